@@ -1,0 +1,33 @@
+#!/bin/sh
+# Installs the Debian 12 packages Postura needs to build, run and test.
+# Idempotent: quiet and quick when everything is already present.
+set -eu
+
+PACKAGES="build-essential cmake pkg-config clang-format
+qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite libqt5svg5-dev
+qttools5-dev qttools5-dev-tools
+libhidapi-dev libx11-dev libxi-dev libxtst-dev
+xvfb xauth tzdata libbenchmark-dev"
+
+missing=""
+for p in $PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+
+[ -z "$missing" ] && exit 0
+
+echo "Installing missing packages:$missing"
+if [ "$(id -u)" -eq 0 ]; then
+    SUDO=""
+elif command -v sudo >/dev/null 2>&1; then
+    SUDO="sudo"
+else
+    echo "error: missing packages:$missing; run this script as root or install sudo" >&2
+    exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+# shellcheck disable=SC2086
+$SUDO apt-get install -y -qq --no-install-recommends $missing >/dev/null

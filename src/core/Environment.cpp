@@ -1,0 +1,239 @@
+#include "core/Environment.h"
+
+#include "core/SystemSignals.h"
+#include "platform/network/NetworkLocation.h"
+#include "platform/session/RemoteSession.h"
+#include "platform/session/UserIdentity.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace core {
+
+namespace {
+constexpr int kPollIntervalMs = 2000;
+
+QString firstLocation(QStandardPaths::StandardLocation type)
+{
+    const QStringList locations = QStandardPaths::standardLocations(type);
+    return locations.isEmpty() ? QString() : locations.first();
+}
+
+bool endsInSeparator(const QString& path)
+{
+    return path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'));
+}
+
+// INI text values with unquoted commas come back as lists; the text is what was meant.
+QString iniText(const QSettings& ini, const QString& key)
+{
+    const QVariant value = ini.value(key);
+    if (value.type() == QVariant::StringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}
+} // namespace
+
+Environment_& Environment_::instance()
+{
+    static Environment_ environment;
+    return environment;
+}
+
+Environment_::Environment_()
+    : m_pollTimer(new QTimer(this))
+    , m_remoteSessionProbe(platform::createRemoteSessionProbe())
+    , m_shareResolver(platform::createShareResolver())
+{
+    m_pollTimer->setSingleShot(false);
+    connect(m_pollTimer, SIGNAL(timeout()), this, SLOT(onTimerTimeout()));
+}
+
+Environment_::~Environment_() = default;
+
+void Environment_::initialize()
+{
+    initialize(QProcess::systemEnvironment(), QCoreApplication::applicationDirPath());
+}
+
+void Environment_::initialize(const QStringList& environment, const QString& applicationFolder)
+{
+    QString userName;
+    QString domain;
+    for (const QString& entry : environment) {
+        const QString lower = entry.toLower();
+        if (lower.startsWith(QLatin1String("username=")))
+            userName = lower.mid(9);
+        else if (lower.startsWith(QLatin1String("userdomain=")))
+            domain = lower.mid(11);
+        if (!userName.isEmpty() && !domain.isEmpty())
+            break;
+    }
+    // Linux sessions rarely carry USERNAME; without this two users would share one empty name.
+    if (userName.isEmpty())
+        userName = platform::loginUserName(environment).toLower();
+    m_user = domain.isEmpty() ? userName : QStringLiteral("%1\\%2").arg(domain, userName);
+    m_userHash = QString::fromLatin1(QCryptographicHash::hash(m_user.toLatin1(), QCryptographicHash::Sha1).toHex());
+
+    m_installFolder = applicationFolder;
+    if (!endsInSeparator(m_installFolder))
+        m_installFolder += QLatin1Char('/');
+
+    const QSettings ini(m_installFolder + QStringLiteral("environment.ini"), QSettings::IniFormat);
+    const auto location = [&ini](const char* key, const char* fallback) {
+        const QString value = iniText(ini, QString::fromLatin1(key));
+        return value.isEmpty() ? QString::fromLatin1(fallback) : value;
+    };
+    m_appDataLocation = expandVariables(QStringLiteral("$AppData"), true);
+    m_dataLocation = expandVariables(location("DataLocation", "$AppData"), true);
+    m_settingsLocation = expandVariables(location("SettingsLocation", "$AppData"), true);
+    m_configurationLocation = expandVariables(location("ConfigurationLocation", "$AppInstall"), true);
+    m_presetsLocation = expandVariables(location("PresetsLocation", "$AppInstall"), true);
+    m_surveysLocation = expandVariables(location("SurveysLocation", "$AppInstall"), true);
+
+    QDir().mkpath(m_appDataLocation);
+    QDir().mkpath(m_dataLocation);
+    QDir().mkpath(m_settingsLocation);
+
+    // Files on a share are used through local copies beside settings.ini, which the
+    // network-folder synchronisation keeps current.
+    m_remoteConfigurationLocation.clear();
+    m_remotePresetsLocation.clear();
+    m_remoteSurveysLocation.clear();
+    const auto moveRemote = [this](QString& local, QString& remote) {
+        if (platform::isNetworkLocation(local)) {
+            remote = local;
+            local = m_settingsLocation;
+        }
+    };
+    moveRemote(m_configurationLocation, m_remoteConfigurationLocation);
+    moveRemote(m_presetsLocation, m_remotePresetsLocation);
+    moveRemote(m_surveysLocation, m_remoteSurveysLocation);
+}
+
+void Environment_::startSystemSignals(std::unique_ptr<platform::EndSessionSource> source)
+{
+    delete m_systemSignals;
+    m_systemSignals = new detail::SystemSignals(this, std::move(source));
+    connect(m_systemSignals, SIGNAL(shutdown()), this, SLOT(onSystemSignalsShutdown()));
+}
+
+void Environment_::setRemoteSessionProbe(std::unique_ptr<platform::RemoteSessionProbe> probe)
+{
+    m_remoteSessionProbe = std::move(probe);
+}
+
+void Environment_::setShareResolver(std::unique_ptr<platform::ShareResolver> resolver)
+{
+    m_shareResolver = std::move(resolver);
+}
+
+QString Environment_::expandVariables(const QString& path, bool folder) const
+{
+    QString result = path;
+    result.replace(QLatin1String("$AppInstall"), m_installFolder);
+    result.replace(QLatin1String("$AppData"), firstLocation(QStandardPaths::AppDataLocation));
+    result.replace(QLatin1String("$AppLocalData"), firstLocation(QStandardPaths::AppLocalDataLocation));
+    result.replace(QLatin1String("$AppConfig"), firstLocation(QStandardPaths::ConfigLocation));
+    result.replace(QLatin1String("$Home"), firstLocation(QStandardPaths::HomeLocation));
+    result.replace(QLatin1String("$Documents"), firstLocation(QStandardPaths::DocumentsLocation));
+    result.replace(QLatin1String("$Temp"), firstLocation(QStandardPaths::TempLocation));
+    // Share paths keep forward slashes here: Linux paths never use backslashes.
+    result = platform::normalizeNetworkLocation(result);
+    if (folder && !endsInSeparator(result))
+        result += QLatin1Char('/');
+    return result;
+}
+
+QString Environment_::expandFilePath(const QString& path) const
+{
+    const QString result = expandVariables(path, false);
+    const QFileInfo info(result);
+    QDir().mkpath(info.absolutePath());
+    return result;
+}
+
+QString Environment_::configurationFilePath() const
+{
+    return m_configurationLocation + QStringLiteral("configuration.ini");
+}
+
+QString Environment_::presetsFilePath() const
+{
+    return m_presetsLocation + QStringLiteral("presets.xml");
+}
+
+QString Environment_::settingsFilePath() const
+{
+    return m_settingsLocation + QStringLiteral("settings.ini");
+}
+
+QString Environment_::surveysFilePath() const
+{
+    return m_surveysLocation + QStringLiteral("surveys.xml");
+}
+
+QString Environment_::resolveNetworkPath(const QString& path) const
+{
+    if (!platform::isNetworkLocation(path) || !m_shareResolver)
+        return path;
+    const QString local = m_shareResolver->resolve(path);
+    return local.isEmpty() ? path : local;
+}
+
+QString Environment_::remoteFilePath(const QString& location, const char* fileName) const
+{
+    return location.isEmpty() ? QString() : resolveNetworkPath(location + QString::fromLatin1(fileName));
+}
+
+QString Environment_::remoteConfigurationFilePath() const
+{
+    return remoteFilePath(m_remoteConfigurationLocation, "configuration.ini");
+}
+
+QString Environment_::remotePresetsFilePath() const
+{
+    return remoteFilePath(m_remotePresetsLocation, "presets.xml");
+}
+
+QString Environment_::remoteSurveysFilePath() const
+{
+    return remoteFilePath(m_remoteSurveysLocation, "surveys.xml");
+}
+
+ushort Environment_::isRemoteSession() const
+{
+    return m_remoteSessionProbe && m_remoteSessionProbe->isRemote() ? 1 : 0;
+}
+
+void Environment_::onTimerTimeout()
+{
+    m_pollTimer->stop();
+    const ushort state = isRemoteSession();
+    if (state != m_desktopState) {
+        if (state == 1)
+            emit desktopRemote();
+        else
+            emit desktopLocal();
+    }
+    m_desktopState = state;
+    m_pollTimer->start(kPollIntervalMs);
+}
+
+void Environment_::onSystemSignalsShutdown()
+{
+    emit shutdown();
+}
+
+ushort isRemoteSession()
+{
+    return Environment_::instance().isRemoteSession();
+}
+
+} // namespace core

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QTimer;
+
+#include "platform/network/NetworkLocation.h"
+#include "platform/session/EndSession.h"
+#include "platform/session/RemoteSession.h"
+
+namespace core {
+
+namespace detail {
+class SystemSignals;
+}
+
+// Who runs the program and where its files live. Filled once at start-up, read-only afterwards.
+// Also owns the remote-session poll and the end-session watcher, whose signals it re-emits.
+class Environment_ : public QObject
+{
+    Q_OBJECT
+
+public:
+    static Environment_& instance();
+
+    Environment_();
+    ~Environment_() override;
+
+    void initialize();
+    // The same from a given process environment ("NAME=value" entries) and install folder.
+    void initialize(const QStringList& environment, const QString& applicationFolder);
+
+    // Creates the end-session watcher; done once the logger is configured, so its lines are kept.
+    // Without a source the platform's own is used.
+    void startSystemSignals(std::unique_ptr<platform::EndSessionSource> source = nullptr);
+
+    void setRemoteSessionProbe(std::unique_ptr<platform::RemoteSessionProbe> probe);
+    void setShareResolver(std::unique_ptr<platform::ShareResolver> resolver);
+
+    QString expandVariables(const QString& path, bool folder) const;
+    QString expandFilePath(const QString& path) const;
+
+    const QString& user() const { return m_user; }
+    const QString& userHash() const { return m_userHash; }
+    const QString& installFolder() const { return m_installFolder; }
+    const QString& appDataLocation() const { return m_appDataLocation; }
+    const QString& dataLocation() const { return m_dataLocation; }
+    const QString& settingsLocation() const { return m_settingsLocation; }
+    const QString& configurationLocation() const { return m_configurationLocation; }
+    const QString& presetsLocation() const { return m_presetsLocation; }
+    const QString& surveysLocation() const { return m_surveysLocation; }
+    const QString& remoteConfigurationLocation() const { return m_remoteConfigurationLocation; }
+    const QString& remotePresetsLocation() const { return m_remotePresetsLocation; }
+    const QString& remoteSurveysLocation() const { return m_remoteSurveysLocation; }
+
+    QString configurationFilePath() const;
+    QString presetsFilePath() const;
+    QString settingsFilePath() const;
+    QString surveysFilePath() const;
+
+    // A share path resolved to where the share is mounted here; unresolved (so that opening it
+    // fails as "not found") when it is not mounted.
+    QString resolveNetworkPath(const QString& path) const;
+    QString remoteConfigurationFilePath() const;
+    QString remotePresetsFilePath() const;
+    QString remoteSurveysFilePath() const;
+    bool hasRemoteConfigurationLocation() const { return !m_remoteConfigurationLocation.isEmpty(); }
+    bool hasRemotePresetsLocation() const { return !m_remotePresetsLocation.isEmpty(); }
+    bool hasRemoteSurveysLocation() const { return !m_remoteSurveysLocation.isEmpty(); }
+
+    bool isDesktopRemote() const { return m_desktopState == 1; }
+    ushort isRemoteSession() const;
+
+signals:
+    void desktopLocal();
+    void desktopRemote();
+    void shutdown();
+
+public slots:
+    void onTimerTimeout();
+    void onSystemSignalsShutdown();
+
+private:
+    QString remoteFilePath(const QString& location, const char* fileName) const;
+
+    QTimer* m_pollTimer = nullptr;
+    detail::SystemSignals* m_systemSignals = nullptr;
+    ushort m_desktopState = 2;
+    QString m_user;
+    QString m_userHash;
+    QString m_installFolder;
+    QString m_appDataLocation;
+    QString m_dataLocation;
+    QString m_settingsLocation;
+    QString m_configurationLocation;
+    QString m_presetsLocation;
+    QString m_surveysLocation;
+    QString m_remoteConfigurationLocation;
+    QString m_remotePresetsLocation;
+    QString m_remoteSurveysLocation;
+    std::unique_ptr<platform::RemoteSessionProbe> m_remoteSessionProbe;
+    std::unique_ptr<platform::ShareResolver> m_shareResolver;
+};
+
+// 1 for a remote session, 0 otherwise, as the platform sees it.
+ushort isRemoteSession();
+
+} // namespace core

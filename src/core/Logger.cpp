@@ -1,0 +1,214 @@
+#include "core/Logger.h"
+
+#include "core/Environment.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMutexLocker>
+#include <QTextStream>
+#include <QXmlStreamReader>
+
+namespace core {
+
+namespace {
+constexpr const char* kDefaultLogFile = "$AppData/pta.log";
+constexpr const char* kSystemCategory = "system";
+
+unsigned flushThreshold(LogLevel level)
+{
+    return 5u * (static_cast<unsigned>(level) + 1u);
+}
+
+QString formatEntry(const LogEntry& entry)
+{
+    if (entry.message.isEmpty())
+        return QString();
+    return QStringLiteral("%1 [%2] ").arg(entry.timestamp.toString(Qt::ISODate), logLevelName(entry.level)) +
+           QStringLiteral("%1: %2").arg(entry.category, entry.message);
+}
+} // namespace
+
+QString logLevelName(LogLevel level)
+{
+    switch (level) {
+    case LogLevel::Error:
+        return QCoreApplication::translate("core::Logger_", "ERROR");
+    case LogLevel::System:
+        return QCoreApplication::translate("core::Logger_", "SYSTEM");
+    case LogLevel::Debug:
+        return QCoreApplication::translate("core::Logger_", "DEBUG");
+    case LogLevel::Trace:
+        return QCoreApplication::translate("core::Logger_", "TRACE");
+    }
+    return QCoreApplication::translate("core::Logger_", "UNKNOWN");
+}
+
+Logger_& Logger_::instance()
+{
+    static Logger_ logger;
+    return logger;
+}
+
+Logger_::Logger_(const QString& configurationFilePath)
+    : m_configurationFilePath(configurationFilePath)
+{
+    m_levelNames.insert(QStringLiteral("ERROR"), LogLevel::Error);
+    m_levelNames.insert(QStringLiteral("SYSTEM"), LogLevel::System);
+    m_levelNames.insert(QStringLiteral("DEBUG"), LogLevel::Debug);
+    m_levelNames.insert(QStringLiteral("TRACE"), LogLevel::Trace);
+}
+
+Logger_::~Logger_()
+{
+    flush();
+}
+
+QString Logger_::defaultConfigurationFilePath()
+{
+    QString folder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
+        folder += QLatin1Char('/');
+    return folder + QStringLiteral("ptalog.xml");
+}
+
+void Logger_::configure()
+{
+    QMutexLocker lock(&m_mutex);
+    m_features.clear();
+    m_logFilePath = Environment_::instance().expandFilePath(QString::fromLatin1(kDefaultLogFile));
+    m_level = LogLevel::System;
+    m_buffer.clear();
+    m_autoclear = false;
+
+    QFile file(m_configurationFilePath);
+    if (file.exists() && file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QXmlStreamReader xml(&file);
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            const auto attributes = xml.attributes();
+            if (xml.name() == QLatin1String("logging")) {
+                const QString fileName = attributes.value(QLatin1String("filename")).toString();
+                m_logFilePath = fileName.isEmpty() ? QString() : Environment_::instance().expandFilePath(fileName);
+                const QString level = attributes.value(QLatin1String("level")).toString().toUpper();
+                const auto found = m_levelNames.constFind(level);
+                if (found != m_levelNames.constEnd())
+                    m_level = found.value();
+                m_autoclear = attributes.value(QLatin1String("autoclear")).toString().toUpper() == QLatin1String("YES");
+            } else if (xml.name() == QLatin1String("feature")) {
+                const QString name = attributes.value(QLatin1String("name")).toString();
+                if (!name.isEmpty())
+                    m_features.append(name);
+            }
+        }
+        file.close();
+    }
+
+    if (m_autoclear && !m_logFilePath.isEmpty() && QFile::exists(m_logFilePath))
+        QFile::remove(m_logFilePath);
+}
+
+bool Logger_::acceptsLocked(LogLevel level, QLatin1String category) const
+{
+    if (category.isEmpty())
+        return true;
+    if (level > m_level)
+        return false;
+    for (const QString& feature : m_features) {
+        if (category.startsWith(QStringView(feature)))
+            return true;
+    }
+    return false;
+}
+
+bool Logger_::accepts(LogLevel level, QLatin1String category) const
+{
+    QMutexLocker lock(&m_mutex);
+    return acceptsLocked(level, category);
+}
+
+void Logger_::log(LogLevel level, const QString& category, const QString& message)
+{
+    QMutexLocker lock(&m_mutex);
+    const bool uncategorised = category.isEmpty();
+    if (!uncategorised) {
+        if (level > m_level)
+            return;
+        bool matched = false;
+        for (const QString& feature : m_features) {
+            if (category.startsWith(feature)) {
+                matched = true;
+                break;
+            }
+        }
+        if (!matched)
+            return;
+    }
+
+    m_buffer.push_back(LogEntry{QDateTime::currentDateTime(),
+                                uncategorised ? QString::fromLatin1(kSystemCategory) : category, level, message});
+    // ">=" so that lowering the level below the current count cannot stop automatic flushing.
+    if (++m_bufferedCount >= flushThreshold(m_level)) {
+        m_bufferedCount = 0;
+        flushLocked();
+    }
+}
+
+void Logger_::flush()
+{
+    QMutexLocker lock(&m_mutex);
+    flushLocked();
+}
+
+void Logger_::flushLocked()
+{
+    if (m_buffer.empty())
+        return;
+    if (!m_logFilePath.isEmpty()) {
+        QFile file(m_logFilePath);
+        if (file.open(QIODevice::Append | QIODevice::WriteOnly | QIODevice::Text)) {
+            QTextStream out(&file);
+            for (const LogEntry& entry : m_buffer)
+                out << formatEntry(entry) << '\n';
+        }
+    }
+    m_buffer.clear();
+}
+
+void Logger_::setLevel(LogLevel level)
+{
+    QMutexLocker lock(&m_mutex);
+    m_level = level;
+}
+
+QString Logger_::logFilePath() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_logFilePath;
+}
+
+LogLevel Logger_::level() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_level;
+}
+
+QStringList Logger_::features() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_features;
+}
+
+QString Logger_::configurationFilePath() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_configurationFilePath;
+}
+
+void Logger_::setConfigurationFilePath(const QString& path)
+{
+    QMutexLocker lock(&m_mutex);
+    m_configurationFilePath = path;
+}
+
+} // namespace core

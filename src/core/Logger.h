@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QDateTime>
+#include <QMap>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace core {
+
+enum class LogLevel : unsigned short
+{
+    Error = 0,
+    System = 1,
+    Debug = 2,
+    Trace = 3
+};
+
+// The translated display name of a level ("ERROR", ... or "UNKNOWN").
+QString logLevelName(LogLevel level);
+
+struct LogEntry
+{
+    QDateTime timestamp;
+    QString category;
+    LogLevel level = LogLevel::System;
+    QString message;
+};
+
+// Process-wide logger: filters by level and category prefix, buffers accepted entries and appends
+// them to the log file in batches. Safe to call from any thread.
+class Logger_
+{
+public:
+    static Logger_& instance();
+
+    explicit Logger_(const QString& configurationFilePath = defaultConfigurationFilePath());
+    ~Logger_();
+    Logger_(const Logger_&) = delete;
+    Logger_& operator=(const Logger_&) = delete;
+
+    static QString defaultConfigurationFilePath();
+
+    void configure();
+    void log(LogLevel level, const QString& category, const QString& message);
+    void flush();
+    void setLevel(LogLevel level);
+
+    // Cheap test that lets callers skip building a message that would be dropped.
+    bool accepts(LogLevel level, QLatin1String category) const;
+
+    QString logFilePath() const;
+    LogLevel level() const;
+    QStringList features() const;
+    QString configurationFilePath() const;
+    void setConfigurationFilePath(const QString& path);
+
+private:
+    bool acceptsLocked(LogLevel level, QLatin1String category) const;
+    void flushLocked();
+
+    mutable QMutex m_mutex;
+    QString m_logFilePath;
+    QString m_configurationFilePath;
+    QMap<QString, LogLevel> m_levelNames;
+    LogLevel m_level = LogLevel::System;
+    QStringList m_features;
+    std::vector<LogEntry> m_buffer;
+    unsigned short m_bufferedCount = 0;
+    bool m_autoclear = false;
+};
+
+} // namespace core

@@ -1,0 +1,37 @@
+#include "Startup.h"
+#include "core/Log.h"
+#include "core/Version.h"
+#include "gui/Application.h"
+#include "gui/MessageBox.h"
+
+#include <exception>
+
+int main(int argc, char* argv[])
+{
+    gui::Application application(argc, argv);
+    QCoreApplication::setOrganizationName(QString::fromLatin1(core::kOrganizationName));
+    QCoreApplication::setOrganizationDomain(QString::fromLatin1(core::kOrganizationDomain));
+    QCoreApplication::setApplicationName(QString::fromLatin1(core::kApplicationName));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(core::kVersion));
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+
+    int result = 0;
+    try {
+        if (startup(application))
+            result = QCoreApplication::exec();
+    } catch (const std::exception& e) {
+        gui::MessageBox::critical(nullptr,
+                                  QCoreApplication::translate("main", "%1").arg(QString::fromLocal8Bit(e.what())),
+                                  QMessageBox::Ok, QMessageBox::NoButton);
+        result = 0;
+    } catch (...) {
+        gui::MessageBox::critical(nullptr, QCoreApplication::translate("main", "Unknown error!"), QMessageBox::Ok,
+                                  QMessageBox::NoButton);
+        result = 0;
+    }
+
+    const core::Log log("core");
+    log.system("Application shutdown.");
+    log.write(core::LogLevel::System, QString());
+    return result;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace support {
+
+// A throw-away home folder: sets HOME and the XDG folders (runtime folder with mode 0700) for
+// the lifetime of the object, and restores nothing, since it lives as long as the test process.
+class TestHome
+{
+public:
+    TestHome();
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Organisation "Korvane", application "Postura", the build's version.
+void setApplicationIdentity();
+
+} // namespace support
