@@ -1,7 +1,254 @@
+#include "core/Environment.h"
+#include "core/Log.h"
+#include "core/Logger.h"
 #include "support/TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <thread>
+
+using core::Logger_;
+using core::LogLevel;
+
 class TestLogger : public QObject
 {
-    Q_OBJECT private slots : void placeholder() {}
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    QString logPath() const { return path(QStringLiteral("pta.log")); }
+
+    // A logger of its own on a configuration written for the test.
+    std::unique_ptr<Logger_> makeLogger(const QString& xml)
+    {
+        const QString configuration = path(QStringLiteral("ptalog.xml"));
+        QFile file(configuration);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(QString(xml).replace(QStringLiteral("LOG"), logPath()).toUtf8());
+        file.close();
+        auto logger = std::make_unique<Logger_>(configuration);
+        logger->configure();
+        return logger;
+    }
+
+    QStringList logLines() const
+    {
+        QFile file(logPath());
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::KeepEmptyParts).mid(0);
+    }
+
+    // Lines without timestamp and level, the trailing empty split element dropped.
+    QStringList messages() const
+    {
+        QStringList lines = logLines();
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        static const QRegularExpression prefix(QStringLiteral("^\\S+ \\[[A-Z]+\\] "));
+        for (QString& line : lines)
+            line.remove(prefix);
+        return lines;
+    }
+
+private slots:
+    void init()
+    {
+        QFile::remove(logPath());
+        core::Environment_::instance().initialize({}, m_dir.path());
+    }
+
+    void lineFormat()
+    {
+        auto logger = makeLogger(QStringLiteral("<c><logging filename=\"LOG\" level=\"DEBUG\"/><feature name=\"desk\"/></c>"));
+        logger->log(LogLevel::Debug, QStringLiteral("desk.Controller"), QStringLiteral("Height 7250."));
+        logger->log(LogLevel::System, QString(), QStringLiteral("plain"));
+        logger->log(LogLevel::System, QStringLiteral("desk"), QString());
+        logger->flush();
+        const QStringList lines = logLines();
+        QCOMPARE(lines.size(), 4);
+        static const QRegularExpression format(
+            QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d \\[DEBUG\\] desk\\.Controller: Height 7250\\.$"));
+        QVERIFY2(format.match(lines.at(0)).hasMatch(), qPrintable(lines.at(0)));
+        QVERIFY(lines.at(1).endsWith(QStringLiteral(" [SYSTEM] system: plain")));
+        QCOMPARE(lines.at(2), QString()); // an empty message is an empty line, no timestamp or level
+    }
+
+    void filter_data()
+    {
+        QTest::addColumn<QString>("configuration");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<bool>("written");
+
+        const QString deskDebug = QStringLiteral("<c><logging filename=\"LOG\" level=\"debug\"/><feature name=\"desk\"/></c>");
+        const QString noFeatures = QStringLiteral("<c><logging filename=\"LOG\" level=\"trace\"/></c>");
+        QTest::newRow("feature is a prefix") << deskDebug << 2 << "desk.Controller" << true;
+        QTest::newRow("plain prefix, no dot needed") << deskDebug << 2 << "deskset" << true;
+        QTest::newRow("prefix is case-sensitive") << deskDebug << 2 << "Desk.Controller" << false;
+        QTest::newRow("above the level") << deskDebug << 3 << "desk.Controller" << false;
+        QTest::newRow("lower-case level taken") << deskDebug << 2 << "desk" << true;
+        QTest::newRow("no features drops categorised") << noFeatures << 0 << "core" << false;
+        QTest::newRow("no features keeps uncategorised at any level") << noFeatures << 3 << "" << true;
+        QTest::newRow("uncategorised ignores the level")
+            << QStringLiteral("<c><logging filename=\"LOG\" level=\"ERROR\"/></c>") << 3 << "" << true;
+        QTest::newRow("unknown level keeps SYSTEM")
+            << QStringLiteral("<c><logging filename=\"LOG\" level=\"LOUD\"/><feature name=\"core\"/></c>") << 2
+            << "core" << false;
+        QTest::newRow("later logging element wins, missing level kept")
+            << QStringLiteral("<c><logging filename=\"other.log\" level=\"TRACE\"/><x><logging filename=\"LOG\"/></x>"
+                              "<feature name=\"core\"/></c>")
+            << 3 << "core" << true;
+        QTest::newRow("empty feature name ignored")
+            << QStringLiteral("<c><logging filename=\"LOG\"/><feature name=\"\"/></c>") << 1 << "core" << false;
+        QTest::newRow("malformed document keeps what was read")
+            << QStringLiteral("<c><logging filename=\"LOG\" level=\"DEBUG\"/><feature name=\"core\"/><broken</c>") << 2
+            << "core" << true;
+    }
+
+    void filter()
+    {
+        QFETCH(QString, configuration);
+        QFETCH(int, level);
+        QFETCH(QString, category);
+        QFETCH(bool, written);
+        auto logger = makeLogger(configuration);
+        logger->log(static_cast<LogLevel>(level), category, QStringLiteral("message"));
+        logger->flush();
+        QCOMPARE(!messages().isEmpty(), written);
+    }
+
+    void flushesInBatches_data()
+    {
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<int>("batch");
+        QTest::newRow("ERROR") << "ERROR" << 5;
+        QTest::newRow("SYSTEM") << "SYSTEM" << 10;
+        QTest::newRow("DEBUG") << "DEBUG" << 15;
+        QTest::newRow("TRACE") << "TRACE" << 20;
+    }
+
+    void flushesInBatches()
+    {
+        QFETCH(QString, level);
+        QFETCH(int, batch);
+        auto logger = makeLogger(QStringLiteral("<c><logging filename=\"LOG\" level=\"%1\"/><feature name=\"core\"/></c>").arg(level));
+        for (int i = 1; i < batch; ++i)
+            logger->log(LogLevel::Error, QStringLiteral("core"), QString::number(i));
+        QVERIFY(messages().isEmpty());
+        logger->log(LogLevel::Error, QStringLiteral("core"), QString::number(batch));
+        QCOMPARE(messages().size(), batch);
+        QCOMPARE(messages().last(), QStringLiteral("core: %1").arg(batch));
+    }
+
+    void loweringTheLevelKeepsFlushing()
+    {
+        auto logger = makeLogger(QStringLiteral("<c><logging filename=\"LOG\" level=\"TRACE\"/><feature name=\"core\"/></c>"));
+        for (int i = 0; i < 12; ++i)
+            logger->log(LogLevel::Error, QStringLiteral("core"), QStringLiteral("x"));
+        logger->setLevel(LogLevel::Error); // threshold drops to 5, below the 12 already counted
+        logger->log(LogLevel::Error, QStringLiteral("core"), QStringLiteral("y"));
+        QCOMPARE(messages().size(), 13);
+    }
+
+    void destructorFlushes()
+    {
+        {
+            auto logger = makeLogger(QStringLiteral("<c><logging filename=\"LOG\"/><feature name=\"core\"/></c>"));
+            logger->log(LogLevel::System, QStringLiteral("core"), QStringLiteral("Application shutdown."));
+            logger->log(LogLevel::System, QStringLiteral("core"), QString());
+        }
+        QCOMPARE(messages(), QStringList({QStringLiteral("core: Application shutdown."), QString()}));
+    }
+
+    void autoclear_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("yes") << "yes" << true;
+        QTest::newRow("YeS") << "YeS" << true;
+        QTest::newRow("no") << "no" << false;
+        QTest::newRow("true is not yes") << "true" << false;
+    }
+
+    void autoclear()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, cleared);
+        QFile old(logPath());
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("previous run\n");
+        old.close();
+        auto logger = makeLogger(QStringLiteral("<c><logging filename=\"LOG\" autoclear=\"%1\"/></c>").arg(value));
+        QCOMPARE(!QFile::exists(logPath()), cleared);
+    }
+
+    void loggingWithoutFileNameWritesNothing()
+    {
+        auto logger = makeLogger(QStringLiteral("<c><logging level=\"TRACE\"/><feature name=\"core\"/></c>"));
+        QVERIFY(logger->logFilePath().isEmpty());
+        logger->log(LogLevel::System, QString(), QStringLiteral("lost"));
+        logger->flush(); // must neither crash nor write anywhere
+        QVERIFY(!QFile::exists(logPath()));
+    }
+
+    void missingConfigurationGivesDefaults()
+    {
+        Logger_ logger(path(QStringLiteral("missing.xml")));
+        logger.configure();
+        QCOMPARE(logger.level(), LogLevel::System);
+        QVERIFY(logger.features().isEmpty());
+        QVERIFY(logger.logFilePath().endsWith(QStringLiteral("/Korvane/Postura/pta.log")));
+    }
+
+    void variablesInFileNameAreExpandedAndFolderCreated()
+    {
+        auto logger = makeLogger(QStringLiteral("<c><logging filename=\"$AppData/logs/run.log\"/></c>"));
+        QVERIFY(logger->logFilePath().endsWith(QStringLiteral("/Korvane/Postura/logs/run.log")));
+        QVERIFY(QFileInfo(logger->logFilePath()).dir().exists());
+    }
+
+    void concurrentCallersLoseNothing()
+    {
+        auto logger = makeLogger(QStringLiteral("<c><logging filename=\"LOG\" level=\"DEBUG\"/><feature name=\"desk\"/></c>"));
+        constexpr int perThread = 2000;
+        const auto work = [&logger](int id) {
+            for (int i = 0; i < perThread; ++i) {
+                logger->log(LogLevel::Debug, QStringLiteral("desk.driver.Phidgets"), QStringLiteral("t%1 %2").arg(id).arg(i));
+                if (i % 97 == 0)
+                    logger->flush();
+            }
+        };
+        std::thread other(work, 1);
+        work(0);
+        other.join();
+        logger->flush();
+        QCOMPARE(messages().size(), 2 * perThread);
+    }
+
+    void logHelperFormatsOnlyWhatIsKept()
+    {
+        auto logger = makeLogger(QStringLiteral("<c><logging filename=\"LOG\"/><feature name=\"core\"/></c>"));
+        Q_UNUSED(logger)
+        // The helper goes through the process-wide logger.
+        const QString configuration = path(QStringLiteral("ptalog.xml"));
+        Logger_::instance().setConfigurationFilePath(configuration);
+        Logger_::instance().configure();
+        const core::Log log("core.Test");
+        QVERIFY(log.accepts(LogLevel::System));
+        QVERIFY(!log.accepts(LogLevel::Debug));
+        log.system("Height %1 of %2.", 7250, QStringLiteral("desk"));
+        log.debug("dropped %1", 1);
+        Logger_::instance().flush();
+        QCOMPARE(messages(), QStringList(QStringLiteral("core.Test: Height 7250 of desk.")));
+    }
 };
+
 POSTURA_TEST_CORE_MAIN(TestLogger)
 #include "test_logger.moc"

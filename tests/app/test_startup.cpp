@@ -1,0 +1,74 @@
+#include "support/TestMain.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <csignal>
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QStringList readLines(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return {};
+        QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+
+private slots:
+    void startsLogsAndEndsInOrderOnSigterm()
+    {
+        QTemporaryDir home;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/.local/share"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setProgram(QStringLiteral(POSTURA_EXECUTABLE));
+        program.start();
+        QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
+
+        const QString log = home.path() + QStringLiteral("/.local/share/Korvane/Postura/pta.log");
+        QTRY_VERIFY_WITH_TIMEOUT(readLines(log).join('\n').contains(QStringLiteral("core: language=")), 10000);
+        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+
+        const QStringList lines = readLines(log);
+        QVERIFY2(lines.size() >= 11, qPrintable(lines.join('\n')));
+        static const QRegularExpression systemLine(
+            QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d \\[SYSTEM\\] core: (.*)$"));
+        QStringList messages;
+        for (const QString& line : lines) {
+            const auto match = systemLine.match(line);
+            messages << (match.hasMatch() ? match.captured(1) : line);
+        }
+        QCOMPARE(messages.first(), QStringLiteral("Application startup. Version %1.").arg(QStringLiteral(POSTURA_VERSION)));
+        const QStringList facts = {QStringLiteral("user="),     QStringLiteral("bin="),    QStringLiteral("config="),
+                                   QStringLiteral("presets="),  QStringLiteral("settings="), QStringLiteral("system="),
+                                   QStringLiteral("screen="),   QStringLiteral("language=")};
+        int previous = 0;
+        for (const QString& fact : facts) {
+            const int index = messages.indexOf(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(fact) + QStringLiteral(".*")));
+            QVERIFY2(index > previous, qPrintable(fact + QLatin1Char('\n') + messages.join(QLatin1Char('\n'))));
+            previous = index;
+        }
+        QVERIFY(messages.indexOf(QRegularExpression(QStringLiteral("^screen=\\d+x\\d+, 1 screen\\(s\\)$"))) > 0);
+        QCOMPARE(messages.at(messages.size() - 2), QStringLiteral("Application shutdown."));
+        QCOMPARE(messages.last(), QString());
+    }
+};
+
+POSTURA_TEST_CORE_MAIN(TestStartup)
+#include "test_startup.moc"

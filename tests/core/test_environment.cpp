@@ -1,0 +1,182 @@
+#include "core/Environment.h"
+#include "support/Fakes.h"
+#include "support/TestMain.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+using core::Environment_;
+
+class TestEnvironment : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_install;
+
+    QString installFolder() const { return m_install.path() + QLatin1Char('/'); }
+    QString appData() const { return QStandardPaths::standardLocations(QStandardPaths::AppDataLocation).first() + '/'; }
+
+    void writeEnvironmentIni(const QByteArray& content)
+    {
+        QFile file(installFolder() + QStringLiteral("environment.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    }
+
+    Environment_& initialize(const QStringList& environment = {QStringLiteral("USER=alice")})
+    {
+        Environment_& env = Environment_::instance();
+        env.initialize(environment, m_install.path());
+        return env;
+    }
+
+private slots:
+    void init() { QFile::remove(installFolder() + QStringLiteral("environment.ini")); }
+
+    void defaultsWithoutEnvironmentIni()
+    {
+        const Environment_& env = initialize();
+        QCOMPARE(env.installFolder(), installFolder());
+        QCOMPARE(env.appDataLocation(), appData());
+        QCOMPARE(env.dataLocation(), appData());
+        QCOMPARE(env.settingsLocation(), appData());
+        QCOMPARE(env.configurationLocation(), installFolder());
+        QCOMPARE(env.presetsLocation(), installFolder());
+        QCOMPARE(env.surveysLocation(), installFolder());
+        QCOMPARE(env.settingsFilePath(), appData() + QStringLiteral("settings.ini"));
+        QCOMPARE(env.configurationFilePath(), installFolder() + QStringLiteral("configuration.ini"));
+        QCOMPARE(env.presetsFilePath(), installFolder() + QStringLiteral("presets.xml"));
+        QCOMPARE(env.surveysFilePath(), installFolder() + QStringLiteral("surveys.xml"));
+        QVERIFY(!env.hasRemoteConfigurationLocation());
+        QVERIFY(env.remoteConfigurationFilePath().isEmpty());
+        QVERIFY(QDir(appData()).exists());
+    }
+
+    void locationsFromEnvironmentIni()
+    {
+        const QString data = m_install.path() + QStringLiteral("/per user/data");
+        writeEnvironmentIni(QStringLiteral("DataLocation=%1\nSettingsLocation=$Home/.postura\nPresetsLocation=\n"
+                                           "SurveysLocation=$AppInstall\n")
+                                .arg(data)
+                                .toUtf8());
+        const Environment_& env = initialize();
+        QCOMPARE(env.dataLocation(), data + '/');
+        QVERIFY(QDir(data).exists()); // data and settings folders are created
+        QCOMPARE(env.settingsLocation(), QDir::homePath() + QStringLiteral("/.postura/"));
+        QCOMPARE(env.presetsLocation(), installFolder()); // present without a value: default
+        QCOMPARE(env.surveysLocation(), installFolder()); // exactly one trailing slash
+    }
+
+    void commasInValuesAreKept()
+    {
+        const QString folder = m_install.path() + QStringLiteral("/a,b");
+        writeEnvironmentIni(QStringLiteral("DataLocation=%1\n").arg(folder).toUtf8());
+        QCOMPARE(initialize().dataLocation(), folder + '/');
+    }
+
+    void shareLocationsUseLocalCopies_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("remote");
+        QTest::newRow("forward slashes") << "//fs01/it/postura" << "//fs01/it/postura/";
+        QTest::newRow("backslashes") << "\\\\\\\\fs01\\\\it\\\\postura\\\\" << "//fs01/it/postura/";
+    }
+
+    void shareLocationsUseLocalCopies()
+    {
+        QFETCH(QString, written);
+        QFETCH(QString, remote);
+        writeEnvironmentIni(QStringLiteral("ConfigurationLocation=%1\nPresetsLocation=\"%1\"\n").arg(written).toUtf8());
+        const Environment_& env = initialize();
+        QCOMPARE(env.remoteConfigurationLocation(), remote);
+        QCOMPARE(env.configurationLocation(), env.settingsLocation());
+        QCOMPARE(env.configurationFilePath(), appData() + QStringLiteral("configuration.ini"));
+        QVERIFY(env.hasRemoteConfigurationLocation());
+        QVERIFY(env.hasRemotePresetsLocation());
+        QVERIFY(!env.hasRemoteSurveysLocation());
+        // Not mounted: the share path stays as it is, so opening it fails as "not found".
+        QCOMPARE(env.remoteConfigurationFilePath(), remote + QStringLiteral("configuration.ini"));
+    }
+
+    void mountedShareResolvesToItsFolder()
+    {
+        QTemporaryDir share;
+        auto resolver = std::make_unique<support::FakeShareResolver>();
+        resolver->mount(QStringLiteral("//fs01/it"), share.path());
+        Environment_& env = Environment_::instance();
+        env.setShareResolver(std::move(resolver));
+        writeEnvironmentIni("ConfigurationLocation=//FS01/it/postura\n");
+        initialize();
+        QCOMPARE(env.remoteConfigurationFilePath(), share.path() + QStringLiteral("/postura/configuration.ini"));
+        env.setShareResolver(platform::createShareResolver());
+    }
+
+    void user_data()
+    {
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QString>("user");
+        QTest::newRow("domain and user")
+            << QStringList{QStringLiteral("USERNAME=Alice"), QStringLiteral("USERDOMAIN=CORP")} << "corp\\alice";
+        QTest::newRow("domain first, names in any case")
+            << QStringList{QStringLiteral("UserDomain=CORP"), QStringLiteral("PATH=/bin"), QStringLiteral("username=Alice")}
+            << "corp\\alice";
+        QTest::newRow("user only") << QStringList{QStringLiteral("USERNAME=Bob")} << "bob";
+        QTest::newRow("Linux login name") << QStringList{QStringLiteral("USER=Carol")} << "carol";
+        QTest::newRow("LOGNAME when USER is empty")
+            << QStringList{QStringLiteral("USER="), QStringLiteral("LOGNAME=dave")} << "dave";
+    }
+
+    void user()
+    {
+        QFETCH(QStringList, environment);
+        QFETCH(QString, user);
+        const Environment_& env = initialize(environment);
+        QCOMPARE(env.user(), user);
+        QCOMPARE(env.userHash(),
+                 QString::fromLatin1(QCryptographicHash::hash(user.toLatin1(), QCryptographicHash::Sha1).toHex()));
+    }
+
+    void noNameInEnvironmentFallsBackToPasswordDatabase()
+    {
+        const Environment_& env = initialize({QStringLiteral("PATH=/bin")});
+        QVERIFY(!env.user().isEmpty());
+        QVERIFY(env.userHash() != QString::fromLatin1(QCryptographicHash::hash("", QCryptographicHash::Sha1).toHex()));
+    }
+
+    void expandVariables_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("expected");
+        const QString home = QDir::homePath();
+        QTest::newRow("install folder") << "$AppInstall" << true << installFolder();
+        QTest::newRow("folder flag appends a slash") << "$Home/x" << true << home + "/x/";
+        QTest::newRow("no double slash") << "$Home/x/" << true << home + "/x/";
+        QTest::newRow("file path left alone") << "$Home/x.log" << false << home + "/x.log";
+        QTest::newRow("plain substring replacement") << "$AppDataBackup" << false << appData().chopped(1) + "Backup";
+        QTest::newRow("every occurrence") << "$Home:$Home" << false << home + ":" + home;
+        QTest::newRow("case-sensitive") << "$home/x" << false << "$home/x";
+        QTest::newRow("share path keeps forward slashes") << "\\\\srv\\share" << true << "//srv/share/";
+    }
+
+    void expandVariables()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, folder);
+        QFETCH(QString, expected);
+        QCOMPARE(initialize().expandVariables(path, folder), expected);
+    }
+
+    void expandFilePathCreatesTheFolder()
+    {
+        const QString file = initialize().expandFilePath(QStringLiteral("$AppData/deep/er/pta.log"));
+        QCOMPARE(file, appData() + QStringLiteral("deep/er/pta.log"));
+        QVERIFY(QDir(appData() + QStringLiteral("deep/er")).exists());
+    }
+};
+
+POSTURA_TEST_CORE_MAIN(TestEnvironment)
+#include "test_environment.moc"
