@@ -54,13 +54,15 @@ private slots:
             const auto match = systemLine.match(line);
             messages << (match.hasMatch() ? match.captured(1) : line);
         }
-        QCOMPARE(messages.first(), QStringLiteral("Application startup. Version %1.").arg(QStringLiteral(POSTURA_VERSION)));
-        const QStringList facts = {QStringLiteral("user="),     QStringLiteral("bin="),    QStringLiteral("config="),
-                                   QStringLiteral("presets="),  QStringLiteral("settings="), QStringLiteral("system="),
-                                   QStringLiteral("screen="),   QStringLiteral("language=")};
+        QCOMPARE(messages.first(),
+                 QStringLiteral("Application startup. Version %1.").arg(QStringLiteral(POSTURA_VERSION)));
+        const QStringList facts = {QStringLiteral("user="),    QStringLiteral("bin="),      QStringLiteral("config="),
+                                   QStringLiteral("presets="), QStringLiteral("settings="), QStringLiteral("system="),
+                                   QStringLiteral("screen="),  QStringLiteral("language=")};
         int previous = 0;
         for (const QString& fact : facts) {
-            const int index = messages.indexOf(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(fact) + QStringLiteral(".*")));
+            const int index = messages.indexOf(
+                QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(fact) + QStringLiteral(".*")));
             QVERIFY2(index > previous, qPrintable(fact + QLatin1Char('\n') + messages.join(QLatin1Char('\n'))));
             previous = index;
         }

@@ -81,8 +81,10 @@ private slots:
     {
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("remote");
-        QTest::newRow("forward slashes") << "//fs01/it/postura" << "//fs01/it/postura/";
-        QTest::newRow("backslashes") << "\\\\\\\\fs01\\\\it\\\\postura\\\\" << "//fs01/it/postura/";
+        QTest::newRow("forward slashes") << "//fs01/it/postura"
+                                         << "//fs01/it/postura/";
+        QTest::newRow("backslashes") << "\\\\\\\\fs01\\\\it\\\\postura\\\\"
+                                     << "//fs01/it/postura/";
     }
 
     void shareLocationsUseLocalCopies()
@@ -118,10 +120,12 @@ private slots:
     {
         QTest::addColumn<QStringList>("environment");
         QTest::addColumn<QString>("user");
-        QTest::newRow("domain and user")
-            << QStringList{QStringLiteral("USERNAME=Alice"), QStringLiteral("USERDOMAIN=CORP")} << "corp\\alice";
+        QTest::newRow("domain and user") << QStringList{QStringLiteral("USERNAME=Alice"),
+                                                        QStringLiteral("USERDOMAIN=CORP")}
+                                         << "corp\\alice";
         QTest::newRow("domain first, names in any case")
-            << QStringList{QStringLiteral("UserDomain=CORP"), QStringLiteral("PATH=/bin"), QStringLiteral("username=Alice")}
+            << QStringList{QStringLiteral("UserDomain=CORP"), QStringLiteral("PATH=/bin"),
+                           QStringLiteral("username=Alice")}
             << "corp\\alice";
         QTest::newRow("user only") << QStringList{QStringLiteral("USERNAME=Bob")} << "bob";
         QTest::newRow("Linux login name") << QStringList{QStringLiteral("USER=Carol")} << "carol";

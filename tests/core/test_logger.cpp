@@ -66,15 +66,16 @@ private slots:
 
     void lineFormat()
     {
-        auto logger = makeLogger(QStringLiteral("<c><logging filename=\"LOG\" level=\"DEBUG\"/><feature name=\"desk\"/></c>"));
+        auto logger =
+            makeLogger(QStringLiteral("<c><logging filename=\"LOG\" level=\"DEBUG\"/><feature name=\"desk\"/></c>"));
         logger->log(LogLevel::Debug, QStringLiteral("desk.Controller"), QStringLiteral("Height 7250."));
         logger->log(LogLevel::System, QString(), QStringLiteral("plain"));
         logger->log(LogLevel::System, QStringLiteral("desk"), QString());
         logger->flush();
         const QStringList lines = logLines();
         QCOMPARE(lines.size(), 4);
-        static const QRegularExpression format(
-            QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d \\[DEBUG\\] desk\\.Controller: Height 7250\\.$"));
+        static const QRegularExpression format(QStringLiteral(
+            "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d \\[DEBUG\\] desk\\.Controller: Height 7250\\.$"));
         QVERIFY2(format.match(lines.at(0)).hasMatch(), qPrintable(lines.at(0)));
         QVERIFY(lines.at(1).endsWith(QStringLiteral(" [SYSTEM] system: plain")));
         QCOMPARE(lines.at(2), QString()); // an empty message is an empty line, no timestamp or level
@@ -87,7 +88,8 @@ private slots:
         QTest::addColumn<QString>("category");
         QTest::addColumn<bool>("written");
 
-        const QString deskDebug = QStringLiteral("<c><logging filename=\"LOG\" level=\"debug\"/><feature name=\"desk\"/></c>");
+        const QString deskDebug =
+            QStringLiteral("<c><logging filename=\"LOG\" level=\"debug\"/><feature name=\"desk\"/></c>");
         const QString noFeatures = QStringLiteral("<c><logging filename=\"LOG\" level=\"trace\"/></c>");
         QTest::newRow("feature is a prefix") << deskDebug << 2 << "desk.Controller" << true;
         QTest::newRow("plain prefix, no dot needed") << deskDebug << 2 << "deskset" << true;
@@ -138,7 +140,8 @@ private slots:
     {
         QFETCH(QString, level);
         QFETCH(int, batch);
-        auto logger = makeLogger(QStringLiteral("<c><logging filename=\"LOG\" level=\"%1\"/><feature name=\"core\"/></c>").arg(level));
+        auto logger = makeLogger(
+            QStringLiteral("<c><logging filename=\"LOG\" level=\"%1\"/><feature name=\"core\"/></c>").arg(level));
         for (int i = 1; i < batch; ++i)
             logger->log(LogLevel::Error, QStringLiteral("core"), QString::number(i));
         QVERIFY(messages().isEmpty());
@@ -149,7 +152,8 @@ private slots:
 
     void loweringTheLevelKeepsFlushing()
     {
-        auto logger = makeLogger(QStringLiteral("<c><logging filename=\"LOG\" level=\"TRACE\"/><feature name=\"core\"/></c>"));
+        auto logger =
+            makeLogger(QStringLiteral("<c><logging filename=\"LOG\" level=\"TRACE\"/><feature name=\"core\"/></c>"));
         for (int i = 0; i < 12; ++i)
             logger->log(LogLevel::Error, QStringLiteral("core"), QStringLiteral("x"));
         logger->setLevel(LogLevel::Error); // threshold drops to 5, below the 12 already counted
@@ -216,11 +220,13 @@ private slots:
 
     void concurrentCallersLoseNothing()
     {
-        auto logger = makeLogger(QStringLiteral("<c><logging filename=\"LOG\" level=\"DEBUG\"/><feature name=\"desk\"/></c>"));
+        auto logger =
+            makeLogger(QStringLiteral("<c><logging filename=\"LOG\" level=\"DEBUG\"/><feature name=\"desk\"/></c>"));
         constexpr int perThread = 2000;
         const auto work = [&logger](int id) {
             for (int i = 0; i < perThread; ++i) {
-                logger->log(LogLevel::Debug, QStringLiteral("desk.driver.Phidgets"), QStringLiteral("t%1 %2").arg(id).arg(i));
+                logger->log(LogLevel::Debug, QStringLiteral("desk.driver.Phidgets"),
+                            QStringLiteral("t%1 %2").arg(id).arg(i));
                 if (i % 97 == 0)
                     logger->flush();
             }

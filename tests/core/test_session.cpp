@@ -77,8 +77,8 @@ private slots:
         auto source = std::make_unique<support::FakeEndSession>();
         source->addSetupError(QStringLiteral("sigaction: Invalid argument"));
         core::detail::SystemSignals watcher(nullptr, std::move(source));
-        QVERIFY(capture.contains(
-            QStringLiteral("core.SystemSignals: Error registering PTA_SystemSignals class. sigaction: Invalid argument")));
+        QVERIFY(capture.contains(QStringLiteral(
+            "core.SystemSignals: Error registering PTA_SystemSignals class. sigaction: Invalid argument")));
     }
 
     void sigtermReachesTheLinuxWatcher()
@@ -155,14 +155,22 @@ private slots:
     {
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("cifs mount") << "//fs01/IT/postura/" << "/mnt/it/postura/";
-        QTest::newRow("server case-insensitive") << "//FS01/it/a b" << "/mnt/it/a b";
-        QTest::newRow("sub-folder mount is the longer match") << "//fs01/it/deep/x" << "/media/deep space/x";
-        QTest::newRow("smb3 mount") << "//nas/home/bob" << "/home/bob/nas/bob";
-        QTest::newRow("gvfs mount") << "//printsrv/docs/postura/configuration.ini" << "GVFS/smb-share:server=printsrv,share=docs,user=bob/postura/configuration.ini";
-        QTest::newRow("not mounted") << "//other/share/x" << "";
-        QTest::newRow("server only") << "//fs01" << "";
-        QTest::newRow("nfs is not a share") << "//nfs/export/x" << "";
+        QTest::newRow("cifs mount") << "//fs01/IT/postura/"
+                                    << "/mnt/it/postura/";
+        QTest::newRow("server case-insensitive") << "//FS01/it/a b"
+                                                 << "/mnt/it/a b";
+        QTest::newRow("sub-folder mount is the longer match") << "//fs01/it/deep/x"
+                                                              << "/media/deep space/x";
+        QTest::newRow("smb3 mount") << "//nas/home/bob"
+                                    << "/home/bob/nas/bob";
+        QTest::newRow("gvfs mount") << "//printsrv/docs/postura/configuration.ini"
+                                    << "GVFS/smb-share:server=printsrv,share=docs,user=bob/postura/configuration.ini";
+        QTest::newRow("not mounted") << "//other/share/x"
+                                     << "";
+        QTest::newRow("server only") << "//fs01"
+                                     << "";
+        QTest::newRow("nfs is not a share") << "//nfs/export/x"
+                                            << "";
     }
 
     void mountTableResolver()
@@ -188,7 +196,8 @@ private slots:
 
     void loginUserNameFallsBack()
     {
-        QCOMPARE(platform::loginUserName({QStringLiteral("USER=erin"), QStringLiteral("LOGNAME=x")}), QStringLiteral("erin"));
+        QCOMPARE(platform::loginUserName({QStringLiteral("USER=erin"), QStringLiteral("LOGNAME=x")}),
+                 QStringLiteral("erin"));
         QCOMPARE(platform::loginUserName({QStringLiteral("LOGNAME=frank")}), QStringLiteral("frank"));
         QVERIFY(!platform::loginUserName({}).isEmpty()); // from the password database
     }
