@@ -1,0 +1,117 @@
+#include "data/ConfigurationDataStore.h"
+
+#include "core/Environment.h"
+#include "core/Log.h"
+#include "data/IniText.h"
+#include "data/TraceScope.h"
+
+#include <QSettings>
+
+namespace data {
+
+namespace {
+const core::Log log("data.ConfigurationDataStore");
+
+// Supplied with the installation; used when its configuration names no feedback page.
+const char* const kDefaultSupportUrl = "https://www.korvane.com/postura/feedback";
+
+// Readers of one INI file's top-level keys, each with the value an absent key gives.
+class Reader
+{
+public:
+    explicit Reader(const QSettings& ini)
+        : m_ini(ini)
+    {
+    }
+
+    unsigned int number(const char* key, unsigned int absent) const
+    {
+        const QString name = QLatin1String(key);
+        return m_ini.contains(name) ? iniText(m_ini, name).toUInt() : absent;
+    }
+    bool flag(const char* key, bool absent) const
+    {
+        const QString name = QLatin1String(key);
+        return m_ini.contains(name) ? QVariant(iniText(m_ini, name)).toBool() : absent;
+    }
+    QString text(const char* key, const QString& absent = QString()) const
+    {
+        const QString name = QLatin1String(key);
+        return m_ini.contains(name) ? iniText(m_ini, name) : absent;
+    }
+
+private:
+    const QSettings& m_ini;
+};
+} // namespace
+
+ConfigurationDataStore_& ConfigurationDataStore_::instance()
+{
+    static ConfigurationDataStore_ store(core::Environment_::instance().configurationFilePath());
+    return store;
+}
+
+ConfigurationDataStore_::ConfigurationDataStore_(const QString& filePath, int loadExpiryMs)
+    : StoreBase(loadExpiryMs)
+    , m_filePath(filePath)
+{
+}
+
+ConfigurationDataStore_::~ConfigurationDataStore_()
+{
+    scheduleSave(true);
+}
+
+Configuration ConfigurationDataStore_::configuration(bool force)
+{
+    const TraceScope scope(log, "configuration");
+    ensureLoaded(force);
+    return m_configuration;
+}
+
+void ConfigurationDataStore_::load()
+{
+    log.debug("Loading configuration.");
+    const QSettings ini(m_filePath, QSettings::IniFormat);
+    const Reader read(ini);
+    Configuration& c = m_configuration;
+    c.setConnectedDesk(read.flag("ConnectedDesk", false));
+    c.setStartPosition(read.number("StartPosition", 0));
+    c.setSittingDuration(read.number("SittingDuration", 40));
+    c.setStandingDuration(read.number("StandingDuration", 20));
+    c.setTimerMode(read.number("TimerMode", 1));
+    c.setAllowTimerMode(read.flag("AllowTimerMode", false));
+    c.setReminderLevel(read.number("ReminderLevel", 1));
+    c.setPostpones(read.number("Postpones", 1));
+    c.setPostponeDuration(read.number("PostponeDuration", 5));
+    c.setDisplayUnit(read.number("DisplayUnit", 1));
+    c.setSettingsLocked(read.flag("SettingsLocked", false));
+    c.setDeskBaseHeight(read.number("DeskBaseHeight", 6400));
+    c.setMinimumDeskHeight(read.number("MinimumDeskHeight", 4000));
+    c.setMaximumDeskHeight(read.number("MaximumDeskHeight", 8000));
+    c.setSupportContact(read.text("SupportContact", QStringLiteral("Korvane")));
+    c.setSupportURL(read.text("SupportURL", QString::fromLatin1(kDefaultSupportUrl)));
+    c.setMonitorOnlyEndDate(QDate::fromString(read.text("MonitorOnlyEndDate"), QStringLiteral("yyyy-MM-dd")));
+    c.setRemoteDataLocation(read.text("RemoteDataLocation"));
+    c.setForceConfiguration(read.flag("ForceConfiguration", true));
+    c.setAllowDeskCalibration(read.flag("AllowDeskCalibration", true));
+    c.setDeskAutoAdjust(read.number("DeskAutoAdjust", 1));
+    c.setAllowDeskAutoAdjust(read.flag("AllowDeskAutoAdjust", false));
+    c.setDeskAdjustDuration(read.number("DeskAdjustDuration", 5));
+    // Absent or out-of-range timings keep what the record already holds.
+    c.setReminderOverdue1Duration(read.number("ReminderOverdue1Duration", 0));
+    c.setReminderOverdue2Duration(read.number("ReminderOverdue2Duration", 0));
+    c.setReminderOverdue3Duration(read.number("ReminderOverdue3Duration", 0));
+    c.setReminderBounceInterval(read.number("ReminderBounceInterval", 0));
+    c.setSynchronizeInterval(read.number("SynchronizeInterval", 60));
+    c.setSurveysInterval(read.number("SurveysInterval", 300));
+    c.setVantorSyncUrl(read.text("VantorSyncUrl"));
+    c.setVantorPortalUrl(read.text("VantorPortalUrl"));
+}
+
+Configuration configuration(bool force)
+{
+    return ConfigurationDataStore_::instance().configuration(force);
+}
+
+} // namespace data

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "data/Configuration.h"
+#include "data/StoreBase.h"
+
+#include <QString>
+
+namespace data {
+
+// The installation's "configuration.ini", read only.
+class ConfigurationDataStore_ : public StoreBase
+{
+    Q_OBJECT
+
+public:
+    static ConfigurationDataStore_& instance();
+
+    explicit ConfigurationDataStore_(const QString& filePath, int loadExpiryMs = kLoadExpiryMs);
+    ~ConfigurationDataStore_() override;
+
+    Configuration configuration(bool force);
+
+protected:
+    void load() override;
+    void save() override {}
+
+private:
+    const QString m_filePath;
+    Configuration m_configuration;
+};
+
+Configuration configuration(bool force = false);
+
+} // namespace data

@@ -1,0 +1,707 @@
+#include "data/Database.h"
+
+#include "core/Environment.h"
+#include "core/Log.h"
+#include "core/Resources.h"
+#include "data/SettingsDataStore.h"
+#include "data/TraceScope.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <cmath>
+#include <initializer_list>
+#include <utility>
+
+namespace data {
+
+namespace {
+const core::Log log("data.Database");
+
+using Parameters = QMap<QString, QVariant>;
+using Column = std::pair<const char*, QVariant>;
+
+struct Statement
+{
+    QString text;
+    Parameters parameters;
+};
+
+// "INSERT INTO T (A, B) VALUES (:A, :B)" with every value bound to its named parameter.
+Statement insertInto(const char* table, std::initializer_list<Column> columns)
+{
+    QStringList names;
+    QStringList placeholders;
+    Parameters parameters;
+    for (const Column& column : columns) {
+        const QString name = QLatin1String(column.first);
+        const QString placeholder = QLatin1Char(':') + name;
+        names << name;
+        placeholders << placeholder;
+        parameters.insert(placeholder, column.second);
+    }
+    return {QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(QLatin1String(table), names.join(QLatin1String(", ")), placeholders.join(QLatin1String(", "))),
+            parameters};
+}
+
+// A null QString binds as NULL, which the NOT NULL text columns refuse; an unset text is empty.
+QString text(const QString& value)
+{
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
+void logError(const QSqlError& error)
+{
+    const QString message = error.text();
+    if (!message.trimmed().isEmpty())
+        log.error(message);
+}
+
+unsigned int truncated(double value)
+{
+    return value > 0.0 ? static_cast<unsigned int>(std::trunc(value)) : 0U;
+}
+
+// Column positions of a result, looked up by name once rather than for every row.
+class Columns
+{
+public:
+    explicit Columns(const QSqlQuery& query)
+        : m_record(query.record())
+    {
+    }
+    int operator()(const char* name) const { return m_record.indexOf(QLatin1String(name)); }
+
+private:
+    QSqlRecord m_record;
+};
+
+record::daily::Usage readUsage(const QSqlQuery& query)
+{
+    const auto number = [&query](const char* name) { return query.value(QLatin1String(name)).toUInt(); };
+    record::daily::Usage row;
+    record::daily::UsageBuilder builder(&row);
+    builder.setDate(query.value(QStringLiteral("Date")).toDate());
+    builder.setBelowSitting(number("BelowSitting"));
+    builder.setExactSitting(number("ExactSitting"));
+    builder.setAboveSitting(number("AboveSitting"));
+    builder.setInBetween(number("InBetween"));
+    builder.setBelowStanding(number("BelowStanding"));
+    builder.setExactStanding(number("ExactStanding"));
+    builder.setAboveStanding(number("AboveStanding"));
+    builder.setUnknown(number("Unknown"));
+    builder.setSitting(number("Sitting"));
+    builder.setStanding(number("Standing"));
+    builder.setStandbyRDP(number("StandbyRDP"));
+    builder.setStandby(number("Standby"));
+    builder.setManualSitting(number("ManualSitting"));
+    builder.setManualStanding(number("ManualStanding"));
+    builder.setTotalSitting(number("TotalSitting"));
+    builder.setTotalStanding(number("TotalStanding"));
+    builder.setTotal(number("Total"));
+    builder.setSynchronized(number("Synchronized") != 0);
+    return row;
+}
+
+record::daily::Breaks readBreaks(const QSqlQuery& query)
+{
+    const auto number = [&query](const char* name) { return query.value(QLatin1String(name)).toUInt(); };
+    record::daily::Breaks row;
+    record::daily::BreaksBuilder builder(&row);
+    builder.setDate(query.value(QStringLiteral("Date")).toDate());
+    builder.setBreaks(number("Breaks"));
+    builder.setPrompts(number("Prompts"));
+    builder.setChangesPrompted(number("ChangesPrompted"));
+    builder.setChangesVoluntary(number("ChangesVoluntary"));
+    builder.setChangesPostural(number("ChangesPostural"));
+    builder.setChangesHardware(number("ChangesHardware"));
+    builder.setChangesSoftware(number("ChangesSoftware"));
+    builder.setChangesUnknown(number("ChangesUnknown"));
+    builder.setChangesNoAutoMove(number("ChangesNoAutoMove"));
+    builder.setChangesAutoMove(number("ChangesAutoMove"));
+    builder.setChangesShortcut(number("ChangesShortcut"));
+    builder.setChangesTotal(number("ChangesTotal"));
+    builder.setChangesAvgPerHour(query.value(QStringLiteral("ChangesAvgPerHour")).toDouble());
+    builder.setChangesAvgTimeBetween(truncated(query.value(QStringLiteral("ChangesAvgTimeBetween")).toDouble()));
+    builder.setCalories(number("Calories"));
+    builder.setIgnores(number("Ignores"));
+    builder.setQuitCount(number("QuitCount"));
+    builder.setReminderLevel(number("ReminderLevel"));
+    builder.setSynchronized(number("Synchronized") != 0);
+    return row;
+}
+
+// A failure while walking the rows shows as an error on the query once next() returns false.
+bool walkEnded(const QSqlQuery& query)
+{
+    if (query.lastError().type() == QSqlError::NoError)
+        return true;
+    logError(query.lastError());
+    return false;
+}
+} // namespace
+
+Database::Database(const QString& path)
+    : m_path(path)
+{
+}
+
+Database::~Database()
+{
+    close();
+}
+
+QString Database::dataFilePath()
+{
+    return QStringLiteral("%1%2.ptad").arg(core::Environment_::instance().dataLocation(), settings(false).UserId);
+}
+
+std::shared_ptr<Database> Database::openDataFile()
+{
+    auto database = std::make_shared<Database>(dataFilePath());
+    database->open();
+    return database;
+}
+
+QSqlDatabase Database::connection(bool reopen) const
+{
+    if (QSqlDatabase::contains(m_path))
+        return QSqlDatabase::database(m_path, reopen);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_path);
+    db.setDatabaseName(m_path);
+    return db;
+}
+
+bool Database::open()
+{
+    const TraceScope scope(log, "open");
+    const QFileInfo file(m_path);
+    // A 0-byte file is what an interrupted first creation can leave; it holds nothing to keep.
+    if ((!file.exists() || file.size() == 0) && !create())
+        return false;
+
+    QSqlDatabase db = connection(false);
+    if (!db.isOpen()) {
+        db.setDatabaseName(m_path);
+        if (!db.open()) {
+            logError(db.lastError());
+            return false;
+        }
+    }
+    const unsigned int current = selectVersion();
+    if (current < m_version && !upgrade(current)) {
+        db.close();
+        return false;
+    }
+    return true;
+}
+
+bool Database::create()
+{
+    const TraceScope scope(log, "create");
+    const QFileInfo file(m_path);
+    if (file.exists() && file.size() > 0)
+        return false;
+    log.debug("Creating new data file at %1.", m_path);
+
+    QSqlDatabase db = connection(false);
+    db.setDatabaseName(m_path);
+    if (!db.isOpen() && !db.open()) {
+        logError(db.lastError());
+        return false;
+    }
+    // A half-made file would make every later start fail; leave nothing behind so the next
+    // start creates it again.
+    const auto abandon = [this, &db]() {
+        db.rollback();
+        db.close();
+        QFile::remove(m_path);
+        return false;
+    };
+    if (!db.transaction()) {
+        logError(db.lastError());
+        return abandon();
+    }
+    if (!runScript(db, QStringLiteral(":/scripts/db-datafile-create.sql"), false))
+        return abandon();
+    if (!db.commit()) {
+        logError(db.lastError());
+        return abandon();
+    }
+    db.close();
+    return true;
+}
+
+unsigned int Database::selectVersion()
+{
+    const TraceScope scope(log, "selectVersion");
+    QSqlQuery query(connection());
+    if (!execute(query, QStringLiteral("PRAGMA user_version")))
+        return 0;
+    return query.next() ? query.value(0).toUInt() : 0;
+}
+
+bool Database::upgrade(unsigned int currentVersion)
+{
+    const TraceScope scope(log, "upgrade");
+    log.debug("Upgrading data file %1 to version %2.", m_path, m_version);
+    QSqlDatabase db = connection();
+    if (!db.transaction()) {
+        logError(db.lastError());
+        return false;
+    }
+    // Either every step and the new version number are committed, or the file stays as it was.
+    const auto abandon = [&db]() {
+        db.rollback();
+        db.close();
+        return false;
+    };
+    for (unsigned int version = currentVersion + 1; version <= m_version; ++version) {
+        if (!runScript(db, QStringLiteral(":/scripts/db-datafile-upgrade-%1.sql").arg(version), true))
+            return abandon();
+    }
+    QSqlQuery pragma(db);
+    if (!execute(pragma, QStringLiteral("PRAGMA user_version = %1;").arg(m_version)))
+        return abandon();
+    if (!db.commit()) {
+        logError(db.lastError());
+        return abandon();
+    }
+    return true;
+}
+
+bool Database::runScript(QSqlDatabase& db, const QString& resource, bool trimmed)
+{
+    const QString script = core::Resources_::instance().readText(resource);
+    if (script.isEmpty()) {
+        log.error("The script %1 could not be read.", resource);
+        return false;
+    }
+    const QStringList pieces = script.split(QLatin1Char(';'), Qt::KeepEmptyParts);
+    for (const QString& piece : pieces) {
+        const int length = trimmed ? piece.trimmed().length() : piece.length();
+        if (length <= 10)
+            continue;
+        QSqlQuery query(db);
+        if (!query.exec(piece)) {
+            logError(query.lastError());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Database::integrityCheck()
+{
+    const TraceScope scope(log, "integrityCheck");
+    QSqlQuery query(connection());
+    if (!execute(query, QStringLiteral("PRAGMA integrity_check")))
+        return false;
+    if (!query.next())
+        return true;
+    const QString answer = query.value(0).toString();
+    if (answer.toUpper() == QLatin1String("OK"))
+        return true;
+    log.error("User file integrity check fail: %1", answer);
+    return false;
+}
+
+bool Database::close()
+{
+    const TraceScope scope(log, "close");
+    if (QSqlDatabase::contains(m_path))
+        QSqlDatabase::database(m_path, false).close();
+    return true;
+}
+
+bool Database::transaction()
+{
+    const TraceScope scope(log, "transaction");
+    QSqlDatabase db = connection();
+    if (db.transaction())
+        return true;
+    logError(db.lastError());
+    return false;
+}
+
+bool Database::commit()
+{
+    const TraceScope scope(log, "commit");
+    QSqlDatabase db = connection();
+    if (db.commit())
+        return true;
+    logError(db.lastError());
+    return false;
+}
+
+bool Database::rollback()
+{
+    const TraceScope scope(log, "rollback");
+    QSqlDatabase db = connection();
+    if (db.rollback())
+        return true;
+    logError(db.lastError());
+    return false;
+}
+
+bool Database::execute(QSqlQuery& query, const QString& statement, const Parameters& parameters)
+{
+    // A handle whose open failed still gets here; say why instead of failing silently.
+    if (!query.driver() || !query.driver()->isOpen()) {
+        const QSqlError openError = QSqlDatabase::database(m_path, false).lastError();
+        if (openError.text().trimmed().isEmpty())
+            log.error("The data file %1 is not open.", m_path);
+        else
+            logError(openError);
+        return false;
+    }
+    query.setForwardOnly(true);
+    if (!query.prepare(statement)) {
+        logError(query.lastError());
+        return false;
+    }
+    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
+        query.bindValue(it.key(), it.value());
+    if (!query.exec()) {
+        logError(query.lastError());
+        return false;
+    }
+    return true;
+}
+
+bool Database::insert(const QString& statement, const Parameters& parameters)
+{
+    const TraceScope scope(log, "insert");
+    QSqlQuery query(connection());
+    return execute(query, statement, parameters) && query.numRowsAffected() == 1;
+}
+
+bool Database::insertComputerUse(const record::ComputerUse& row)
+{
+    const TraceScope scope(log, "insertComputerUse");
+    const Statement statement = insertInto(
+        "ComputerUse", {{"DateStart", row.DateStart}, {"DateStop", row.DateStop}, {"DeskPosition", row.DeskPosition}});
+    return insert(statement.text, statement.parameters);
+}
+
+bool Database::insertDeskUse(const record::DeskUse& row)
+{
+    const TraceScope scope(log, "insertDeskUse");
+    const Statement statement = insertInto("DeskUse", {{"Timestamp", row.Timestamp},
+                                                       {"EventType", row.EventType},
+                                                       {"Controller", row.Controller},
+                                                       {"Method", row.Method},
+                                                       {"Position", row.Position},
+                                                       {"PositionHeight", row.PositionHeight}});
+    return insert(statement.text, statement.parameters);
+}
+
+bool Database::insertSettingChange(const record::SettingChange& row)
+{
+    const TraceScope scope(log, "insertSettingChange");
+    const Statement statement = insertInto("SettingChanges", {{"Timestamp", row.Timestamp},
+                                                              {"Setting", row.Setting},
+                                                              {"OldValue", text(row.OldValue.toString())},
+                                                              {"NewValue", text(row.NewValue.toString())}});
+    return insert(statement.text, statement.parameters);
+}
+
+bool Database::insertSynchronizeLog(const record::SynchronizeLog& row)
+{
+    const TraceScope scope(log, "insertSynchronizeLog");
+    const Statement statement = insertInto("SynchronizeLog", {{"Timestamp", row.Timestamp},
+                                                              {"Server", text(row.Server)},
+                                                              {"Token", text(row.Token)},
+                                                              {"Status", row.Status},
+                                                              {"Message", text(row.Message)}});
+    return insert(statement.text, statement.parameters);
+}
+
+bool Database::replaceDailyRow(const QString& deleteStatement, const QDate& date, const QString& insertStatement,
+                               const Parameters& parameters)
+{
+    // A savepoint works inside and outside a caller's transaction, and keeps the day's old row
+    // when the new one cannot be written.
+    QSqlDatabase db = connection();
+    QSqlQuery begin(db);
+    if (!execute(begin, QStringLiteral("SAVEPOINT DailyRow")))
+        return false;
+    QSqlQuery remove(db);
+    if (execute(remove, deleteStatement, {{QStringLiteral(":Date"), date}}) && insert(insertStatement, parameters)) {
+        QSqlQuery release(db);
+        if (execute(release, QStringLiteral("RELEASE DailyRow")))
+            return true;
+    }
+    QSqlQuery undo(db);
+    execute(undo, QStringLiteral("ROLLBACK TO DailyRow"));
+    QSqlQuery release(db);
+    execute(release, QStringLiteral("RELEASE DailyRow"));
+    return false;
+}
+
+bool Database::insertDailyUsage(const record::daily::Usage& row)
+{
+    const TraceScope scope(log, "insertDailyUsage");
+    const Statement statement = insertInto("DailyUsage", {{"Date", row.Date},
+                                                          {"BelowSitting", row.BelowSitting},
+                                                          {"ExactSitting", row.ExactSitting},
+                                                          {"AboveSitting", row.AboveSitting},
+                                                          {"InBetween", row.InBetween},
+                                                          {"BelowStanding", row.BelowStanding},
+                                                          {"ExactStanding", row.ExactStanding},
+                                                          {"AboveStanding", row.AboveStanding},
+                                                          {"Unknown", row.Unknown},
+                                                          {"Sitting", row.Sitting},
+                                                          {"Standing", row.Standing},
+                                                          {"StandbyRDP", row.StandbyRDP},
+                                                          {"Standby", row.Standby},
+                                                          {"ManualSitting", row.ManualSitting},
+                                                          {"ManualStanding", row.ManualStanding},
+                                                          {"TotalSitting", row.TotalSitting},
+                                                          {"TotalStanding", row.TotalStanding},
+                                                          {"Total", row.Total},
+                                                          {"Synchronized", row.Synchronized}});
+    return replaceDailyRow(QStringLiteral("DELETE FROM DailyUsage WHERE date(`Date`) = :Date"), row.Date,
+                           statement.text, statement.parameters);
+}
+
+bool Database::insertDailyBreaks(const record::daily::Breaks& row)
+{
+    const TraceScope scope(log, "insertDailyBreaks");
+    const Statement statement = insertInto("DailyBreaks", {{"Date", row.Date},
+                                                           {"Breaks", row.Breaks},
+                                                           {"Prompts", row.Prompts},
+                                                           {"ChangesPrompted", row.ChangesPrompted},
+                                                           {"ChangesVoluntary", row.ChangesVoluntary},
+                                                           {"ChangesPostural", row.ChangesPostural},
+                                                           {"ChangesHardware", row.ChangesHardware},
+                                                           {"ChangesSoftware", row.ChangesSoftware},
+                                                           {"ChangesUnknown", row.ChangesUnknown},
+                                                           {"ChangesNoAutoMove", row.ChangesNoAutoMove},
+                                                           {"ChangesAutoMove", row.ChangesAutoMove},
+                                                           {"ChangesShortcut", row.ChangesShortcut},
+                                                           {"ChangesTotal", row.ChangesTotal},
+                                                           {"ChangesAvgPerHour", row.ChangesAvgPerHour},
+                                                           {"ChangesAvgTimeBetween", row.ChangesAvgTimeBetween},
+                                                           {"Calories", row.Calories},
+                                                           {"Ignores", row.Ignores},
+                                                           {"QuitCount", row.QuitCount},
+                                                           {"ReminderLevel", row.ReminderLevel},
+                                                           {"Synchronized", row.Synchronized}});
+    return replaceDailyRow(QStringLiteral("DELETE FROM DailyBreaks WHERE date(`Date`) = :Date"), row.Date,
+                           statement.text, statement.parameters);
+}
+
+bool Database::insertUserInformation(const record::UserInformation& row)
+{
+    const TraceScope scope(log, "insertUserInformation");
+    QSqlQuery remove(connection());
+    if (!execute(remove, QStringLiteral("DELETE FROM UserInformation")))
+        return false;
+    const Statement statement = insertInto(
+        "UserInformation",
+        {{"Id", text(row.Id)}, {"Name", text(row.Name)}, {"EMail", text(row.EMail)}, {"Token", text(row.Token)}});
+    return insert(statement.text, statement.parameters);
+}
+
+bool Database::resetSynchronized(const QDate& date)
+{
+    const TraceScope scope(log, "resetSynchronized");
+    const QString condition = date.isValid() ? QStringLiteral(" WHERE date(`Date`) > :Date") : QString();
+    const Parameters parameters = date.isValid() ? Parameters{{QStringLiteral(":Date"), date}} : Parameters();
+    bool result = true;
+    for (const char* table : {"DailyUsage", "DailyBreaks"}) {
+        QSqlQuery query(connection());
+        const QString statement =
+            QStringLiteral("UPDATE %1 SET Synchronized = 0 %2").arg(QLatin1String(table), condition);
+        result = execute(query, statement, parameters) && result;
+    }
+    return result;
+}
+
+bool Database::hasSettingsChanges()
+{
+    const TraceScope scope(log, "hasSettingsChanges");
+    QSqlQuery query(connection());
+    if (!execute(query, QStringLiteral("SELECT COUNT(*) AS RowCount FROM SettingChanges")))
+        return false;
+    return query.next() && query.value(0).toUInt() != 0;
+}
+
+bool Database::selectComputerUse(const QDate& date, QVector<record::ComputerUse>& rows)
+{
+    const TraceScope scope(log, "selectComputerUse");
+    QSqlQuery query(connection());
+    if (!execute(query, QStringLiteral("SELECT * FROM ComputerUse WHERE date(DateStart) = :Date ORDER BY DateStart"),
+                 {{QStringLiteral(":Date"), date}}))
+        return false;
+    const Columns columns(query);
+    const int dateStart = columns("DateStart");
+    const int dateStop = columns("DateStop");
+    const int deskPosition = columns("DeskPosition");
+    while (query.next()) {
+        record::ComputerUse row;
+        record::ComputerUseBuilder builder(&row);
+        builder.setDateStart(query.value(dateStart).toDateTime());
+        builder.setDateStop(query.value(dateStop).toDateTime());
+        builder.setDeskPosition(query.value(deskPosition).toUInt());
+        rows.append(row);
+    }
+    return walkEnded(query);
+}
+
+bool Database::selectComputerUse(QDate& firstDate, unsigned int& numberOfDays)
+{
+    const TraceScope scope(log, "selectComputerUse");
+    QSqlQuery query(connection());
+    if (!execute(query, QStringLiteral("SELECT MIN(date(DateStart)) FirstDate, COUNT(DISTINCT date(DateStart)) "
+                                       "NumberOfDays FROM ComputerUse")))
+        return false;
+    if (query.next()) {
+        firstDate = query.value(0).toDate();
+        numberOfDays = query.value(1).toUInt();
+    }
+    return walkEnded(query);
+}
+
+bool Database::selectComputerUseDates(QList<QDate>& dates)
+{
+    const TraceScope scope(log, "selectComputerUseDates");
+    QSqlQuery query(connection());
+    if (!execute(query, QStringLiteral("SELECT DISTINCT date(DateStart) Date FROM ComputerUse WHERE date(DateStart) = "
+                                       "date('now', 'localtime') OR (SELECT count(*) FROM DailyUsage WHERE Date = "
+                                       "date(DateStart)) = 0 ORDER BY date(DateStart)")))
+        return false;
+    while (query.next())
+        dates.append(query.value(0).toDate());
+    return walkEnded(query);
+}
+
+bool Database::readDailyUsage(const QString& statement, QMap<QDate, record::daily::Usage>& rows)
+{
+    QSqlQuery query(connection());
+    if (!execute(query, statement))
+        return false;
+    while (query.next()) {
+        const record::daily::Usage row = readUsage(query);
+        rows.insert(row.Date, row);
+    }
+    return walkEnded(query);
+}
+
+bool Database::readDailyBreaks(const QString& statement, QMap<QDate, record::daily::Breaks>& rows)
+{
+    QSqlQuery query(connection());
+    if (!execute(query, statement))
+        return false;
+    while (query.next()) {
+        const record::daily::Breaks row = readBreaks(query);
+        rows.insert(row.Date, row);
+    }
+    return walkEnded(query);
+}
+
+bool Database::selectDailyUsage(unsigned int days, QMap<QDate, record::daily::Usage>& rows)
+{
+    const TraceScope scope(log, "selectDailyUsage");
+    return readDailyUsage(
+        QStringLiteral(
+            "SELECT * FROM DailyUsage WHERE date(`Date`) >= date('now', 'localtime', '-%1 day') ORDER BY `Date`")
+            .arg(days),
+        rows);
+}
+
+bool Database::selectDailyUsageUnsynchronized(QMap<QDate, record::daily::Usage>& rows)
+{
+    const TraceScope scope(log, "selectDailyUsageUnsynchronized");
+    return readDailyUsage(QStringLiteral("SELECT * FROM DailyUsage WHERE Synchronized = 0 ORDER BY Date"), rows);
+}
+
+bool Database::selectDailyBreaks(unsigned int days, QMap<QDate, record::daily::Breaks>& rows)
+{
+    const TraceScope scope(log, "selectDailyBreaks");
+    return readDailyBreaks(
+        QStringLiteral(
+            "SELECT * FROM DailyBreaks WHERE date(`Date`) >= date('now', 'localtime', '-%1 day') ORDER BY `Date`")
+            .arg(days),
+        rows);
+}
+
+bool Database::selectDailyBreaksUnsynchronized(QMap<QDate, record::daily::Breaks>& rows)
+{
+    const TraceScope scope(log, "selectDailyBreaksUnsynchronized");
+    return readDailyBreaks(QStringLiteral("SELECT * FROM DailyBreaks WHERE Synchronized = 0 ORDER BY Date"), rows);
+}
+
+bool Database::selectDeskUse(const QDate& date, QVector<record::DeskUse>& rows)
+{
+    const TraceScope scope(log, "selectDeskUse");
+    QSqlQuery query(connection());
+    if (!execute(query, QStringLiteral("SELECT * FROM DeskUse WHERE date(Timestamp) = :Date ORDER BY Timestamp"),
+                 {{QStringLiteral(":Date"), date}}))
+        return false;
+    const Columns columns(query);
+    const int timestamp = columns("Timestamp");
+    const int eventType = columns("EventType");
+    const int controller = columns("Controller");
+    const int method = columns("Method");
+    const int position = columns("Position");
+    const int positionHeight = columns("PositionHeight");
+    while (query.next()) {
+        record::DeskUse row;
+        record::DeskUseBuilder builder(&row);
+        builder.setTimestamp(query.value(timestamp).toDateTime());
+        builder.setEventType(query.value(eventType).toUInt());
+        builder.setController(query.value(controller).toUInt());
+        builder.setMethod(query.value(method).toUInt());
+        builder.setPosition(query.value(position).toUInt());
+        builder.setPositionHeight(query.value(positionHeight).toUInt());
+        rows.append(row);
+    }
+    return walkEnded(query);
+}
+
+bool Database::selectSettingChanges(const QDate& date, QVector<record::SettingChange>& rows)
+{
+    const TraceScope scope(log, "selectSettingChanges");
+    QSqlQuery query(connection());
+    if (!execute(query,
+                 QStringLiteral("SELECT * FROM SettingChanges WHERE DATE(Timestamp) <= :Date GROUP BY Setting HAVING "
+                                "MAX(ROWID) ORDER BY Timestamp"),
+                 {{QStringLiteral(":Date"), date}}))
+        return false;
+    while (query.next()) {
+        record::SettingChange row;
+        record::SettingChangeBuilder builder(&row);
+        builder.setTimestamp(query.value(QStringLiteral("Timestamp")).toDateTime());
+        builder.setSetting(query.value(QStringLiteral("Setting")).toUInt());
+        builder.setOldValue(query.value(QStringLiteral("OldValue")));
+        builder.setNewValue(query.value(QStringLiteral("NewValue")));
+        rows.append(row);
+    }
+    return walkEnded(query);
+}
+
+bool Database::selectUserInformation(record::UserInformation& row)
+{
+    const TraceScope scope(log, "selectUserInformation");
+    QSqlQuery query(connection());
+    if (!execute(query, QStringLiteral("SELECT * FROM UserInformation")))
+        return false;
+    while (query.next()) {
+        record::UserInformationBuilder builder(&row);
+        builder.setId(query.value(QStringLiteral("Id")).toString());
+        builder.setName(query.value(QStringLiteral("Name")).toString());
+        builder.setEMail(query.value(QStringLiteral("EMail")).toString());
+        builder.setToken(query.value(QStringLiteral("Token")).toString());
+    }
+    return walkEnded(query);
+}
+
+} // namespace data

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "data/record/ComputerUse.h"
+#include "data/record/DeskUse.h"
+#include "data/record/SettingChange.h"
+#include "data/record/SynchronizeLog.h"
+#include "data/record/UserInformation.h"
+#include "data/record/daily/Breaks.h"
+#include "data/record/daily/Usage.h"
+
+#include <QDate>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+class QSqlDatabase;
+class QSqlQuery;
+
+namespace data {
+
+// A short-lived handle on the user's data file: open it for one piece of work, close it after.
+// All handles on one path share one named SQLite connection. Failures are logged and reported
+// as false (readers then leave their container as it was); nothing throws.
+class Database
+{
+public:
+    // The schema version this program works with.
+    static constexpr unsigned int kVersion = 1;
+
+    explicit Database(const QString& path);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // The data location followed by the user id and ".ptad".
+    static QString dataFilePath();
+    // A handle on dataFilePath() that has been opened; a failed open is logged, not reported.
+    static std::shared_ptr<Database> openDataFile();
+
+    const QString& path() const { return m_path; }
+    unsigned int version() const { return m_version; }
+
+    bool open();
+    bool create();
+    unsigned int selectVersion();
+    bool upgrade(unsigned int currentVersion);
+    bool integrityCheck();
+    bool close();
+
+    // Groups many writes into one commit (one disk sync instead of one per row).
+    bool transaction();
+    bool commit();
+    bool rollback();
+
+    bool insert(const QString& statement, const QMap<QString, QVariant>& parameters);
+    bool insertComputerUse(const record::ComputerUse& row);
+    bool insertDeskUse(const record::DeskUse& row);
+    bool insertSettingChange(const record::SettingChange& row);
+    bool insertSynchronizeLog(const record::SynchronizeLog& row);
+    bool insertDailyUsage(const record::daily::Usage& row);
+    bool insertDailyBreaks(const record::daily::Breaks& row);
+    bool insertUserInformation(const record::UserInformation& row);
+    bool resetSynchronized(const QDate& date);
+
+    bool hasSettingsChanges();
+    bool selectComputerUse(const QDate& date, QVector<record::ComputerUse>& rows);
+    bool selectComputerUse(QDate& firstDate, unsigned int& numberOfDays);
+    bool selectComputerUseDates(QList<QDate>& dates);
+    bool selectDailyUsage(unsigned int days, QMap<QDate, record::daily::Usage>& rows);
+    bool selectDailyUsageUnsynchronized(QMap<QDate, record::daily::Usage>& rows);
+    bool selectDailyBreaks(unsigned int days, QMap<QDate, record::daily::Breaks>& rows);
+    bool selectDailyBreaksUnsynchronized(QMap<QDate, record::daily::Breaks>& rows);
+    bool selectDeskUse(const QDate& date, QVector<record::DeskUse>& rows);
+    bool selectSettingChanges(const QDate& date, QVector<record::SettingChange>& rows);
+    bool selectUserInformation(record::UserInformation& row);
+
+private:
+    // The shared connection named by the path, added on first use; reopened when asked and closed.
+    QSqlDatabase connection(bool reopen = true) const;
+    bool runScript(QSqlDatabase& db, const QString& resource, bool trimmed);
+    bool execute(QSqlQuery& query, const QString& statement, const QMap<QString, QVariant>& parameters = {});
+    bool replaceDailyRow(const QString& deleteStatement, const QDate& date, const QString& insertStatement,
+                         const QMap<QString, QVariant>& parameters);
+    bool readDailyUsage(const QString& statement, QMap<QDate, record::daily::Usage>& rows);
+    bool readDailyBreaks(const QString& statement, QMap<QDate, record::daily::Breaks>& rows);
+
+    const unsigned int m_version = kVersion;
+    const QString m_path;
+};
+
+} // namespace data

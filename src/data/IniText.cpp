@@ -1,0 +1,16 @@
+#include "data/IniText.h"
+
+#include <QStringList>
+#include <QVariant>
+
+namespace data {
+
+QString iniText(const QSettings& ini, const QString& key)
+{
+    const QVariant value = ini.value(key);
+    if (value.type() == QVariant::StringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}
+
+} // namespace data

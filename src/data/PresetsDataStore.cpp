@@ -1,0 +1,71 @@
+#include "data/PresetsDataStore.h"
+
+#include "core/Environment.h"
+#include "core/Log.h"
+#include "data/TraceScope.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QXmlStreamReader>
+
+namespace data {
+
+namespace {
+const core::Log log("data.PresetsDataStore");
+} // namespace
+
+PresetsDataStore_& PresetsDataStore_::instance()
+{
+    static PresetsDataStore_ store(core::Environment_::instance().presetsFilePath());
+    return store;
+}
+
+PresetsDataStore_::PresetsDataStore_(const QString& filePath, int loadExpiryMs)
+    : StoreBase(loadExpiryMs)
+    , m_filePath(filePath)
+{
+}
+
+PresetsDataStore_::~PresetsDataStore_()
+{
+    scheduleSave(true);
+}
+
+Presets PresetsDataStore_::presets()
+{
+    const TraceScope scope(log, "presets");
+    ensureLoaded(false);
+    return m_presets;
+}
+
+void PresetsDataStore_::load()
+{
+    log.debug("Loading presets.");
+    QFile file(m_filePath);
+    // Without a readable file the presets read last time stay.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    m_presets.clear();
+    // Reading stops at the first XML error; what was read before it is kept.
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("preset"))
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        Preset preset;
+        preset.id = m_presets.size();
+        preset.name = QCoreApplication::translate("data::PresetsDataStore_",
+                                                  attributes.value(QLatin1String("name")).toUtf8().constData());
+        preset.sit = attributes.value(QLatin1String("sit")).toUInt();
+        preset.stand = attributes.value(QLatin1String("stand")).toUInt();
+        m_presets.append(preset);
+    }
+    file.close();
+}
+
+Presets presets()
+{
+    return PresetsDataStore_::instance().presets();
+}
+
+} // namespace data

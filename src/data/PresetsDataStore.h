@@ -1,0 +1,34 @@
+#pragma once
+
+#include "data/Presets.h"
+#include "data/StoreBase.h"
+
+#include <QString>
+
+namespace data {
+
+// The installation's "presets.xml", read only.
+class PresetsDataStore_ : public StoreBase
+{
+    Q_OBJECT
+
+public:
+    static PresetsDataStore_& instance();
+
+    explicit PresetsDataStore_(const QString& filePath, int loadExpiryMs = kLoadExpiryMs);
+    ~PresetsDataStore_() override;
+
+    Presets presets();
+
+protected:
+    void load() override;
+    void save() override {}
+
+private:
+    const QString m_filePath;
+    Presets m_presets;
+};
+
+Presets presets();
+
+} // namespace data

@@ -1,0 +1,252 @@
+#include "data/SettingsDataStore.h"
+
+#include "core/Environment.h"
+#include "core/Log.h"
+#include "data/IniText.h"
+#include "data/TraceScope.h"
+
+#include <QSettings>
+#include <QUuid>
+#include <algorithm>
+
+namespace data {
+
+namespace {
+const core::Log log("data.SettingsDataStore");
+
+const QString kUserIdKey = QStringLiteral("Settings/UserId");
+
+// Calls the visitor once per stored field of the record, in file order, with the key, the
+// field, its setter and the value used when the key is absent.
+template <typename Visitor>
+void visitKeys(Settings& s, Visitor&& v)
+{
+    v.number("Settings/DeskControllerId", s.DeskControllerId, &Settings::setDeskControllerId, 0);
+    v.flag("Settings/ConnectedDesk", s.ConnectedDesk, &Settings::setConnectedDesk, false);
+    v.flag("Settings/DeskHasDisplay", s.DeskHasDisplay, &Settings::setDeskHasDisplay, true);
+    v.flag("Settings/DeskHasPresets", s.DeskHasPresets, &Settings::setDeskHasPresets, true);
+    v.number("Settings/DeskAutoAdjust", s.DeskAutoAdjust, &Settings::setDeskAutoAdjust, 1);
+    v.flag("Settings/DisplayDeskHeight", s.DisplayDeskHeight, &Settings::setDisplayDeskHeight, false);
+    v.number("Settings/SittingDuration", s.SittingDuration, &Settings::setSittingDuration, 1);
+    v.number("Settings/StandingDuration", s.StandingDuration, &Settings::setStandingDuration, 1);
+    v.number("Settings/SittingPosition", s.SittingPosition, &Settings::setSittingPosition, 0);
+    v.number("Settings/StandingPosition", s.StandingPosition, &Settings::setStandingPosition, 0);
+    v.number("Settings/StartPosition", s.StartPosition, &Settings::setStartPosition, 0);
+    v.number("Settings/SittingPositionDisplay", s.SittingPositionDisplay, &Settings::setSittingPositionDisplay, 0);
+    v.number("Settings/StandingPositionDisplay", s.StandingPositionDisplay, &Settings::setStandingPositionDisplay, 0);
+    v.number("Settings/DisplayUnit", s.DisplayUnit, &Settings::setDisplayUnit, 1);
+    v.number("Settings/DisplayUnitDesk", s.DisplayUnitDesk, &Settings::setDisplayUnitDesk, 1);
+    v.number("Settings/DeskBaseHeight", s.DeskBaseHeight, &Settings::setDeskBaseHeight, 0);
+    v.number("Settings/TimerMode", s.TimerMode, &Settings::setTimerMode, 1);
+    v.number("Settings/Postpones", s.Postpones, &Settings::setPostpones, 2);
+    v.number("Settings/PostponeDuration", s.PostponeDuration, &Settings::setPostponeDuration, 1);
+    v.flag("Settings/AlwaysIgnoreDeskError", s.AlwaysIgnoreDeskError, &Settings::setAlwaysIgnoreDeskError, false);
+    v.number("Settings/UserWeight", s.UserWeight, &Settings::setUserWeight, 75);
+    v.flag("Settings/HotkeyEnabled", s.HotkeyEnabled, &Settings::setHotkeyEnabled, false);
+    v.text("Settings/Hotkey", s.Hotkey, &Settings::setHotkey);
+    v.number("Settings/Language", s.Language, &Settings::setLanguage, 0);
+    v.number("State/ConfigurationProgress", s.ConfigurationProgress, &Settings::setConfigurationProgress, 0);
+    v.number("State/ConfigurationVersion", s.ConfigurationVersion, &Settings::setConfigurationVersion, 0);
+    v.flag("State/ConfigurationConnectedDesk", s.ConfigurationConnectedDesk, &Settings::setConfigurationConnectedDesk,
+           false);
+    v.flag("State/DisplayStatusPanel", s.DisplayStatusPanel, &Settings::setDisplayStatusPanel, true);
+    v.number("State/StatisticsDaysToDisplay", s.StatisticsDaysToDisplay, &Settings::setStatisticsDaysToDisplay, 0);
+    v.number("State/StatisticsDataToDisplay", s.StatisticsDataToDisplay, &Settings::setStatisticsDataToDisplay, 0);
+    v.flag("State/TakingHelpDisplay", s.TakingHelpDisplay, &Settings::setTakingHelpDisplay, true);
+    v.number("State/WarningHelpDisplayCount", s.WarningHelpDisplayCount, &Settings::setWarningHelpDisplayCount, 3);
+    v.flag("State/DeskAutoAdjustNoticeDisplay", s.DeskAutoAdjustNoticeDisplay,
+           &Settings::setDeskAutoAdjustNoticeDisplay, true);
+    v.number("State/ReminderLevel", s.ReminderLevel, &Settings::setReminderLevel, 1);
+}
+
+struct Loader
+{
+    const QSettings& ini;
+    Settings& settings;
+
+    void number(const char* key, unsigned int&, void (Settings::*set)(unsigned int), unsigned int absent) const
+    {
+        const QString name = QLatin1String(key);
+        (settings.*set)(ini.contains(name) ? iniText(ini, name).toUInt() : absent);
+    }
+    void flag(const char* key, bool&, void (Settings::*set)(bool), bool absent) const
+    {
+        const QString name = QLatin1String(key);
+        (settings.*set)(ini.contains(name) ? QVariant(iniText(ini, name)).toBool() : absent);
+    }
+    void text(const char* key, QString&, void (Settings::*set)(const QString&)) const
+    {
+        (settings.*set)(iniText(ini, QLatin1String(key)));
+    }
+};
+
+struct Saver
+{
+    QSettings& ini;
+
+    void number(const char* key, unsigned int& value, void (Settings::*)(unsigned int), unsigned int) const
+    {
+        ini.setValue(QLatin1String(key), value);
+    }
+    void flag(const char* key, bool& value, void (Settings::*)(bool), bool) const
+    {
+        ini.setValue(QLatin1String(key), value);
+    }
+    void text(const char* key, QString& value, void (Settings::*)(const QString&)) const
+    {
+        ini.setValue(QLatin1String(key), value);
+    }
+};
+
+// The id names the data file here and on a shared folder, so only the canonical form is used.
+bool isCanonicalUserId(const QString& id)
+{
+    const QUuid uuid = QUuid::fromString(id);
+    return !uuid.isNull() && uuid.toString(QUuid::WithoutBraces) == id;
+}
+
+// Writes what was set and reports a failure; QSettings itself stays silent about it.
+bool syncFile(QSettings& ini)
+{
+    ini.sync();
+    if (ini.status() == QSettings::NoError)
+        return true;
+    log.error("The settings file %1 could not be written.", ini.fileName());
+    return false;
+}
+} // namespace
+
+SettingsDataStore_& SettingsDataStore_::instance()
+{
+    static SettingsDataStore_ store(core::Environment_::instance().settingsFilePath());
+    return store;
+}
+
+SettingsDataStore_::SettingsDataStore_(const QString& filePath, int loadExpiryMs, int saveDebounceMs)
+    : StoreBase(loadExpiryMs, saveDebounceMs)
+    , m_filePath(filePath)
+{
+}
+
+SettingsDataStore_::~SettingsDataStore_()
+{
+    scheduleSave(true);
+}
+
+Settings SettingsDataStore_::settings(bool force)
+{
+    const TraceScope scope(log, "settings");
+    ensureLoaded(force);
+    return m_settings;
+}
+
+void SettingsDataStore_::setSettings(const Settings& settings, bool immediate)
+{
+    const TraceScope scope(log, "setSettings");
+    m_settings = settings;
+    replaceContent(immediate);
+}
+
+void SettingsDataStore_::load()
+{
+    log.debug("Loading settings.");
+    QSettings ini(m_filePath, QSettings::IniFormat);
+
+    QString userId = iniText(ini, kUserIdKey);
+    if (!userId.isEmpty() && !isCanonicalUserId(userId)) {
+        log.error("The user id \"%1\" is not valid and is replaced.", userId);
+        userId.clear();
+    }
+    if (userId.isEmpty()) {
+        // An id this process already holds stays, so a file that cannot be written does not
+        // scatter the history over a new data file at every reload.
+        if (isCanonicalUserId(m_settings.UserId)) {
+            userId = m_settings.UserId;
+        } else {
+            userId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            log.debug("New user id generated. %1", userId);
+        }
+        ini.setValue(kUserIdKey, userId);
+        syncFile(ini);
+    }
+    m_settings.UserId = userId;
+    visitKeys(m_settings, Loader{ini, m_settings});
+}
+
+void SettingsDataStore_::save()
+{
+    log.debug("Saving settings.");
+    QSettings ini(m_filePath, QSettings::IniFormat);
+    visitKeys(m_settings, Saver{ini});
+    syncFile(ini);
+}
+
+QByteArray SettingsDataStore_::readBytes(const QString& key) const
+{
+    const QSettings ini(m_filePath, QSettings::IniFormat);
+    return ini.value(key).toByteArray();
+}
+
+void SettingsDataStore_::writeBytes(const QString& key, const QByteArray& bytes) const
+{
+    QSettings ini(m_filePath, QSettings::IniFormat);
+    ini.setValue(key, bytes);
+    syncFile(ini);
+}
+
+QByteArray SettingsDataStore_::geometry(const QString& name) const
+{
+    return readBytes(QStringLiteral("%1/geometry").arg(name));
+}
+
+void SettingsDataStore_::setGeometry(const QString& name, const QByteArray& bytes) const
+{
+    writeBytes(QStringLiteral("%1/geometry").arg(name), bytes);
+}
+
+QByteArray SettingsDataStore_::stateMachineState() const
+{
+    return readBytes(QStringLiteral("State/StateMachine"));
+}
+
+void SettingsDataStore_::setStateMachineState(const QByteArray& bytes) const
+{
+    writeBytes(QStringLiteral("State/StateMachine"), bytes);
+}
+
+QByteArray SettingsDataStore_::surveysState() const
+{
+    return readBytes(QStringLiteral("State/Surveys"));
+}
+
+void SettingsDataStore_::setSurveysState(const QByteArray& bytes) const
+{
+    writeBytes(QStringLiteral("State/Surveys"), bytes);
+}
+
+QByteArray SettingsDataStore_::takeLegacyGoals() const
+{
+    QSettings ini(m_filePath, QSettings::IniFormat);
+    const QString timeKey = QStringLiteral("Settings/PosturaTimeGoal");
+    const QString percentageKey = QStringLiteral("Settings/StandPercentageGoal");
+    const unsigned int time = iniText(ini, timeKey).toUInt();
+    const unsigned int percentage = iniText(ini, percentageKey).toUInt();
+    ini.remove(timeKey);
+    ini.remove(percentageKey);
+    syncFile(ini);
+    if (time == 0 || percentage == 0)
+        return QByteArray();
+    return QStringLiteral("%1,%2").arg(std::min(time - 1, 11U)).arg(std::min(percentage - 1, 17U)).toLatin1();
+}
+
+Settings settings(bool force)
+{
+    return SettingsDataStore_::instance().settings(force);
+}
+
+void setSettings(const Settings& settings, bool immediate)
+{
+    SettingsDataStore_::instance().setSettings(settings, immediate);
+}
+
+} // namespace data

@@ -1,0 +1,67 @@
+#include "data/StoreBase.h"
+
+#include "core/Signal.h"
+
+namespace data {
+
+StoreBase::StoreBase(int loadExpiryMs, int saveDebounceMs)
+    : m_loadExpiry(new core::Signal(this))
+    , m_saveDebounce(new core::Signal(this))
+{
+    m_loadExpiry->setInterval(loadExpiryMs);
+    m_loadExpiry->connect(this, SLOT(onLoad()));
+    m_saveDebounce->setInterval(saveDebounceMs);
+    m_saveDebounce->connect(this, SLOT(onSave()));
+}
+
+StoreBase::~StoreBase() = default;
+
+void StoreBase::ensureLoaded(bool force)
+{
+    if (!force && (m_loaded || !m_saved))
+        return;
+    // A forced reload must not throw away changes that wait for their write.
+    if (!m_saved) {
+        m_saveDebounce->stop();
+        save();
+        m_saved = true;
+    }
+    load();
+    m_loaded = true;
+    m_loadExpiry->start();
+}
+
+void StoreBase::scheduleSave(bool immediate)
+{
+    if (immediate) {
+        save();
+        m_saved = true;
+        return;
+    }
+    m_saved = false;
+    m_saveDebounce->start();
+}
+
+void StoreBase::replaceContent(bool immediate)
+{
+    m_loaded = true;
+    m_loadExpiry->start();
+    scheduleSave(immediate);
+}
+
+void StoreBase::onLoad()
+{
+    if (!m_saved) {
+        m_loadExpiry->start();
+        return;
+    }
+    m_loaded = false;
+}
+
+void StoreBase::onSave()
+{
+    save();
+    m_saved = true;
+}
+
+} // namespace data

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+
+namespace core {
+class Signal;
+}
+
+namespace data {
+
+// Keeps one file's content in memory: loaded on first use, reloaded on the first access after
+// the cache has expired, and written once after a burst of changes. Content that waits to be
+// written always wins over the file.
+class StoreBase : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kLoadExpiryMs = 10000;
+    static constexpr int kSaveDebounceMs = 5000;
+
+    explicit StoreBase(int loadExpiryMs = kLoadExpiryMs, int saveDebounceMs = kSaveDebounceMs);
+    ~StoreBase() override;
+
+    void ensureLoaded(bool force);
+    void scheduleSave(bool immediate);
+
+    bool isLoaded() const { return m_loaded; }
+    bool isSaved() const { return m_saved; }
+
+protected:
+    virtual void load() = 0;
+    virtual void save() = 0;
+
+    // The in-memory content was replaced as a whole: it is current as it stands, so the cache
+    // starts afresh and the new content is written.
+    void replaceContent(bool immediate);
+
+private slots:
+    void onLoad();
+    void onSave();
+
+private:
+    core::Signal* m_loadExpiry;
+    core::Signal* m_saveDebounce;
+    bool m_loaded = false;
+    bool m_saved = true;
+};
+
+} // namespace data

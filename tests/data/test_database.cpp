@@ -1,0 +1,710 @@
+#include "core/Environment.h"
+#include "core/Resources.h"
+#include "data/Database.h"
+#include "data/SettingsDataStore.h"
+#include "support/LogCapture.h"
+#include "support/TempInstall.h"
+#include "support/TestMain.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+using data::Database;
+namespace record = data::record;
+
+namespace {
+QDate daysAgo(int days)
+{
+    return QDate::currentDate().addDays(-days);
+}
+
+record::daily::Usage usage(const QDate& date, unsigned int total, bool synchronized = false)
+{
+    record::daily::Usage row;
+    row.Date = date;
+    row.Sitting = 60;
+    row.Total = total;
+    row.Synchronized = synchronized;
+    return row;
+}
+
+record::daily::Breaks breaks(const QDate& date, unsigned int total, bool synchronized = false)
+{
+    record::daily::Breaks row;
+    row.Date = date;
+    row.ChangesTotal = total;
+    row.ChangesAvgPerHour = 1.5;
+    row.Synchronized = synchronized;
+    return row;
+}
+
+record::ComputerUse computerUse(const QDateTime& start, int seconds, unsigned int position = 1)
+{
+    record::ComputerUse row;
+    row.DateStart = start;
+    row.DateStop = start.addSecs(seconds);
+    row.DeskPosition = position;
+    return row;
+}
+
+record::SettingChange settingChange(const QDateTime& at, unsigned int setting, const QVariant& from, const QVariant& to)
+{
+    record::SettingChange row;
+    row.Timestamp = at;
+    row.Setting = setting;
+    row.OldValue = from;
+    row.NewValue = to;
+    return row;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+} // namespace
+
+class TestDatabase : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    int m_counter = 0;
+    std::unique_ptr<support::LogCapture> m_log;
+
+    QString freshPath() { return m_dir.filePath(QStringLiteral("file%1.ptad").arg(++m_counter)); }
+
+    // An independent look at the file, as another program would have.
+    QSqlDatabase inspector(const QString& path)
+    {
+        const QString name = QStringLiteral("inspect:") + path;
+        QSqlDatabase db =
+            QSqlDatabase::contains(name) ? QSqlDatabase::database(name) : QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(path);
+        if (!db.isOpen())
+            db.open();
+        return db;
+    }
+
+    QStringList column(const QString& path, const QString& sql)
+    {
+        QSqlQuery query(inspector(path));
+        QStringList values;
+        if (!query.exec(sql))
+            return {QStringLiteral("error: ") + query.lastError().text()};
+        while (query.next())
+            values << query.value(0).toString();
+        return values;
+    }
+
+    void inspect(const QString& path, const QString& sql)
+    {
+        QSqlQuery query(inspector(path));
+        QVERIFY2(query.exec(sql), qPrintable(query.lastError().text()));
+    }
+
+    void closeInspector(const QString& path) { QSqlDatabase::database(QStringLiteral("inspect:") + path).close(); }
+
+    std::unique_ptr<Database> openFresh()
+    {
+        auto db = std::make_unique<Database>(freshPath());
+        if (!db->open())
+            return nullptr;
+        return db;
+    }
+
+    QStringList errors() const
+    {
+        QStringList result;
+        for (const QString& line : m_log->rawLines()) {
+            if (line.contains(QLatin1String("[ERROR]")))
+                result << line;
+        }
+        return result;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        core::Resources_::instance().initialize();
+        QVERIFY(m_dir.isValid());
+    }
+
+    void init() { m_log = std::make_unique<support::LogCapture>(); }
+    void cleanup() { m_log.reset(); }
+
+    void newFileHasTheSchemaOfVersionOne()
+    {
+        const QString path = freshPath();
+        {
+            Database db(path);
+            QVERIFY(db.open());
+            QCOMPARE(db.selectVersion(), 1U);
+        }
+        QCOMPARE(column(path, "PRAGMA user_version"), QStringList{"1"});
+        QCOMPARE(column(path, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"),
+                 (QStringList{"ComputerUse", "DailyBreaks", "DailyUsage", "DeskUse", "SettingChanges", "SynchronizeLog",
+                              "UserInformation"}));
+        QCOMPARE(
+            column(path, "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"),
+            (QStringList{"Index_ComputerUse_DateStartDateStop", "Index_DailyBreaks_Date", "Index_DailyUsage_Date",
+                         "Index_DeskUse_Timestamp", "Index_SettingsChanges_Timestamp", "Index_SynchronizeLog_Date"}));
+        QCOMPARE(column(path, "SELECT name FROM pragma_table_info('UserInformation')"),
+                 (QStringList{"Id", "Name", "EMail", "Token"}));
+        QCOMPARE(column(path, "SELECT name FROM pragma_table_info('DailyUsage')").size(), 19);
+        QCOMPARE(column(path, "SELECT name FROM pragma_table_info('DailyBreaks')").size(), 20);
+        closeInspector(path);
+
+        const QStringList lines = m_log->messages();
+        QVERIFY(lines.contains("data.Database: Entering open."));
+        QVERIFY(lines.contains("data.Database: Leaving open."));
+        QVERIFY(lines.contains("data.Database: Creating new data file at " + path + "."));
+        QVERIFY(lines.contains("data.Database: Upgrading data file " + path + " to version 1."));
+        QVERIFY(errors().isEmpty());
+    }
+
+    void openUpgradesOnlyOlderFiles_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<bool>("upgraded");
+        QTest::addColumn<int>("after");
+        QTest::newRow("version 0 from the creation script alone") << 0 << true << 1;
+        QTest::newRow("current version") << 1 << false << 1;
+        QTest::newRow("newer version is left alone") << 2 << false << 2;
+    }
+
+    void openUpgradesOnlyOlderFiles()
+    {
+        QFETCH(int, version);
+        QFETCH(bool, upgraded);
+        QFETCH(int, after);
+        const QString path = freshPath();
+        {
+            Database db(path);
+            if (version == 0) {
+                QVERIFY(db.create());
+            } else {
+                QVERIFY(db.open());
+                db.close();
+            }
+        }
+        if (version == 2) {
+            inspect(path, "PRAGMA user_version = 2");
+            closeInspector(path);
+        }
+        m_log->clear();
+
+        Database db(path);
+        QVERIFY(db.open());
+        QCOMPARE(db.selectVersion(), unsigned(after));
+        QCOMPARE(m_log->contains("data.Database: Upgrading data file " + path + " to version 1."), upgraded);
+        QVERIFY(!m_log->messages().join('\n').contains("Creating new data file"));
+    }
+
+    void createRefusesAnExistingFile()
+    {
+        const QString path = freshPath();
+        Database db(path);
+        QVERIFY(db.open());
+        QVERIFY(!db.create());
+    }
+
+    void emptyFileCountsAsAbsent()
+    {
+        const QString path = freshPath();
+        writeBytes(path, QByteArray());
+        Database db(path);
+        QVERIFY(db.open());
+        QCOMPARE(db.selectVersion(), 1U);
+        QVERIFY(db.hasSettingsChanges() == false);
+        QVERIFY(errors().isEmpty());
+    }
+
+    void creationFailingPartWayLeavesNoFile()
+    {
+        const QString path = freshPath();
+        writeBytes(path, QByteArray());
+        // Another connection holds the empty file locked, so the first CREATE TABLE fails.
+        {
+            QSqlDatabase locker = QSqlDatabase::addDatabase("QSQLITE", "locker");
+            locker.setDatabaseName(path);
+            QVERIFY(locker.open());
+            QSqlQuery lock(locker);
+            QVERIFY(lock.exec("BEGIN EXCLUSIVE"));
+            QSqlDatabase own = QSqlDatabase::addDatabase("QSQLITE", path);
+            own.setConnectOptions("QSQLITE_BUSY_TIMEOUT=0");
+
+            Database db(path);
+            QVERIFY(!db.open());
+            QVERIFY(!errors().isEmpty());
+            QVERIFY(!QFile::exists(path));
+            lock.exec("ROLLBACK");
+            locker.close();
+        }
+        QSqlDatabase::removeDatabase("locker");
+
+        Database again(path);
+        QVERIFY(again.open());
+        QCOMPARE(again.selectVersion(), 1U);
+    }
+
+    void failedUpgradeKeepsTheOldVersion()
+    {
+        const QString path = freshPath();
+        {
+            Database db(path);
+            QVERIFY(db.create());
+        }
+        // A table of that name already there makes the upgrade's first statement fail.
+        inspect(path, "CREATE TABLE DailyUsage (Date TEXT)");
+        closeInspector(path);
+
+        Database db(path);
+        QVERIFY(!db.open());
+        QCOMPARE(errors().size(), 1);
+        QVERIFY(errors().first().contains("table `DailyUsage` already exists"));
+        QCOMPARE(column(path, "PRAGMA user_version"), QStringList{"0"});
+        QCOMPARE(column(path, "SELECT count(*) FROM sqlite_master WHERE name = 'SynchronizeLog'"), QStringList{"0"});
+        QCOMPARE(column(path, "SELECT count(*) FROM pragma_table_info('UserInformation')"), QStringList{"3"});
+        closeInspector(path);
+    }
+
+    void integrityCheckOfAHealthyFile()
+    {
+        auto db = openFresh();
+        QVERIFY(db);
+        QVERIFY(db->integrityCheck());
+    }
+
+    void integrityCheckReportsADamagedFile()
+    {
+        const QString path = freshPath();
+        {
+            Database db(path);
+            QVERIFY(db.open());
+            const QDateTime start(QDate(2026, 3, 2), QTime(8, 0));
+            for (int i = 0; i < 50; ++i)
+                QVERIFY(db.insertComputerUse(computerUse(start.addSecs(60 * i), 30)));
+        }
+        // One character of a stored row changed behind SQLite's back: table and index disagree.
+        QByteArray bytes = fileBytes(path);
+        const int at = bytes.indexOf("2026-03-02T08:10:00.000");
+        QVERIFY(at > 0);
+        bytes[at + 3] = '7';
+        writeBytes(path, bytes);
+        m_log->clear();
+
+        Database db(path);
+        QVERIFY(db.open());
+        QVERIFY(!db.integrityCheck());
+        const QStringList lines = errors();
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().contains("data.Database: User file integrity check fail: "), qPrintable(lines.first()));
+    }
+
+    void garbageFileIsRefusedAndKept()
+    {
+        const QString path = freshPath();
+        const QByteArray garbage = QByteArray("This is not a data file.\n").repeated(200);
+        writeBytes(path, garbage);
+
+        Database db(path);
+        QVERIFY(!db.open());
+        QVERIFY(!db.integrityCheck());
+        QVERIFY(errors().join('\n').contains("file is not a database"));
+        QVERIFY(!db.insertComputerUse(computerUse(QDateTime::currentDateTime(), 5)));
+        db.close();
+        QCOMPARE(fileBytes(path), garbage);
+    }
+
+    void pathInsideAFileFailsEveryOperation()
+    {
+        const QString parent = freshPath();
+        writeBytes(parent, "plain file");
+        Database db(parent + "/data.ptad");
+        QVERIFY(!db.open());
+        const int errorsAfterOpen = errors().size();
+        QVERIFY(errorsAfterOpen > 0);
+
+        QVERIFY(!db.insertComputerUse(computerUse(QDateTime::currentDateTime(), 5)));
+        QVector<record::ComputerUse> rows;
+        QVERIFY(!db.selectComputerUse(QDate::currentDate(), rows));
+        QVERIFY(!db.integrityCheck());
+        QCOMPARE(errors().size(), errorsAfterOpen + 3);
+    }
+
+    void valuesAreStoredInTheirTextForms()
+    {
+        const QString path = freshPath();
+        Database db(path);
+        QVERIFY(db.open());
+        const QDateTime at(QDate(2026, 3, 2), QTime(9, 5, 7, 42));
+        QVERIFY(db.insertComputerUse(computerUse(at, 60, 2)));
+        QVERIFY(db.insertSettingChange(settingChange(at, 301, 25, 30)));
+        QVERIFY(db.insertSettingChange(settingChange(at, 302, true, QStringLiteral("F8"))));
+        QVERIFY(db.insertDailyUsage(usage(QDate(2026, 3, 2), 3600)));
+
+        QCOMPARE(column(path, "SELECT DateStart || '|' || DateStop || '|' || typeof(DeskPosition) FROM ComputerUse"),
+                 QStringList{"2026-03-02T09:05:07.042|2026-03-02T09:06:07.042|integer"});
+        QCOMPARE(column(path, "SELECT typeof(OldValue) || ':' || OldValue || '|' || typeof(NewValue) || ':' || "
+                              "NewValue FROM SettingChanges ORDER BY rowid"),
+                 (QStringList{"integer:25|integer:30", "text:true|text:F8"}));
+        QCOMPARE(column(path, "SELECT Date || '|' || Total || '|' || Synchronized FROM DailyUsage"),
+                 QStringList{"2026-03-02|3600|0"});
+        closeInspector(path);
+
+        QVector<record::ComputerUse> rows;
+        QVERIFY(db.selectComputerUse(QDate(2026, 3, 2), rows));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().DateStart, at);
+        QCOMPARE(rows.first().DeskPosition, 2U);
+    }
+
+    void defaultRowsAreEmpty()
+    {
+        const record::daily::Usage usageRow;
+        QVERIFY(usageRow.Date.isNull());
+        QCOMPARE(usageRow.Total, 0U);
+        QVERIFY(!usageRow.Synchronized);
+        const record::daily::Breaks breaksRow;
+        QCOMPARE(breaksRow.ChangesAvgPerHour, 0.0);
+        QVERIFY(!breaksRow.Synchronized);
+        const record::ComputerUse computerUseRow;
+        QVERIFY(computerUseRow.DateStart.isNull());
+        const record::SettingChange settingChangeRow;
+        QVERIFY(!settingChangeRow.OldValue.isValid());
+    }
+
+    void dailyRowsReplaceTheDay()
+    {
+        auto db = openFresh();
+        QVERIFY(db);
+        const QDate today = QDate::currentDate();
+        QVERIFY(db->insertDailyUsage(usage(today, 100)));
+        QVERIFY(db->insertDailyUsage(usage(today, 200)));
+        QVERIFY(db->insertDailyBreaks(breaks(today, 3)));
+        QVERIFY(db->insertDailyBreaks(breaks(today, 4)));
+
+        QMap<QDate, record::daily::Usage> usageRows;
+        QVERIFY(db->selectDailyUsage(0, usageRows));
+        QCOMPARE(usageRows.size(), 1);
+        QCOMPARE(usageRows.value(today).Total, 200U);
+        QCOMPARE(usageRows.value(today).Sitting, 60U);
+        QMap<QDate, record::daily::Breaks> breaksRows;
+        QVERIFY(db->selectDailyBreaks(0, breaksRows));
+        QCOMPARE(breaksRows.size(), 1);
+        QCOMPARE(breaksRows.value(today).ChangesTotal, 4U);
+        QCOMPARE(breaksRows.value(today).ChangesAvgPerHour, 1.5);
+    }
+
+    void uniqueKeysRefuseASecondRow()
+    {
+        auto db = openFresh();
+        QVERIFY(db);
+        const QString insertUsage = "INSERT INTO DailyUsage (Date) VALUES (:Date)";
+        QVERIFY(db->insert(insertUsage, {{":Date", QDate(2026, 3, 2)}}));
+        QVERIFY(!db->insert(insertUsage, {{":Date", QDate(2026, 3, 2)}}));
+        QVERIFY(errors().join('\n').contains("UNIQUE constraint failed"));
+
+        record::SynchronizeLog logRow;
+        logRow.Timestamp = QDateTime(QDate(2026, 3, 2), QTime(10, 0));
+        logRow.Server = "https://vantor.example/";
+        QVERIFY(db->insertSynchronizeLog(logRow));
+        QVERIFY(!db->insertSynchronizeLog(logRow));
+    }
+
+    void failedDailyInsertKeepsTheDaysRow()
+    {
+        const QString path = freshPath();
+        Database db(path);
+        QVERIFY(db.open());
+        const QDate today = QDate::currentDate();
+        QVERIFY(db.insertDailyUsage(usage(today, 100)));
+        QVERIFY(db.insertDailyBreaks(breaks(today, 3)));
+        inspect(path, "CREATE TRIGGER RefuseUsage BEFORE INSERT ON DailyUsage WHEN NEW.Total = 999 "
+                      "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        inspect(path, "CREATE TRIGGER RefuseBreaks BEFORE INSERT ON DailyBreaks WHEN NEW.ChangesTotal = 999 "
+                      "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        closeInspector(path);
+
+        QVERIFY(!db.insertDailyUsage(usage(today, 999)));
+        QVERIFY(!db.insertDailyBreaks(breaks(today, 999)));
+        QMap<QDate, record::daily::Usage> usageRows;
+        QVERIFY(db.selectDailyUsage(0, usageRows));
+        QCOMPARE(usageRows.value(today).Total, 100U);
+        QMap<QDate, record::daily::Breaks> breaksRows;
+        QVERIFY(db.selectDailyBreaks(0, breaksRows));
+        QCOMPARE(breaksRows.value(today).ChangesTotal, 3U);
+
+        // Inside a caller's transaction the same holds, and the transaction goes on.
+        QVERIFY(db.transaction());
+        QVERIFY(!db.insertDailyUsage(usage(today, 999)));
+        QVERIFY(db.insertDailyUsage(usage(today.addDays(-1), 50)));
+        QVERIFY(db.commit());
+        usageRows.clear();
+        QVERIFY(db.selectDailyUsage(1, usageRows));
+        QCOMPARE(usageRows.size(), 2);
+        QCOMPARE(usageRows.value(today).Total, 100U);
+    }
+
+    void averageTimeBetweenIsReadTruncated()
+    {
+        const QString path = freshPath();
+        Database db(path);
+        QVERIFY(db.open());
+        inspect(path, "INSERT INTO DailyBreaks (Date, ChangesAvgTimeBetween) VALUES (date('now', 'localtime'), 754.9)");
+        closeInspector(path);
+        QMap<QDate, record::daily::Breaks> rows;
+        QVERIFY(db.selectDailyBreaks(0, rows));
+        QCOMPARE(rows.value(QDate::currentDate()).ChangesAvgTimeBetween, 754U);
+    }
+
+    void dailyWindowCountsBackFromToday_data()
+    {
+        QTest::addColumn<unsigned int>("days");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("oldest");
+        QTest::newRow("today only") << 0U << 1 << 0;
+        QTest::newRow("a week") << 7U << 8 << 7;
+        QTest::newRow("more days than stored") << 28U << 11 << 10;
+    }
+
+    void dailyWindowCountsBackFromToday()
+    {
+        QFETCH(unsigned int, days);
+        QFETCH(int, rows);
+        QFETCH(int, oldest);
+        auto db = openFresh();
+        QVERIFY(db);
+        for (int ago = 0; ago <= 10; ++ago) {
+            QVERIFY(db->insertDailyUsage(usage(daysAgo(ago), unsigned(ago))));
+            QVERIFY(db->insertDailyBreaks(breaks(daysAgo(ago), unsigned(ago))));
+        }
+        QVERIFY(db->insertDailyUsage(usage(daysAgo(-1), 1000)));
+
+        QMap<QDate, record::daily::Usage> usageRows;
+        QVERIFY(db->selectDailyUsage(days, usageRows));
+        QCOMPARE(usageRows.size(), rows + 1);
+        QCOMPARE(usageRows.firstKey(), daysAgo(oldest));
+        QMap<QDate, record::daily::Breaks> breaksRows;
+        QVERIFY(db->selectDailyBreaks(days, breaksRows));
+        QCOMPARE(breaksRows.size(), rows);
+        QCOMPARE(breaksRows.firstKey(), daysAgo(oldest));
+        QCOMPARE(breaksRows.lastKey(), daysAgo(0));
+    }
+
+    void resetSynchronizedMarksTheDaysAfter_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QList<bool>>("synchronized"); // 5 days ago .. today
+        QTest::newRow("three days ago") << daysAgo(3) << QList<bool>{true, true, true, false, false, false};
+        QTest::newRow("invalid date resets all") << QDate() << QList<bool>{false, false, false, false, false, false};
+    }
+
+    void resetSynchronizedMarksTheDaysAfter()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QList<bool>, synchronized);
+        auto db = openFresh();
+        QVERIFY(db);
+        for (int ago = 5; ago >= 0; --ago) {
+            QVERIFY(db->insertDailyUsage(usage(daysAgo(ago), 1, true)));
+            QVERIFY(db->insertDailyBreaks(breaks(daysAgo(ago), 1, true)));
+        }
+        QVERIFY(db->resetSynchronized(date));
+
+        QMap<QDate, record::daily::Usage> usageRows;
+        QMap<QDate, record::daily::Breaks> breaksRows;
+        QVERIFY(db->selectDailyUsage(5, usageRows));
+        QVERIFY(db->selectDailyBreaks(5, breaksRows));
+        QList<bool> usageFlags;
+        QList<bool> breaksFlags;
+        for (const auto& row : qAsConst(usageRows))
+            usageFlags << row.Synchronized;
+        for (const auto& row : qAsConst(breaksRows))
+            breaksFlags << row.Synchronized;
+        QCOMPARE(usageFlags, synchronized);
+        QCOMPARE(breaksFlags, synchronized);
+
+        QMap<QDate, record::daily::Usage> unsynchronized;
+        QVERIFY(db->selectDailyUsageUnsynchronized(unsynchronized));
+        QCOMPARE(unsynchronized.size(), int(synchronized.count(false)));
+        QMap<QDate, record::daily::Breaks> unsynchronizedBreaks;
+        QVERIFY(db->selectDailyBreaksUnsynchronized(unsynchronizedBreaks));
+        QCOMPARE(unsynchronizedBreaks.size(), int(synchronized.count(false)));
+    }
+
+    void resetSynchronizedReportsEitherFailure_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("usage update fails") << "DailyUsage";
+        QTest::newRow("breaks update fails") << "DailyBreaks";
+    }
+
+    void resetSynchronizedReportsEitherFailure()
+    {
+        QFETCH(QString, table);
+        const QString path = freshPath();
+        Database db(path);
+        QVERIFY(db.open());
+        QVERIFY(db.insertDailyUsage(usage(daysAgo(0), 1, true)));
+        QVERIFY(db.insertDailyBreaks(breaks(daysAgo(0), 1, true)));
+        inspect(path, QStringLiteral("CREATE TRIGGER Refuse BEFORE UPDATE ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); "
+                                     "END")
+                          .arg(table));
+        closeInspector(path);
+        QVERIFY(!db.resetSynchronized(QDate()));
+        QVERIFY(errors().join('\n').contains("refused"));
+    }
+
+    void computerUseDatesNeedingRecomputation()
+    {
+        auto db = openFresh();
+        QVERIFY(db);
+        for (int ago : {0, 2, 3, 4}) {
+            const QDateTime start(daysAgo(ago), QTime(10, 0));
+            QVERIFY(db->insertComputerUse(computerUse(start, 60)));
+            QVERIFY(db->insertComputerUse(computerUse(start.addSecs(600), 60)));
+        }
+        QVERIFY(db->insertDailyUsage(usage(daysAgo(3), 120)));
+        QVERIFY(db->insertDailyUsage(usage(daysAgo(0), 120)));
+
+        QList<QDate> dates{QDate(2000, 1, 1)};
+        QVERIFY(db->selectComputerUseDates(dates));
+        QCOMPARE(dates, (QList<QDate>{QDate(2000, 1, 1), daysAgo(4), daysAgo(2), daysAgo(0)}));
+    }
+
+    void computerUseOfOneDayAndItsSpan()
+    {
+        auto db = openFresh();
+        QVERIFY(db);
+        QDate first(QDate(2000, 1, 1));
+        unsigned int days = 99;
+        QVERIFY(db->selectComputerUse(first, days));
+        QVERIFY(!first.isValid());
+        QCOMPARE(days, 0U);
+
+        const QDate day(2026, 3, 2);
+        QVERIFY(db->insertComputerUse(computerUse(QDateTime(day, QTime(14, 0)), 60, 2)));
+        QVERIFY(db->insertComputerUse(computerUse(QDateTime(day, QTime(9, 0)), 60, 1)));
+        QVERIFY(db->insertComputerUse(computerUse(QDateTime(day.addDays(1), QTime(0, 0)), 60)));
+        QVERIFY(db->insertComputerUse(computerUse(QDateTime(day.addDays(-3), QTime(23, 59, 59, 999)), 60)));
+
+        QVector<record::ComputerUse> rows(1);
+        QVERIFY(db->selectComputerUse(day, rows));
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.at(1).DateStart, QDateTime(day, QTime(9, 0)));
+        QCOMPARE(rows.at(2).DateStart, QDateTime(day, QTime(14, 0)));
+        QCOMPARE(rows.at(2).DateStop, QDateTime(day, QTime(14, 1)));
+        QCOMPARE(rows.at(2).DeskPosition, 2U);
+
+        QVERIFY(db->selectComputerUse(first, days));
+        QCOMPARE(first, day.addDays(-3));
+        QCOMPARE(days, 3U);
+    }
+
+    void deskUseOfOneDayInTimeOrder()
+    {
+        auto db = openFresh();
+        QVERIFY(db);
+        const QDate day(2026, 3, 2);
+        for (const QTime& time : {QTime(11, 0), QTime(8, 30), QTime(23, 59)}) {
+            record::DeskUse row;
+            row.Timestamp = QDateTime(day, time);
+            row.EventType = 120;
+            row.Controller = 1;
+            row.Method = 2;
+            row.Position = 3;
+            row.PositionHeight = 7250;
+            QVERIFY(db->insertDeskUse(row));
+        }
+        QVector<record::DeskUse> rows;
+        QVERIFY(db->selectDeskUse(day, rows));
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.first().Timestamp, QDateTime(day, QTime(8, 30)));
+        QCOMPARE(rows.first().EventType, 120U);
+        QCOMPARE(rows.first().PositionHeight, 7250U);
+        rows.clear();
+        QVERIFY(db->selectDeskUse(day.addDays(1), rows));
+        QVERIFY(rows.isEmpty());
+    }
+
+    void settingChangesLatestPerSetting()
+    {
+        auto db = openFresh();
+        QVERIFY(db);
+        QVERIFY(!db->hasSettingsChanges());
+        const QDate day(2026, 3, 2);
+        QVERIFY(db->insertSettingChange(settingChange(QDateTime(day, QTime(9, 0)), 301, 25, 30)));
+        QVERIFY(db->insertSettingChange(settingChange(QDateTime(day, QTime(9, 5)), 302, 15, 20)));
+        QVERIFY(db->insertSettingChange(settingChange(QDateTime(day, QTime(9, 10)), 301, 30, 45)));
+        QVERIFY(db->insertSettingChange(settingChange(QDateTime(day.addDays(1), QTime(8, 0)), 301, 45, 50)));
+        QVERIFY(db->hasSettingsChanges());
+
+        QVector<record::SettingChange> rows;
+        QVERIFY(db->selectSettingChanges(day.addDays(-1), rows));
+        QVERIFY(rows.isEmpty());
+        QVERIFY(db->selectSettingChanges(day, rows));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0).Setting, 302U);
+        QCOMPARE(rows.at(1).Setting, 301U);
+        QCOMPARE(rows.at(1).Timestamp, QDateTime(day, QTime(9, 10)));
+        QCOMPARE(rows.at(1).OldValue.toInt(), 30);
+        QCOMPARE(rows.at(1).NewValue.toInt(), 45);
+    }
+
+    void userInformationKeepsOneRow()
+    {
+        auto db = openFresh();
+        QVERIFY(db);
+        record::UserInformation read;
+        QVERIFY(db->selectUserInformation(read));
+        QVERIFY(read.Id.isEmpty() && read.Name.isEmpty());
+
+        // Freshly made records have no e-mail or token yet; they are stored as empty texts.
+        record::UserInformation first;
+        first.Id = "6f1c2d3e-0000-4000-8000-000000000001";
+        first.Name = "hash";
+        QVERIFY(db->insertUserInformation(first));
+        record::UserInformation second = first;
+        second.EMail = "user@example.com";
+        second.Token = "token";
+        QVERIFY(db->insertUserInformation(second));
+
+        QVERIFY(db->selectUserInformation(read));
+        QCOMPARE(read.Id, second.Id);
+        QCOMPARE(read.EMail, QStringLiteral("user@example.com"));
+        QCOMPARE(read.Token, QStringLiteral("token"));
+        QCOMPARE(column(db->path(), "SELECT count(*) FROM UserInformation"), QStringList{"1"});
+        closeInspector(db->path());
+    }
+
+    void dataFileIsNamedAfterTheUserId()
+    {
+        support::TempInstall install;
+        const QString path = Database::dataFilePath();
+        const QString id = data::settings(false).UserId;
+        QCOMPARE(id.size(), 36);
+        QCOMPARE(path, core::Environment_::instance().dataLocation() + id + ".ptad");
+        {
+            const std::shared_ptr<Database> db = Database::openDataFile();
+            QCOMPARE(db->path(), path);
+            QCOMPARE(db->selectVersion(), 1U);
+        }
+        QVERIFY(QFile::exists(path));
+    }
+};
+
+POSTURA_TEST_CORE_MAIN(TestDatabase)
+#include "test_database.moc"
