@@ -1,0 +1,399 @@
+#include "desk/Controller.h"
+
+#include "core/Clock.h"
+#include "core/Conversions.h"
+#include "core/Log.h"
+#include "desk/HidOpenFailure.h"
+#include "desk/driver/Linak.h"
+#include "desk/driver/Manual.h"
+#include "desk/driver/PhidgetsSpatial.h"
+
+#include <QTimer>
+
+namespace desk {
+
+namespace {
+const core::Log log("desk.Controller");
+
+constexpr int kPollInterval = 50;
+constexpr int kManualPollInterval = 100;
+// Walking the bus is not free; a new cable is still noticed within a second.
+constexpr qint64 kDeviceScanInterval = 1000;
+// A device that failed to open is left alone this long, so the manual fallback does not flap.
+constexpr qint64 kFailedOpenBackoff = 5000;
+
+// True while less than the interval has passed; a clock that went backwards ends the wait.
+bool within(qint64 since, qint64 now, qint64 interval)
+{
+    const qint64 elapsed = now - since;
+    return elapsed >= 0 && elapsed < interval;
+}
+} // namespace
+
+Controller_& Controller_::instance()
+{
+    static Controller_ controller;
+    return controller;
+}
+
+Controller_::Controller_(std::shared_ptr<platform::HidBus> bus,
+                         std::shared_ptr<platform::SpatialLibrary> spatialLibrary)
+    : m_pollTimer(new QTimer(this))
+    , m_bus(bus ? std::move(bus) : platform::createHidBus())
+    , m_spatialLibrary(spatialLibrary ? std::move(spatialLibrary) : platform::createSpatialLibrary())
+{
+    m_pollTimer->setObjectName(QStringLiteral("pollTimer"));
+    connect(m_pollTimer, SIGNAL(timeout()), this, SLOT(onTimerQueryTimeout()));
+}
+
+Controller_::~Controller_()
+{
+    m_destroying = true;
+    deactivate();
+}
+
+void Controller_::registerDrivers()
+{
+    // The registry owns the drivers; a Qt parent as well would own them twice.
+    addDriver(static_cast<int>(DriverType::Manual), std::make_shared<driver::Manual>(nullptr));
+    addDriver(static_cast<int>(DriverType::Linak), std::make_shared<driver::Linak>(nullptr, m_bus));
+    addDriver(static_cast<int>(DriverType::PhidgetsSpatial),
+              std::make_shared<driver::PhidgetsSpatial>(nullptr, m_spatialLibrary));
+}
+
+void Controller_::addDriver(int key, std::shared_ptr<driver::Base> driver)
+{
+    if (!driver)
+        return;
+    log.debug("Adding desk driver %1.", driver->name());
+    connect(driver.get(), SIGNAL(positionChanged()), this, SLOT(onPositionChanged()));
+    connect(driver.get(), SIGNAL(connected()), this, SLOT(onConnected()));
+    connect(driver.get(), SIGNAL(disconnected()), this, SLOT(onDisconnected()));
+    auto existing = m_drivers.find(key);
+    if (existing != m_drivers.end() && existing->second && existing->second != driver)
+        existing->second->disconnect(this);
+    m_drivers[key] = std::move(driver);
+}
+
+void Controller_::activate()
+{
+    log.debug("Activating desk controller.");
+    m_pollTimer->start(kPollInterval);
+}
+
+void Controller_::deactivate()
+{
+    log.debug("Deactivating desk controller.");
+    m_pollTimer->stop();
+    setDriver(nullptr, QString());
+}
+
+int Controller_::driverType() const
+{
+    return m_driver ? m_driver->type() : static_cast<int>(DriverType::None);
+}
+
+QString Controller_::driverName() const
+{
+    return m_driver ? m_driver->name() : tr("No desk");
+}
+
+bool Controller_::hasDriver() const
+{
+    return m_driver && m_driver->type() != static_cast<int>(DriverType::None);
+}
+
+bool Controller_::hasCapability(int mask) const
+{
+    return m_driver && m_driver->hasCapability(mask);
+}
+
+bool Controller_::isConnected() const
+{
+    return m_driver && m_driver->isConnected();
+}
+
+bool Controller_::isManual() const
+{
+    return m_driver && m_driver->type() == static_cast<int>(DriverType::Manual);
+}
+
+bool Controller_::isMoving() const
+{
+    return m_driver && m_driver->isMoving();
+}
+
+quint16 Controller_::moveSource() const
+{
+    return m_driver ? m_driver->moveSource() : static_cast<quint16>(MoveSource::None);
+}
+
+int Controller_::position() const
+{
+    return m_driver ? m_driver->position() : -1;
+}
+
+int Controller_::tolerance() const
+{
+    return m_driver ? m_driver->tolerance() : 0;
+}
+
+bool Controller_::isAtSittingPosition() const
+{
+    return m_driver && m_driver->isAtSittingPosition();
+}
+
+bool Controller_::isAtStandingPosition() const
+{
+    return m_driver && m_driver->isAtStandingPosition();
+}
+
+bool Controller_::isBetweenPositions() const
+{
+    return m_driver && m_driver->isBetweenPositions();
+}
+
+bool Controller_::isBelowSittingPosition() const
+{
+    return m_driver && m_driver->isBelowSittingPosition();
+}
+
+bool Controller_::isAboveStandingPosition() const
+{
+    return m_driver && m_driver->isAboveStandingPosition();
+}
+
+void Controller_::setSittingPosition(int position)
+{
+    m_sittingPosition = position;
+    if (m_driver)
+        m_driver->setSittingPosition(position);
+}
+
+void Controller_::setStandingPosition(int position)
+{
+    m_standingPosition = position;
+    if (m_driver)
+        m_driver->setStandingPosition(position);
+}
+
+double Controller_::heightInCentimetres() const
+{
+    return core::millimetresToCentimetres((m_heightOffset + position()) / 10);
+}
+
+double Controller_::heightInInches() const
+{
+    return core::millimetresToInches((m_heightOffset + position()) / 10);
+}
+
+double Controller_::sittingHeightInCentimetres() const
+{
+    return core::millimetresToCentimetres((m_heightOffset + m_sittingPosition) / 10);
+}
+
+double Controller_::sittingHeightInInches() const
+{
+    return core::millimetresToInches((m_heightOffset + m_sittingPosition) / 10);
+}
+
+double Controller_::standingHeightInCentimetres() const
+{
+    return core::millimetresToCentimetres((m_heightOffset + m_standingPosition) / 10);
+}
+
+double Controller_::standingHeightInInches() const
+{
+    return core::millimetresToInches((m_heightOffset + m_standingPosition) / 10);
+}
+
+void Controller_::moveToSittingPosition()
+{
+    if (m_driver)
+        m_driver->moveTo(m_sittingPosition);
+}
+
+void Controller_::moveToStandingPosition()
+{
+    if (m_driver)
+        m_driver->moveTo(m_standingPosition);
+}
+
+void Controller_::moveUp()
+{
+    if (m_driver)
+        m_driver->moveUp();
+}
+
+void Controller_::moveDown()
+{
+    if (m_driver)
+        m_driver->moveDown();
+}
+
+void Controller_::stop()
+{
+    if (m_driver)
+        m_driver->stop();
+}
+
+bool Controller_::connectToConnected(const QObject* receiver, const char* slot)
+{
+    return connect(this, SIGNAL(connected()), receiver, slot);
+}
+
+bool Controller_::connectToDisconnected(const QObject* receiver, const char* slot)
+{
+    return connect(this, SIGNAL(disconnected()), receiver, slot);
+}
+
+bool Controller_::connectToDriverChanged(const QObject* receiver, const char* slot)
+{
+    return connect(this, SIGNAL(driverChanged()), receiver, slot);
+}
+
+void Controller_::onTimerQueryTimeout()
+{
+    m_pollTimer->stop();
+
+    if (m_driver && (!m_driver->isConnected() || (isManual() && !m_manualFallback)))
+        setDriver(nullptr, QString());
+
+    if (!m_driver || isManual()) {
+        const auto [driver, device] = suggestDriver();
+        if (driver) {
+            log.debug("Suggested desk driver is %1 on device %2.", driver->name(), device);
+            if (!device.isEmpty())
+                setDriver(driver, device);
+        }
+    }
+
+    if (!m_driver) {
+        if (!m_manualFallback) {
+            m_pollTimer->start(kPollInterval);
+            return;
+        }
+        setDriver(registeredDriver(static_cast<int>(DriverType::Manual)), QString());
+    }
+    m_pollTimer->start(isManual() ? kManualPollInterval : kPollInterval);
+}
+
+void Controller_::setDriver(const std::shared_ptr<driver::Base>& driver, const QString& device)
+{
+    const std::shared_ptr<driver::Base> old = m_driver;
+    if (old == driver)
+        return;
+
+    if (old) {
+        log.debug("Unloading desk driver %1.", old->name());
+        old->close();
+        // Whatever replaces it, the bus is read afresh (a cable that stopped answering may be gone).
+        m_devicesValid = false;
+        if (!m_destroying)
+            QTimer::singleShot(m_connectionSignalDelay, this, &Controller_::onDisconnected);
+    }
+
+    m_driver = driver;
+    if (m_driver) {
+        m_driver->setSittingPosition(m_sittingPosition);
+        m_driver->setStandingPosition(m_standingPosition);
+        log.debug("Loading desk driver %1.", m_driver->name());
+        if (m_driver->open(device)) {
+            if (!m_destroying)
+                QTimer::singleShot(m_connectionSignalDelay, this, &Controller_::onConnected);
+        } else {
+            log.debug("Loading desk driver %1 failed.", m_driver->name());
+            // A half-open driver would answer the next open with true while no desk answers.
+            m_driver->close();
+            if (!device.isEmpty())
+                rememberFailedOpen(device, nullptr);
+            m_driver.reset();
+        }
+    }
+    emit driverChanged();
+}
+
+std::pair<std::shared_ptr<driver::Base>, QString> Controller_::suggestDriver()
+{
+    const qint64 now = core::Clock::currentMSecsSinceEpoch();
+    for (const platform::HidDeviceInfo& device : devices()) {
+        for (const auto& [key, driver] : m_drivers) {
+            if (!driver || driver->vendorId() == 0 || driver->productId() == 0)
+                continue;
+            if (driver->vendorId() != device.vendorId || driver->productId() != device.productId)
+                continue;
+            if (isBackingOff(device.path, now))
+                continue;
+            platform::HidOpenResult result = m_bus->open(device.path);
+            if (result.device) {
+                result.device->close();
+                m_permissionLogged.remove(device.path);
+                return {driver, device.path};
+            }
+            rememberFailedOpen(device.path, &result);
+        }
+    }
+    return {nullptr, QString()};
+}
+
+const std::vector<platform::HidDeviceInfo>& Controller_::devices()
+{
+    const qint64 now = core::Clock::currentMSecsSinceEpoch();
+    if (!m_devicesValid || !within(m_devicesReadAt, now, kDeviceScanInterval)) {
+        m_devices = m_bus->enumerate();
+        m_devicesReadAt = now;
+        m_devicesValid = true;
+    }
+    return m_devices;
+}
+
+bool Controller_::isBackingOff(const QString& path, qint64 now)
+{
+    const auto failed = m_failedPaths.constFind(path);
+    if (failed == m_failedPaths.constEnd())
+        return false;
+    if (within(failed.value(), now, kFailedOpenBackoff))
+        return true;
+    m_failedPaths.remove(path);
+    return false;
+}
+
+void Controller_::rememberFailedOpen(const QString& path, const platform::HidOpenResult* result)
+{
+    m_failedPaths.insert(path, core::Clock::currentMSecsSinceEpoch());
+    if (!result)
+        return;
+    // Without the udev rule this would repeat forever; once per device is enough to say why.
+    if (result->error == platform::HidOpenError::PermissionDenied) {
+        if (!m_permissionLogged.contains(path))
+            log.error("Cannot open desk device %1: %2.", path, describeOpenFailure(*result));
+        m_permissionLogged.insert(path);
+        return;
+    }
+    log.debug("Cannot open desk device %1: %2.", path, describeOpenFailure(*result));
+}
+
+std::shared_ptr<driver::Base> Controller_::registeredDriver(int key) const
+{
+    const auto found = m_drivers.find(key);
+    return found == m_drivers.end() ? nullptr : found->second;
+}
+
+void Controller_::onPositionChanged()
+{
+    emit positionChanged();
+}
+
+void Controller_::onConnected()
+{
+    log.debug("Emitting connected signal.");
+    emit connected();
+}
+
+void Controller_::onDisconnected()
+{
+    log.debug("Emitting disconnected signal.");
+    emit disconnected();
+}
+
+} // namespace desk

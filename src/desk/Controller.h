@@ -1,0 +1,144 @@
+#pragma once
+
+#include "desk/driver/Base.h"
+#include "platform/hid/HidDevice.h"
+#include "platform/tilt/SpatialDevice.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QTimer;
+
+namespace desk {
+
+// The process-wide owner of the desk: finds a desk device, loads the driver that fits it (or
+// the manual driver), and is the one place the program asks where the desk is and moves it.
+// GUI thread only.
+class Controller_ : public QObject
+{
+    Q_OBJECT
+
+public:
+    static Controller_& instance();
+
+    // Without a bus or library the platform's own are used.
+    explicit Controller_(std::shared_ptr<platform::HidBus> bus = nullptr,
+                         std::shared_ptr<platform::SpatialLibrary> spatialLibrary = nullptr);
+    ~Controller_() override;
+
+    // Life cycle.
+    void registerDrivers();
+    void addDriver(int key, std::shared_ptr<driver::Base> driver);
+    void activate();
+    void deactivate();
+
+    // Queries on the loaded driver.
+    int driverType() const;
+    QString driverName() const;
+    bool hasDriver() const;
+    bool hasCapability(int mask) const;
+    bool isConnected() const;
+    bool isManual() const;
+    bool isMoving() const;
+    quint16 moveSource() const;
+    int position() const;
+    int tolerance() const;
+    bool isAtSittingPosition() const;
+    bool isAtStandingPosition() const;
+    bool isBetweenPositions() const;
+    bool isBelowSittingPosition() const;
+    bool isAboveStandingPosition() const;
+
+    // Presets (in the loaded driver's unit) and the heights the desk's own panel shows for them.
+    int sittingPosition() const { return m_sittingPosition; }
+    int standingPosition() const { return m_standingPosition; }
+    void setSittingPosition(int position);
+    void setStandingPosition(int position);
+    int sittingPositionDisplay() const { return m_sittingPositionDisplay; }
+    int standingPositionDisplay() const { return m_standingPositionDisplay; }
+    void setSittingPositionDisplay(int value) { m_sittingPositionDisplay = value; }
+    void setStandingPositionDisplay(int value) { m_standingPositionDisplay = value; }
+    int heightOffset() const { return m_heightOffset; }
+    void setHeightOffset(int offset) { m_heightOffset = offset; }
+    bool manualFallback() const { return m_manualFallback; }
+    void setManualFallback(bool fallback) { m_manualFallback = fallback; }
+    bool deskHasDisplay() const { return m_deskHasDisplay; }
+    void setDeskHasDisplay(bool hasDisplay) { m_deskHasDisplay = hasDisplay; }
+
+    // Displayed heights: the offset added to the position, in whole millimetres.
+    double heightInCentimetres() const;
+    double heightInInches() const;
+    double sittingHeightInCentimetres() const;
+    double sittingHeightInInches() const;
+    double standingHeightInCentimetres() const;
+    double standingHeightInInches() const;
+
+    // Commands; nothing happens without a loaded driver.
+    void moveToSittingPosition();
+    void moveToStandingPosition();
+    void moveUp();
+    void moveDown();
+    void stop();
+
+    // For dialogs that connect one of their slots by signature.
+    bool connectToConnected(const QObject* receiver, const char* slot);
+    bool connectToDisconnected(const QObject* receiver, const char* slot);
+    bool connectToDriverChanged(const QObject* receiver, const char* slot);
+
+    // Loads a driver on a device (none unloads); asking for the loaded driver does nothing.
+    void setDriver(const std::shared_ptr<driver::Base>& driver, const QString& device);
+    // A registered driver that fits a device on the bus, with the device's path; none when no
+    // device fits or none can be opened.
+    std::pair<std::shared_ptr<driver::Base>, QString> suggestDriver();
+
+    // Seam for tests: how long after a load or unload connected or disconnected follows (250 ms).
+    void setConnectionSignalDelay(int milliseconds) { m_connectionSignalDelay = milliseconds; }
+
+signals:
+    void driverChanged();
+    void connected();
+    void disconnected();
+    void positionChanged();
+
+private slots:
+    void onTimerQueryTimeout();
+    void onPositionChanged();
+    void onConnected();
+    void onDisconnected();
+
+private:
+    const std::vector<platform::HidDeviceInfo>& devices();
+    bool isBackingOff(const QString& path, qint64 now);
+    void rememberFailedOpen(const QString& path, const platform::HidOpenResult* result);
+    std::shared_ptr<driver::Base> registeredDriver(int key) const;
+
+    QTimer* m_pollTimer;
+    std::map<int, std::shared_ptr<driver::Base>> m_drivers;
+    std::shared_ptr<driver::Base> m_driver;
+    bool m_manualFallback = true;
+    bool m_deskHasDisplay = false;
+    int m_sittingPosition = 0;
+    int m_standingPosition = 0;
+    int m_sittingPositionDisplay = 0;
+    int m_standingPositionDisplay = 0;
+    int m_heightOffset = 0;
+
+    std::shared_ptr<platform::HidBus> m_bus;
+    std::shared_ptr<platform::SpatialLibrary> m_spatialLibrary;
+    std::vector<platform::HidDeviceInfo> m_devices;
+    qint64 m_devicesReadAt = 0;
+    bool m_devicesValid = false;
+    // Paths whose open failed, with the time of the failure.
+    QHash<QString, qint64> m_failedPaths;
+    QSet<QString> m_permissionLogged;
+    int m_connectionSignalDelay = 250;
+    bool m_destroying = false;
+};
+
+} // namespace desk

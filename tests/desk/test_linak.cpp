@@ -1,0 +1,496 @@
+#include "desk/driver/Linak.h"
+#include "support/FakeClock.h"
+#include "support/LogCapture.h"
+#include "support/TestMain.h"
+#include "support/desk/SimulatedCable.h"
+#include "support/desk/SimulatedHidBus.h"
+
+#include <QSignalSpy>
+#include <QTimer>
+#include <memory>
+
+using desk::driver::Linak;
+using support::desk::SimulatedCable;
+using support::desk::SimulatedHidBus;
+
+namespace {
+const QString kPath = QStringLiteral("/dev/hidraw7");
+const QStringList kOpenSequence = {QStringLiteral("set 03 04 00 FB"), QStringLiteral("get 04"),
+                                   QStringLiteral("set 05 01 80"), QStringLiteral("get 04")};
+const QString kStop = QStringLiteral("05 01 80");
+} // namespace
+
+// A Linak driver on a simulated cable. Nothing here runs the event loop, so the driver's own
+// timers never fire: each poll or move tick is a slot call after 20 ms of fake time.
+struct Rig
+{
+    support::FakeClock clock;
+    std::shared_ptr<SimulatedCable> cable = std::make_shared<SimulatedCable>(7000);
+    std::shared_ptr<SimulatedHidBus> bus = std::make_shared<SimulatedHidBus>();
+    std::unique_ptr<Linak> linak;
+
+    Rig()
+    {
+        bus->addCable(kPath, cable);
+        linak = std::make_unique<Linak>(nullptr, bus);
+        linak->setRetryPause(0);
+    }
+
+    bool open()
+    {
+        const bool result = linak->open(kPath);
+        cable->clearLog();
+        return result;
+    }
+    void poll()
+    {
+        clock.advanceMSecs(20);
+        linak->onTimerQueryTimeout();
+    }
+    void moveTick()
+    {
+        clock.advanceMSecs(20);
+        linak->onTimerMoveTimeout();
+    }
+    QTimer* queryTimer() const { return linak->findChild<QTimer*>(QStringLiteral("queryTimer")); }
+    QTimer* moveTimer() const { return linak->findChild<QTimer*>(QStringLiteral("moveTimer")); }
+    // Polls until the height stayed the same for one poll (at most the given count).
+    void pollUntilStill(int limit)
+    {
+        for (int i = 0; i < limit; ++i) {
+            const int before = linak->position();
+            poll();
+            if (linak->position() == before)
+                return;
+        }
+    }
+};
+
+class TestLinak : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void describesItself()
+    {
+        Rig rig;
+        QCOMPARE(rig.linak->type(), 1);
+        QCOMPARE(rig.linak->name(), QStringLiteral("Linak desk"));
+        QCOMPARE(rig.linak->vendorId(), 0x12D3);
+        QCOMPARE(rig.linak->productId(), 2);
+        QCOMPARE(rig.linak->tolerance(), 25);
+        QCOMPARE(rig.linak->capabilities(), 31);
+        QCOMPARE(rig.linak->position(), -1);
+        QCOMPARE(rig.linak->moveSource(), quint16(0));
+    }
+
+    void openSendsInitialiseStatusStopStatus()
+    {
+        Rig rig;
+        QSignalSpy changed(rig.linak.get(), SIGNAL(positionChanged()));
+        QVERIFY(rig.linak->open(kPath));
+        QCOMPARE(rig.cable->log(), kOpenSequence);
+        QVERIFY(rig.linak->isOpen());
+        QVERIFY(rig.linak->isConnected());
+        QCOMPARE(rig.linak->device(), kPath);
+        QCOMPARE(rig.linak->position(), 7000);
+        // The first height read is no movement: listeners hear of it through the controller.
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(rig.queryTimer()->isActive());
+        QCOMPARE(rig.queryTimer()->interval(), 20);
+        QVERIFY(!rig.moveTimer()->isActive());
+        QCOMPARE(rig.cable->openDevices(), 1);
+    }
+
+    void openAgainSendsNothing()
+    {
+        Rig rig;
+        QVERIFY(rig.open());
+        QVERIFY(rig.linak->open(kPath));
+        QVERIFY(rig.cable->log().isEmpty());
+    }
+
+    void openFailures_data()
+    {
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<QStringList>("reports");
+        QTest::addColumn<QString>("logLine");
+        QStringList refused;
+        for (int i = 0; i < 10; ++i)
+            refused << QStringLiteral("set 03 04 00 FB failed");
+        QTest::newRow("no such device") << 0 << false << QStringList()
+                                        << "desk.driver.Linak: Cannot open desk cable /dev/hidraw9: no such device.";
+        QTest::newRow("permission denied")
+            << 1 << false << QStringList()
+            << "desk.driver.Linak: Cannot open desk cable /dev/hidraw7: permission denied (install the udev rule "
+               "70-postura-desk.rules, then plug the cable in again).";
+        QTest::newRow("initialisation refused ten times")
+            << 2 << false << refused << "desk.driver.Linak: Desk cable /dev/hidraw7 refused initialisation.";
+        QStringList ninth = refused.mid(0, 9) + kOpenSequence;
+        QTest::newRow("initialised at the tenth attempt") << 3 << true << ninth << QString();
+    }
+
+    void openFailures()
+    {
+        QFETCH(int, failure);
+        QFETCH(bool, opened);
+        QFETCH(QStringList, reports);
+        QFETCH(QString, logLine);
+        support::LogCapture capture;
+        Rig rig;
+        QString path = kPath;
+        if (failure == 0)
+            path = QStringLiteral("/dev/hidraw9");
+        else if (failure == 1)
+            rig.bus->setOpenError(kPath, platform::HidOpenError::PermissionDenied);
+        else
+            rig.cable->failNextSets(failure == 2 ? 10 : 9);
+
+        QCOMPARE(rig.linak->open(path), opened);
+        QCOMPARE(rig.cable->log(), reports);
+        QCOMPARE(rig.linak->isOpen(), opened);
+        QCOMPARE(rig.cable->openDevices(), opened ? 1 : 0);
+        QCOMPARE(rig.queryTimer()->isActive(), opened);
+        if (!opened)
+            QVERIFY(rig.linak->device().isEmpty());
+        if (!logLine.isEmpty())
+            QVERIFY2(capture.contains(logLine), qPrintable(capture.messages().join('\n')));
+    }
+
+    // The cable opens but no status comes: not connected, though the handle is held (the
+    // controller closes such a driver).
+    void openWithoutStatusIsNotConnected()
+    {
+        Rig rig;
+        rig.cable->failNextGets(20);
+        QVERIFY(!rig.linak->open(kPath));
+        QVERIFY(!rig.linak->isConnected());
+        QCOMPARE(rig.cable->log().size(), 21);
+        rig.linak->close();
+        QCOMPARE(rig.cable->openDevices(), 0);
+    }
+
+    void statusIsRetriedTwentyTimes()
+    {
+        Rig rig;
+        QVERIFY(rig.open());
+        rig.cable->failNextGets(19);
+        rig.poll();
+        QCOMPARE(rig.cable->log().size(), 20);
+        QCOMPARE(rig.cable->log().last(), QStringLiteral("get 04"));
+        QVERIFY(rig.linak->isConnected());
+
+        rig.cable->clearLog();
+        rig.cable->failNextGets(20);
+        rig.poll();
+        QCOMPARE(rig.cable->log().size(), 20);
+        QVERIFY(!rig.linak->isConnected());
+        QCOMPARE(rig.linak->position(), 7000);
+
+        // Back again: treated as a desk just found, so it is stopped and read twice.
+        rig.cable->clearLog();
+        rig.poll();
+        QCOMPARE(rig.cable->log(), kOpenSequence.mid(1));
+        QVERIFY(rig.linak->isConnected());
+    }
+
+    void readings_data()
+    {
+        QTest::addColumn<int>("raw");
+        QTest::addColumn<int>("position");
+        QTest::newRow("height") << 7254 << 7254;
+        QTest::newRow("highest height") << 19999 << 19999;
+        QTest::newRow("20000 is no height") << 20000 << 0;
+        QTest::newRow("above 20000") << 40000 << 0;
+        QTest::newRow("all bits") << 0xFFFF << 0;
+    }
+
+    void readings()
+    {
+        QFETCH(int, raw);
+        QFETCH(int, position);
+        Rig rig;
+        QVERIFY(rig.open());
+        QSignalSpy changed(rig.linak.get(), SIGNAL(positionChanged()));
+        rig.cable->setReportedHeight(raw);
+        rig.poll();
+        QCOMPARE(rig.linak->position(), position);
+        // 0 never counts as movement.
+        QCOMPARE(changed.count(), position > 0 ? 1 : 0);
+        QCOMPARE(rig.linak->isMoving(), position > 0);
+    }
+
+    void oneUnitIsMovement()
+    {
+        Rig rig;
+        QVERIFY(rig.open());
+        QSignalSpy changed(rig.linak.get(), SIGNAL(positionChanged()));
+        rig.cable->setHeight(7001);
+        rig.poll();
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(rig.linak->isMoving());
+        QCOMPARE(rig.linak->moveSource(), quint16(desk::MoveSource::Desk));
+        rig.poll();
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(!rig.linak->isMoving());
+    }
+
+    void commands_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("up") << "up"
+                            << "05 00 80";
+        QTest::newRow("down") << "down"
+                              << "05 FF 7F";
+        QTest::newRow("stop") << "stop"
+                              << "05 01 80";
+        QTest::newRow("go to 7254") << "goTo"
+                                    << "05 56 1C";
+    }
+
+    void commands()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, report);
+        Rig rig;
+        QVERIFY(rig.open());
+        if (command == QLatin1String("up"))
+            rig.linak->moveUp();
+        else if (command == QLatin1String("down"))
+            rig.linak->moveDown();
+        else if (command == QLatin1String("stop"))
+            rig.linak->stop();
+        else
+            rig.linak->goTo(7254);
+        // The formatting flags any byte beyond the command that is not zero padding.
+        QCOMPARE(rig.cable->log(), QStringList{QStringLiteral("set ") + report});
+        QCOMPARE(rig.cable->entries().first().bytes.size(), 64);
+        QVERIFY(rig.queryTimer()->isActive());
+    }
+
+    // An up command leaves the desk running; it halts at its end stop, and the eleventh
+    // unchanged poll sends exactly one stop.
+    void quietPollsStopTheDesk()
+    {
+        Rig rig;
+        rig.cable->setEndStops(6200, 7100);
+        QVERIFY(rig.open());
+        rig.linak->moveUp();
+        rig.pollUntilStill(100);
+        QCOMPARE(rig.linak->position(), 7100);
+        // pollUntilStill made the first quiet poll.
+        rig.cable->clearLog();
+        for (int i = 2; i <= 10; ++i)
+            rig.poll();
+        QCOMPARE(rig.cable->sets(), QStringList());
+        rig.poll();
+        QCOMPARE(rig.cable->sets(), QStringList{kStop});
+        for (int i = 0; i < 20; ++i)
+            rig.poll();
+        QCOMPARE(rig.cable->sets(), QStringList{kStop});
+    }
+
+    void goToSendsTargetEveryTickThenStops()
+    {
+        Rig rig;
+        QVERIFY(rig.open());
+        QSignalSpy changed(rig.linak.get(), SIGNAL(positionChanged()));
+        rig.linak->moveTo(7100);
+        QVERIFY(rig.cable->log().isEmpty());
+        QVERIFY(!rig.queryTimer()->isActive());
+        QVERIFY(rig.moveTimer()->isActive());
+        QCOMPARE(rig.moveTimer()->interval(), 20);
+
+        int ticks = 0;
+        while (rig.moveTimer()->isActive() && ticks < 100) {
+            rig.moveTick();
+            ++ticks;
+        }
+        QCOMPARE(rig.linak->position(), 7100);
+        QCOMPARE(rig.cable->height(), 7100);
+        // 100 units at 380 a second: the last tick finds the target and only stops.
+        const QStringList sets = rig.cable->sets();
+        QCOMPARE(sets.size(), ticks);
+        QCOMPARE(sets.last(), kStop);
+        for (int i = 0; i < sets.size() - 1; ++i)
+            QCOMPARE(sets[i], QStringLiteral("05 BC 1B"));
+        QCOMPARE(rig.cable->log().count(QStringLiteral("get 04")), ticks - 1);
+        QCOMPARE(changed.count(), ticks - 2);
+        QCOMPARE(rig.linak->moveSource(), quint16(desk::MoveSource::Program));
+        QVERIFY(rig.queryTimer()->isActive());
+        QCOMPARE(rig.cable->motion(), SimulatedCable::Motion::Still);
+    }
+
+    void goToCurrentHeightStopsAtOnce()
+    {
+        Rig rig;
+        QVERIFY(rig.open());
+        rig.linak->moveTo(7000);
+        rig.moveTick();
+        QCOMPARE(rig.cable->log(), QStringList{QStringLiteral("set 05 01 80")});
+        QVERIFY(!rig.moveTimer()->isActive());
+    }
+
+    void secondGoToKeepsFirstTarget()
+    {
+        Rig rig;
+        QVERIFY(rig.open());
+        rig.linak->moveTo(7100);
+        rig.linak->moveTo(9000);
+        rig.moveTick();
+        QCOMPARE(rig.cable->sets(), QStringList{QStringLiteral("05 BC 1B")});
+        QCOMPARE(rig.cable->target(), 7100);
+    }
+
+    void invalidTargetsAreRefused_data()
+    {
+        QTest::addColumn<int>("target");
+        QTest::newRow("unset preset 0") << 0;
+        QTest::newRow("unset preset -1") << -1;
+        QTest::newRow("20000") << 20000;
+        QTest::newRow("move down command") << 0x7FFF;
+        QTest::newRow("move up command") << 0x8000;
+        QTest::newRow("stop command") << 0x8001;
+        QTest::newRow("beyond 16 bits") << 0x17000;
+    }
+
+    void invalidTargetsAreRefused()
+    {
+        QFETCH(int, target);
+        support::LogCapture capture;
+        Rig rig;
+        QVERIFY(rig.open());
+        rig.linak->moveTo(target);
+        rig.linak->goTo(target);
+        QVERIFY(!rig.moveTimer()->isActive());
+        for (int i = 0; i < 3; ++i)
+            rig.moveTick();
+        QCOMPARE(rig.cable->sets(), QStringList());
+        QVERIFY(capture.contains(
+            QStringLiteral("desk.driver.Linak: Refusing to move the desk to %1: not a height.").arg(target)));
+        QVERIFY(capture.contains(
+            QStringLiteral("desk.driver.Linak: Refusing to send the desk to %1: not a height.").arg(target)));
+    }
+
+    void validTargetBounds()
+    {
+        QVERIFY(Linak::isValidTarget(1));
+        QVERIFY(Linak::isValidTarget(19999));
+        QVERIFY(!Linak::isValidTarget(0));
+        QVERIFY(!Linak::isValidTarget(20000));
+    }
+
+    // Something in the way: the height stops changing short of the target, and the quiet polls
+    // end the go-to even when an earlier stop left the counter spent.
+    void stalledGoToIsStopped()
+    {
+        Rig rig;
+        QVERIFY(rig.open());
+        rig.cable->setHeight(7010);
+        rig.pollUntilStill(5);
+        for (int i = 0; i < 12; ++i)
+            rig.poll();
+        rig.cable->setStallPoint(7050);
+        rig.cable->clearLog();
+
+        rig.linak->moveTo(7200);
+        int ticks = 0;
+        while (rig.moveTimer()->isActive() && ticks < 200) {
+            rig.moveTick();
+            ++ticks;
+        }
+        QVERIFY(!rig.moveTimer()->isActive());
+        QCOMPARE(rig.linak->position(), 7050);
+        QCOMPARE(rig.cable->sets().last(), kStop);
+        QCOMPARE(rig.cable->sets().count(kStop), 1);
+        QCOMPARE(rig.cable->motion(), SimulatedCable::Motion::Still);
+        // Seven ticks to reach the obstacle (the first finds the desk not started yet), then eleven quiet ones.
+        QCOMPARE(ticks, 7 + 11);
+    }
+
+    void goToEndsAfterSixtySeconds_data()
+    {
+        QTest::addColumn<qint64>("jump");
+        QTest::newRow("a minute on") << qint64(60000);
+        QTest::newRow("clock set back") << qint64(-3600000);
+    }
+
+    void goToEndsAfterSixtySeconds()
+    {
+        QFETCH(qint64, jump);
+        support::LogCapture capture;
+        Rig rig;
+        rig.cable->setSpeed(10);
+        QVERIFY(rig.open());
+        rig.linak->moveTo(12000);
+        for (int i = 0; i < 5; ++i)
+            rig.moveTick();
+        QVERIFY(rig.moveTimer()->isActive());
+        rig.cable->clearLog();
+        rig.clock.advanceMSecs(jump - 20);
+        rig.moveTick();
+        QVERIFY(!rig.moveTimer()->isActive());
+        QCOMPARE(rig.cable->log(), QStringList{QStringLiteral("set 05 01 80")});
+        QVERIFY(capture.contains(
+            QStringLiteral("desk.driver.Linak: The desk did not reach 12000 within 60 seconds; stopping it.")));
+    }
+
+    void upOrDownEndsGoTo()
+    {
+        Rig rig;
+        QVERIFY(rig.open());
+        rig.linak->moveTo(9000);
+        rig.moveTick();
+        rig.linak->moveDown();
+        QVERIFY(!rig.moveTimer()->isActive());
+        QVERIFY(rig.queryTimer()->isActive());
+        QCOMPARE(rig.cable->sets(), (QStringList{QStringLiteral("05 28 23"), QStringLiteral("05 FF 7F")}));
+    }
+
+    void closeStopsARunningDesk_data()
+    {
+        QTest::addColumn<QString>("activity");
+        QTest::addColumn<QStringList>("reports");
+        QTest::newRow("idle") << "idle" << QStringList();
+        QTest::newRow("after an up command") << "up" << QStringList{QStringLiteral("set 05 01 80")};
+        QTest::newRow("moving by its own buttons") << "buttons" << QStringList{QStringLiteral("set 05 01 80")};
+        QTest::newRow("during a go-to") << "goTo" << QStringList{QStringLiteral("set 05 01 80")};
+        QTest::newRow("destroyed during a go-to") << "destroy" << QStringList{QStringLiteral("set 05 01 80")};
+    }
+
+    void closeStopsARunningDesk()
+    {
+        QFETCH(QString, activity);
+        QFETCH(QStringList, reports);
+        Rig rig;
+        QVERIFY(rig.open());
+        if (activity == QLatin1String("up")) {
+            rig.linak->moveUp();
+        } else if (activity == QLatin1String("buttons")) {
+            rig.cable->setHeight(7100);
+            rig.poll();
+            QVERIFY(rig.linak->isMoving());
+        } else if (activity != QLatin1String("idle")) {
+            rig.linak->moveTo(9000);
+            rig.moveTick();
+        }
+        rig.cable->clearLog();
+        if (activity == QLatin1String("destroy"))
+            rig.linak.reset();
+        else
+            rig.linak->close();
+        QCOMPARE(rig.cable->log(), reports);
+        QCOMPARE(rig.cable->openDevices(), 0);
+        if (rig.linak) {
+            QVERIFY(!rig.linak->isOpen());
+            QVERIFY(!rig.linak->isConnected());
+            QVERIFY(!rig.queryTimer()->isActive());
+            QVERIFY(!rig.moveTimer()->isActive());
+        }
+    }
+};
+
+POSTURA_TEST_CORE_MAIN(TestLinak)
+#include "test_linak.moc"

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/hid/HidDevice.h"
+#include "support/desk/SimulatedCable.h"
+
+#include <QMap>
+#include <memory>
+
+namespace support::desk {
+
+// A scripted list of HID devices. A cable is listed (as 12D3:0002) while it is plugged in; other
+// devices open but answer no report. Opens can be made to fail with a given error.
+class SimulatedHidBus : public platform::HidBus
+{
+public:
+    void addCable(const QString& path, std::shared_ptr<SimulatedCable> cable);
+    void addDevice(int vendorId, int productId, const QString& path);
+    void removeDevice(const QString& path);
+    void setOpenError(const QString& path, platform::HidOpenError error);
+
+    int enumerations() const { return m_enumerations; }
+    int opens(const QString& path) const { return m_opens.value(path); }
+
+    std::vector<platform::HidDeviceInfo> enumerate() override;
+    platform::HidOpenResult open(const QString& path) override;
+
+private:
+    struct Device
+    {
+        platform::HidDeviceInfo info;
+        std::shared_ptr<SimulatedCable> cable;
+        platform::HidOpenError openError = platform::HidOpenError::None;
+    };
+
+    std::vector<Device> m_devices;
+    int m_enumerations = 0;
+    QMap<QString, int> m_opens;
+};
+
+} // namespace support::desk
