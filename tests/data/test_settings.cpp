@@ -1,0 +1,386 @@
+#include "core/Environment.h"
+#include "data/SettingsDataStore.h"
+#include "support/LogCapture.h"
+#include "support/TempInstall.h"
+#include "support/TestMain.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <functional>
+
+using data::Settings;
+using data::SettingsDataStore_;
+
+namespace {
+const QString kUserId = QStringLiteral("3f2504e0-4f89-41d3-9a0c-0305e82c3301");
+
+// The unsigned fields the clamp table reads back, by key.
+unsigned int numberOf(const Settings& s, const QString& key)
+{
+    static const QMap<QString, std::function<unsigned int(const Settings&)>> fields{
+        {"Settings/DeskControllerId", [](const Settings& s) { return s.DeskControllerId; }},
+        {"Settings/DeskAutoAdjust", [](const Settings& s) { return s.DeskAutoAdjust; }},
+        {"Settings/SittingDuration", [](const Settings& s) { return s.SittingDuration; }},
+        {"Settings/StandingDuration", [](const Settings& s) { return s.StandingDuration; }},
+        {"Settings/TimerMode", [](const Settings& s) { return s.TimerMode; }},
+        {"Settings/StartPosition", [](const Settings& s) { return s.StartPosition; }},
+        {"Settings/SittingPosition", [](const Settings& s) { return s.SittingPosition; }},
+        {"Settings/Postpones", [](const Settings& s) { return s.Postpones; }},
+        {"Settings/PostponeDuration", [](const Settings& s) { return s.PostponeDuration; }},
+        {"Settings/DisplayUnit", [](const Settings& s) { return s.DisplayUnit; }},
+        {"Settings/DisplayUnitDesk", [](const Settings& s) { return s.DisplayUnitDesk; }},
+        {"Settings/DeskBaseHeight", [](const Settings& s) { return s.DeskBaseHeight; }},
+        {"Settings/UserWeight", [](const Settings& s) { return s.UserWeight; }},
+        {"State/ReminderLevel", [](const Settings& s) { return s.ReminderLevel; }},
+        {"State/ConfigurationProgress", [](const Settings& s) { return s.ConfigurationProgress; }},
+        {"State/StatisticsDaysToDisplay", [](const Settings& s) { return s.StatisticsDaysToDisplay; }},
+        {"State/StatisticsDataToDisplay", [](const Settings& s) { return s.StatisticsDataToDisplay; }},
+        {"State/WarningHelpDisplayCount", [](const Settings& s) { return s.WarningHelpDisplayCount; }},
+    };
+    return fields.value(key)(s);
+}
+
+QByteArray fileText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    int m_counter = 0;
+
+    void writeIni(const QByteArray& content)
+    {
+        QFile file(m_path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    }
+
+    Settings loadFrom(const QByteArray& content)
+    {
+        writeIni(content);
+        SettingsDataStore_ store(m_path);
+        return store.settings(false);
+    }
+
+private slots:
+    void init() { m_path = m_dir.filePath(QStringLiteral("settings%1.ini").arg(++m_counter)); }
+
+    void missingFileGivesTheAbsentKeyValues()
+    {
+        support::LogCapture log;
+        SettingsDataStore_ store(m_path);
+        const Settings s = store.settings(false);
+        QCOMPARE(s.SittingDuration, 1U);
+        QCOMPARE(s.StandingDuration, 1U);
+        QCOMPARE(s.PostponeDuration, 1U);
+        QCOMPARE(s.Postpones, 2U);
+        QCOMPARE(s.Hotkey, QStringLiteral("F8"));
+        QCOMPARE(s.UserWeight, 75U);
+        QCOMPARE(s.WarningHelpDisplayCount, 3U);
+        for (unsigned int one : {s.DeskAutoAdjust, s.TimerMode, s.ReminderLevel, s.DisplayUnit, s.DisplayUnitDesk})
+            QCOMPARE(one, 1U);
+        for (bool on : {s.DeskHasDisplay, s.DeskHasPresets, s.DisplayStatusPanel, s.TakingHelpDisplay,
+                        s.DeskAutoAdjustNoticeDisplay})
+            QVERIFY(on);
+        for (unsigned int zero :
+             {s.DeskControllerId, s.SittingPosition, s.StandingPosition, s.StartPosition, s.SittingPositionDisplay,
+              s.StandingPositionDisplay, s.DeskBaseHeight, s.ConfigurationProgress, s.StatisticsDaysToDisplay,
+              s.StatisticsDataToDisplay, s.ConfigurationVersion, s.Language})
+            QCOMPARE(zero, 0U);
+        for (bool off : {s.ConnectedDesk, s.DisplayDeskHeight, s.ConfigurationConnectedDesk, s.AlwaysIgnoreDeskError,
+                         s.HotkeyEnabled})
+            QVERIFY(!off);
+        QVERIFY(!s.hasDeskControllerId());
+
+        QCOMPARE(s.UserId.size(), 36);
+        QVERIFY(!s.UserId.contains('{'));
+        QCOMPARE(QSettings(m_path, QSettings::IniFormat).value("Settings/UserId").toString(), s.UserId);
+        QVERIFY(log.contains("data.SettingsDataStore: New user id generated. " + s.UserId));
+        QVERIFY(log.contains("data.SettingsDataStore: Loading settings."));
+    }
+
+    void newRecordDefaults()
+    {
+        const Settings s;
+        QVERIFY(s.UserId.isEmpty());
+        QCOMPARE(s.SittingDuration, 25U);
+        QCOMPARE(s.StandingDuration, 15U);
+        QCOMPARE(s.Postpones, 3U);
+        QCOMPARE(s.PostponeDuration, 5U);
+        QVERIFY(s.Hotkey.isEmpty());
+    }
+
+    void storedNumbersAreClamped_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<unsigned int>("loaded");
+        QTest::newRow("controller id 2 is not 1") << "Settings/DeskControllerId"
+                                                  << "2" << 0U;
+        QTest::newRow("controller id 1") << "Settings/DeskControllerId"
+                                         << "1" << 1U;
+        QTest::newRow("sitting 0") << "Settings/SittingDuration"
+                                   << "0" << 1U;
+        QTest::newRow("sitting 500") << "Settings/SittingDuration"
+                                     << "500" << 120U;
+        QTest::newRow("sitting not a number") << "Settings/SittingDuration"
+                                              << "abc" << 1U;
+        QTest::newRow("sitting negative") << "Settings/SittingDuration"
+                                          << "-5" << 1U;
+        QTest::newRow("standing 121") << "Settings/StandingDuration"
+                                      << "121" << 120U;
+        QTest::newRow("standing 120 kept") << "Settings/StandingDuration"
+                                           << "120" << 120U;
+        QTest::newRow("weight 10") << "Settings/UserWeight"
+                                   << "10" << 24U;
+        QTest::newRow("weight 250") << "Settings/UserWeight"
+                                    << "250" << 200U;
+        QTest::newRow("postpones 9") << "Settings/Postpones"
+                                     << "9" << 5U;
+        QTest::newRow("postpone duration 0") << "Settings/PostponeDuration"
+                                             << "0" << 1U;
+        QTest::newRow("postpone duration 21") << "Settings/PostponeDuration"
+                                              << "21" << 20U;
+        QTest::newRow("auto adjust 3") << "Settings/DeskAutoAdjust"
+                                       << "3" << 2U;
+        QTest::newRow("timer mode 5") << "Settings/TimerMode"
+                                      << "5" << 1U;
+        QTest::newRow("start position 3") << "Settings/StartPosition"
+                                          << "3" << 2U;
+        QTest::newRow("sitting position unclamped") << "Settings/SittingPosition"
+                                                    << "123456" << 123456U;
+        QTest::newRow("display unit 2") << "Settings/DisplayUnit"
+                                        << "2" << 1U;
+        QTest::newRow("desk display unit 3") << "Settings/DisplayUnitDesk"
+                                             << "3" << 2U;
+        QTest::newRow("base height 25000") << "Settings/DeskBaseHeight"
+                                           << "25000" << 20000U;
+        QTest::newRow("reminder level 2") << "State/ReminderLevel"
+                                          << "2" << 1U;
+        QTest::newRow("reminder level 0") << "State/ReminderLevel"
+                                          << "0" << 0U;
+        QTest::newRow("progress 150") << "State/ConfigurationProgress"
+                                      << "150" << 100U;
+        QTest::newRow("days to display 101") << "State/StatisticsDaysToDisplay"
+                                             << "101" << 100U;
+        QTest::newRow("data to display 2") << "State/StatisticsDataToDisplay"
+                                           << "2" << 1U;
+        QTest::newRow("help count 7") << "State/WarningHelpDisplayCount"
+                                      << "7" << 3U;
+    }
+
+    void storedNumbersAreClamped()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, stored);
+        QFETCH(unsigned int, loaded);
+        const QStringList parts = key.split('/');
+        const Settings s = loadFrom(QStringLiteral("[%1]\n%2=%3\n").arg(parts[0], parts[1], stored).toUtf8());
+        QCOMPARE(numberOf(s, key), loaded);
+    }
+
+    void flagsFollowTheTextConversion_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("yes") << "yes" << true;
+        QTest::newRow("true") << "true" << true;
+        QTest::newRow("1") << "1" << true;
+        QTest::newRow("0") << "0" << false;
+        QTest::newRow("FALSE") << "FALSE" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void flagsFollowTheTextConversion()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, loaded);
+        const Settings s =
+            loadFrom(QStringLiteral("[Settings]\nHotkeyEnabled=%1\nDeskHasDisplay=%1\n").arg(stored).toUtf8());
+        QCOMPARE(s.HotkeyEnabled, loaded);
+        QCOMPARE(s.DeskHasDisplay, loaded);
+    }
+
+    void hotkeyText_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("loaded");
+        QTest::newRow("empty") << QByteArray("Hotkey=") << "F8";
+        QTest::newRow("plain") << QByteArray("Hotkey=Ctrl+Alt+S") << "Ctrl+Alt+S";
+        QTest::newRow("with a comma") << QByteArray("Hotkey=Ctrl+,") << "Ctrl+,";
+        QTest::newRow("quoted comma") << QByteArray("Hotkey=\"Ctrl+,\"") << "Ctrl+,";
+    }
+
+    void hotkeyText()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, loaded);
+        QCOMPARE(loadFrom("[Settings]\n" + line + "\n").Hotkey, loaded);
+    }
+
+    void userIdIsKeptOnlyInCanonicalForm_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("canonical") << kUserId << true;
+        QTest::newRow("with braces") << "{" + kUserId + "}" << false;
+        QTest::newRow("upper case") << kUserId.toUpper() << false;
+        QTest::newRow("path") << "../../etc/passwd" << false;
+        QTest::newRow("comma list") << "a,b" << false;
+    }
+
+    void userIdIsKeptOnlyInCanonicalForm()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, kept);
+        support::LogCapture log;
+        QSettings(m_path, QSettings::IniFormat).setValue("Settings/UserId", stored);
+        SettingsDataStore_ store(m_path);
+        const QString id = store.settings(false).UserId;
+        if (kept) {
+            QCOMPARE(id, stored);
+            return;
+        }
+        QVERIFY(id != stored);
+        QCOMPARE(QUuid::fromString(id).toString(QUuid::WithoutBraces), id);
+        QCOMPARE(QSettings(m_path, QSettings::IniFormat).value("Settings/UserId").toString(), id);
+        QVERIFY(log.contains(
+            QStringLiteral("data.SettingsDataStore: The user id \"%1\" is not valid and is replaced.").arg(stored)));
+    }
+
+    void unwritableFileKeepsTheUserIdOfTheProcess()
+    {
+        support::LogCapture log;
+        QFile blocker(m_path);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString path = m_path + "/settings.ini";
+
+        SettingsDataStore_ store(path);
+        const QString id = store.settings(false).UserId;
+        QCOMPARE(id.size(), 36);
+        QVERIFY(log.contains("data.SettingsDataStore: The settings file " + path + " could not be written."));
+        QCOMPARE(store.settings(true).UserId, id);
+        QCOMPARE(log.messages().filter("New user id generated.").size(), 1);
+
+        Settings changed = store.settings(false);
+        changed.setSittingDuration(30);
+        log.clear();
+        store.setSettings(changed, true);
+        QVERIFY(log.contains("data.SettingsDataStore: The settings file " + path + " could not be written."));
+        QCOMPARE(store.settings(false).SittingDuration, 30U);
+    }
+
+    void saveWritesTheSettingsKeysAndKeepsTheRest()
+    {
+        writeIni("[Settings]\nUserId=" + kUserId.toLatin1() + "\nPosturaTimeGoal=4\n[Other]\nKey=value\n");
+        SettingsDataStore_ store(m_path);
+        store.setGeometry("DialogMain", QByteArray("\x01\x02geometry", 10));
+        store.setStateMachineState("machine state");
+        store.setSurveysState("surveys state");
+
+        Settings s = store.settings(false);
+        s.setSittingDuration(45);
+        s.setHotkey("Ctrl+,");
+        s.setHotkeyEnabled(true);
+        store.setSettings(s, true);
+
+        QSettings ini(m_path, QSettings::IniFormat);
+        QStringList keys = ini.allKeys();
+        for (const char* other : {"Settings/UserId", "Settings/PosturaTimeGoal", "Other/Key", "DialogMain/geometry",
+                                  "State/StateMachine", "State/Surveys"})
+            QVERIFY2(keys.removeOne(QLatin1String(other)), other);
+        QCOMPARE(keys.size(), 34);
+        QCOMPARE(ini.value("Settings/UserId").toString(), kUserId);
+        QCOMPARE(ini.value("Other/Key").toString(), QStringLiteral("value"));
+        QCOMPARE(ini.value("Settings/SittingDuration").toString(), QStringLiteral("45"));
+        QCOMPARE(ini.value("Settings/HotkeyEnabled").toString(), QStringLiteral("true"));
+        QCOMPARE(store.geometry("DialogMain"), QByteArray("\x01\x02geometry", 10));
+        QCOMPARE(store.stateMachineState(), QByteArray("machine state"));
+        QCOMPARE(store.surveysState(), QByteArray("surveys state"));
+        QVERIFY(store.geometry("DialogOther").isEmpty());
+
+        SettingsDataStore_ reread(m_path);
+        QCOMPARE(reread.settings(false).Hotkey, QStringLiteral("Ctrl+,"));
+        QCOMPARE(reread.settings(false).SittingDuration, 45U);
+    }
+
+    void changeAfterTheExpiryWinsOverTheFile()
+    {
+        SettingsDataStore_ store(m_path);
+        Settings s = store.settings(false);
+        QSettings(m_path, QSettings::IniFormat).setValue("Settings/SittingDuration", 50);
+        QMetaObject::invokeMethod(&store, "onLoad");
+        s.setSittingDuration(30);
+        store.setSettings(s, false);
+        QCOMPARE(store.settings(false).SittingDuration, 30U);
+        QMetaObject::invokeMethod(&store, "onSave");
+        QCOMPARE(QSettings(m_path, QSettings::IniFormat).value("Settings/SittingDuration").toUInt(), 30U);
+    }
+
+    void destructionWritesThePendingChange()
+    {
+        {
+            SettingsDataStore_ store(m_path);
+            Settings s = store.settings(false);
+            s.setStandingDuration(20);
+            store.setSettings(s, false);
+            QVERIFY(!QSettings(m_path, QSettings::IniFormat).contains("Settings/StandingDuration"));
+        }
+        QCOMPARE(QSettings(m_path, QSettings::IniFormat).value("Settings/StandingDuration").toUInt(), 20U);
+    }
+
+    void legacyGoalsAreTakenOnce_data()
+    {
+        QTest::addColumn<QByteArray>("keys");
+        QTest::addColumn<QByteArray>("goals");
+        QTest::newRow("both, capped") << QByteArray("PosturaTimeGoal=20\nStandPercentageGoal=5\n")
+                                      << QByteArray("11,4");
+        QTest::newRow("both, small") << QByteArray("PosturaTimeGoal=3\nStandPercentageGoal=30\n") << QByteArray("2,17");
+        QTest::newRow("only one") << QByteArray("PosturaTimeGoal=3\n") << QByteArray();
+        QTest::newRow("zero") << QByteArray("PosturaTimeGoal=0\nStandPercentageGoal=5\n") << QByteArray();
+    }
+
+    void legacyGoalsAreTakenOnce()
+    {
+        QFETCH(QByteArray, keys);
+        QFETCH(QByteArray, goals);
+        writeIni("[Settings]\nSittingDuration=30\n" + keys);
+        SettingsDataStore_ store(m_path);
+        QCOMPARE(store.takeLegacyGoals(), goals);
+        QCOMPARE(store.takeLegacyGoals(), QByteArray());
+        const QSettings ini(m_path, QSettings::IniFormat);
+        QCOMPARE(ini.allKeys(), QStringList{"Settings/SittingDuration"});
+    }
+
+    void accessorsUseTheSettingsLocation()
+    {
+        support::TempInstall install;
+        support::LogCapture log;
+        Settings s = data::settings();
+        s.setPostpones(4);
+        data::setSettings(s, true);
+        QCOMPARE(SettingsDataStore_::instance().filePath(), core::Environment_::instance().settingsFilePath());
+        QCOMPARE(QSettings(core::Environment_::instance().settingsFilePath(), QSettings::IniFormat)
+                     .value("Settings/Postpones")
+                     .toUInt(),
+                 4U);
+        const QStringList lines = log.messages();
+        for (const char* line : {"Entering settings.", "Leaving settings.", "Entering setSettings.",
+                                 "Leaving setSettings.", "Saving settings."})
+            QVERIFY2(lines.contains(QStringLiteral("data.SettingsDataStore: ") + line), line);
+        QVERIFY(fileText(core::Environment_::instance().settingsFilePath()).contains("Postpones=4"));
+    }
+};
+
+POSTURA_TEST_CORE_MAIN(TestSettings)
+#include "test_settings.moc"
