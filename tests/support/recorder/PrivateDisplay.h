@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+
+namespace support {
+
+// A private Xvfb on a display number it picks itself, for tests that need a real X server.
+// The server ends with the object.
+class PrivateDisplay
+{
+public:
+    PrivateDisplay() = default;
+    ~PrivateDisplay();
+    PrivateDisplay(const PrivateDisplay&) = delete;
+    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+
+    // False with the reason when Xvfb is not installed or did not come up.
+    bool start(QString* reason = nullptr);
+    void stop();
+
+    // ":N" once started.
+    QByteArray name() const { return m_name; }
+
+private:
+    QProcess m_process;
+    QByteArray m_name;
+};
+
+} // namespace support
