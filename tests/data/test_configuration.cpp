@@ -2,6 +2,7 @@
 #include "data/PresetsDataStore.h"
 #include "support/LogCapture.h"
 #include "support/TestMain.h"
+#include "support/data/FileFixtures.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -48,12 +49,7 @@ private:
     QString m_path;
     int m_counter = 0;
 
-    void writeFile(const QByteArray& content)
-    {
-        QFile file(m_path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(content);
-    }
+    void writeFile(const QByteArray& content) { QVERIFY(support::data::writeFile(m_path, content)); }
 
     Configuration loadFrom(const QByteArray& content)
     {

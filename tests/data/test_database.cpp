@@ -5,6 +5,7 @@
 #include "support/LogCapture.h"
 #include "support/TempInstall.h"
 #include "support/TestMain.h"
+#include "support/data/FileFixtures.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -13,6 +14,8 @@
 #include <QTemporaryDir>
 
 using data::Database;
+using support::data::readFile;
+using support::data::writeFile;
 namespace record = data::record;
 
 namespace {
@@ -60,18 +63,6 @@ record::SettingChange settingChange(const QDateTime& at, unsigned int setting, c
     return row;
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 } // namespace
 
 class TestDatabase : public QObject
@@ -223,7 +214,7 @@ private slots:
     void emptyFileCountsAsAbsent()
     {
         const QString path = freshPath();
-        writeBytes(path, QByteArray());
+        QVERIFY(writeFile(path, QByteArray()));
         Database db(path);
         QVERIFY(db.open());
         QCOMPARE(db.selectVersion(), 1U);
@@ -234,7 +225,7 @@ private slots:
     void creationFailingPartWayLeavesNoFile()
     {
         const QString path = freshPath();
-        writeBytes(path, QByteArray());
+        QVERIFY(writeFile(path, QByteArray()));
         // Another connection holds the empty file locked, so the first CREATE TABLE fails.
         {
             QSqlDatabase locker = QSqlDatabase::addDatabase("QSQLITE", "locker");
@@ -298,11 +289,11 @@ private slots:
                 QVERIFY(db.insertComputerUse(computerUse(start.addSecs(60 * i), 30)));
         }
         // One character of a stored row changed behind SQLite's back: table and index disagree.
-        QByteArray bytes = fileBytes(path);
+        QByteArray bytes = readFile(path);
         const int at = bytes.indexOf("2026-03-02T08:10:00.000");
         QVERIFY(at > 0);
         bytes[at + 3] = '7';
-        writeBytes(path, bytes);
+        QVERIFY(writeFile(path, bytes));
         m_log->clear();
 
         Database db(path);
@@ -317,7 +308,7 @@ private slots:
     {
         const QString path = freshPath();
         const QByteArray garbage = QByteArray("This is not a data file.\n").repeated(200);
-        writeBytes(path, garbage);
+        QVERIFY(writeFile(path, garbage));
 
         Database db(path);
         QVERIFY(!db.open());
@@ -325,13 +316,13 @@ private slots:
         QVERIFY(errors().join('\n').contains("file is not a database"));
         QVERIFY(!db.insertComputerUse(computerUse(QDateTime::currentDateTime(), 5)));
         db.close();
-        QCOMPARE(fileBytes(path), garbage);
+        QCOMPARE(readFile(path), garbage);
     }
 
     void pathInsideAFileFailsEveryOperation()
     {
         const QString parent = freshPath();
-        writeBytes(parent, "plain file");
+        QVERIFY(writeFile(parent, "plain file"));
         Database db(parent + "/data.ptad");
         QVERIFY(!db.open());
         const int errorsAfterOpen = errors().size();

@@ -3,6 +3,7 @@
 #include "support/LogCapture.h"
 #include "support/TempInstall.h"
 #include "support/TestMain.h"
+#include "support/data/FileFixtures.h"
 
 #include <QFile>
 #include <QSettings>
@@ -40,12 +41,6 @@ unsigned int numberOf(const Settings& s, const QString& key)
     };
     return fields.value(key)(s);
 }
-
-QByteArray fileText(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 } // namespace
 
 class TestSettings : public QObject
@@ -57,12 +52,7 @@ private:
     QString m_path;
     int m_counter = 0;
 
-    void writeIni(const QByteArray& content)
-    {
-        QFile file(m_path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(content);
-    }
+    void writeIni(const QByteArray& content) { QVERIFY(support::data::writeFile(m_path, content)); }
 
     Settings loadFrom(const QByteArray& content)
     {
@@ -378,7 +368,7 @@ private slots:
         for (const char* line : {"Entering settings.", "Leaving settings.", "Entering setSettings.",
                                  "Leaving setSettings.", "Saving settings."})
             QVERIFY2(lines.contains(QStringLiteral("data.SettingsDataStore: ") + line), line);
-        QVERIFY(fileText(core::Environment_::instance().settingsFilePath()).contains("Postpones=4"));
+        QVERIFY(support::data::readFile(core::Environment_::instance().settingsFilePath()).contains("Postpones=4"));
     }
 };
 
