@@ -2,9 +2,9 @@
 
 #include "core/Log.h"
 
-#include <QDeadlineTimer>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
@@ -69,7 +69,7 @@ void PhidgetsSpatial::onTimerQueryTimeout()
 
 bool PhidgetsSpatial::positionFromVector(double x, double y, double z, int& position)
 {
-    const double length = std::sqrt(x * x + y * y + z * z);
+    const double length = std::hypot(x, y, z);
     if (!std::isfinite(length) || length == 0.0)
         return false;
     // Rounding can push the cosine a hair past 1, where arccos has no answer.
@@ -81,7 +81,7 @@ bool PhidgetsSpatial::positionFromVector(double x, double y, double z, int& posi
 void PhidgetsSpatial::receive(Samples& samples, const std::vector<platform::Acceleration>& batch)
 {
     {
-        QMutexLocker lock(&samples.mutex);
+        std::lock_guard<std::mutex> lock(samples.mutex);
         samples.hasData = true;
         for (const platform::Acceleration& sample : batch)
             samples.queue.push_front(sample);
@@ -102,7 +102,7 @@ void PhidgetsSpatial::receive(Samples& samples, const std::vector<platform::Acce
             samples.meanZ = z / count;
         }
     }
-    samples.arrived.wakeAll();
+    samples.arrived.notify_all();
 }
 
 bool PhidgetsSpatial::openDevice()
@@ -116,7 +116,7 @@ bool PhidgetsSpatial::openDevice()
             [samples](const std::vector<platform::Acceleration>& batch) { receive(*samples, batch); });
         m_handle->setAttachHandler([] { log.debug("Sensor attached."); });
         m_handle->setDetachHandler([samples] {
-            QMutexLocker lock(&samples->mutex);
+            std::lock_guard<std::mutex> lock(samples->mutex);
             samples->hasData = false;
         });
         m_handle->setErrorHandler([](int code, const QString&) { log.error("Error code %1.", code); });
@@ -150,12 +150,9 @@ void PhidgetsSpatial::closeDevice()
 // Returns as soon as the first samples are in, so an attached board does not cost the whole wait.
 void PhidgetsSpatial::waitForData()
 {
-    QDeadlineTimer deadline(m_settleTimeout);
-    QMutexLocker lock(&m_samples->mutex);
-    while (!m_samples->hasData) {
-        if (!m_samples->arrived.wait(&m_samples->mutex, deadline))
-            break;
-    }
+    std::unique_lock<std::mutex> lock(m_samples->mutex);
+    m_samples->arrived.wait_for(lock, std::chrono::milliseconds(m_settleTimeout),
+                                [this] { return m_samples->hasData; });
 }
 
 void PhidgetsSpatial::update()
@@ -166,7 +163,7 @@ void PhidgetsSpatial::update()
         double y = 0.0;
         double z = 0.0;
         {
-            QMutexLocker lock(&m_samples->mutex);
+            std::lock_guard<std::mutex> lock(m_samples->mutex);
             hasData = m_samples->hasData;
             x = m_samples->meanX;
             y = m_samples->meanY;

@@ -3,10 +3,10 @@
 #include "desk/driver/Base.h"
 #include "platform/tilt/SpatialDevice.h"
 
-#include <QMutex>
-#include <QWaitCondition>
+#include <condition_variable>
 #include <deque>
 #include <memory>
+#include <mutex>
 
 class QTimer;
 
@@ -63,8 +63,8 @@ private:
     // Filled on the library's thread, read on ours; everything in it is guarded by the mutex.
     struct Samples
     {
-        QMutex mutex;
-        QWaitCondition arrived;
+        std::mutex mutex;
+        std::condition_variable arrived;
         std::deque<platform::Acceleration> queue;
         double meanX = 0.0;
         double meanY = 0.0;
