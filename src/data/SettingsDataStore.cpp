@@ -130,7 +130,10 @@ SettingsDataStore_::SettingsDataStore_(const QString& filePath, int loadExpiryMs
 
 SettingsDataStore_::~SettingsDataStore_()
 {
-    scheduleSave(true);
+    // Only what waits for its write: a record never loaded holds defaults, and one loaded a while
+    // ago would undo changes made to the file since.
+    if (!isSaved())
+        scheduleSave(true);
 }
 
 Settings SettingsDataStore_::settings(bool force)

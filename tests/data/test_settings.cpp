@@ -329,6 +329,21 @@ private slots:
         QCOMPARE(QSettings(m_path, QSettings::IniFormat).value("Settings/StandingDuration").toUInt(), 20U);
     }
 
+    void destructionWithoutChangesLeavesTheFile()
+    {
+        writeIni("[Settings]\nUserId=" + kUserId.toLatin1() + "\nSittingDuration=50\n");
+        {
+            SettingsDataStore_ store(m_path);
+            store.setGeometry("DialogMain", "bytes");
+        }
+        {
+            SettingsDataStore_ store(m_path);
+            QCOMPARE(store.settings(false).SittingDuration, 50U);
+        }
+        const QSettings ini(m_path, QSettings::IniFormat);
+        QCOMPARE(ini.allKeys(), (QStringList{"DialogMain/geometry", "Settings/SittingDuration", "Settings/UserId"}));
+    }
+
     void legacyGoalsAreTakenOnce_data()
     {
         QTest::addColumn<QByteArray>("keys");
