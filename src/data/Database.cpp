@@ -217,11 +217,12 @@ bool Database::create()
         return false;
     }
     // A half-made file would make every later start fail; leave nothing behind so the next
-    // start creates it again.
+    // start creates it again. A file another process has filled meanwhile is not ours to remove.
     const auto abandon = [this, &db]() {
         db.rollback();
         db.close();
-        QFile::remove(m_path);
+        if (QFileInfo(m_path).size() == 0)
+            QFile::remove(m_path);
         return false;
     };
     if (!db.transaction()) {
