@@ -46,17 +46,46 @@ public slots:
 
 support::PrivateDisplay* g_server = nullptr;
 
+// A started listener on a source, with a counting receiver.
+template <typename Source>
+struct Rig
+{
+    Source* source;
+    recorder::Listener_ listener;
+    Counter counter;
+
+    explicit Rig(std::unique_ptr<Source> owned)
+        : source(owned.get())
+        , listener(std::move(owned))
+    {
+        listener.start();
+        counter.attach(listener);
+    }
+};
+
+// A listener on the private Xvfb and a second connection that injects the input.
+struct X11Rig : Rig<platform::X11InputSource>
+{
+    Display* injector;
+
+    X11Rig()
+        : Rig(std::make_unique<platform::X11InputSource>(g_server->name()))
+        , injector(XOpenDisplay(g_server->name().constData()))
+    {
+    }
+    ~X11Rig()
+    {
+        listener.stop();
+        XCloseDisplay(injector);
+    }
+};
+
 void BM_ListenerKeyEvent(benchmark::State& state)
 {
-    auto source = std::make_unique<support::FakeInputSource>();
-    auto* fake = source.get();
-    recorder::Listener_ listener(std::move(source));
-    listener.start();
-    Counter counter;
-    counter.attach(listener);
+    Rig<support::FakeInputSource> rig(std::make_unique<support::FakeInputSource>());
     bool down = true;
     for (auto _ : state) {
-        fake->key(65, down);
+        rig.source->key(65, down);
         down = !down;
     }
     state.SetItemsProcessed(state.iterations());
@@ -66,16 +95,11 @@ BENCHMARK(BM_ListenerKeyEvent);
 // Every movement is far enough from the last to pass the jitter filter.
 void BM_ListenerMouseEvent(benchmark::State& state)
 {
-    auto source = std::make_unique<support::FakeInputSource>();
-    auto* fake = source.get();
-    recorder::Listener_ listener(std::move(source));
-    listener.start();
-    Counter counter;
-    counter.attach(listener);
+    Rig<support::FakeInputSource> rig(std::make_unique<support::FakeInputSource>());
     int x = 0;
     for (auto _ : state) {
         x = (x + 5) % 1000;
-        fake->mouse(x, 100);
+        rig.source->mouse(x, 100);
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -90,29 +114,21 @@ void BM_X11RawKeyEvents(benchmark::State& state)
         return;
     }
     const int taps = int(state.range(0));
-    Display* injector = XOpenDisplay(g_server->name().constData());
-    auto source = std::make_unique<platform::X11InputSource>(g_server->name());
-    auto* x11 = source.get();
-    recorder::Listener_ listener(std::move(source));
-    listener.start();
-    Counter counter;
-    counter.attach(listener);
-    const KeyCode key = XKeysymToKeycode(injector, XK_a);
+    X11Rig rig;
+    const KeyCode key = XKeysymToKeycode(rig.injector, XK_a);
     for (auto _ : state) {
         state.PauseTiming();
-        counter.keys = 0;
+        rig.counter.keys = 0;
         for (int i = 0; i < taps; ++i) {
-            XTestFakeKeyEvent(injector, key, True, CurrentTime);
-            XTestFakeKeyEvent(injector, key, False, CurrentTime);
+            XTestFakeKeyEvent(rig.injector, key, True, CurrentTime);
+            XTestFakeKeyEvent(rig.injector, key, False, CurrentTime);
         }
-        XSync(injector, False);
+        XSync(rig.injector, False);
         state.ResumeTiming();
-        while (counter.keys < 2 * taps)
-            x11->processPendingEvents();
+        while (rig.counter.keys < 2 * taps)
+            rig.source->processPendingEvents();
     }
     state.SetItemsProcessed(state.iterations() * 2 * taps);
-    listener.stop();
-    XCloseDisplay(injector);
 }
 BENCHMARK(BM_X11RawKeyEvents)->Arg(1)->Arg(64);
 
@@ -124,28 +140,20 @@ void BM_X11RawMotionEvents(benchmark::State& state)
         return;
     }
     const int moves = int(state.range(0));
-    Display* injector = XOpenDisplay(g_server->name().constData());
-    auto source = std::make_unique<platform::X11InputSource>(g_server->name());
-    auto* x11 = source.get();
-    recorder::Listener_ listener(std::move(source));
-    listener.start();
-    Counter counter;
-    counter.attach(listener);
+    X11Rig rig;
     int base = 0;
     for (auto _ : state) {
         state.PauseTiming();
         base = base == 0 ? 500 : 0;
         for (int i = 1; i <= moves; ++i)
-            XTestFakeMotionEvent(injector, 0, base + i * 3, 300, CurrentTime);
-        XSync(injector, False);
+            XTestFakeMotionEvent(rig.injector, 0, base + i * 3, 300, CurrentTime);
+        XSync(rig.injector, False);
         const int last = base + moves * 3;
         state.ResumeTiming();
-        while (counter.lastX != last)
-            x11->processPendingEvents();
+        while (rig.counter.lastX != last)
+            rig.source->processPendingEvents();
     }
     state.SetItemsProcessed(state.iterations() * moves);
-    listener.stop();
-    XCloseDisplay(injector);
 }
 BENCHMARK(BM_X11RawMotionEvents)->Arg(1)->Arg(64);
 

@@ -2,8 +2,7 @@
 #include "recorder/KeyNames.h"
 #include "recorder/Listener.h"
 #include "support/TestMain.h"
-
-#include <QTranslator>
+#include "support/recorder/GermanModifierWords.h"
 
 using recorder::Listener_;
 
@@ -41,23 +40,6 @@ const Row golden[] = {
     {120, "F9"}, {121, "F10"}, {122, "F11"}, {123, "F12"},
 };
 // clang-format on
-
-// A translation of the modifier words, as a German interface would have it.
-class GermanModifiers : public QTranslator
-{
-public:
-    QString translate(const char* context, const char* source, const char* = nullptr, int = -1) const override
-    {
-        if (qstrcmp(context, "QObject") != 0)
-            return QString();
-        if (qstrcmp(source, "ctrl") == 0)
-            return QStringLiteral("strg");
-        if (qstrcmp(source, "shift") == 0)
-            return QStringLiteral("umschalt");
-        return QString();
-    }
-    bool isEmpty() const override { return false; }
-};
 
 } // namespace
 
@@ -189,7 +171,7 @@ private slots:
     // Shortcut texts hold the English names; a translated interface must still accept them.
     void translatedModifiers()
     {
-        GermanModifiers translator;
+        support::GermanModifierWords translator;
         QVERIFY(QCoreApplication::installTranslator(&translator));
         QCOMPARE(QCoreApplication::translate("QObject", "ctrl"), QStringLiteral("strg"));
         QVERIFY(Listener_::isModifier(QStringLiteral("Ctrl")));

@@ -4,8 +4,7 @@
 #include "support/LogCapture.h"
 #include "support/TestMain.h"
 #include "support/recorder/FakeInputSource.h"
-
-#include <QTranslator>
+#include "support/recorder/GermanModifierWords.h"
 
 using platform::InputSource;
 using recorder::Listener_;
@@ -67,18 +66,6 @@ private:
         if (start)
             listener.start();
     }
-};
-
-class GermanModifiers : public QTranslator
-{
-public:
-    QString translate(const char* context, const char* source, const char* = nullptr, int = -1) const override
-    {
-        if (qstrcmp(context, "QObject") == 0 && qstrcmp(source, "ctrl") == 0)
-            return QStringLiteral("strg");
-        return QString();
-    }
-    bool isEmpty() const override { return false; }
 };
 
 } // namespace
@@ -337,7 +324,7 @@ private slots:
 
     void translatedInterfaceKeepsModifierShortcuts()
     {
-        GermanModifiers translator;
+        support::GermanModifierWords translator;
         QCoreApplication::installTranslator(&translator);
         Fixture f;
         f.listener.setHotkey(QStringLiteral("Ctrl+F8"));
