@@ -5,6 +5,11 @@
 #include "core/Log.h"
 #include "gui/Application.h"
 
+#ifdef HAVE_POSTURA_DATA
+#include "data/Database.h"
+#include "data/SettingsDataStore.h"
+#endif
+
 #include <QGuiApplication>
 #include <QLocale>
 #include <QScreen>
@@ -18,6 +23,9 @@ void logStartupFacts()
     const core::Environment_& environment = core::Environment_::instance();
     log.system("user=%1", environment.userHash());
     log.system("bin=%1", environment.installFolder());
+#ifdef HAVE_POSTURA_DATA
+    log.system("data=%1", data::Database::dataFilePath());
+#endif
     log.system("config=%1", environment.configurationFilePath());
     log.system("presets=%1", environment.presetsFilePath());
     log.system("settings=%1", environment.settingsFilePath());
@@ -37,8 +45,13 @@ bool startup(gui::Application& application)
     log.system("Application startup. Version %1.", QCoreApplication::applicationVersion());
 
     application.initialize();
-    if (!application.otherInstanceRunning())
+    if (!application.otherInstanceRunning()) {
+#ifdef HAVE_POSTURA_DATA
+        // Creates the settings store, which reads settings.ini (and makes the user id on a first run).
+        [[maybe_unused]] const data::Settings settings = data::settings();
+#endif
         logStartupFacts();
+    }
 
     // Until the tray controller exists, an end-of-session request simply ends the event loop.
     QObject::connect(&core::Environment_::instance(), &core::Environment_::shutdown, &application,

@@ -145,8 +145,10 @@ void Logger_::log(LogLevel level, const QString& category, const QString& messag
             return;
     }
 
-    m_buffer.push_back(LogEntry{QDateTime::currentDateTime(),
-                                uncategorised ? QString::fromLatin1(kSystemCategory) : category, level, message});
+    LogEntry entry{QDateTime::currentDateTime(), uncategorised ? QString::fromLatin1(kSystemCategory) : category,
+                   level, message, QString()};
+    entry.line = formatEntry(entry);
+    m_buffer.push_back(std::move(entry));
     // ">=" so that lowering the level below the current count cannot stop automatic flushing.
     if (++m_bufferedCount >= flushThreshold(m_level)) {
         m_bufferedCount = 0;
@@ -169,7 +171,7 @@ void Logger_::flushLocked()
         if (file.open(QIODevice::Append | QIODevice::WriteOnly | QIODevice::Text)) {
             QTextStream out(&file);
             for (const LogEntry& entry : m_buffer)
-                out << formatEntry(entry) << '\n';
+                out << entry.line << '\n';
         }
     }
     m_buffer.clear();

@@ -26,6 +26,9 @@ struct LogEntry
     QString category;
     LogLevel level = LogLevel::System;
     QString message;
+    // The line as written, made when the entry is created: the buffer may be written during
+    // static destruction, when Qt can no longer format local times.
+    QString line;
 };
 
 // Process-wide logger: filters by level and category prefix, buffers accepted entries and appends
