@@ -10,6 +10,16 @@
 #include "data/SettingsDataStore.h"
 #endif
 
+#ifdef HAVE_POSTURA_DESK
+#include "desk/Desk.h"
+#endif
+#ifdef HAVE_POSTURA_RECORDER
+#include "recorder/Listener.h"
+#endif
+#ifdef HAVE_POSTURA_STATE
+#include "state/Initialize.h"
+#endif
+
 #include <QGuiApplication>
 #include <QLocale>
 #include <QScreen>
@@ -52,6 +62,17 @@ bool startup(gui::Application& application)
 #endif
         logStartupFacts();
     }
+
+    // The services start in a fixed order, whether or not another instance runs.
+#ifdef HAVE_POSTURA_DESK
+    desk::initialize();
+#endif
+#ifdef HAVE_POSTURA_RECORDER
+    recorder::initialize();
+#endif
+#ifdef HAVE_POSTURA_STATE
+    state::initialize();
+#endif
 
     // Until the tray controller exists, an end-of-session request simply ends the event loop.
     QObject::connect(&core::Environment_::instance(), &core::Environment_::shutdown, &application,
