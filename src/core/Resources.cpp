@@ -7,6 +7,7 @@
 static void registerCompiledResources()
 {
     Q_INIT_RESOURCE(postura);
+    Q_INIT_RESOURCE(artwork);
 }
 
 namespace core {
