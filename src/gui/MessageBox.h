@@ -1,13 +1,16 @@
 #pragma once
 
+#include <QMap>
 #include <QMessageBox>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace gui {
 
-// The one way the program shows modal messages.
+// The one way the program shows modal messages: every box carries the application title and
+// the program's own translated button captions.
 class MessageBox : public QObject
 {
     Q_OBJECT
@@ -19,11 +22,18 @@ public:
         QString title;
         QString text;
         QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton defaultButton;
+        QStringList buttonTexts; // in the order the box shows them
     };
-    // Tests answer boxes without showing them: the responder gets what would have been shown
-    // and returns the button "pressed". nullptr shows real boxes again.
+    // Tests answer boxes without showing them: the responder gets the prepared box's contents and
+    // returns the button "pressed". nullptr shows real boxes again.
     using Responder = std::function<QMessageBox::StandardButton(const Shown&)>;
     static void setResponder(Responder responder);
+
+    // Fills the caption table; run it after the language is installed.
+    static void initialize();
+    // The program's caption of a standard button; empty when the table does not hold it.
+    static QString caption(QMessageBox::StandardButton button);
 
     static QMessageBox::StandardButton show(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                             QMessageBox::StandardButtons buttons,
@@ -42,7 +52,8 @@ public:
                                                QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
-    static QString applicationTitle();
+private:
+    static QMap<QMessageBox::StandardButton, QString>& captions();
 };
 
 } // namespace gui

@@ -1,0 +1,138 @@
+#include "gui/Languages.h"
+
+#include "core/Environment.h"
+#include "core/Log.h"
+#include "core/Manager.h"
+#include "data/SettingsDataStore.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTranslator>
+
+namespace gui {
+
+namespace {
+const core::Log log("gui.Languages");
+
+constexpr QLocale::Language kCustom = QLocale::AnyLanguage;
+
+QPointer<QTranslator>& installedTranslator()
+{
+    static QPointer<QTranslator> translator;
+    return translator;
+}
+
+QString customFilePath()
+{
+    return core::Environment_::instance().installFolder() + QStringLiteral("pta.qm");
+}
+
+void removeTranslator()
+{
+    QPointer<QTranslator>& translator = installedTranslator();
+    if (translator) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+}
+} // namespace
+
+void Languages::initialize()
+{
+    if (QFileInfo::exists(customFilePath())) {
+        addLanguage(kCustom);
+        return;
+    }
+    addLanguage(QLocale::English);
+    addLanguage(QLocale::Dutch);
+}
+
+void Languages::addLanguage(QLocale::Language language)
+{
+    const QString installFolder = core::Environment_::instance().installFolder();
+    const QString path =
+        language == kCustom
+            ? customFilePath()
+            : QStringLiteral("%1translations/%2.qm").arg(installFolder, QLocale::languageToString(language));
+    if (!QFileInfo::exists(path))
+        return;
+
+    LanguageInfo info;
+    info.language = language;
+    info.file = path;
+    if (language == kCustom) {
+        info.name = QCoreApplication::translate("gui::Languages", "Custom");
+    } else if (language == QLocale::English) {
+        info.name = QStringLiteral("%1 (%2)").arg(QCoreApplication::translate("gui::Languages", "English"),
+                                                  QLocale::languageToString(language));
+    } else {
+        info.name =
+            QStringLiteral("%1 (%2)").arg(QLocale(language).nativeLanguageName(), QLocale::languageToString(language));
+    }
+    core::Manager<LanguageInfo>::instance().add(static_cast<ushort>(language), info);
+    log.debug("Language available: %1", info.name);
+}
+
+bool Languages::loadLanguage(QLocale::Language language)
+{
+    const auto& languages = core::Manager<LanguageInfo>::instance();
+    LanguageInfo info;
+    if (languages.contains(kCustom)) {
+        info = languages.get(kCustom);
+    } else if (languages.contains(static_cast<ushort>(language))) {
+        info = languages.get(static_cast<ushort>(language));
+    } else {
+        log.error("Language not supported: %1", QLocale::languageToString(language));
+        return false;
+    }
+
+    // The program's texts are written in English.
+    if (info.language == QLocale::English) {
+        removeTranslator();
+        log.debug("Language loaded: %1", info.name);
+        return true;
+    }
+
+    if (QFileInfo::exists(info.file)) {
+        auto* translator = new QTranslator(QCoreApplication::instance());
+        if (translator->load(info.file) && QCoreApplication::installTranslator(translator)) {
+            removeTranslator();
+            installedTranslator() = translator;
+            log.debug("Language loaded: %1", info.name);
+            return true;
+        }
+        delete translator;
+    }
+    log.error("Language failed to load: %1", info.name);
+    return false;
+}
+
+LanguageInfo Languages::languageInfo(QLocale::Language language)
+{
+    return core::Manager<LanguageInfo>::instance().get(static_cast<ushort>(language));
+}
+
+void Languages::installUserLanguage(QLocale::Language systemLanguage)
+{
+    data::Settings settings = data::settings(true);
+    if (loadLanguage(static_cast<QLocale::Language>(settings.Language)))
+        return;
+    // English is stored rather than a system language that cannot be loaded, so the setting
+    // always names a language the program has.
+    QLocale::Language language = systemLanguage;
+    if (!loadLanguage(language)) {
+        language = QLocale::English;
+        loadLanguage(language);
+    }
+    settings.setLanguage(static_cast<unsigned int>(language));
+    data::setSettings(settings, true);
+}
+
+void Languages::reset()
+{
+    removeTranslator();
+    core::Manager<LanguageInfo>::instance().clear();
+}
+
+} // namespace gui

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "gui/LanguageInfo.h"
+
+#include <QLocale>
+
+namespace gui {
+
+// The translations an installation provides (translations/<English name>.qm beside the
+// executable, or one custom "pta.qm" that replaces them all) and the one installed translator.
+class Languages
+{
+public:
+    static void initialize();
+    // Registers the language when its file exists.
+    static void addLanguage(QLocale::Language language);
+    // Installs the translation; true when the language is usable.
+    static bool loadLanguage(QLocale::Language language);
+    // An entry with language 0 and empty texts when the language is not registered.
+    static LanguageInfo languageInfo(QLocale::Language language);
+    // Installs the language stored in the settings, else the system's, else English, and stores
+    // the one used when the stored one could not be loaded.
+    static void installUserLanguage(QLocale::Language systemLanguage);
+    // Removes the installed translator and every registered language (tests use several).
+    static void reset();
+};
+
+} // namespace gui

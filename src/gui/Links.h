@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QUrl>
+
+namespace gui {
+
+// Links that come from translatable or configured text may only go to https addresses (http is
+// accepted for this machine only), so a changed text cannot send the user to a plain or local
+// file address.
+bool isAllowedLink(const QUrl& url);
+// Opens an allowed link in the default browser; any other link is logged and not opened.
+bool openLink(const QUrl& url);
+
+} // namespace gui

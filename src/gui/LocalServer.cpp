@@ -1,0 +1,181 @@
+#include "gui/LocalServer.h"
+
+#include "core/Log.h"
+
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QThread>
+#include <QTimer>
+#include <memory>
+
+#include <cerrno>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace gui::detail {
+
+namespace {
+const core::Log log("gui.detail.LocalServer");
+
+constexpr int kProbeTimeoutMs = 100;
+
+bool isPrivateDirectory(const QString& path)
+{
+    struct stat info = {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+// The uid of the process at the other end of a connected local socket, or -1 when unknown.
+long long peerUid(const QLocalSocket* socket)
+{
+    struct ucred credentials = {};
+    socklen_t length = sizeof(credentials);
+    const int descriptor = static_cast<int>(socket->socketDescriptor());
+    if (descriptor < 0 || ::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+        return -1;
+    return credentials.uid;
+}
+} // namespace
+
+LocalServer::LocalServer(const QString& path, QObject* parent, uint allowedUid)
+    : QObject(parent)
+    , m_path(path)
+    , m_allowedUid(allowedUid)
+    , m_server(new QLocalServer(this))
+{
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, SIGNAL(newConnection()), this, SLOT(onNewConnection()));
+}
+
+LocalServer::~LocalServer() = default;
+
+uint LocalServer::currentUid()
+{
+    return ::getuid();
+}
+
+QString LocalServer::privateFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && isPrivateDirectory(runtime))
+        return runtime;
+    const QString fallback = QStringLiteral("%1/postura-%2").arg(QDir::tempPath()).arg(currentUid());
+    // mkdir fails when the name exists; whatever is there must pass the same check.
+    ::mkdir(QFile::encodeName(fallback).constData(), S_IRWXU);
+    return isPrivateDirectory(fallback) ? fallback : QString();
+}
+
+QString LocalServer::socketPath(const QString& serverName)
+{
+    const QString folder = privateFolder();
+    if (folder.isEmpty())
+        return QString();
+    QString name = serverName;
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    return QStringLiteral("%1/%2").arg(folder, name);
+}
+
+bool LocalServer::isStale(const QString& path)
+{
+    QLocalSocket probe;
+    probe.connectToServer(path);
+    const bool refused =
+        !probe.waitForConnected(kProbeTimeoutMs) && probe.error() == QLocalSocket::ConnectionRefusedError;
+    probe.abort();
+    return refused;
+}
+
+bool LocalServer::isListening() const
+{
+    return m_server->isListening();
+}
+
+void LocalServer::start()
+{
+    log.trace("Entering start.");
+    if (m_server->isListening()) {
+        log.debug("Local server was already listening so closing connection.");
+        m_server->close();
+    }
+    log.debug("Starting up local server.");
+    for (int attempt = 1; attempt <= kListenAttempts; ++attempt) {
+        if (m_server->listen(m_path)) {
+            log.debug("Local server is now listening.");
+            log.trace("Leaving start.");
+            return;
+        }
+        log.debug("Listening failed (attempt %1): %2", attempt, m_server->errorString());
+        if (isStale(m_path)) {
+            log.debug("Removing the socket a previous instance left behind.");
+            QLocalServer::removeServer(m_path);
+        }
+        if (attempt < kListenAttempts)
+            QThread::msleep(kListenRetryMs);
+    }
+    log.error("LocalServer failed to start.");
+    log.trace("Leaving start.");
+}
+
+void LocalServer::stop()
+{
+    log.trace("Entering stop.");
+    if (m_server->isListening()) {
+        log.debug("Closing local server connection.");
+        m_server->close();
+    }
+    log.trace("Leaving stop.");
+}
+
+void LocalServer::onNewConnection()
+{
+    log.trace("Entering onNewConnection.");
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        log.debug("Opening local socket.");
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+
+        const long long uid = peerUid(socket);
+        if (uid != static_cast<long long>(m_allowedUid)) {
+            log.error("Refused an application message from user id %1.", uid);
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+
+        // Read as the bytes arrive; the message ends when the sender disconnects or the time is up.
+        log.debug("Reading data from local socket.");
+        socket->setReadBufferSize(kMaxMessageBytes + 1);
+        auto data = std::make_shared<QByteArray>();
+        auto done = std::make_shared<bool>(false);
+        auto readSome = [socket, data]() { *data += socket->read(kMaxMessageBytes + 1 - data->size()); };
+        auto finish = [this, socket, data, done, readSome]() {
+            if (*done)
+                return;
+            *done = true;
+            readSome();
+            if (data->size() > kMaxMessageBytes) {
+                log.error("Refused an application message longer than %1 bytes.", kMaxMessageBytes);
+            } else if (!data->isEmpty()) {
+                log.debug("Emitting data received signal.");
+                emit dataReceived(QString::fromUtf8(*data));
+            }
+            socket->abort();
+            socket->deleteLater();
+        };
+        auto onReadyRead = [data, readSome, finish]() {
+            readSome();
+            if (data->size() > kMaxMessageBytes)
+                finish();
+        };
+        connect(socket, &QLocalSocket::readyRead, socket, onReadyRead);
+        connect(socket, &QLocalSocket::disconnected, socket, finish);
+        QTimer::singleShot(kReadTimeoutMs, socket, finish);
+        onReadyRead();
+    }
+    log.trace("Leaving onNewConnection.");
+}
+
+} // namespace gui::detail

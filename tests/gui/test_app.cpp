@@ -1,0 +1,366 @@
+#include "core/Environment.h"
+#include "gui/Application.h"
+#include "gui/LocalServer.h"
+#include "support/LogCapture.h"
+#include "support/TempInstall.h"
+#include "support/gui/AppTestMain.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTemporaryDir>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using gui::Application;
+using gui::detail::LocalServer;
+
+class TestApp : public QObject
+{
+    Q_OBJECT
+
+private:
+    support::TempInstall m_install;
+
+    static Application& app() { return *Application::current(); }
+
+    static QString expectedServerName()
+    {
+        return QStringLiteral("{6b1e0c3f-27a4-4d95-8c60-f2a9e4713b58}.%1").arg(core::Environment_::instance().user());
+    }
+
+    // What another program of the same user would send: the bytes, then the end of the connection.
+    static void sendRaw(const QString& path, const QByteArray& bytes)
+    {
+        QLocalSocket socket;
+        socket.connectToServer(path);
+        QVERIFY(socket.waitForConnected(1000));
+        socket.write(bytes);
+        socket.waitForBytesWritten(1000);
+        socket.disconnectFromServer();
+    }
+
+    // A socket file whose server is gone, as a crash leaves it.
+    static void leaveStaleSocket(const QString& path)
+    {
+        const int descriptor = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(descriptor >= 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        const QByteArray encoded = QFile::encodeName(path);
+        QVERIFY(encoded.size() < static_cast<int>(sizeof(address.sun_path)));
+        ::memcpy(address.sun_path, encoded.constData(), encoded.size() + 1);
+        QCOMPARE(::bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        ::close(descriptor);
+        QVERIFY(QFileInfo::exists(path));
+    }
+
+private slots:
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<uint>("options");
+        QTest::addColumn<QString>("error");
+
+        QTest::newRow("no option") << QStringList() << true << 0u << QString();
+        QTest::newRow("--dialog") << QStringList{"--dialog"} << true << 1u << QString();
+        QTest::newRow("-d") << QStringList{"-d"} << true << 1u << QString();
+        QTest::newRow("--input") << QStringList{"--input"} << true << 2u << QString();
+        QTest::newRow("-m") << QStringList{"-m"} << true << 4u << QString();
+        QTest::newRow("--quit") << QStringList{"--quit"} << true << 8u << QString();
+        QTest::newRow("-q") << QStringList{"-q"} << true << 8u << QString();
+        QTest::newRow("--uninstall") << QStringList{"--uninstall"} << true << 16u << QString();
+        QTest::newRow("-n") << QStringList{"-n"} << true << 32u << QString();
+        QTest::newRow("quit and uninstall") << QStringList{"-q", "--uninstall"} << true << 24u << QString();
+        QTest::newRow("short options together") << QStringList{"-qu"} << true << 24u << QString();
+        QTest::newRow("all six") << QStringList{"-d", "-i", "--multi", "-q", "-u", "--nic"} << true << 63u << QString();
+        QTest::newRow("option twice") << QStringList{"-m", "--multi"} << true << 4u << QString();
+        QTest::newRow("no help option") << QStringList{"--help"} << false << 0u
+                                        << QStringLiteral("Unknown option 'help'.");
+        QTest::newRow("unknown short") << QStringList{"-x"} << false << 0u << QStringLiteral("Unknown option 'x'.");
+        QTest::newRow("long name with one dash")
+            << QStringList{"-quit"} << false << 0u << QStringLiteral("Unknown option 't'.");
+        QTest::newRow("value given") << QStringList{"--quit=now"} << false << 0u
+                                     << QStringLiteral("Unexpected value after '--quit'.");
+    }
+
+    void commandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, accepted);
+        QFETCH(uint, options);
+        QFETCH(QString, error);
+
+        arguments.prepend(QStringLiteral("postura"));
+        QCOMPARE(app().parseCommandLine(arguments), accepted);
+        QCOMPARE(app().options(), options);
+        QCOMPARE(app().commandLineError(), error);
+    }
+
+    void testOptionNeedsEveryBit_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("both");
+        QTest::newRow("quit only") << QStringList{"postura", "-q"} << false;
+        QTest::newRow("uninstall only") << QStringList{"postura", "-u"} << false;
+        QTest::newRow("both") << QStringList{"postura", "-q", "-u"} << true;
+    }
+
+    void testOptionNeedsEveryBit()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, both);
+        QVERIFY(app().parseCommandLine(arguments));
+        QCOMPARE(app().testOption(Application::OptionQuit | Application::OptionUninstall), both);
+        QVERIFY(app().testOption(0));
+    }
+
+    void unknownOptionEndsInitialisationBeforeTheInstanceCheck()
+    {
+        support::LogCapture capture;
+        QVERIFY(!app().initialize({QStringLiteral("postura"), QStringLiteral("--bogus")}));
+        QVERIFY(!app().isServing());
+        QVERIFY(app().serverPath().isEmpty());
+        QVERIFY(capture.contains(QStringLiteral("gui.Application: Command line rejected: Unknown option 'bogus'.")));
+        QVERIFY(app().commandLineHelp().contains(QStringLiteral("Quit an already running instance.")));
+    }
+
+    void firstInstanceListensInThePrivateRuntimeFolder()
+    {
+        QVERIFY(app().initialize({QStringLiteral("postura")}));
+        QVERIFY(!app().otherInstanceRunning());
+        QVERIFY(app().isServing());
+        QCOMPARE(app().serverName(), expectedServerName());
+        QCOMPARE(app().serverPath(), qEnvironmentVariable("XDG_RUNTIME_DIR") + QLatin1Char('/') + expectedServerName());
+        struct stat info = {};
+        QCOMPARE(::stat(QFile::encodeName(app().serverPath()).constData(), &info), 0);
+        QVERIFY(S_ISSOCK(info.st_mode));
+        QCOMPARE(info.st_mode & 0777, static_cast<mode_t>(S_IRWXU));
+    }
+
+    void messagesReachTheFirstInstance_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("id");
+        QTest::newRow("quit") << QStringLiteral("PTA_QUIT") << 1;
+        QTest::newRow("uninstall") << QStringLiteral("PTA_UNINSTALL") << 2;
+        QTest::newRow("other letter case") << QStringLiteral("pta_quit") << 0;
+        QTest::newRow("longer text") << QStringLiteral("PTA_QUIT_NOW") << 0;
+        QTest::newRow("other text") << QStringLiteral("hello") << 0;
+    }
+
+    void messagesReachTheFirstInstance()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, id);
+        QVERIFY(app().initialize({QStringLiteral("postura")}));
+        QVERIFY(app().isServing());
+        support::LogCapture capture;
+        QSignalSpy received(&app(), SIGNAL(messageReceived(ushort)));
+
+        sendRaw(app().serverPath(), text.toUtf8());
+        const QString logged = QStringLiteral("gui.Application: Receiving application message %1.").arg(text);
+        QTRY_VERIFY_WITH_TIMEOUT(capture.contains(logged), 3000);
+        QCoreApplication::processEvents();
+        if (id == 0) {
+            QCOMPARE(received.count(), 0);
+        } else {
+            QCOMPARE(received.count(), 1);
+            QCOMPARE(received.at(0).at(0).value<ushort>(), static_cast<ushort>(id));
+        }
+    }
+
+    void secondInstanceFindsTheFirstAndSendsItsMessage_data()
+    {
+        QTest::addColumn<int>("message");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("quit") << 1 << QStringLiteral("PTA_QUIT");
+        QTest::newRow("uninstall") << 2 << QStringLiteral("PTA_UNINSTALL");
+    }
+
+    void secondInstanceFindsTheFirstAndSendsItsMessage()
+    {
+        QFETCH(int, message);
+        QFETCH(QString, text);
+        app().stopServer();
+        // The first instance, as another process of this user runs it.
+        LocalServer first(LocalServer::socketPath(expectedServerName()), nullptr);
+        first.start();
+        QVERIFY(first.isListening());
+        QSignalSpy data(&first, SIGNAL(dataReceived(QString)));
+
+        support::LogCapture capture;
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(app().initialize({QStringLiteral("postura"), QStringLiteral("-q")}));
+        QVERIFY(app().otherInstanceRunning());
+        QVERIFY(!app().isServing());
+        QVERIFY(timer.elapsed() < 1000);
+
+        app().sendMessage(static_cast<Application::Message>(message));
+        QTRY_COMPARE_WITH_TIMEOUT(data.count(), 1, 3000);
+        QCOMPARE(data.at(0).at(0).toString(), text);
+        QVERIFY(capture.contains(QStringLiteral("gui.Application: Sending application message %1.").arg(text)));
+        QVERIFY(capture.contains(QStringLiteral("gui.detail.LocalServer: Emitting data received signal.")));
+    }
+
+    void messageFromAnotherUserIsRefused()
+    {
+        const QString path = LocalServer::socketPath(QStringLiteral("foreign"));
+        LocalServer server(path, nullptr, LocalServer::currentUid() + 1);
+        server.start();
+        QSignalSpy data(&server, SIGNAL(dataReceived(QString)));
+        support::LogCapture capture;
+
+        sendRaw(path, "PTA_QUIT");
+        const QString refused =
+            QStringLiteral("gui.detail.LocalServer: Refused an application message from user id %1.")
+                .arg(LocalServer::currentUid());
+        QTRY_VERIFY_WITH_TIMEOUT(capture.contains(refused), 3000);
+        QTest::qWait(50);
+        QCOMPARE(data.count(), 0);
+    }
+
+    void messageSizeIsCapped_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("at the cap") << LocalServer::kMaxMessageBytes << true;
+        QTest::newRow("one byte over") << LocalServer::kMaxMessageBytes + 1 << false;
+        QTest::newRow("a megabyte") << 1024 * 1024 << false;
+    }
+
+    void messageSizeIsCapped()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, accepted);
+        const QString path = LocalServer::socketPath(QStringLiteral("capped"));
+        LocalServer server(path, nullptr);
+        server.start();
+        QSignalSpy data(&server, SIGNAL(dataReceived(QString)));
+        support::LogCapture capture;
+
+        QLocalSocket socket;
+        socket.connectToServer(path);
+        QVERIFY(socket.waitForConnected(1000));
+        socket.write(QByteArray(size, 'A'));
+        socket.flush();
+        const QString refused =
+            QStringLiteral("gui.detail.LocalServer: Refused an application message longer than %1 bytes.")
+                .arg(LocalServer::kMaxMessageBytes);
+        if (accepted) {
+            socket.disconnectFromServer();
+            QTRY_COMPARE_WITH_TIMEOUT(data.count(), 1, 3000);
+            QCOMPARE(data.at(0).at(0).toString(), QString(size, QLatin1Char('A')));
+        } else {
+            // Refused as soon as the cap is passed, without waiting for the sender to finish.
+            QTRY_VERIFY_WITH_TIMEOUT(capture.contains(refused), 3000);
+            QCOMPARE(data.count(), 0);
+        }
+    }
+
+    void silentConnectionIsDroppedAfterTheReadTime()
+    {
+        const QString path = LocalServer::socketPath(QStringLiteral("silent"));
+        LocalServer server(path, nullptr);
+        server.start();
+        QSignalSpy data(&server, SIGNAL(dataReceived(QString)));
+        QLocalSocket socket;
+        socket.connectToServer(path);
+        QVERIFY(socket.waitForConnected(1000));
+        QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QLocalSocket::UnconnectedState, 3000);
+        QCOMPARE(data.count(), 0);
+    }
+
+    void staleSocketOfACrashedInstanceIsReplaced()
+    {
+        const QString path = LocalServer::socketPath(expectedServerName());
+        QLocalServer::removeServer(path);
+        leaveStaleSocket(path);
+        QVERIFY(LocalServer::isStale(path));
+
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(app().initialize({QStringLiteral("postura")}));
+        QVERIFY(timer.elapsed() < 2000);
+        QVERIFY(!app().otherInstanceRunning());
+        QVERIFY(app().isServing());
+        QSignalSpy received(&app(), SIGNAL(messageReceived(ushort)));
+        sendRaw(path, "PTA_QUIT");
+        QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 3000);
+    }
+
+    void listeningGivesUpAfterBoundedRetries()
+    {
+        // Too long for a socket address: listening can never succeed.
+        const QString path = LocalServer::privateFolder() + QLatin1Char('/') + QString(200, QLatin1Char('x'));
+        LocalServer server(path, nullptr);
+        support::LogCapture capture;
+        QElapsedTimer timer;
+        timer.start();
+        server.start();
+        QVERIFY(!server.isListening());
+        QVERIFY(timer.elapsed() < 2000);
+        QVERIFY(capture.contains(QStringLiteral("gui.detail.LocalServer: LocalServer failed to start.")));
+    }
+
+    void privateFolderMustBeOursAndClosed_data()
+    {
+        QTest::addColumn<int>("runtimeMode");  // -1: XDG_RUNTIME_DIR unset
+        QTest::addColumn<int>("fallbackMode"); // -1: no fallback folder yet
+        QTest::addColumn<QString>("expected"); // "runtime", "fallback" or ""
+        QTest::newRow("private runtime folder") << 0700 << -1 << QStringLiteral("runtime");
+        QTest::newRow("runtime folder open to others") << 0777 << -1 << QStringLiteral("fallback");
+        QTest::newRow("runtime folder unset") << -1 << -1 << QStringLiteral("fallback");
+        QTest::newRow("fallback folder existing and private") << -1 << 0700 << QStringLiteral("fallback");
+        QTest::newRow("fallback folder open to others") << -1 << 0755 << QString();
+    }
+
+    void privateFolderMustBeOursAndClosed()
+    {
+        QFETCH(int, runtimeMode);
+        QFETCH(int, fallbackMode);
+        QFETCH(QString, expected);
+        QTemporaryDir temp;
+        const QString runtime = temp.filePath(QStringLiteral("runtime"));
+        const QString tmp = temp.filePath(QStringLiteral("tmp"));
+        const QString fallback = QStringLiteral("%1/postura-%2").arg(tmp).arg(LocalServer::currentUid());
+        QVERIFY(QDir().mkpath(runtime));
+        QVERIFY(QDir().mkpath(tmp));
+        const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray savedTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(tmp));
+        if (runtimeMode >= 0) {
+            ::chmod(QFile::encodeName(runtime).constData(), static_cast<mode_t>(runtimeMode));
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        } else {
+            qunsetenv("XDG_RUNTIME_DIR");
+        }
+        if (fallbackMode >= 0) {
+            QVERIFY(QDir().mkpath(fallback));
+            ::chmod(QFile::encodeName(fallback).constData(), static_cast<mode_t>(fallbackMode));
+        }
+
+        const QString folder = LocalServer::privateFolder();
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+        qputenv("TMPDIR", savedTmp);
+
+        const QString wanted = expected == QLatin1String("runtime")    ? runtime
+                               : expected == QLatin1String("fallback") ? fallback
+                                                                       : QString();
+        QCOMPARE(folder, wanted);
+        if (!wanted.isEmpty()) {
+            struct stat info = {};
+            QCOMPARE(::stat(QFile::encodeName(folder).constData(), &info), 0);
+            QCOMPARE(info.st_mode & 0777, static_cast<mode_t>(0700));
+        }
+    }
+};
+
+POSTURA_TEST_APP_MAIN(TestApp)
+#include "test_app.moc"
