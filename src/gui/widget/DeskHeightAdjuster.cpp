@@ -1,0 +1,254 @@
+#include "gui/widget/DeskHeightAdjuster.h"
+
+#include "data/SettingsDataStore.h"
+#include "desk/Controller.h"
+#include "desk/Types.h"
+#include "gui/Colors.h"
+#include "gui/Fonts.h"
+#include "gui/Resources.h"
+#include "gui/widget/DeskText.h"
+#include "gui/widget/PushButton.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace gui::widget {
+
+namespace {
+
+constexpr int moveInterval = 20;
+
+bool isMoveKey(int key)
+{
+    return key == Qt::Key_Space || key == Qt::Key_Up || key == Qt::Key_Down;
+}
+
+} // namespace
+
+DeskHeightAdjuster::DeskHeightAdjuster(bool standing, bool inConfigurationWizard, QWidget* parent)
+    : QWidget(parent)
+    , m_upButton(new PushButton(this))
+    , m_downButton(new PushButton(this))
+    , m_heightLabel(new QLabel(this))
+    , m_heightSpin(new QSpinBox(this))
+    , m_moveTimer(new QTimer(this))
+    , m_buttonsPanel(new QWidget(this))
+    , m_typedHeightPanel(new QWidget(this))
+    , m_standing(standing)
+    , m_inConfigurationWizard(inConfigurationWizard)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    m_upButton->setIcon(gui::icon(ResourceUp));
+    m_downButton->setIcon(gui::icon(ResourceDown));
+    m_upButton->setFixedSize(32, 21);
+    m_downButton->setFixedSize(32, 21);
+    gui::setFont(m_heightLabel, FontHuge);
+    gui::setColor(m_heightLabel, ColorGrey);
+    for (QLabel*& label : m_instructionLabels) {
+        label = new QLabel(this);
+        label->setWordWrap(true);
+    }
+    m_moveTimer->setInterval(moveInterval);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    for (QLabel* label : m_instructionLabels) {
+        column->addWidget(label);
+        column->addSpacing(10);
+    }
+
+    auto* arrows = new QVBoxLayout;
+    arrows->addWidget(m_upButton);
+    arrows->addWidget(m_downButton);
+    auto* buttonsRow = new QHBoxLayout(m_buttonsPanel);
+    buttonsRow->addSpacing(50);
+    buttonsRow->addLayout(arrows);
+    buttonsRow->addSpacing(10);
+    buttonsRow->addWidget(m_heightLabel);
+
+    auto* typedRow = new QHBoxLayout(m_typedHeightPanel);
+    typedRow->addWidget(new QLabel(standing ? tr("Standing height") : tr("Sitting height"), m_typedHeightPanel));
+    typedRow->addWidget(m_heightSpin);
+
+    auto* controls = new QVBoxLayout;
+    controls->addStretch();
+    controls->addWidget(m_buttonsPanel);
+    controls->addWidget(m_typedHeightPanel);
+    controls->addStretch();
+
+    auto* picture = new QLabel(this);
+    picture->setPixmap(gui::pixmap(standing ? ResourceConfigurationWizardStanding : ResourceConfigurationWizardSitting));
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addLayout(controls);
+    row->addSpacing(30);
+    row->addWidget(picture);
+    row->addStretch();
+    column->addLayout(row);
+
+    connect(m_upButton, &PushButton::mousePressed, this, &DeskHeightAdjuster::onButtonUpPressed);
+    connect(m_downButton, &PushButton::mousePressed, this, &DeskHeightAdjuster::onButtonDownPressed);
+    connect(m_upButton, &PushButton::mouseReleased, this, &DeskHeightAdjuster::onButtonReleased);
+    connect(m_downButton, &PushButton::mouseReleased, this, &DeskHeightAdjuster::onButtonReleased);
+    // A lost grab (a pop-up, a window switch) delivers no release: watch for it.
+    m_upButton->installEventFilter(this);
+    m_downButton->installEventFilter(this);
+    connect(m_moveTimer, &QTimer::timeout, this, &DeskHeightAdjuster::onTimerMoveTimeout);
+    desk::Controller_& controller = desk::Controller_::instance();
+    connect(&controller, &desk::Controller_::positionChanged, this, &DeskHeightAdjuster::onDeskPositionChanged);
+    connect(&controller, &desk::Controller_::driverChanged, this, &DeskHeightAdjuster::onButtonReleased);
+}
+
+DeskHeightAdjuster::~DeskHeightAdjuster()
+{
+    stopMove();
+}
+
+void DeskHeightAdjuster::startMove(Direction direction)
+{
+    m_direction = direction;
+    m_moveTimer->start(moveInterval);
+}
+
+void DeskHeightAdjuster::stopMove()
+{
+    m_moveTimer->stop();
+    if (m_direction == DirectionNone)
+        return;
+    m_direction = DirectionNone;
+    desk::Controller_::instance().stop();
+}
+
+void DeskHeightAdjuster::onButtonUpPressed()
+{
+    startMove(DirectionUp);
+}
+
+void DeskHeightAdjuster::onButtonDownPressed()
+{
+    startMove(DirectionDown);
+}
+
+void DeskHeightAdjuster::onButtonReleased()
+{
+    stopMove();
+}
+
+void DeskHeightAdjuster::onTimerMoveTimeout()
+{
+    if (m_direction == DirectionUp)
+        desk::Controller_::instance().moveUp();
+    else if (m_direction == DirectionDown)
+        desk::Controller_::instance().moveDown();
+}
+
+void DeskHeightAdjuster::keyPressEvent(QKeyEvent* event)
+{
+    if (event->isAutoRepeat())
+        return;
+    if (event->key() == Qt::Key_Up)
+        startMove(DirectionUp);
+    else if (event->key() == Qt::Key_Down)
+        startMove(DirectionDown);
+    QWidget::keyPressEvent(event);
+}
+
+void DeskHeightAdjuster::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!event->isAutoRepeat() && isMoveKey(event->key()))
+        stopMove();
+    QWidget::keyReleaseEvent(event);
+}
+
+void DeskHeightAdjuster::focusOutEvent(QFocusEvent* event)
+{
+    stopMove();
+    QWidget::focusOutEvent(event);
+}
+
+void DeskHeightAdjuster::hideEvent(QHideEvent* event)
+{
+    stopMove();
+    QWidget::hideEvent(event);
+}
+
+bool DeskHeightAdjuster::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::UngrabMouse || event->type() == QEvent::Hide)
+        stopMove();
+    return QWidget::eventFilter(watched, event);
+}
+
+void DeskHeightAdjuster::onDeskPositionChanged()
+{
+    const desk::Controller_& controller = desk::Controller_::instance();
+    m_heightLabel->setText(data::settings().DisplayUnitDesk == 0 ? centimetresText(controller.heightInCentimetres(), false)
+                                                                  : inchesText(controller.heightInInches()));
+}
+
+void DeskHeightAdjuster::loadData()
+{
+    const data::Settings s = data::settings();
+    const bool connectedDesk = s.ConfigurationConnectedDesk;
+    const QString display =
+        s.DeskHasDisplay ? tr("When the height is correct enter the value displayed on your desk control.") : QString();
+    QStringList texts;
+    if (m_standing && connectedDesk) {
+        texts = QStringList{tr("Follow the steps below to set your standing height."),
+                 tr("Stand with your feet about shoulder width apart and your knees relaxed."),
+                 tr("Raise your workstation so that the top is about elbow height. Your forearms should be able to "
+                    "rest on the desktop when your elbow is bent to a right angle."),
+                 QString()};
+    } else if (m_standing) {
+        texts = QStringList{tr("Follow the steps below to set your workstation at the correct standing height."),
+                 tr("First stand with your feet about shoulder width apart and your knees relaxed."),
+                 tr("Now raise your workstation so your desk surface or keyboard tray is about elbow height. Once "
+                    "again your forearms should be able to rest on the desk surface when your elbows are bent to a "
+                    "right angle."),
+                 display};
+    } else if (connectedDesk) {
+        texts = QStringList{tr("Follow the steps below to set your sitting height."),
+                 tr("Adjust your seat height so your feet are resting flat on the floor and your knees are at about "
+                    "right angles."),
+                 tr("Raise or lower your workstation so the top is about elbow height. Your forearms should be able "
+                    "to rest on the desktop when your elbows are bent to a right angle."),
+                 QString()};
+    } else {
+        texts = QStringList{tr("Follow the steps below to set your workstation at the correct sitting height."),
+                 tr("First adjust your seat height so your feet are resting flat on the floor and your knees are at "
+                    "about right angles."),
+                 tr("Now raise or lower your workstation so your desk surface (or keyboard tray) is about elbow "
+                    "height. Your forearms should be able to rest on the desk surface when your elbows are bent to a "
+                    "right angle."),
+                 display};
+    }
+    for (int i = 0; i < 4; ++i)
+        m_instructionLabels[i]->setText(texts.at(i));
+
+    m_heightSpin->setRange(0, 300);
+    if (!connectedDesk) {
+        const unsigned int stored = m_standing ? s.StandingPositionDisplay : s.SittingPositionDisplay;
+        const bool inches = s.DisplayUnit == 1;
+        const int fallback = m_standing ? (inches ? 48 : 120) : (inches ? 28 : 70);
+        m_heightSpin->setValue(stored != 0 ? int(stored) : fallback);
+    }
+
+    const bool canMove = desk::Controller_::instance().hasCapability(desk::driver::CanMove);
+    m_buttonsPanel->setVisible(connectedDesk || !m_inConfigurationWizard);
+    m_upButton->setVisible(canMove);
+    m_downButton->setVisible(canMove);
+    m_typedHeightPanel->setVisible(!connectedDesk && s.DeskHasDisplay && m_inConfigurationWizard);
+    m_heightLabel->setVisible(!s.DeskHasDisplay);
+    onDeskPositionChanged();
+}
+
+int DeskHeightAdjuster::value() const
+{
+    return m_heightSpin->value();
+}
+
+} // namespace gui::widget
