@@ -81,7 +81,8 @@ DeskHeightAdjuster::DeskHeightAdjuster(bool standing, bool inConfigurationWizard
     controls->addStretch();
 
     auto* picture = new QLabel(this);
-    picture->setPixmap(gui::pixmap(standing ? ResourceConfigurationWizardStanding : ResourceConfigurationWizardSitting));
+    picture->setPixmap(
+        gui::pixmap(standing ? ResourceConfigurationWizardStanding : ResourceConfigurationWizardSitting));
     auto* row = new QHBoxLayout;
     row->addStretch();
     row->addLayout(controls);
@@ -186,8 +187,9 @@ bool DeskHeightAdjuster::eventFilter(QObject* watched, QEvent* event)
 void DeskHeightAdjuster::onDeskPositionChanged()
 {
     const desk::Controller_& controller = desk::Controller_::instance();
-    m_heightLabel->setText(data::settings().DisplayUnitDesk == 0 ? centimetresText(controller.heightInCentimetres(), false)
-                                                                  : inchesText(controller.heightInInches()));
+    m_heightLabel->setText(data::settings().DisplayUnitDesk == 0
+                               ? centimetresText(controller.heightInCentimetres(), false)
+                               : inchesText(controller.heightInInches()));
 }
 
 void DeskHeightAdjuster::loadData()
@@ -198,33 +200,37 @@ void DeskHeightAdjuster::loadData()
         s.DeskHasDisplay ? tr("When the height is correct enter the value displayed on your desk control.") : QString();
     QStringList texts;
     if (m_standing && connectedDesk) {
-        texts = QStringList{tr("Follow the steps below to set your standing height."),
-                 tr("Stand with your feet about shoulder width apart and your knees relaxed."),
-                 tr("Raise your workstation so that the top is about elbow height. Your forearms should be able to "
-                    "rest on the desktop when your elbow is bent to a right angle."),
-                 QString()};
+        texts = QStringList{
+            tr("Follow the steps below to set your standing height."),
+            tr("Stand with your feet about shoulder width apart and your knees relaxed."),
+            tr("Raise your workstation so that the top is about elbow height. Your forearms should be able to "
+               "rest on the desktop when your elbow is bent to a right angle."),
+            QString()};
     } else if (m_standing) {
-        texts = QStringList{tr("Follow the steps below to set your workstation at the correct standing height."),
-                 tr("First stand with your feet about shoulder width apart and your knees relaxed."),
-                 tr("Now raise your workstation so your desk surface or keyboard tray is about elbow height. Once "
-                    "again your forearms should be able to rest on the desk surface when your elbows are bent to a "
-                    "right angle."),
-                 display};
+        texts = QStringList{
+            tr("Follow the steps below to set your workstation at the correct standing height."),
+            tr("First stand with your feet about shoulder width apart and your knees relaxed."),
+            tr("Now raise your workstation so your desk surface or keyboard tray is about elbow height. Once "
+               "again your forearms should be able to rest on the desk surface when your elbows are bent to a "
+               "right angle."),
+            display};
     } else if (connectedDesk) {
-        texts = QStringList{tr("Follow the steps below to set your sitting height."),
-                 tr("Adjust your seat height so your feet are resting flat on the floor and your knees are at about "
-                    "right angles."),
-                 tr("Raise or lower your workstation so the top is about elbow height. Your forearms should be able "
-                    "to rest on the desktop when your elbows are bent to a right angle."),
-                 QString()};
+        texts = QStringList{
+            tr("Follow the steps below to set your sitting height."),
+            tr("Adjust your seat height so your feet are resting flat on the floor and your knees are at about "
+               "right angles."),
+            tr("Raise or lower your workstation so the top is about elbow height. Your forearms should be able "
+               "to rest on the desktop when your elbows are bent to a right angle."),
+            QString()};
     } else {
-        texts = QStringList{tr("Follow the steps below to set your workstation at the correct sitting height."),
-                 tr("First adjust your seat height so your feet are resting flat on the floor and your knees are at "
-                    "about right angles."),
-                 tr("Now raise or lower your workstation so your desk surface (or keyboard tray) is about elbow "
-                    "height. Your forearms should be able to rest on the desk surface when your elbows are bent to a "
-                    "right angle."),
-                 display};
+        texts = QStringList{
+            tr("Follow the steps below to set your workstation at the correct sitting height."),
+            tr("First adjust your seat height so your feet are resting flat on the floor and your knees are at "
+               "about right angles."),
+            tr("Now raise or lower your workstation so your desk surface (or keyboard tray) is about elbow "
+               "height. Your forearms should be able to rest on the desk surface when your elbows are bent to a "
+               "right angle."),
+            display};
     }
     for (int i = 0; i < 4; ++i)
         m_instructionLabels[i]->setText(texts.at(i));

@@ -18,7 +18,12 @@ class DeskHeightAdjuster : public QWidget
     Q_OBJECT
 
 public:
-    enum Direction { DirectionNone = 0, DirectionUp = 1, DirectionDown = 2 };
+    enum Direction
+    {
+        DirectionNone = 0,
+        DirectionUp = 1,
+        DirectionDown = 2
+    };
 
     DeskHeightAdjuster(bool standing, bool inConfigurationWizard, QWidget* parent = nullptr);
     ~DeskHeightAdjuster() override;

@@ -14,7 +14,13 @@ class IconButton : public QWidget
     Q_OBJECT
 
 public:
-    enum Frame { FrameNormal = 0, FrameHover = 1, FramePressed = 2, FrameDisabled = 3 };
+    enum Frame
+    {
+        FrameNormal = 0,
+        FrameHover = 1,
+        FramePressed = 2,
+        FrameDisabled = 3
+    };
 
     IconButton(QWidget* parent, const QString& stripPath, ushort frameSize);
 

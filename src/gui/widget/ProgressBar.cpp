@@ -37,7 +37,7 @@ ProgressBar::ProgressBar(QWidget* parent)
 QString ProgressBar::durationText(unsigned int seconds)
 {
     const QTime time = QTime(0, 0).addSecs(int(seconds % 86400));
-    const char* format = seconds < 60 ? QT_TRANSLATE_NOOP("QObject", "s 'secs'")
+    const char* format = seconds < 60     ? QT_TRANSLATE_NOOP("QObject", "s 'secs'")
                          : seconds < 3600 ? QT_TRANSLATE_NOOP("QObject", "m:ss 'mins'")
                                           : QT_TRANSLATE_NOOP("QObject", "H:mm 'hours'");
     return time.toString(QCoreApplication::translate("QObject", format));
