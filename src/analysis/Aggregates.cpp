@@ -1,0 +1,192 @@
+#include "analysis/Aggregates.h"
+
+#include "analysis/Types.h"
+#include "core/Clock.h"
+#include "core/Log.h"
+#include "desk/Types.h"
+
+#include <array>
+#include <cmath>
+
+namespace analysis {
+
+namespace {
+const core::Log log("analysis.Aggregates");
+
+constexpr int kPositionCount = 8;
+// Seconds of one period land in bucket c for a manual or absent desk, in 8 + c otherwise.
+constexpr int kSensedOffset = 8;
+constexpr unsigned int kSecondsPerHour = 3600;
+// Standing burns about 0.5 MET more than sitting; one MET-minute is 3.5 kcal per 200 kg.
+constexpr double kStandingExtraMet = 0.5;
+constexpr double kMetFactor = 3.5;
+constexpr double kMetDivisor = 200.0;
+
+// The controller of the last desk-use row at or before the time; none when there is no such row.
+unsigned int controllerAt(const QDateTime& time, const QVector<data::record::DeskUse>& deskUse)
+{
+    unsigned int controller = static_cast<unsigned int>(desk::DriverType::None);
+    for (const data::record::DeskUse& row : deskUse) {
+        if (row.Timestamp > time)
+            break;
+        controller = row.Controller;
+    }
+    return controller;
+}
+
+bool isManualOrNone(unsigned int controller)
+{
+    return controller == static_cast<unsigned int>(desk::DriverType::Manual) ||
+           controller == static_cast<unsigned int>(desk::DriverType::None);
+}
+
+// Whole seconds of a period; one that ends before it starts (the clock was set back) has none.
+unsigned int wholeSeconds(const QDateTime& start, const QDateTime& stop)
+{
+    const qint64 milliseconds = start.msecsTo(stop);
+    return milliseconds > 0 ? static_cast<unsigned int>(milliseconds / 1000) : 0U;
+}
+} // namespace
+
+double roundHalfUp(double x)
+{
+    if (x >= 0.0)
+        return std::trunc(x + 0.5);
+    const double floor = std::floor(x);
+    return floor + std::trunc(x - floor + 0.5);
+}
+
+data::record::daily::Usage computeDailyUsage(const QDate& date, const QVector<data::record::ComputerUse>& computerUse,
+                                             const QVector<data::record::DeskUse>& deskUse)
+{
+    std::array<unsigned int, 2 * kPositionCount> seconds{};
+    for (const data::record::ComputerUse& period : computerUse) {
+        if (period.DeskPosition >= kPositionCount) {
+            log.error("Skipping a computer-use period with the unknown desk position %1.", period.DeskPosition);
+            continue;
+        }
+        const unsigned int controller = controllerAt(period.DateStop, deskUse);
+        const bool sensed = period.DeskPosition == 0 || !isManualOrNone(controller);
+        seconds[period.DeskPosition + (sensed ? kSensedOffset : 0)] += wholeSeconds(period.DateStart, period.DateStop);
+    }
+    const auto at = [&seconds](DeskPosition position, bool sensed) {
+        return seconds[static_cast<size_t>(code(position) + (sensed ? kSensedOffset : 0))];
+    };
+
+    data::record::daily::Usage row;
+    data::record::daily::UsageBuilder builder(&row);
+    builder.setDate(date);
+    builder.setBelowSitting(at(DeskPosition::BelowSitting, true));
+    builder.setExactSitting(at(DeskPosition::ExactSitting, true));
+    builder.setAboveSitting(at(DeskPosition::AboveSitting, true));
+    builder.setInBetween(at(DeskPosition::InBetween, true));
+    builder.setBelowStanding(at(DeskPosition::BelowStanding, true));
+    builder.setExactStanding(at(DeskPosition::ExactStanding, true));
+    builder.setAboveStanding(at(DeskPosition::AboveStanding, true));
+    builder.setUnknown(at(DeskPosition::Unknown, true));
+    builder.setSitting(row.AboveSitting + row.ExactSitting + row.BelowSitting);
+    builder.setStanding(row.AboveStanding + row.ExactStanding + row.BelowStanding);
+    builder.setStandbyRDP(0);
+    builder.setStandby(0);
+    builder.setManualSitting(at(DeskPosition::ExactSitting, false));
+    builder.setManualStanding(at(DeskPosition::ExactStanding, false));
+    builder.setTotalSitting(row.ManualSitting + row.Sitting);
+    builder.setTotalStanding(row.ManualStanding + row.Standing);
+    builder.setTotal(row.TotalStanding + row.TotalSitting + row.Unknown + row.InBetween);
+    builder.setSynchronized(false);
+    return row;
+}
+
+QVariant settingValueAt(int setting, const QDateTime& time, const QVector<data::record::SettingChange>& settingChanges)
+{
+    const data::record::SettingChange* found = nullptr;
+    for (const data::record::SettingChange& row : settingChanges) {
+        if (row.Setting != static_cast<unsigned int>(setting) || row.Timestamp > time)
+            continue;
+        if (!found || row.Timestamp > found->Timestamp)
+            found = &row;
+    }
+    return found ? found->NewValue : QVariant(0);
+}
+
+data::record::daily::Breaks computeDailyBreaks(const QDate& date, const data::record::daily::Usage& usage,
+                                               const QVector<data::record::DeskUse>& deskUse,
+                                               const QVector<data::record::SettingChange>& settingChanges)
+{
+    data::record::daily::Breaks row;
+    data::record::daily::BreaksBuilder builder(&row);
+    builder.setDate(date);
+
+    const auto classifyChange = [&row, &settingChanges](const data::record::DeskUse& change) {
+        if (change.Method == static_cast<unsigned int>(DeskMethod::Hardware)) {
+            ++row.ChangesHardware;
+            ++row.ChangesNoAutoMove;
+        } else {
+            ++row.ChangesSoftware;
+            if (settingValueAt(code(Setting::DeskAutoAdjust), change.Timestamp, settingChanges).toInt() == 0)
+                ++row.ChangesNoAutoMove;
+            else
+                ++row.ChangesAutoMove;
+        }
+        if (change.Controller == static_cast<unsigned int>(desk::DriverType::Manual))
+            ++row.ChangesUnknown;
+    };
+
+    for (const data::record::DeskUse& event : deskUse) {
+        switch (static_cast<DeskEvent>(event.EventType)) {
+        case DeskEvent::Quit:
+            ++row.QuitCount;
+            break;
+        case DeskEvent::Ignore:
+            ++row.Ignores;
+            break;
+        case DeskEvent::ChangeVoluntary:
+            ++row.ChangesVoluntary;
+            classifyChange(event);
+            break;
+        case DeskEvent::ChangePrompted:
+            ++row.ChangesPrompted;
+            classifyChange(event);
+            break;
+        case DeskEvent::PromptSit:
+        case DeskEvent::PromptStand:
+            ++row.Prompts;
+            break;
+        case DeskEvent::Break:
+            ++row.Breaks;
+            break;
+        default:
+            break;
+        }
+    }
+
+    // The settings as they stood after the day's last recorded change.
+    QDateTime reference;
+    for (const data::record::SettingChange& change : settingChanges) {
+        if (!reference.isValid() || change.Timestamp > reference)
+            reference = change.Timestamp;
+    }
+    if (!reference.isValid())
+        reference = core::Clock::currentDateTime();
+    builder.setReminderLevel(settingValueAt(code(Setting::ReminderLevel), reference, settingChanges).toUInt());
+
+    builder.setChangesTotal(row.ChangesPrompted + row.ChangesVoluntary);
+    builder.setChangesPostural(row.Breaks + row.ChangesTotal);
+    builder.setChangesShortcut(0);
+    if (usage.Total >= kSecondsPerHour) {
+        const double hours = static_cast<double>(usage.Total) / 60.0 / 60.0;
+        const double perHour = static_cast<double>(row.ChangesPostural) / hours;
+        builder.setChangesAvgPerHour(roundHalfUp(perHour * 1000.0) / 1000.0);
+        if (row.ChangesAvgPerHour > 0.0)
+            builder.setChangesAvgTimeBetween(static_cast<unsigned int>(roundHalfUp(60.0 / row.ChangesAvgPerHour)));
+    }
+
+    const double weight = settingValueAt(code(Setting::UserWeight), reference, settingChanges).toDouble();
+    const double calories =
+        static_cast<double>(usage.TotalStanding) / 60.0 * kStandingExtraMet * kMetFactor * weight / kMetDivisor + 0.5;
+    builder.setCalories(calories > 0.0 ? static_cast<unsigned int>(calories) : 0U);
+    builder.setSynchronized(false);
+    return row;
+}
+
+} // namespace analysis

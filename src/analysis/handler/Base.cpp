@@ -1,0 +1,7 @@
+#include "analysis/handler/Base.h"
+
+namespace analysis::handler {
+
+Base::~Base() = default;
+
+} // namespace analysis::handler

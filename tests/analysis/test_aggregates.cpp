@@ -1,0 +1,340 @@
+#include "analysis/Aggregates.h"
+#include "support/FakeClock.h"
+#include "support/TestMain.h"
+#include "support/analysis/Rows.h"
+
+using support::analysis::at;
+
+namespace {
+const QDate kDay(2026, 3, 2);
+
+QStringList words(const QString& text)
+{
+    return text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// "09:00:00-10:00:00/1" per period.
+QVector<data::record::ComputerUse> periods(const QString& text)
+{
+    QVector<data::record::ComputerUse> rows;
+    for (const QString& word : words(text)) {
+        const QStringList times = word.section(QLatin1Char('/'), 0, 0).split(QLatin1Char('-'));
+        rows << support::analysis::computerUse(at(kDay, times.at(0)), at(kDay, times.at(1)),
+                                               word.section(QLatin1Char('/'), 1).toUInt());
+    }
+    return rows;
+}
+
+// "hh:mm[:ss]/event/controller[/method]" per desk-use row.
+QVector<data::record::DeskUse> deskRows(const QString& text)
+{
+    QVector<data::record::DeskUse> rows;
+    for (const QString& word : words(text)) {
+        const QStringList parts = word.split(QLatin1Char('/'));
+        rows << support::analysis::deskUse(at(kDay, parts.at(0)), parts.at(1).toUInt(), parts.at(2).toUInt(),
+                                           parts.value(3).toUInt());
+    }
+    return rows;
+}
+
+// "hh:mm/setting=value" per setting change; values are text, as read back from the data file.
+QVector<data::record::SettingChange> settingRows(const QString& text)
+{
+    QVector<data::record::SettingChange> rows;
+    for (const QString& word : words(text)) {
+        const QString setting = word.section(QLatin1Char('/'), 1).section(QLatin1Char('='), 0, 0);
+        const QString value = word.section(QLatin1Char('='), 1);
+        rows << support::analysis::settingChange(at(kDay, word.section(QLatin1Char('/'), 0, 0)), setting.toUInt(),
+                                                 value);
+    }
+    return rows;
+}
+
+// The non-zero columns as "Name=value", in column order.
+QString usageText(const data::record::daily::Usage& row)
+{
+    const std::pair<const char*, unsigned int> columns[] = {{"BelowSitting", row.BelowSitting},
+                                                            {"ExactSitting", row.ExactSitting},
+                                                            {"AboveSitting", row.AboveSitting},
+                                                            {"InBetween", row.InBetween},
+                                                            {"BelowStanding", row.BelowStanding},
+                                                            {"ExactStanding", row.ExactStanding},
+                                                            {"AboveStanding", row.AboveStanding},
+                                                            {"Unknown", row.Unknown},
+                                                            {"Sitting", row.Sitting},
+                                                            {"Standing", row.Standing},
+                                                            {"StandbyRDP", row.StandbyRDP},
+                                                            {"Standby", row.Standby},
+                                                            {"ManualSitting", row.ManualSitting},
+                                                            {"ManualStanding", row.ManualStanding},
+                                                            {"TotalSitting", row.TotalSitting},
+                                                            {"TotalStanding", row.TotalStanding},
+                                                            {"Total", row.Total}};
+    QStringList result;
+    for (const auto& [name, value] : columns) {
+        if (value != 0)
+            result << QStringLiteral("%1=%2").arg(QLatin1String(name)).arg(value);
+    }
+    return result.join(QLatin1Char(' '));
+}
+
+QString breaksText(const data::record::daily::Breaks& row)
+{
+    const std::pair<const char*, double> columns[] = {{"Breaks", row.Breaks},
+                                                      {"Prompts", row.Prompts},
+                                                      {"ChangesPrompted", row.ChangesPrompted},
+                                                      {"ChangesVoluntary", row.ChangesVoluntary},
+                                                      {"ChangesPostural", row.ChangesPostural},
+                                                      {"ChangesHardware", row.ChangesHardware},
+                                                      {"ChangesSoftware", row.ChangesSoftware},
+                                                      {"ChangesUnknown", row.ChangesUnknown},
+                                                      {"ChangesNoAutoMove", row.ChangesNoAutoMove},
+                                                      {"ChangesAutoMove", row.ChangesAutoMove},
+                                                      {"ChangesShortcut", row.ChangesShortcut},
+                                                      {"ChangesTotal", row.ChangesTotal},
+                                                      {"ChangesAvgPerHour", row.ChangesAvgPerHour},
+                                                      {"ChangesAvgTimeBetween", row.ChangesAvgTimeBetween},
+                                                      {"Calories", row.Calories},
+                                                      {"Ignores", row.Ignores},
+                                                      {"QuitCount", row.QuitCount},
+                                                      {"ReminderLevel", row.ReminderLevel}};
+    QStringList result;
+    for (const auto& [name, value] : columns) {
+        if (value != 0.0)
+            result << QStringLiteral("%1=%2").arg(QLatin1String(name)).arg(value);
+    }
+    return result.join(QLatin1Char(' '));
+}
+
+data::record::daily::Usage usageOf(unsigned int total, unsigned int totalStanding)
+{
+    data::record::daily::Usage usage;
+    usage.Date = kDay;
+    usage.Total = total;
+    usage.TotalStanding = totalStanding;
+    return usage;
+}
+} // namespace
+
+class TestAggregates : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void dailyUsage_data()
+    {
+        QTest::addColumn<QString>("computerUse");
+        QTest::addColumn<QString>("deskUse");
+        QTest::addColumn<QString>("columns");
+        QTest::newRow("sensing desk before the period")
+            << "09:00:00-10:00:00/1"
+            << "08:55/141/1"
+            << "ExactSitting=3600 Sitting=3600 TotalSitting=3600 Total=3600";
+        QTest::newRow("no desk row: manual columns") << "09:00:00-10:00:00/1"
+                                                     << ""
+                                                     << "ManualSitting=3600 TotalSitting=3600 Total=3600";
+        QTest::newRow("manual desk") << "09:00:00-10:00:00/2"
+                                     << "08:55/141/0"
+                                     << "ManualStanding=3600 TotalStanding=3600 Total=3600";
+        QTest::newRow("position 3 without a sensing desk counts nowhere") << "09:00:00-10:00:00/3"
+                                                                          << ""
+                                                                          << "";
+        QTest::newRow("positions 4 to 7 of the manual desk count nowhere")
+            << "09:00:00-09:10:00/4 09:10:00-09:20:00/5 09:20:00-09:30:00/6 09:30:00-09:40:00/7"
+            << "08:00/141/0"
+            << "";
+        QTest::newRow("position 0 is unknown whatever the desk") << "09:00:00-09:10:00/0 10:00:00-10:01:00/0"
+                                                                 << "09:30/141/0 09:59/141/1"
+                                                                 << "Unknown=660 Total=660";
+        QTest::newRow("fractions cut off per period") << "09:00:00.900-09:00:01.100/1 09:01:00.000-09:01:01.999/1"
+                                                      << "08:00/141/1"
+                                                      << "ExactSitting=1 Sitting=1 TotalSitting=1 Total=1";
+        QTest::newRow("every position of a sensing desk")
+            << "08:00:00-08:00:10/0 08:01:00-08:01:20/1 08:02:00-08:02:40/2 08:03:00-08:04:20/3 08:05:00-08:07:40/4 "
+               "08:10:00-08:15:20/5 08:20:00-08:30:40/6 08:40:00-09:01:20/7"
+            << "07:00/141/2"
+            << "BelowSitting=160 ExactSitting=20 AboveSitting=640 InBetween=80 BelowStanding=1280 ExactStanding=40 "
+               "AboveStanding=320 Unknown=10 Sitting=820 Standing=1640 TotalSitting=820 TotalStanding=1640 "
+               "Total=2550";
+        // The desk of the last row at or before the period's end decides.
+        QTest::newRow("desk connected during the day")
+            << "09:00:00-10:00:00/2 10:00:00-11:00:00/2 11:00:00-11:30:00/2"
+            << "10:30/141/1 11:30/140/101"
+            << "ExactStanding=3600 Standing=3600 ManualStanding=5400 TotalStanding=9000 Total=9000";
+        QTest::newRow("a row at the period's end counts")
+            << "09:00:00-10:00:00/1"
+            << "10:00/141/1"
+            << "ExactSitting=3600 Sitting=3600 TotalSitting=3600 Total=3600";
+        QTest::newRow("a stop before its start adds nothing") << "10:00:00-09:00:00/1 11:00:00-11:00:30/1"
+                                                              << "08:00/141/1"
+                                                              << "ExactSitting=30 Sitting=30 TotalSitting=30 Total=30";
+        QTest::newRow("a stored position outside 0..7 is skipped")
+            << "09:00:00-10:00:00/8 10:00:00-11:00:00/200 11:00:00-11:00:30/2"
+            << "08:00/141/1"
+            << "ExactStanding=30 Standing=30 TotalStanding=30 Total=30";
+        QTest::newRow("no use") << ""
+                                << "08:00/141/1"
+                                << "";
+    }
+
+    void dailyUsage()
+    {
+        QFETCH(QString, computerUse);
+        QFETCH(QString, deskUse);
+        QFETCH(QString, columns);
+        const data::record::daily::Usage row =
+            analysis::computeDailyUsage(kDay, periods(computerUse), deskRows(deskUse));
+        QCOMPARE(row.Date, kDay);
+        QVERIFY(!row.Synchronized);
+        QCOMPARE(usageText(row), columns);
+    }
+
+    void dailyBreaks_data()
+    {
+        QTest::addColumn<unsigned int>("total");
+        QTest::addColumn<unsigned int>("totalStanding");
+        QTest::addColumn<QString>("deskUse");
+        QTest::addColumn<QString>("settingChanges");
+        QTest::addColumn<QString>("columns");
+        QTest::newRow("averages over two hours")
+            << 7200U << 0U << "09:00/158/1 09:30/155/1/1 10:00/155/1/1 10:30/152/1/1"
+            << ""
+            << "Breaks=1 ChangesPrompted=2 ChangesVoluntary=1 ChangesPostural=4 ChangesSoftware=3 "
+               "ChangesNoAutoMove=3 ChangesTotal=3 ChangesAvgPerHour=2 ChangesAvgTimeBetween=30";
+        // Integer hours would make 1.5 h one hour and give 3 per hour.
+        QTest::newRow("an hour and a half")
+            << 5400U << 0U << "09:00/158/1 09:30/158/1 10:00/158/1"
+            << ""
+            << "Breaks=3 ChangesPostural=3 ChangesAvgPerHour=2 ChangesAvgTimeBetween=30";
+        QTest::newRow("under an hour: no averages") << 3599U << 0U << "09:00/158/1 09:30/158/1"
+                                                    << ""
+                                                    << "Breaks=2 ChangesPostural=2";
+        QTest::newRow("three decimals")
+            << 10800U << 0U << "09:00/158/1"
+            << ""
+            << "Breaks=1 ChangesPostural=1 ChangesAvgPerHour=0.333 ChangesAvgTimeBetween=180";
+        QTest::newRow("rounded half up")
+            << 7000U << 0U << "09:00/158/1 10:00/158/1"
+            << ""
+            << "Breaks=2 ChangesPostural=2 ChangesAvgPerHour=1.029 ChangesAvgTimeBetween=58";
+        QTest::newRow("an hour and no change") << 3600U << 0U << ""
+                                               << ""
+                                               << "";
+        QTest::newRow("calories at 80 kg") << 0U << 3600U << ""
+                                           << "08:00/313=80"
+                                           << "Calories=42";
+        // Whole minutes would make 60 minutes of it and give 42.
+        QTest::newRow("calories in fractions of a minute") << 0U << 3659U << ""
+                                                           << "08:00/313=80"
+                                                           << "Calories=43";
+        QTest::newRow("no weight recorded") << 0U << 3600U << ""
+                                            << ""
+                                            << "";
+        QTest::newRow("auto-adjust changed after the change")
+            << 0U << 0U << "09:00/155/1/1"
+            << "10:00/324=1"
+            << "ChangesPrompted=1 ChangesPostural=1 ChangesSoftware=1 ChangesNoAutoMove=1 ChangesTotal=1";
+        QTest::newRow("auto-adjust on before the change")
+            << 0U << 0U << "09:00/155/1/1 09:10/152/1/0"
+            << "08:00/324=1"
+            << "ChangesPrompted=1 ChangesVoluntary=1 ChangesPostural=2 ChangesSoftware=2 ChangesAutoMove=2 "
+               "ChangesTotal=2";
+        QTest::newRow("auto-adjust off") << 0U << 0U << "09:00/155/1/1"
+                                         << "08:00/324=0"
+                                         << "ChangesPrompted=1 ChangesPostural=1 ChangesSoftware=1 "
+                                            "ChangesNoAutoMove=1 ChangesTotal=1";
+        QTest::newRow("hardware change on the manual desk")
+            << 0U << 0U << "09:00/152/0/2"
+            << "08:00/324=1"
+            << "ChangesVoluntary=1 ChangesPostural=1 ChangesHardware=1 ChangesUnknown=1 ChangesNoAutoMove=1 "
+               "ChangesTotal=1";
+        QTest::newRow("prompts, ignores and quits")
+            << 0U << 0U << "09:00/156/1 09:10/156/1 09:20/157/1 09:30/150/1 09:40/100/1 09:50/101/1"
+            << ""
+            << "Prompts=3 Ignores=1 QuitCount=1";
+        QTest::newRow("other codes count nothing")
+            << 0U << 0U << "09:00/110/1 09:01/120/1 09:02/131/1 09:03/141/1 09:04/151/1 09:05/153/1 09:06/159/1"
+            << ""
+            << "";
+        // Read as of the latest change, which is later than the reminder level's.
+        QTest::newRow("reminder level") << 0U << 0U << ""
+                                        << "08:00/308=2 12:00/303=30"
+                                        << "ReminderLevel=2";
+    }
+
+    void dailyBreaks()
+    {
+        QFETCH(unsigned int, total);
+        QFETCH(unsigned int, totalStanding);
+        QFETCH(QString, deskUse);
+        QFETCH(QString, settingChanges);
+        QFETCH(QString, columns);
+        const data::record::daily::Breaks row = analysis::computeDailyBreaks(
+            kDay, usageOf(total, totalStanding), deskRows(deskUse), settingRows(settingChanges));
+        QCOMPARE(row.Date, kDay);
+        QVERIFY(!row.Synchronized);
+        QCOMPARE(breaksText(row), columns);
+    }
+
+    void breaksWithoutSettingChangesReadNow()
+    {
+        // Without changes the reference is now; nothing is found at any time, so the values are 0.
+        support::FakeClock clock(at(kDay, QStringLiteral("18:00")));
+        const data::record::daily::Breaks row =
+            analysis::computeDailyBreaks(kDay, usageOf(7200, 7200), deskRows(QStringLiteral("09:00/155/1/1")), {});
+        QCOMPARE(row.ReminderLevel, 0U);
+        QCOMPARE(row.Calories, 0U);
+        QCOMPARE(row.ChangesNoAutoMove, 1U);
+    }
+
+    void settingValueAt_data()
+    {
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<int>("setting");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("none") << "" << 313 << "12:00" << QVariant(0);
+        QTest::newRow("other setting only") << "08:00/308=2" << 313 << "12:00" << QVariant(0);
+        QTest::newRow("later row only") << "13:00/313=80" << 313 << "12:00" << QVariant(0);
+        QTest::newRow("row at the time counts") << "12:00/313=80" << 313 << "12:00" << QVariant(QStringLiteral("80"));
+        QTest::newRow("latest before the time")
+            << "08:00/313=70 10:00/313=75 13:00/313=80" << 313 << "12:00" << QVariant(QStringLiteral("75"));
+        QTest::newRow("out of order rows")
+            << "10:00/313=75 08:00/313=70" << 313 << "12:00" << QVariant(QStringLiteral("75"));
+        QTest::newRow("equal times: the first")
+            << "10:00/313=75 10:00/313=76" << 313 << "12:00" << QVariant(QStringLiteral("75"));
+    }
+
+    void settingValueAt()
+    {
+        QFETCH(QString, rows);
+        QFETCH(int, setting);
+        QFETCH(QString, time);
+        QFETCH(QVariant, value);
+        const QVariant found = analysis::settingValueAt(setting, at(kDay, time), settingRows(rows));
+        QCOMPARE(found, value);
+        QCOMPARE(found.userType(), value.userType());
+    }
+
+    void roundHalfUp_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("rounded");
+        QTest::newRow("0.5") << 0.5 << 1.0;
+        QTest::newRow("2.4999") << 2.4999 << 2.0;
+        QTest::newRow("1028.5714") << 1028.5714 << 1029.0;
+        QTest::newRow("-0.5") << -0.5 << 0.0;
+        QTest::newRow("-1.5") << -1.5 << -1.0;
+        QTest::newRow("-1.6") << -1.6 << -2.0;
+    }
+
+    void roundHalfUp()
+    {
+        QFETCH(double, x);
+        QFETCH(double, rounded);
+        QCOMPARE(analysis::roundHalfUp(x), rounded);
+    }
+};
+
+POSTURA_TEST_CORE_MAIN(TestAggregates)
+#include "test_aggregates.moc"
