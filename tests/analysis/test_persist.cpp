@@ -1,0 +1,283 @@
+#include "analysis/Analysis.h"
+#include "analysis/Listener.h"
+#include "core/Environment.h"
+#include "data/Database.h"
+#include "data/SettingsDataStore.h"
+#include "support/FakeClock.h"
+#include "support/LogCapture.h"
+#include "support/TempInstall.h"
+#include "support/TestMain.h"
+#include "support/analysis/Rows.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using analysis::Listener_;
+using support::analysis::at;
+
+namespace {
+// The data file decides "today" by the system clock, so the fake clock runs on the real date.
+QDate today()
+{
+    return QDate::currentDate();
+}
+QDate yesterday()
+{
+    return today().addDays(-1);
+}
+} // namespace
+
+class TestPersist : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<support::TempInstall> m_install;
+    QTemporaryDir m_dir;
+    int m_counter = 0;
+    QString m_path;
+
+    // Rows straight from the file, one "a|b|c" line per row.
+    QStringList rows(const QString& sql)
+    {
+        const QString name = QStringLiteral("inspect:") + m_path;
+        QSqlDatabase db =
+            QSqlDatabase::contains(name) ? QSqlDatabase::database(name) : QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(m_path);
+        if (!db.isOpen())
+            db.open();
+        QStringList result;
+        QSqlQuery query(db);
+        if (!query.exec(sql))
+            return {QStringLiteral("error: ") + query.lastError().text()};
+        while (query.next()) {
+            QStringList values;
+            for (int i = 0; i < query.record().count(); ++i)
+                values << query.value(i).toString();
+            result << values.join(QLatin1Char('|'));
+        }
+        return result;
+    }
+
+    // A file holding the rows as a previous run left them.
+    void seed(const std::function<void(data::Database&)>& fill)
+    {
+        data::Database db(m_path);
+        QVERIFY(db.open());
+        fill(db);
+        db.close();
+    }
+
+    static data::record::daily::Usage staleUsage(const QDate& date)
+    {
+        data::record::daily::Usage row;
+        row.Date = date;
+        row.Total = 1;
+        return row;
+    }
+
+private slots:
+    void initTestCase() { m_install = std::make_unique<support::TempInstall>(); }
+
+    void init()
+    {
+        m_path = m_dir.filePath(QStringLiteral("file%1.ptad").arg(++m_counter));
+        QSqlDatabase::removeDatabase(QStringLiteral("inspect:") + m_path);
+    }
+
+    void rawRowsInOrder()
+    {
+        support::FakeClock clock(QDateTime(today(), QTime(10, 0)));
+        support::LogCapture capture;
+        Listener_ listener(m_path);
+        analysis::initialize(listener);
+        listener.settingChanged(313, 75, 80);
+        listener.settingChanged(326, QString(), QStringLiteral("Ctrl+Alt+P"));
+        listener.computerUse(1);
+        clock.advanceSeconds(10);
+        listener.deskUse(157, 1, 0, 1, 7100);
+        listener.computerUse(2);
+        clock.advanceSeconds(100);
+        listener.computerUse(2);
+        listener.deskUse(152, 1, 2, 2, 11000);
+        clock.advanceSeconds(5);
+        listener.persist();
+
+        const QString day = today().toString(Qt::ISODate);
+        QCOMPARE(rows("SELECT time(DateStart), time(DateStop), DeskPosition FROM ComputerUse ORDER BY rowid"),
+                 (QStringList{"10:00:00|10:00:10|1", "10:00:10|10:00:40|2", "10:01:50|10:01:50|2"}));
+        QCOMPARE(rows("SELECT time(Timestamp), EventType, Controller, Method, Position, PositionHeight FROM DeskUse "
+                      "ORDER BY rowid"),
+                 (QStringList{"10:00:10|157|1|0|1|7100", "10:01:50|152|1|2|2|11000"}));
+        QCOMPARE(rows("SELECT date(Timestamp), time(Timestamp), Setting, OldValue, NewValue FROM SettingChanges "
+                      "ORDER BY rowid"),
+                 (QStringList{day + "|10:00:00|313|75|80", day + "|10:00:00|326||Ctrl+Alt+P"}));
+        QCOMPARE(rows("SELECT Id, Name, EMail, Token FROM UserInformation"),
+                 QStringList{data::settings().UserId + "|" + core::Environment_::instance().userHash() + "||"});
+        // 10 s sitting and 30 s standing with a sensing desk (its first row is at the first period's end).
+        QCOMPARE(rows("SELECT Date, ExactSitting, ExactStanding, Total, Synchronized FROM DailyUsage"),
+                 QStringList{day + "|10|30|40|0"});
+        QCOMPARE(rows("SELECT Date, Prompts, ChangesVoluntary, ChangesHardware, Calories FROM DailyBreaks"),
+                 QStringList{day + "|1|1|1|0"});
+
+        QStringList expected;
+        for (const char* line :
+             {"Entering persist.", "Persisting user information.", "Persisting computer use usageData.",
+              "Persisting desk use usageData.", "Persisting setting change usageData.",
+              "Persisting daily usage usageData.", "Leaving persist."})
+            expected << QStringLiteral("analysis.Listener: ") + QLatin1String(line);
+        QCOMPARE(capture.messages().filter(QStringLiteral("analysis.Listener")), expected);
+        // One save, one commit.
+        QCOMPARE(capture.messages().filter(QStringLiteral("data.Database: Entering commit.")).size(), 1);
+
+        // Handed over: a second persist adds no raw rows.
+        listener.persist();
+        QCOMPARE(rows("SELECT COUNT(*) FROM ComputerUse"), QStringList{"3"});
+        QCOMPARE(rows("SELECT COUNT(*) FROM DeskUse"), QStringList{"2"});
+        QCOMPARE(rows("SELECT COUNT(*) FROM SettingChanges"), QStringList{"2"});
+    }
+
+    void userInformationKept()
+    {
+        seed([](data::Database& db) {
+            data::record::UserInformation user{QStringLiteral("old-id"), QStringLiteral("Jane"),
+                                               QStringLiteral("jane@example.org"), QStringLiteral("token-1")};
+            db.insertUserInformation(user);
+        });
+        Listener_ listener(m_path);
+        analysis::initialize(listener);
+        listener.persist();
+        QCOMPARE(rows("SELECT Id, Name, EMail, Token FROM UserInformation"),
+                 QStringList{data::settings().UserId + "|Jane|jane@example.org|token-1"});
+    }
+
+    void onlyTodayAndDaysWithoutFiguresRecomputed()
+    {
+        const QDate threeDaysAgo = today().addDays(-3);
+        const QDate twoDaysAgo = today().addDays(-2);
+        seed([&](data::Database& db) {
+            for (const QDate& date : {threeDaysAgo, twoDaysAgo, today()})
+                db.insertComputerUse(support::analysis::computerUse(at(date, "09:00"), at(date, "09:01"), 1));
+            db.insertDailyUsage(staleUsage(threeDaysAgo));
+            db.insertDailyUsage(staleUsage(today()));
+        });
+        support::FakeClock clock(QDateTime(today(), QTime(12, 0)));
+        Listener_ listener(m_path);
+        analysis::initialize(listener);
+        listener.persist();
+        QCOMPARE(rows("SELECT Date, Total FROM DailyUsage ORDER BY Date"),
+                 (QStringList{threeDaysAgo.toString(Qt::ISODate) + "|1", twoDaysAgo.toString(Qt::ISODate) + "|60",
+                              today().toString(Qt::ISODate) + "|60"}));
+        QCOMPARE(rows("SELECT Date FROM DailyBreaks ORDER BY Date"),
+                 (QStringList{twoDaysAgo.toString(Qt::ISODate), today().toString(Qt::ISODate)}));
+    }
+
+    void rowsFromBeforeMidnightReachTheirDay()
+    {
+        // Yesterday got its figures at 23:55; the last minutes arrive with the first persist of today.
+        seed([](data::Database& db) {
+            db.insertComputerUse(support::analysis::computerUse(at(yesterday(), "23:00"), at(yesterday(), "23:50"), 1));
+            db.insertDailyUsage(staleUsage(yesterday()));
+        });
+        support::FakeClock clock(QDateTime(yesterday(), QTime(23, 58)));
+        Listener_ listener(m_path);
+        analysis::initialize(listener);
+        listener.computerUse(1);
+        clock.advanceSeconds(20);
+        listener.computerUse(1);
+        listener.deskUse(100, 101, 0, 0, 0);
+        clock.set(QDateTime(today(), QTime(0, 1)));
+        listener.persist();
+
+        QCOMPARE(rows("SELECT time(DateStart), time(DateStop) FROM ComputerUse ORDER BY rowid"),
+                 (QStringList{"23:00:00|23:50:00", "23:58:00|23:58:50"}));
+        QCOMPARE(rows("SELECT Date, ManualSitting, Total FROM DailyUsage"),
+                 QStringList{yesterday().toString(Qt::ISODate) + "|3050|3050"});
+        QCOMPARE(rows("SELECT Date, QuitCount FROM DailyBreaks"),
+                 QStringList{yesterday().toString(Qt::ISODate) + "|1"});
+    }
+
+    void deskEventsAloneMakeNoDay()
+    {
+        support::FakeClock clock(QDateTime(yesterday(), QTime(23, 59)));
+        Listener_ listener(m_path);
+        analysis::initialize(listener);
+        listener.deskUse(101, 1, 0, 0, 0);
+        clock.set(QDateTime(today(), QTime(8, 0)));
+        listener.deskUse(110, 1, 0, 0, 0);
+        listener.persist();
+        QCOMPARE(rows("SELECT COUNT(*) FROM DeskUse"), QStringList{"2"});
+        QCOMPARE(rows("SELECT COUNT(*) FROM DailyUsage"), QStringList{"0"});
+        QCOMPARE(rows("SELECT COUNT(*) FROM DailyBreaks"), QStringList{"0"});
+    }
+
+    void eventLoopDuringPersist()
+    {
+        // Two days to recompute: the event loop runs between them. Whatever runs there may add
+        // events or close the shared connection; neither loses rows.
+        seed([](data::Database& db) {
+            db.insertComputerUse(support::analysis::computerUse(at(yesterday(), "09:00"), at(yesterday(), "09:01"), 1));
+        });
+        support::FakeClock clock(QDateTime(today(), QTime(9, 0)));
+        support::LogCapture capture;
+        Listener_ listener(m_path);
+        analysis::initialize(listener);
+        listener.computerUse(2);
+        clock.advanceSeconds(20);
+        listener.computerUse(2);
+        bool ran = false;
+        QTimer::singleShot(0, &listener, [&] {
+            ran = true;
+            listener.deskUse(153, 1, 0, 2, 11000);
+            data::Database other(m_path);
+            other.open();
+            other.close();
+        });
+        listener.persist();
+        QVERIFY(ran);
+        QCOMPARE(rows("SELECT Date, Total FROM DailyUsage ORDER BY Date"),
+                 (QStringList{yesterday().toString(Qt::ISODate) + "|60", today().toString(Qt::ISODate) + "|20"}));
+        QCOMPARE(rows("SELECT COUNT(*) FROM ComputerUse"), QStringList{"2"});
+        QCOMPARE(rows("SELECT COUNT(*) FROM DeskUse"), QStringList{"0"});
+        QCOMPARE(capture.messages().filter(QStringLiteral("data.Database: Entering commit.")).size(), 2);
+        QVERIFY(capture.messages().filter(QStringLiteral("ERROR")).isEmpty());
+
+        listener.persist();
+        QCOMPARE(rows("SELECT EventType FROM DeskUse"), QStringList{"153"});
+    }
+
+    void timerPersists()
+    {
+        support::LogCapture capture;
+        Listener_ listener(m_path);
+        analysis::initialize(listener);
+        listener.deskUse(110, 1, 0, 0, 0);
+        listener.onPersistTimerTimeout();
+        QCOMPARE(capture.messages().filter(QStringLiteral("analysis.Listener")).mid(0, 2),
+                 (QStringList{"analysis.Listener: Automatically persisting analysis usageData.",
+                              "analysis.Listener: Entering persist."}));
+        QCOMPARE(rows("SELECT EventType FROM DeskUse"), QStringList{"110"});
+    }
+
+    void hasSettingsChanges()
+    {
+        Listener_ listener(m_path);
+        analysis::initialize(listener);
+        support::LogCapture capture;
+        QVERIFY(!listener.hasSettingsChanges());
+        QCOMPARE(capture.messages().filter(QStringLiteral("analysis.Listener")),
+                 (QStringList{"analysis.Listener: Entering hasSettingsChanges.",
+                              "analysis.Listener: Leaving hasSettingsChanges."}));
+        listener.settingChanged(308, 1, 2);
+        QVERIFY(!listener.hasSettingsChanges());
+        listener.persist();
+        QVERIFY(listener.hasSettingsChanges());
+    }
+};
+
+POSTURA_TEST_CORE_MAIN(TestPersist)
+#include "test_persist.moc"
