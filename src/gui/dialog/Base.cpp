@@ -1,0 +1,205 @@
+#include "gui/dialog/Base.h"
+
+#include "data/SettingsDataStore.h"
+#include "gui/Application.h"
+#include "gui/Resources.h"
+#include "gui/widget/Banner.h"
+
+#include <QCursor>
+#include <QDataStream>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace gui::dialog {
+
+namespace {
+// How far the client area of the window that saved the geometry sat inside its frame, read from
+// the bytes saveGeometry() writes: a restore on a hidden widget gives the client position, and
+// moving a window to that would shift it by its frame at every start.
+QPoint storedFrameOffset(const QByteArray& geometry)
+{
+    QDataStream stream(geometry);
+    stream.setVersion(QDataStream::Qt_4_0);
+    quint32 magic = 0;
+    quint16 major = 0;
+    quint16 minor = 0;
+    QRect frame;
+    QRect normal;
+    stream >> magic >> major >> minor >> frame >> normal;
+    if (stream.status() != QDataStream::Ok || magic != 0x1D9D0CB || major < 1)
+        return QPoint();
+    return normal.topLeft() - frame.topLeft();
+}
+} // namespace
+
+Base::Base(QWidget* parent)
+    : QDialog(parent)
+{
+}
+
+bool Base::rememberDialogPositions()
+{
+    const Application* application = Application::current();
+    return application && application->rememberDialogPositions();
+}
+
+void Base::initialize(const QString& objectName, Style style)
+{
+    setObjectName(objectName);
+    setWindowIcon(icon(ResourceApplicationIcon));
+
+    if (style == StyleDialog) {
+        setWindowTitle(Application::applicationTitle());
+        setWindowFlags(Qt::Dialog);
+        setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+        auto* layout = new QVBoxLayout;
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_banner = new widget::Banner(this);
+        m_banner->hide();
+        m_content = new QWidget(this);
+        m_buttonBox = new QDialogButtonBox(this);
+        m_buttonBox->setContentsMargins(10, 10, 10, 10);
+        m_buttonBox->hide();
+        layout->addWidget(m_banner, 0);
+        layout->addWidget(m_content, 1);
+        layout->addWidget(m_buttonBox, 0);
+        // The dialog always takes the size its contents ask for.
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        setLayout(layout);
+    } else {
+        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint);
+        setFocusPolicy(Qt::StrongFocus);
+        setAttribute(Qt::WA_AlwaysShowToolTips);
+        setAttribute(Qt::WA_MacAlwaysShowToolWindow);
+    }
+
+    configureAppearance();
+    createWidgets();
+    createLayout();
+    connectSignals();
+    if (m_loadOnShow)
+        loadWidgetData();
+
+    // The reminder and the status panel always come back where the user left them.
+    if (rememberDialogPositions() || objectName == QLatin1String("DialogStatusPanel") ||
+        objectName == QLatin1String("DialogWarning"))
+        restorePosition();
+}
+
+void Base::restorePosition()
+{
+    const QByteArray geometry = data::SettingsDataStore_::instance().geometry(objectName());
+    if (geometry.isEmpty())
+        return;
+    // Only the position is taken over: the size is the contents'.
+    QWidget probe;
+    if (probe.restoreGeometry(geometry))
+        move(probe.pos() - storedFrameOffset(geometry));
+}
+
+void Base::setContentLayout(QLayout* layout)
+{
+    if (m_banner)
+        m_content->setLayout(layout);
+    else
+        setLayout(layout);
+}
+
+void Base::addButton(QAbstractButton* button)
+{
+    if (m_buttonBox)
+        m_buttonBox->addButton(button, QDialogButtonBox::NoRole);
+}
+
+void Base::showBanner()
+{
+    if (m_banner)
+        m_banner->show();
+}
+
+void Base::showButtonBox()
+{
+    if (m_buttonBox)
+        m_buttonBox->show();
+}
+
+void Base::setStaysOnTop()
+{
+    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+}
+
+void Base::positionWidget()
+{
+    if (rememberDialogPositions())
+        return;
+    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->geometry().center());
+    move(frame.topLeft());
+}
+
+void Base::showEvent(QShowEvent* event)
+{
+    if (m_loadOnShow)
+        loadWidgetData();
+    QDialog::showEvent(event);
+    positionWidget();
+}
+
+void Base::hideEvent(QHideEvent* event)
+{
+    if (m_saveOnHide)
+        saveWidgetData();
+    data::SettingsDataStore_::instance().setGeometry(objectName(), saveGeometry());
+    QWidget::hideEvent(event);
+}
+
+void Base::keyPressEvent(QKeyEvent* event)
+{
+    // No dialog closes on Escape.
+    if (event->key() == Qt::Key_Escape)
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+void Base::mousePressEvent(QMouseEvent* event)
+{
+    if (!m_draggable)
+        return;
+    // A dialog with a visible banner is dragged by its banner only.
+    if (m_banner && m_banner->isVisible() && event->y() > m_banner->height())
+        return;
+    if (event->button() == Qt::LeftButton) {
+        const QRect frame = frameGeometry();
+        m_dragOffset = QPoint(event->x() + (frame.width() - width()) / 2, event->y() + (frame.height() - height()) / 2);
+        m_dragging = true;
+        event->accept();
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void Base::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_dragging && (event->buttons() & Qt::LeftButton)) {
+        move(event->globalPos() - m_dragOffset);
+        event->accept();
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void Base::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_dragging = false;
+    QWidget::mouseReleaseEvent(event);
+}
+
+} // namespace gui::dialog

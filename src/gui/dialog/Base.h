@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QDialog>
+#include <QPoint>
+
+class QAbstractButton;
+class QDialogButtonBox;
+class QLayout;
+
+namespace gui::widget {
+class Banner;
+}
+
+namespace gui::dialog {
+
+// The frame of every dialog: one construction sequence of overridable steps, data reloaded on
+// every show and saved on every hide, the window position remembered, optional dragging of a
+// frameless window, and no closing on Escape.
+class Base : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum Style
+    {
+        StyleDialog = 0, // banner, content area and button box
+        StylePanel = 1   // a bare tool-like window the subclass lays out itself
+    };
+
+    explicit Base(QWidget* parent = nullptr);
+
+    widget::Banner* banner() const { return m_banner; }
+    QWidget* content() const { return m_content; }
+    QDialogButtonBox* buttonBox() const { return m_buttonBox; }
+    bool isDragging() const { return m_dragging; }
+
+    void setContentLayout(QLayout* layout);
+    void addButton(QAbstractButton* button);
+    void showBanner();
+    void showButtonBox();
+    void setStaysOnTop();
+
+    // Whether dialogs keep the place the user gave them instead of opening centred.
+    static bool rememberDialogPositions();
+
+protected:
+    // Called once by every subclass constructor, after it has cleared its own fields.
+    void initialize(const QString& objectName, Style style);
+
+    virtual void configureAppearance() {}
+    virtual void createWidgets() {}
+    virtual void createLayout() {}
+    virtual void connectSignals() {}
+    virtual void loadWidgetData() {}
+    virtual bool saveWidgetData() { return true; }
+    virtual void positionWidget();
+
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+    widget::Banner* m_banner = nullptr;
+    QWidget* m_content = nullptr;
+    QDialogButtonBox* m_buttonBox = nullptr;
+    bool m_loadOnShow = true;
+    bool m_saveOnHide = true;
+    bool m_draggable = false;
+    bool m_dragging = false;
+    QPoint m_dragOffset;
+
+private:
+    void restorePosition();
+};
+
+} // namespace gui::dialog
