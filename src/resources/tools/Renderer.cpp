@@ -146,7 +146,7 @@ bool Renderer::frame(const QList<Layer>& glyph, const QString& style, int edge, 
 bool Renderer::strip(const Entry& entry, QImage* image)
 {
     const int edge = entry.size.width();
-    const int inset = entry.inset >= 0 ? entry.inset : qMax(1, edge / 8);
+    const int inset = entry.inset >= 0 ? entry.inset : qMax(1, edge / 10);
     QImage canvas(edge * entry.frames, edge, QImage::Format_ARGB32);
     canvas.fill(Qt::transparent);
     QPainter painter(&canvas);

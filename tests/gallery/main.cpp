@@ -1,0 +1,305 @@
+// Renders every custom control and every compiled-in picture into PNG files for a person to
+// look at (not a test: nothing is compared).
+//   postura-gallery [output folder]      (default: ./gallery)
+#include "core/Resources.h"
+#include "desk/Controller.h"
+#include "desk/driver/Manual.h"
+#include "gui/Colors.h"
+#include "gui/Fonts.h"
+#include "gui/Resources.h"
+#include "gui/widget/BalloonTip.h"
+#include "gui/widget/Banner.h"
+#include "gui/widget/DeskDirectionIndicator.h"
+#include "gui/widget/DeskError.h"
+#include "gui/widget/DeskHeightAdjuster.h"
+#include "gui/widget/DeskIndicator.h"
+#include "gui/widget/IconButton.h"
+#include "gui/widget/ProgressBar.h"
+#include "gui/widget/RadioButtonOptions.h"
+#include "gui/widget/RoundIndicator.h"
+#include "gui/widget/Slider.h"
+#include "gui/widget/Toggle.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <cstdio>
+#include <memory>
+
+using namespace gui::widget;
+
+namespace {
+
+QString g_folder;
+
+void save(QWidget* widget, const QString& name)
+{
+    // Widgets given a size keep it; word-wrapped text would otherwise shrink them to a column.
+    if (!widget->testAttribute(Qt::WA_Resized))
+        widget->adjustSize();
+    widget->ensurePolished();
+    QImage image(widget->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    widget->render(&image);
+    image.save(g_folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// A labelled row of widgets on one white card.
+QWidget* card(const QString& title, const QList<QWidget*>& widgets)
+{
+    auto* w = new QWidget;
+    auto* column = new QVBoxLayout(w);
+    auto* caption = new QLabel(title);
+    gui::setFont(caption, gui::FontEmphasis);
+    column->addWidget(caption);
+    auto* row = new QHBoxLayout;
+    for (QWidget* child : widgets)
+        row->addWidget(child);
+    row->addStretch();
+    column->addLayout(row);
+    return w;
+}
+
+// Every picture of the registry at its own size, with its name, a few per row.
+void pictureSheet()
+{
+    const auto& table = gui::resourceTable();
+    constexpr int width = 1400, gap = 14;
+    QImage sheet(width, 6000, QImage::Format_RGB32);
+    sheet.fill(QColor(244, 246, 249));
+    QPainter painter(&sheet);
+    QFont font = painter.font();
+    font.setPixelSize(11);
+    painter.setFont(font);
+    int x = gap, y = gap, rowHeight = 0;
+    for (const gui::ResourceEntry& entry : table) {
+        const QPixmap pixmap = gui::pixmap(entry.id);
+        const QString label =
+            QStringLiteral("%1 %2").arg(entry.id).arg(QString::fromLatin1(entry.name).section('/', 1));
+        const int w = qMax(pixmap.width(), painter.fontMetrics().horizontalAdvance(label));
+        if (x + w > width - gap) {
+            x = gap;
+            y += rowHeight + 30;
+            rowHeight = 0;
+        }
+        painter.fillRect(QRect(QPoint(x, y), pixmap.size()), Qt::white);
+        painter.drawPixmap(x, y, pixmap);
+        painter.setPen(Qt::black);
+        painter.drawText(x, y + pixmap.height() + 14, label);
+        x += w + gap;
+        rowHeight = qMax(rowHeight, pixmap.height());
+    }
+    painter.end();
+    sheet.copy(0, 0, width, y + rowHeight + 40).save(g_folder + QStringLiteral("/pictures.png"));
+
+    // The small icons four times as large, to judge them at pixel level.
+    QImage zoom(width, 700, QImage::Format_RGB32);
+    zoom.fill(QColor(244, 246, 249));
+    QPainter z(&zoom);
+    x = gap;
+    y = gap;
+    for (const gui::ResourceEntry& entry : table) {
+        const QPixmap pixmap = gui::pixmap(entry.id);
+        if (pixmap.height() > 36)
+            continue;
+        const QSize s = pixmap.size() * 4;
+        if (x + s.width() > width - gap) {
+            x = gap;
+            y += 36 * 4 + gap;
+        }
+        z.fillRect(QRect(QPoint(x, y), s), Qt::white);
+        z.drawPixmap(QRect(QPoint(x, y), s), pixmap);
+        x += s.width() + gap;
+    }
+    z.end();
+    zoom.copy(0, 0, width, y + 36 * 4 + gap).save(g_folder + QStringLiteral("/icons-zoomed.png"));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("gallery");
+    QDir().mkpath(g_folder);
+
+    core::Resources_::instance().initialize();
+    gui::initializeColors();
+    gui::initializeFonts();
+    gui::initializeResources();
+
+    pictureSheet();
+
+    // Buttons in their four states: normal, hover, pressed, disabled (alternate set below).
+    {
+        QWidget sheet;
+        auto* column = new QVBoxLayout(&sheet);
+        const QList<QPair<gui::ResourceId, ushort>> strips = {{100, 16}, {101, 21}, {102, 21}, {103, 21}, {110, 21},
+                                                              {111, 21}, {112, 21}, {113, 21}, {114, 21}, {120, 30},
+                                                              {121, 30}, {130, 32}, {131, 36}, {132, 16}, {133, 16},
+                                                              {134, 36}, {135, 16}, {136, 16}, {137, 16}, {138, 16}};
+        for (const auto& [id, edge] : strips) {
+            auto* row = new QHBoxLayout;
+            auto* name = new QLabel(gui::resourcePath(id).section('/', -1));
+            name->setMinimumWidth(230);
+            row->addWidget(name);
+            for (int set = 0; set < 2; ++set)
+                for (int frame = 0; frame < 4; ++frame) {
+                    auto* button = new IconButton(nullptr, gui::resourcePath(id), edge);
+                    button->setAlternate(set == 1);
+                    if (frame == 3)
+                        button->setEnabled(false);
+                    else if (frame > 0) {
+                        QEvent enter(QEvent::Enter);
+                        QApplication::sendEvent(button, &enter);
+                        if (frame == 2) {
+                            QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                                              Qt::NoModifier);
+                            QApplication::sendEvent(button, &press);
+                        }
+                    }
+                    row->addWidget(button);
+                }
+            row->addStretch();
+            column->addLayout(row);
+        }
+        save(&sheet, QStringLiteral("icon-buttons"));
+    }
+
+    {
+        auto* on = new Toggle;
+        on->setOn();
+        auto* bars = new QWidget;
+        auto* barColumn = new QVBoxLayout(bars);
+        const QList<std::tuple<int, int, QString, bool>> states = {{30, 0, ProgressBar::durationText(1530), true},
+                                                                   {80, 20, ProgressBar::durationText(45), true},
+                                                                   {100, 0, QStringLiteral("No desk"), false}};
+        for (const auto& [primary, secondary, text, enabled] : states) {
+            auto* bar = new ProgressBar;
+            bar->setPrimary(100, primary);
+            bar->setSecondary(100, secondary);
+            bar->setText(text);
+            bar->setEnabled(enabled);
+            bar->setFixedWidth(220);
+            barColumn->addWidget(bar);
+        }
+        auto* standing = new RoundIndicator;
+        standing->addSegment(gui::color(gui::ColorLightRed), 100);
+        standing->addSegment(gui::color(gui::ColorLightGreen), 60);
+        standing->addSegment(gui::color(gui::ColorGreen), 42);
+        standing->setValueText(QStringLiteral("42%"));
+        standing->setCaption(QStringLiteral("standing"));
+        auto* empty = new RoundIndicator;
+        empty->setValueText(QStringLiteral("-"));
+        empty->setCaption(QStringLiteral("between changes"));
+        std::unique_ptr<QWidget> w(
+            card(QStringLiteral("Toggle (on, off), time bars, round gauges"), {on, new Toggle, bars, standing, empty}));
+        save(w.get(), QStringLiteral("indicators"));
+    }
+
+    {
+        auto* slider = new Slider;
+        slider->setRange(1, 99);
+        slider->setRecommendedRange(25, 60);
+        slider->setRecommendedText(QStringLiteral("recommended"));
+        slider->setLeftText(QStringLiteral("0%"));
+        slider->setRightText(QStringLiteral("100%"));
+        slider->setValue(40);
+        slider->setFixedWidth(420);
+        auto* options = new RadioButtonOptions;
+        options->addOption(1, QStringLiteral("Yes, it has a display"));
+        options->addOption(2, QStringLiteral("No display"), new QSpinBox);
+        options->addOption(3, QStringLiteral("I don't know"));
+        options->setCheckedId(1);
+        std::unique_ptr<QWidget> w(card(QStringLiteral("Slider and option list"), {slider, options}));
+        save(w.get(), QStringLiteral("slider-options"));
+    }
+
+    {
+        Banner banner;
+        banner.resize(700, banner.minimumHeight());
+        save(&banner, QStringLiteral("banner"));
+        DeskError error;
+        save(&error, QStringLiteral("desk-error"));
+    }
+
+    // Balloons: grabbed from their own windows, the masked corners show white.
+    {
+        BalloonTip::showBalloon(nullptr, gui::ResourceAbout21, QStringLiteral("Postura"),
+                                QStringLiteral("Click on arrow or press Ctrl+Alt+P to change your workstation height"),
+                                QPoint(900, 600), 0, BalloonTip::PlacementAutomatic);
+        save(BalloonTip::current(), QStringLiteral("balloon-automatic"));
+        auto* layout = new QHBoxLayout;
+        auto* icon = new QLabel;
+        icon->setPixmap(gui::pixmap(gui::ResourceAbout21));
+        layout->addWidget(icon, 0, Qt::AlignTop);
+        auto* column = new QVBoxLayout;
+        auto* text = new QLabel(QStringLiteral("Hold down space bar or use arrow keys to move your workstation."));
+        text->setWordWrap(true);
+        text->setMinimumWidth(350);
+        column->addWidget(text);
+        auto* keys = new QHBoxLayout;
+        auto* arrows = new QVBoxLayout;
+        for (gui::ResourceId id : {gui::ResourceKeyUp, gui::ResourceKeyDown}) {
+            auto* key = new QLabel;
+            key->setPixmap(gui::pixmap(id));
+            arrows->addWidget(key);
+        }
+        auto* space = new QLabel;
+        space->setPixmap(gui::pixmap(gui::ResourceKeySpacebar));
+        keys->addStretch();
+        keys->addLayout(arrows);
+        keys->addSpacing(20);
+        keys->addWidget(space);
+        keys->addStretch();
+        column->addLayout(keys);
+        layout->addSpacing(15);
+        layout->addLayout(column, 1);
+        BalloonTip::showBalloon(nullptr, layout, QPoint(700, 500), 0, 6);
+        save(BalloonTip::current(), QStringLiteral("balloon-keyboard"));
+        BalloonTip::hideBalloon();
+    }
+
+    // Desk widgets on the manual desk (positions 1 sitting, 2 standing).
+    {
+        auto driver = std::make_shared<desk::driver::Manual>();
+        desk::Controller_& controller = desk::Controller_::instance();
+        controller.setSittingPosition(1);
+        controller.setStandingPosition(2);
+        controller.setDriver(driver, QString());
+        driver->goTo(2);
+        QWidget row;
+        auto* layout = new QHBoxLayout(&row);
+        auto* gauge = new detail::DeskIndicator_(nullptr);
+        gauge->setFixedSize(40, 260);
+        layout->addWidget(gauge);
+        for (int i = 0; i < 7; ++i) {
+            auto* direction = new DeskDirectionIndicator;
+            const QList<void (DeskDirectionIndicator::*)()> shows = {
+                &DeskDirectionIndicator::showMoveUp,   &DeskDirectionIndicator::showMoveDown,
+                &DeskDirectionIndicator::showUnknown,  &DeskDirectionIndicator::showSitting,
+                &DeskDirectionIndicator::showStanding, &DeskDirectionIndicator::showTooLow,
+                &DeskDirectionIndicator::showTooHigh};
+            (direction->*shows.at(i))();
+            direction->stop();
+            layout->addWidget(direction);
+        }
+        save(&row, QStringLiteral("desk-direction"));
+
+        DeskHeightAdjuster adjuster(true, false);
+        adjuster.loadData();
+        adjuster.resize(700, 420);
+        save(&adjuster, QStringLiteral("desk-height-adjuster"));
+        controller.setDriver(nullptr, QString());
+    }
+
+    std::printf("Gallery written to %s\n", qPrintable(QDir(g_folder).absolutePath()));
+    return 0;
+}
