@@ -447,6 +447,18 @@
         <source>shift</source>
         <translation>shift</translation>
     </message>
+    <message>
+        <source>s &apos;secs&apos;</source>
+        <translation>s &apos;sec&apos;</translation>
+    </message>
+    <message>
+        <source>m:ss &apos;mins&apos;</source>
+        <translation>m:ss &apos;min&apos;</translation>
+    </message>
+    <message>
+        <source>H:mm &apos;hours&apos;</source>
+        <translation>H:mm &apos;uur&apos;</translation>
+    </message>
 </context>
 <context>
     <name>core::Logger_</name>
@@ -528,6 +540,53 @@
     <message>
         <source>Korvane Postura</source>
         <translation>Korvane Postura</translation>
+    </message>
+</context>
+<context>
+    <name>gui::Controller_</name>
+    <message>
+        <source>Open console</source>
+        <translation>Console openen</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Geschiedenis</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Instellingen</translation>
+    </message>
+    <message>
+        <source>Display Status Panel</source>
+        <translation>Statuspaneel weergeven</translation>
+    </message>
+    <message>
+        <source>Adjust workstation</source>
+        <translation>Werkplek aanpassen</translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <translation>Stand-by</translation>
+    </message>
+    <message>
+        <source>Questions or Feedback?</source>
+        <translation>Vragen of feedback?</translation>
+    </message>
+    <message>
+        <source>Sync with server</source>
+        <translation>Synchroniseren met server</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Over</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Afsluiten</translation>
+    </message>
+    <message>
+        <source>Restart</source>
+        <translation>Opnieuw starten</translation>
     </message>
 </context>
 <context>
@@ -614,6 +673,102 @@
     <message>
         <source>Restore defaults</source>
         <translation>Standaardwaarden herstellen</translation>
+    </message>
+</context>
+<context>
+    <name>gui::widget::Banner</name>
+    <message>
+        <source>https://www.korvane.com/postura</source>
+        <translation>https://www.korvane.com/postura</translation>
+    </message>
+</context>
+<context>
+    <name>gui::widget::DeskError</name>
+    <message>
+        <source>Check desk connection</source>
+        <translation>Bureauverbinding controleren</translation>
+    </message>
+    <message>
+        <source>No sit stand desk connected</source>
+        <translation>Geen zit-sta-bureau aangesloten</translation>
+    </message>
+</context>
+<context>
+    <name>gui::widget::DeskHeightAdjuster</name>
+    <message>
+        <source>Standing height</source>
+        <translation>Stahoogte</translation>
+    </message>
+    <message>
+        <source>Sitting height</source>
+        <translation>Zithoogte</translation>
+    </message>
+    <message>
+        <source>When the height is correct enter the value displayed on your desk control.</source>
+        <translation>Voer, wanneer de hoogte juist is, de waarde in die het bedieningspaneel van uw bureau weergeeft.</translation>
+    </message>
+    <message>
+        <source>Follow the steps below to set your standing height.</source>
+        <translation>Volg de onderstaande stappen om uw stahoogte in te stellen.</translation>
+    </message>
+    <message>
+        <source>Stand with your feet about shoulder width apart and your knees relaxed.</source>
+        <translation>Ga staan met uw voeten ongeveer op schouderbreedte uit elkaar en uw knieën ontspannen.</translation>
+    </message>
+    <message>
+        <source>Raise your workstation so that the top is about elbow height. Your forearms should be able to rest on the desktop when your elbow is bent to a right angle.</source>
+        <translation>Zet uw werkplek hoger totdat het blad ongeveer op ellebooghoogte is. Uw onderarmen moeten op het bureaublad kunnen rusten wanneer uw elleboog in een rechte hoek gebogen is.</translation>
+    </message>
+    <message>
+        <source>Follow the steps below to set your workstation at the correct standing height.</source>
+        <translation>Volg de onderstaande stappen om uw werkplek op de juiste stahoogte in te stellen.</translation>
+    </message>
+    <message>
+        <source>First stand with your feet about shoulder width apart and your knees relaxed.</source>
+        <translation>Ga eerst staan met uw voeten ongeveer op schouderbreedte uit elkaar en uw knieën ontspannen.</translation>
+    </message>
+    <message>
+        <source>Now raise your workstation so your desk surface or keyboard tray is about elbow height. Once again your forearms should be able to rest on the desk surface when your elbows are bent to a right angle.</source>
+        <translation>Zet uw werkplek nu hoger totdat uw bureaublad of toetsenbordlade ongeveer op ellebooghoogte is. Ook nu moeten uw onderarmen op het bureaublad kunnen rusten wanneer uw ellebogen in een rechte hoek gebogen zijn.</translation>
+    </message>
+    <message>
+        <source>Follow the steps below to set your sitting height.</source>
+        <translation>Volg de onderstaande stappen om uw zithoogte in te stellen.</translation>
+    </message>
+    <message>
+        <source>Adjust your seat height so your feet are resting flat on the floor and your knees are at about right angles.</source>
+        <translation>Stel de hoogte van uw stoel zo in dat uw voeten plat op de vloer rusten en uw knieën ongeveer in een rechte hoek staan.</translation>
+    </message>
+    <message>
+        <source>Raise or lower your workstation so the top is about elbow height. Your forearms should be able to rest on the desktop when your elbows are bent to a right angle.</source>
+        <translation>Zet uw werkplek hoger of lager totdat het blad ongeveer op ellebooghoogte is. Uw onderarmen moeten op het bureaublad kunnen rusten wanneer uw ellebogen in een rechte hoek gebogen zijn.</translation>
+    </message>
+    <message>
+        <source>Follow the steps below to set your workstation at the correct sitting height.</source>
+        <translation>Volg de onderstaande stappen om uw werkplek op de juiste zithoogte in te stellen.</translation>
+    </message>
+    <message>
+        <source>First adjust your seat height so your feet are resting flat on the floor and your knees are at about right angles.</source>
+        <translation>Stel eerst de hoogte van uw stoel zo in dat uw voeten plat op de vloer rusten en uw knieën ongeveer in een rechte hoek staan.</translation>
+    </message>
+    <message>
+        <source>Now raise or lower your workstation so your desk surface (or keyboard tray) is about elbow height. Your forearms should be able to rest on the desk surface when your elbows are bent to a right angle.</source>
+        <translation>Zet uw werkplek nu hoger of lager totdat uw bureaublad (of toetsenbordlade) ongeveer op ellebooghoogte is. Uw onderarmen moeten op het bureaublad kunnen rusten wanneer uw ellebogen in een rechte hoek gebogen zijn.</translation>
+    </message>
+</context>
+<context>
+    <name>gui::widget::DeskIndicator</name>
+    <message>
+        <source>%1 cm</source>
+        <translation>%1 cm</translation>
+    </message>
+    <message>
+        <source>%1cm</source>
+        <translation>%1cm</translation>
+    </message>
+    <message>
+        <source>%1&quot;</source>
+        <translation>%1&quot;</translation>
     </message>
 </context>
 <context>

@@ -447,6 +447,18 @@
         <source>shift</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>s &apos;secs&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>m:ss &apos;mins&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>H:mm &apos;hours&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>core::Logger_</name>
@@ -527,6 +539,53 @@
     </message>
     <message>
         <source>Korvane Postura</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::Controller_</name>
+    <message>
+        <source>Open console</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Display Status Panel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adjust workstation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Questions or Feedback?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sync with server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restart</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -613,6 +672,102 @@
     </message>
     <message>
         <source>Restore defaults</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::widget::Banner</name>
+    <message>
+        <source>https://www.korvane.com/postura</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::widget::DeskError</name>
+    <message>
+        <source>Check desk connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No sit stand desk connected</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::widget::DeskHeightAdjuster</name>
+    <message>
+        <source>Standing height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sitting height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>When the height is correct enter the value displayed on your desk control.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Follow the steps below to set your standing height.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stand with your feet about shoulder width apart and your knees relaxed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Raise your workstation so that the top is about elbow height. Your forearms should be able to rest on the desktop when your elbow is bent to a right angle.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Follow the steps below to set your workstation at the correct standing height.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>First stand with your feet about shoulder width apart and your knees relaxed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Now raise your workstation so your desk surface or keyboard tray is about elbow height. Once again your forearms should be able to rest on the desk surface when your elbows are bent to a right angle.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Follow the steps below to set your sitting height.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adjust your seat height so your feet are resting flat on the floor and your knees are at about right angles.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Raise or lower your workstation so the top is about elbow height. Your forearms should be able to rest on the desktop when your elbows are bent to a right angle.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Follow the steps below to set your workstation at the correct sitting height.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>First adjust your seat height so your feet are resting flat on the floor and your knees are at about right angles.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Now raise or lower your workstation so your desk surface (or keyboard tray) is about elbow height. Your forearms should be able to rest on the desk surface when your elbows are bent to a right angle.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::widget::DeskIndicator</name>
+    <message>
+        <source>%1 cm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1cm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
