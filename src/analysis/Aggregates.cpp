@@ -5,8 +5,10 @@
 #include "core/Log.h"
 #include "desk/Types.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 
 namespace analysis {
 
@@ -22,17 +24,39 @@ constexpr double kStandingExtraMet = 0.5;
 constexpr double kMetFactor = 3.5;
 constexpr double kMetDivisor = 200.0;
 
-// The controller of the last desk-use row at or before the time; none when there is no such row.
-unsigned int controllerAt(const QDateTime& time, const QVector<data::record::DeskUse>& deskUse)
+// Which desk was loaded at a time: the controller of the last desk-use row at or before it, or
+// none before the first. Rows in time order (as the data file gives them) are searched in halves.
+class ControllerAt
 {
-    unsigned int controller = static_cast<unsigned int>(desk::DriverType::None);
-    for (const data::record::DeskUse& row : deskUse) {
-        if (row.Timestamp > time)
-            break;
-        controller = row.Controller;
+public:
+    explicit ControllerAt(const QVector<data::record::DeskUse>& deskUse)
+        : m_deskUse(deskUse)
+        , m_sorted(std::is_sorted(deskUse.begin(), deskUse.end(), earlier))
+    {
     }
-    return controller;
-}
+
+    unsigned int operator()(const QDateTime& time) const
+    {
+        const auto isLater = [&time](const data::record::DeskUse& row) { return row.Timestamp > time; };
+        // Rows out of order are walked up to the first later one, as they come.
+        const auto later =
+            m_sorted ? std::partition_point(m_deskUse.begin(), m_deskUse.end(),
+                                            [&isLater](const data::record::DeskUse& row) { return !isLater(row); })
+                     : std::find_if(m_deskUse.begin(), m_deskUse.end(), isLater);
+        if (later == m_deskUse.begin())
+            return static_cast<unsigned int>(desk::DriverType::None);
+        return std::prev(later)->Controller;
+    }
+
+private:
+    static bool earlier(const data::record::DeskUse& a, const data::record::DeskUse& b)
+    {
+        return a.Timestamp < b.Timestamp;
+    }
+
+    const QVector<data::record::DeskUse>& m_deskUse;
+    const bool m_sorted;
+};
 
 bool isManualOrNone(unsigned int controller)
 {
@@ -60,12 +84,13 @@ data::record::daily::Usage computeDailyUsage(const QDate& date, const QVector<da
                                              const QVector<data::record::DeskUse>& deskUse)
 {
     std::array<unsigned int, 2 * kPositionCount> seconds{};
+    const ControllerAt controllerAt(deskUse);
     for (const data::record::ComputerUse& period : computerUse) {
         if (period.DeskPosition >= kPositionCount) {
             log.error("Skipping a computer-use period with the unknown desk position %1.", period.DeskPosition);
             continue;
         }
-        const unsigned int controller = controllerAt(period.DateStop, deskUse);
+        const unsigned int controller = controllerAt(period.DateStop);
         const bool sensed = period.DeskPosition == 0 || !isManualOrNone(controller);
         seconds[period.DeskPosition + (sensed ? kSensedOffset : 0)] += wholeSeconds(period.DateStart, period.DateStop);
     }

@@ -7,6 +7,7 @@
 #include "desk/Types.h"
 
 #include <QString>
+#include <algorithm>
 #include <array>
 
 namespace analysis {

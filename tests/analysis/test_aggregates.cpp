@@ -172,6 +172,10 @@ private slots:
             << "09:00:00-10:00:00/8 10:00:00-11:00:00/200 11:00:00-11:00:30/2"
             << "08:00/141/1"
             << "ExactStanding=30 Standing=30 TotalStanding=30 Total=30";
+        QTest::newRow("desk rows out of order are walked as they come")
+            << "09:00:00-10:00:00/1"
+            << "10:30/141/1 08:00/141/2"
+            << "ManualSitting=3600 TotalSitting=3600 Total=3600";
         QTest::newRow("no use") << ""
                                 << "08:00/141/1"
                                 << "";
