@@ -51,59 +51,57 @@ QVector<data::record::SettingChange> settingRows(const QString& text)
 }
 
 // The non-zero columns as "Name=value", in column order.
-QString usageText(const data::record::daily::Usage& row)
+QString nonZero(std::initializer_list<std::pair<const char*, double>> columns)
 {
-    const std::pair<const char*, unsigned int> columns[] = {{"BelowSitting", row.BelowSitting},
-                                                            {"ExactSitting", row.ExactSitting},
-                                                            {"AboveSitting", row.AboveSitting},
-                                                            {"InBetween", row.InBetween},
-                                                            {"BelowStanding", row.BelowStanding},
-                                                            {"ExactStanding", row.ExactStanding},
-                                                            {"AboveStanding", row.AboveStanding},
-                                                            {"Unknown", row.Unknown},
-                                                            {"Sitting", row.Sitting},
-                                                            {"Standing", row.Standing},
-                                                            {"StandbyRDP", row.StandbyRDP},
-                                                            {"Standby", row.Standby},
-                                                            {"ManualSitting", row.ManualSitting},
-                                                            {"ManualStanding", row.ManualStanding},
-                                                            {"TotalSitting", row.TotalSitting},
-                                                            {"TotalStanding", row.TotalStanding},
-                                                            {"Total", row.Total}};
-    QStringList result;
-    for (const auto& [name, value] : columns) {
-        if (value != 0)
-            result << QStringLiteral("%1=%2").arg(QLatin1String(name)).arg(value);
-    }
-    return result.join(QLatin1Char(' '));
-}
-
-QString breaksText(const data::record::daily::Breaks& row)
-{
-    const std::pair<const char*, double> columns[] = {{"Breaks", row.Breaks},
-                                                      {"Prompts", row.Prompts},
-                                                      {"ChangesPrompted", row.ChangesPrompted},
-                                                      {"ChangesVoluntary", row.ChangesVoluntary},
-                                                      {"ChangesPostural", row.ChangesPostural},
-                                                      {"ChangesHardware", row.ChangesHardware},
-                                                      {"ChangesSoftware", row.ChangesSoftware},
-                                                      {"ChangesUnknown", row.ChangesUnknown},
-                                                      {"ChangesNoAutoMove", row.ChangesNoAutoMove},
-                                                      {"ChangesAutoMove", row.ChangesAutoMove},
-                                                      {"ChangesShortcut", row.ChangesShortcut},
-                                                      {"ChangesTotal", row.ChangesTotal},
-                                                      {"ChangesAvgPerHour", row.ChangesAvgPerHour},
-                                                      {"ChangesAvgTimeBetween", row.ChangesAvgTimeBetween},
-                                                      {"Calories", row.Calories},
-                                                      {"Ignores", row.Ignores},
-                                                      {"QuitCount", row.QuitCount},
-                                                      {"ReminderLevel", row.ReminderLevel}};
     QStringList result;
     for (const auto& [name, value] : columns) {
         if (value != 0.0)
             result << QStringLiteral("%1=%2").arg(QLatin1String(name)).arg(value);
     }
     return result.join(QLatin1Char(' '));
+}
+
+QString usageText(const data::record::daily::Usage& row)
+{
+    return nonZero({{"BelowSitting", row.BelowSitting},
+                    {"ExactSitting", row.ExactSitting},
+                    {"AboveSitting", row.AboveSitting},
+                    {"InBetween", row.InBetween},
+                    {"BelowStanding", row.BelowStanding},
+                    {"ExactStanding", row.ExactStanding},
+                    {"AboveStanding", row.AboveStanding},
+                    {"Unknown", row.Unknown},
+                    {"Sitting", row.Sitting},
+                    {"Standing", row.Standing},
+                    {"StandbyRDP", row.StandbyRDP},
+                    {"Standby", row.Standby},
+                    {"ManualSitting", row.ManualSitting},
+                    {"ManualStanding", row.ManualStanding},
+                    {"TotalSitting", row.TotalSitting},
+                    {"TotalStanding", row.TotalStanding},
+                    {"Total", row.Total}});
+}
+
+QString breaksText(const data::record::daily::Breaks& row)
+{
+    return nonZero({{"Breaks", row.Breaks},
+                    {"Prompts", row.Prompts},
+                    {"ChangesPrompted", row.ChangesPrompted},
+                    {"ChangesVoluntary", row.ChangesVoluntary},
+                    {"ChangesPostural", row.ChangesPostural},
+                    {"ChangesHardware", row.ChangesHardware},
+                    {"ChangesSoftware", row.ChangesSoftware},
+                    {"ChangesUnknown", row.ChangesUnknown},
+                    {"ChangesNoAutoMove", row.ChangesNoAutoMove},
+                    {"ChangesAutoMove", row.ChangesAutoMove},
+                    {"ChangesShortcut", row.ChangesShortcut},
+                    {"ChangesTotal", row.ChangesTotal},
+                    {"ChangesAvgPerHour", row.ChangesAvgPerHour},
+                    {"ChangesAvgTimeBetween", row.ChangesAvgTimeBetween},
+                    {"Calories", row.Calories},
+                    {"Ignores", row.Ignores},
+                    {"QuitCount", row.QuitCount},
+                    {"ReminderLevel", row.ReminderLevel}});
 }
 
 data::record::daily::Usage usageOf(unsigned int total, unsigned int totalStanding)
