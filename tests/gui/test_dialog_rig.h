@@ -1,0 +1,184 @@
+#pragma once
+
+// The reminder and adjust-workstation dialog tests' common ground: a temporary installation, the
+// picture and font registries, a fresh sit-stand machine and input recorder behind a scripted
+// host, and the desk-use events the dialogs record.
+
+#include "analysis/Listener.h"
+#include "analysis/Producers.h"
+#include "analysis/event/DeskUse.h"
+#include "analysis/handler/Base.h"
+#include "core/Manager.h"
+#include "data/ConfigurationDataStore.h"
+#include "data/SettingsDataStore.h"
+#include "desk/Controller.h"
+#include "gui/Colors.h"
+#include "gui/Fonts.h"
+#include "gui/Resources.h"
+#include "gui/dialog/PromptHost.h"
+#include "gui/widget/BalloonTip.h"
+#include "recorder/Listener.h"
+#include "support/TempInstall.h"
+#include "support/recorder/FakeInputSource.h"
+#include "support/state/SitStandMachine.h"
+
+#include <QAction>
+#include <QDir>
+#include <QImage>
+#include <QMenu>
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+
+namespace dialogtest {
+
+// Every desk-use event code the dialogs record, in order.
+class DeskEvents : public analysis::handler::Base
+{
+public:
+    void handle(const analysis::EventPtr& event) override
+    {
+        if (auto* deskUse = dynamic_cast<const analysis::event::DeskUse*>(event.get()))
+            codes << deskUse->eventType();
+    }
+    QList<int> codes;
+};
+
+// The controller's side of the dialogs, written down instead of done.
+class Host : public gui::dialog::PromptHost
+{
+public:
+    explicit Host(ushort timerMode = state::postura::TIMER_MODE_COMPUTER_USE)
+        : machineRig(timerMode)
+        , source(new support::FakeInputSource)
+        , listener(std::unique_ptr<platform::InputSource>(source))
+    {
+        gui::dialog::setPromptHost(this);
+    }
+    ~Host() override { gui::dialog::setPromptHost(nullptr); }
+
+    state::postura::MachineInterface& machine() override { return machineRig.machine(); }
+    recorder::Listener_& recorder() override { return listener; }
+    QMenu* contextMenu() const override { return menu; }
+    void showDialogMainSettings() override { calls << QStringLiteral("showDialogMainSettings"); }
+    void hideDialogMain() override { calls << QStringLiteral("hideDialogMain"); }
+    void checkDeskPosition() override { calls << QStringLiteral("checkDeskPosition"); }
+    void suspendDeskTracking() override { calls << QStringLiteral("suspendDeskTracking"); }
+    void resumeDeskTracking() override { calls << QStringLiteral("resumeDeskTracking"); }
+    int showDialogDeskAutoAdjustNotice() override
+    {
+        calls << QStringLiteral("showDialogDeskAutoAdjustNotice");
+        return noticeResult;
+    }
+
+    support::state::SitStandMachine machineRig;
+    support::FakeInputSource* source;
+    recorder::Listener_ listener;
+    QMenu* menu = nullptr;
+    int noticeResult = 1;
+    QStringList calls;
+};
+
+// Routes the recorded desk-use events into a private listener for the fixture's lifetime.
+class Recorded
+{
+public:
+    Recorded()
+        : events(std::make_shared<DeskEvents>())
+    {
+        listener.setHandler(int(analysis::event::Type::DeskUse), events);
+        analysis::ProducerSources sources;
+        sources.listener = &listener;
+        analysis::setProducerSources(sources);
+    }
+    ~Recorded() { analysis::setProducerSources(analysis::ProducerSources()); }
+
+    QList<int> take()
+    {
+        const QList<int> result = events->codes;
+        events->codes.clear();
+        return result;
+    }
+
+    analysis::Listener_ listener{QDir::temp().filePath(QStringLiteral("unused.pdb"))};
+    std::shared_ptr<DeskEvents> events;
+};
+
+// The tray actions the dialogs trigger, registered under their ids and counting triggers.
+class Actions
+{
+public:
+    Actions()
+    {
+        for (ushort id : {ushort(10), ushort(11), ushort(12), ushort(5), ushort(100)}) {
+            auto* action = new QAction(QStringLiteral("action %1").arg(id), &owner);
+            QObject::connect(action, &QAction::triggered, [this, id] { triggered << id; });
+            core::Manager<QAction*>::instance().add(id, action);
+            menu.addAction(action);
+        }
+    }
+    ~Actions()
+    {
+        for (ushort id : {ushort(10), ushort(11), ushort(12), ushort(5), ushort(100)})
+            core::Manager<QAction*>::instance().add(id, nullptr);
+    }
+
+    QObject owner;
+    QMenu menu;
+    QList<ushort> triggered;
+};
+
+// Once per process, before any settings are read: the installation and the registries.
+inline support::TempInstall& installation()
+{
+    static support::TempInstall install;
+    static const bool registered = [] {
+        gui::initializeColors();
+        gui::initializeFonts();
+        gui::initializeResources();
+        return true;
+    }();
+    Q_UNUSED(registered)
+    return install;
+}
+
+inline data::Settings storedSettings()
+{
+    return data::settings(true);
+}
+
+inline void storeSettings(const data::Settings& settings)
+{
+    data::setSettings(settings, true);
+}
+
+// Replaces configuration.ini with the default one plus the given lines, and reads it again.
+inline void configure(const QStringList& lines)
+{
+    QFile file(support::distFolder() + QStringLiteral("configuration.ini"));
+    QByteArray content;
+    if (file.open(QIODevice::ReadOnly))
+        content = file.readAll();
+    for (const QString& line : lines) {
+        const QString key = line.section(QLatin1Char('='), 0, 0);
+        QStringList kept;
+        for (const QString& existing : QString::fromUtf8(content).split(QLatin1Char('\n'))) {
+            if (existing.section(QLatin1Char('='), 0, 0) != key)
+                kept << existing;
+        }
+        content = (kept.join(QLatin1Char('\n')) + QLatin1Char('\n') + line + QLatin1Char('\n')).toUtf8();
+    }
+    installation().writeFile(QStringLiteral("configuration.ini"), content);
+    data::configuration(true);
+}
+
+// Saves the widget's picture for a person to look at, and returns it.
+inline QImage grab(QWidget* widget, const QString& name)
+{
+    const QImage image = widget->grab().toImage();
+    const QString folder = qEnvironmentVariable("POSTURA_SCREENSHOT_DIR", QDir::tempPath());
+    image.save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    return image;
+}
+
+} // namespace dialogtest
