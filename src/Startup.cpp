@@ -1,24 +1,16 @@
 #include "Startup.h"
 
+#include "analysis/Analysis.h"
 #include "core/Core.h"
 #include "core/Environment.h"
 #include "core/Log.h"
-#include "gui/Application.h"
-
-#ifdef HAVE_POSTURA_DATA
 #include "data/Database.h"
 #include "data/SettingsDataStore.h"
-#endif
-
-#ifdef HAVE_POSTURA_DESK
 #include "desk/Desk.h"
-#endif
-#ifdef HAVE_POSTURA_RECORDER
+#include "gui/Application.h"
+#include "gui/Initialize.h"
 #include "recorder/Listener.h"
-#endif
-#ifdef HAVE_POSTURA_STATE
 #include "state/Initialize.h"
-#endif
 
 #include <QGuiApplication>
 #include <QLocale>
@@ -33,9 +25,7 @@ void logStartupFacts()
     const core::Environment_& environment = core::Environment_::instance();
     log.system("user=%1", environment.userHash());
     log.system("bin=%1", environment.installFolder());
-#ifdef HAVE_POSTURA_DATA
     log.system("data=%1", data::Database::dataFilePath());
-#endif
     log.system("config=%1", environment.configurationFilePath());
     log.system("presets=%1", environment.presetsFilePath());
     log.system("settings=%1", environment.settingsFilePath());
@@ -54,28 +44,19 @@ bool startup(gui::Application& application)
     core::initialize();
     log.system("Application startup. Version %1.", QCoreApplication::applicationVersion());
 
-    application.initialize();
+    if (!application.initialize())
+        return false;
     if (!application.otherInstanceRunning()) {
-#ifdef HAVE_POSTURA_DATA
         // Creates the settings store, which reads settings.ini (and makes the user id on a first run).
         [[maybe_unused]] const data::Settings settings = data::settings();
-#endif
         logStartupFacts();
     }
 
     // The services start in a fixed order, whether or not another instance runs.
-#ifdef HAVE_POSTURA_DESK
     desk::initialize();
-#endif
-#ifdef HAVE_POSTURA_RECORDER
     recorder::initialize();
-#endif
-#ifdef HAVE_POSTURA_STATE
     state::initialize();
-#endif
+    analysis::initialize();
 
-    // Until the tray controller exists, an end-of-session request simply ends the event loop.
-    QObject::connect(&core::Environment_::instance(), &core::Environment_::shutdown, &application,
-                     &QCoreApplication::quit, Qt::QueuedConnection);
-    return true;
+    return gui::initialize(application);
 }

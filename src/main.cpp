@@ -19,6 +19,8 @@ int main(int argc, char* argv[])
     try {
         if (startup(application))
             result = QCoreApplication::exec();
+        else if (!application.commandLineError().isEmpty())
+            result = gui::Application::kCommandLineExitCode;
     } catch (const std::exception& e) {
         gui::MessageBox::critical(nullptr,
                                   QCoreApplication::translate("main", "%1").arg(QString::fromLocal8Bit(e.what())),

@@ -54,7 +54,10 @@ void initializeActions(Controller_& controller)
         const char* slot;
     };
     const Entry entries[] = {
-        {ActionOpenConsole, QT_TRANSLATE_NOOP("gui::Controller_", "Open console"), {ResourceMain21}, SLOT(onShowMain())},
+        {ActionOpenConsole,
+         QT_TRANSLATE_NOOP("gui::Controller_", "Open console"),
+         {ResourceMain21},
+         SLOT(onShowMain())},
         {ActionHistory, QT_TRANSLATE_NOOP("gui::Controller_", "History"), {ResourceMain21}, SLOT(onShowMainHistory())},
         {ActionSettings,
          QT_TRANSLATE_NOOP("gui::Controller_", "Settings"),

@@ -1,7 +1,9 @@
 #include "gui/Initialize.h"
 
+#include "gui/Actions.h"
 #include "gui/Application.h"
 #include "gui/Colors.h"
+#include "gui/Controller.h"
 #include "gui/Fonts.h"
 #include "gui/Languages.h"
 #include "gui/MessageBox.h"
@@ -13,15 +15,14 @@ namespace gui {
 
 bool initialize(Application& application)
 {
-    Q_UNUSED(application)
     Languages::initialize();
     Languages::installUserLanguage(QLocale::system().language());
     MessageBox::initialize();
     initializeColors();
     initializeFonts();
     initializeResources();
-    // The tray controller's actions and its start-up decision follow here once it exists.
-    return true;
+    initializeActions();
+    return Controller_::instance().initialize(application);
 }
 
 } // namespace gui

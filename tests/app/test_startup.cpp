@@ -1,5 +1,6 @@
 #include "support/TestMain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -23,6 +24,16 @@ private:
         return lines;
     }
 
+    // A user who has finished the first-run configuration, so the program starts into the tray.
+    static void writeConfiguredSettings(const QString& home)
+    {
+        const QString folder = home + QStringLiteral("/.local/share/Korvane/Postura");
+        QDir().mkpath(folder);
+        QFile file(folder + QStringLiteral("/settings.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[State]\nConfigurationProgress=100\nConfigurationVersion=2\n");
+    }
+
 private slots:
     void startsLogsAndEndsInOrderOnSigterm()
     {
@@ -32,6 +43,7 @@ private slots:
         environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/.local/share"));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        writeConfiguredSettings(home.path());
         QProcess program;
         program.setProcessEnvironment(environment);
         program.setProgram(QStringLiteral(POSTURA_EXECUTABLE));

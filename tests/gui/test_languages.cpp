@@ -224,7 +224,10 @@ private slots:
         install({QStringLiteral("English"), QStringLiteral("Dutch")});
         gui::Languages::reset();
         storeLanguage(30);
-        QVERIFY(gui::initialize(*gui::Application::current()));
+        // What follows the registries is the controller's start-up decision, tested on its own;
+        // here its boxes are answered so that they cannot block.
+        support::MessageBoxRecorder boxes;
+        gui::initialize(*gui::Application::current());
         QCOMPARE(gui::MessageBox::caption(QMessageBox::No), QStringLiteral("Nee"));
         QCOMPARE(gui::color(gui::ColorDarkBlue), QColor(31, 61, 123));
         QVERIFY(gui::font(gui::FontLarge).pointSize() > gui::font(gui::FontNormal).pointSize());

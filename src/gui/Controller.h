@@ -1,0 +1,216 @@
+#pragma once
+
+#include "gui/ControllerSeams.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QMenu;
+class QTimer;
+
+namespace analysis {
+class Listener_;
+}
+namespace data {
+struct Settings;
+}
+namespace desk {
+class Controller_;
+}
+namespace recorder {
+class Listener_;
+}
+namespace state::postura {
+class MachineInterface;
+}
+
+namespace gui {
+
+class Application;
+namespace dialog {
+class Background;
+class Taking;
+class Warning;
+} // namespace dialog
+namespace widget {
+class SystemTrayIcon;
+}
+
+// Goal tables of the earlier version's settings: cycle minutes and standing percentage by index.
+constexpr std::array<int, 12> legacyCycleMinutes = {120, 96, 80, 69, 60, 53, 48, 44, 40, 30, 24, 20};
+constexpr std::array<int, 18> legacyStandingPercent = {5,  10, 15, 20, 25, 30, 35, 40, 45,
+                                                       50, 55, 60, 65, 70, 75, 80, 85, 90};
+
+// The services the controller drives; an unset member means the program's own singleton.
+struct ControllerServices
+{
+    state::postura::MachineInterface* machine = nullptr;
+    desk::Controller_* desk = nullptr;
+    recorder::Listener_* recorder = nullptr;
+    analysis::Listener_* analysis = nullptr;
+};
+
+// The centre of the user interface: owns the tray icon and the prompt dialogs, listens to every
+// service and drives the state machine and the desk in return. GUI thread only.
+class Controller_ : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Services = ControllerServices;
+
+    // How long a restarted instance waits for the old one to give up the instance name.
+    static constexpr int kTakeOverIntervalMs = 500;
+    static constexpr int kTakeOverAttempts = 60;
+    static constexpr int kStartCompleteDelayMs = 100;
+    static constexpr int kMonitorOnlyDeskTrackerMs = 2000;
+
+    static Controller_& instance();
+    explicit Controller_(const Services& services = Services(),
+                         std::unique_ptr<ControllerSeams> seams = std::make_unique<ControllerSeams>());
+    ~Controller_() override;
+
+    static QString applicationTitle();
+    bool isMonitorOnly() const;
+    bool isConfigurationUpgrade() const;
+    bool isQuitting() const;
+    bool isRemoteDesktop() const { return m_remoteDesktop; }
+    bool rememberDialogPositions() const { return m_rememberDialogPositions; }
+    bool blockInput() const { return m_blockInput; }
+    bool isDeskTracking() const { return m_deskTracking; }
+    const QDateTime& standbyEnd() const { return m_standbyEnd; }
+    bool updateReminderLevel();
+    void loadSettings(data::Settings& settings);
+    void applyDeskSettings(const data::Settings& settings);
+    void applyStateMachineSettings(const data::Settings& settings);
+    bool initialize(Application& application);
+    bool showConfigurationWizard();
+
+    // Dialogs.
+    void showDialogWarning();
+    void showDialogWrongPosition();
+    void showDialogDeskError();
+    void showDialogTaking();
+    int showDialogDeskAutoAdjustNotice();
+    void showDialogMain(int page);
+    void showDialogMainHistory();
+    void showDialogMainSettings();
+    void showDialogMainLogs();
+    void hideDialogMain();
+    void hideDialogs();
+    void closeDialogs();
+    QMenu* contextMenu() const;
+    widget::SystemTrayIcon* trayIcon() const { return m_trayIcon; }
+    dialog::Warning* dialogWarning() const { return m_dialogWarning; }
+    dialog::Taking* dialogTaking() const { return m_dialogTaking; }
+    dialog::Background* background() const { return m_background; }
+    void suspendDeskTracking();
+    void resumeDeskTracking();
+    void checkDeskPosition();
+    bool showDeskAutoAdjustWizard();
+    bool showDeskErrorWizard();
+
+    // Tray and standby.
+    void updateActions();
+    void updateSystemTray();
+    void standby();
+    void resume();
+
+    // Seams for tests: where the installer's record is read, and the time a standby starts from.
+    void setInstalledLocationSource(std::function<QString()> source) { m_installedLocation = std::move(source); }
+    ControllerSeams& seams() { return *m_seams; }
+    // The command a restart starts; the program's own executable by default.
+    void setRestartProgram(const QString& program) { m_restartProgram = program; }
+
+public slots:
+    void onApplicationMessageReceived(const ushort message);
+    void onStartComplete();
+    void onStateChanged();
+    void onStateUpdated();
+    void onDeskDriverChanged();
+    void onDeskPositionChanged();
+    void onDeskConnected();
+    void onDeskDisconnected();
+    void onComputerUse();
+    void onHotkey();
+    void onDesktopRemote();
+    void onDesktopLocal();
+    void onShowMain();
+    void onShowMainHistory();
+    void onShowMainSettings();
+    void onShowMainLogs();
+    void onDisplayStatusPanel();
+    void onTake();
+    void onTakeAutoAdjust();
+    void onStandbyResume();
+    void onFeedback();
+    void onAbout();
+    void onAboutToUninstall();
+    void onAboutToQuit();
+    void onQuit();
+    void onQuitApplication();
+    void onRestart();
+    void onVantorSynchronize();
+
+private slots:
+    void onSystemTrayIconClicked();
+    void onSystemTrayIconDoubleClicked();
+    void onSystemTrayIconWaitForConfigurationClicked();
+    void onDeskConnectedWaitForConfiguration();
+    void onSurveyTake(const QString& id);
+    void onSynchronized();
+    void onTimerMonitorOnlyDeskTrackerTimeout();
+    void onStateSignal(const ushort id);
+    void onVantorSynchronizing();
+    void onVantorAuthenticating();
+    void onVantorSynchronized();
+    void onTimerTakeOverTimeout();
+
+private:
+    bool checkInstalledInstance(Application& application);
+    bool checkFiles();
+    void waitForConfiguration();
+    void waitForConfigurationReached();
+    void start();
+    void createDialogMain();
+    void createTrayIcon(QMenu* menu, const QString& toolTip);
+    void switchTo(ushort state);
+    void switchToDeskPosture(ushort otherwise);
+    void setStandbyAction(bool onStandby);
+    state::postura::MachineInterface& machine() const { return *m_machine; }
+    desk::Controller_& desk() const { return *m_desk; }
+
+    state::postura::MachineInterface* m_machine;
+    desk::Controller_* m_desk;
+    recorder::Listener_* m_recorder;
+    analysis::Listener_* m_analysis;
+    std::unique_ptr<ControllerSeams> m_seams;
+    QPointer<Application> m_application;
+
+    widget::SystemTrayIcon* m_trayIcon = nullptr;
+    QPointer<QMenu> m_contextMenu;
+    dialog::Warning* m_dialogWarning = nullptr;
+    dialog::Taking* m_dialogTaking = nullptr;
+    dialog::Background* m_background = nullptr;
+    QTimer* m_monitorOnlyDeskTracker;
+    QTimer* m_takeOverTimer;
+    int m_takeOverAttempts = 0;
+    bool m_deskTracking = true;
+    bool m_rememberDialogPositions = false;
+    bool m_blockInput = true;
+    bool m_quitting = false;
+    bool m_remoteDesktop = false;
+    bool m_started = false;
+    bool m_waitingReentered = false;
+    QDateTime m_standbyEnd;
+    std::function<QString()> m_installedLocation;
+    QString m_restartProgram;
+};
+
+} // namespace gui

@@ -1,0 +1,10 @@
+#include "platform/install/InstallLocation.h"
+
+namespace platform {
+
+QString installedLocation()
+{
+    return QString();
+}
+
+} // namespace platform
