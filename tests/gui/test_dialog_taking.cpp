@@ -1,0 +1,458 @@
+#include "core/Signal.h"
+#include "desk/driver/Linak.h"
+#include "desk/driver/Manual.h"
+#include "gui/dialog/Taking.h"
+#include "gui/widget/DeskDirectionIndicator.h"
+#include "support/FakeClock.h"
+#include "support/TestMain.h"
+#include "support/desk/SimulatedCable.h"
+#include "support/desk/SimulatedHidBus.h"
+#include "test_dialog_rig.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+using gui::dialog::Taking;
+using namespace state::postura;
+
+namespace {
+constexpr int kSitting = 7000;
+constexpr int kStanding = 11000;
+const QString kCablePath = QStringLiteral("/dev/hidraw3");
+
+constexpr int kIgnore = 150;
+constexpr int kChangeVoluntary = 152;
+constexpr int kPostpone = 153;
+constexpr int kChangePrompted = 155;
+
+// A desk that only reports its height, like the tilt sensor.
+class TiltDesk : public desk::driver::Base
+{
+public:
+    TiltDesk()
+        : Base(nullptr, 300, desk::driver::SensesPosition | desk::driver::ShowsPosition)
+    {
+    }
+    void setHeight(int height)
+    {
+        setPosition(height);
+        emit positionChanged();
+    }
+    int type() const override { return int(desk::DriverType::PhidgetsSpatial); }
+    QString name() const override { return QStringLiteral("Tilt desk"); }
+    int productId() const override { return 0; }
+    int vendorId() const override { return 0; }
+    QString device() const override { return QString(); }
+    bool isOpen() const override { return true; }
+    bool isConnected() const override { return true; }
+    bool isMoving() const override { return false; }
+    quint16 moveSource() const override { return 1; }
+    bool open(const QString&) override { return true; }
+    void close() override {}
+    void moveUp() override { ++moves; }
+    void moveDown() override { ++moves; }
+    void goTo(int) override { ++moves; }
+    void moveTo(int) override { ++moves; }
+    void stop() override {}
+    int moves = 0;
+};
+
+void sendKey(QWidget* widget, QEvent::Type type, int key, bool autoRepeat = false)
+{
+    QKeyEvent event(type, key, Qt::NoModifier, key == Qt::Key_Space ? QStringLiteral(" ") : QString(), autoRepeat);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+template <typename T>
+T* child(Taking& dialog, const char* name)
+{
+    return dialog.findChild<T*>(QLatin1String(name));
+}
+
+QPushButton* closeButton(Taking& dialog)
+{
+    return child<QPushButton>(dialog, "closeButton");
+}
+} // namespace
+
+class TestDialogTaking : public QObject
+{
+    Q_OBJECT
+
+private:
+    // The program's desk controller with one driver loaded, presets 7000 and 11000 (1 and 2 for
+    // the manual desk), a sit-stand machine in the given posture state, and the dialog, which hides
+    // at every state change as under the controller.
+    struct Rig
+    {
+        enum class Kind
+        {
+            Electric,
+            Tilt,
+            Manual
+        };
+
+        Rig(Kind kind, int height, ushort postureState, unsigned int autoAdjust = 0)
+        {
+            data::Settings settings = dialogtest::storedSettings();
+            settings.setDeskAutoAdjust(autoAdjust);
+            settings.setDeskAutoAdjustNoticeDisplay(false);
+            settings.setTakingHelpDisplay(false);
+            settings.setDisplayUnitDesk(0);
+            dialogtest::storeSettings(settings);
+
+            desk::Controller_& desk = desk::Controller_::instance();
+            desk.setConnectionSignalDelay(0);
+            if (kind == Kind::Electric) {
+                cable->setHeight(height);
+                cable->setSpeed(20000);
+                bus->addCable(kCablePath, cable);
+                linak = std::make_shared<desk::driver::Linak>(nullptr, bus);
+                linak->setRetryPause(0);
+                linak->setPollInterval(3600 * 1000);
+                driver = linak;
+                desk.setSittingPosition(kSitting);
+                desk.setStandingPosition(kStanding);
+            } else if (kind == Kind::Tilt) {
+                tilt = std::make_shared<TiltDesk>();
+                driver = tilt;
+                desk.setSittingPosition(kSitting);
+                desk.setStandingPosition(kStanding);
+            } else {
+                driver = std::make_shared<desk::driver::Manual>();
+                desk.setSittingPosition(1);
+                desk.setStandingPosition(2);
+            }
+            desk.addDriver(driver->type(), driver);
+            desk.setDriver(driver, kind == Kind::Electric ? kCablePath : QString());
+            if (linak)
+                linak->onTimerQueryTimeout();
+            else if (tilt)
+                tilt->setHeight(height);
+            else if (height > 0)
+                driver->moveTo(height);
+
+            host.machineRig.switchTo({postureState});
+            host.menu = &actions.menu;
+            dialog = std::make_unique<Taking>();
+            host.machine().connectStateChanged(dialog.get(), SLOT(hide()));
+        }
+        ~Rig()
+        {
+            dialog.reset();
+            desk::Controller_::instance().setDriver(nullptr, QString());
+        }
+
+        MachineInterface& machine() { return host.machine(); }
+        // Prompted: the machine shows the reminder first, then takes it.
+        void open(bool prompted)
+        {
+            if (prompted) {
+                machine().setTimerValue(TIMER_SITTING, machine().timerLimit(TIMER_SITTING));
+                machine().setTimerValue(TIMER_STANDING, machine().timerLimit(TIMER_STANDING));
+                host.machineRig.pulse(1, 1);
+                machine().setPromptShown(true);
+            }
+            machine().takeNow();
+            QCOMPARE(machine().currentState(), ushort(STATE_TAKING));
+            dialog->show();
+            host.calls.clear();
+            recorded.take();
+        }
+        // One 20 ms step of the desk: the go-to loop and the height poll.
+        void tick()
+        {
+            clock.advanceMSecs(20);
+            linak->onTimerMoveTimeout();
+            linak->onTimerQueryTimeout();
+        }
+        void tickUntil(int height)
+        {
+            for (int i = 0; i < 100 && desk::Controller_::instance().position() != height; ++i)
+                tick();
+        }
+        bool deskMoving()
+        {
+            tick();
+            return cable->motion() != support::desk::SimulatedCable::Motion::Still;
+        }
+        core::Signal* autoClose() { return dialog->findChild<core::Signal*>(QStringLiteral("autoClose")); }
+
+        support::FakeClock clock;
+        std::shared_ptr<support::desk::SimulatedHidBus> bus = std::make_shared<support::desk::SimulatedHidBus>();
+        std::shared_ptr<support::desk::SimulatedCable> cable = std::make_shared<support::desk::SimulatedCable>();
+        std::shared_ptr<desk::driver::Linak> linak;
+        std::shared_ptr<TiltDesk> tilt;
+        std::shared_ptr<desk::driver::Base> driver;
+        dialogtest::Host host;
+        dialogtest::Recorded recorded;
+        dialogtest::Actions actions;
+        std::unique_ptr<Taking> dialog;
+    };
+
+private slots:
+    void initTestCase() { dialogtest::installation(); }
+
+    void heldSpaceMovesTheDeskAndTheReleaseAtThePresetCloses()
+    {
+        Rig rig(Rig::Kind::Electric, kSitting, STATE_SITTING);
+        rig.open(true);
+        Taking& dialog = *rig.dialog;
+        QCOMPARE(dialog.objectName(), QStringLiteral("DialogTaking"));
+        QVERIFY(dialog.isDirectionUp());
+        QCOMPARE(closeButton(dialog)->text(), QStringLiteral("Postpone"));
+
+        sendKey(&dialog, QEvent::KeyPress, Qt::Key_Space);
+        QVERIFY(dialog.isKeyHeld());
+        rig.tickUntil(kStanding);
+        QCOMPARE(desk::Controller_::instance().position(), kStanding);
+        // Still held at the preset: the close waits for the release; repeats change nothing.
+        sendKey(&dialog, QEvent::KeyPress, Qt::Key_Space, true);
+        QVERIFY(!rig.autoClose()->isActive());
+        QVERIFY(dialog.isVisible());
+
+        sendKey(&dialog, QEvent::KeyRelease, Qt::Key_Space);
+        QVERIFY(!dialog.isKeyHeld());
+        QVERIFY(rig.autoClose()->isActive());
+        QCOMPARE(rig.autoClose()->interval(), 500);
+        QCOMPARE(closeButton(dialog)->text(), QStringLiteral("Done"));
+        dialog.onAutoClose();
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(rig.machine().currentState(), ushort(STATE_STANDING));
+        QCOMPARE(rig.recorded.take(), QList<int>{kChangePrompted});
+        QVERIFY(!rig.machine().isPromptShown());
+        QCOMPARE(rig.host.calls, QStringList{QStringLiteral("resumeDeskTracking")});
+    }
+
+    void showSuspendsAndHideResumesDeskTracking()
+    {
+        Rig rig(Rig::Kind::Electric, kSitting, STATE_SITTING);
+        rig.machine().takeNow();
+        rig.dialog->show();
+        QCOMPARE(rig.host.calls, QStringList{QStringLiteral("suspendDeskTracking")});
+        rig.dialog->hide();
+        QCOMPARE(rig.host.calls,
+                 (QStringList{QStringLiteral("suspendDeskTracking"), QStringLiteral("resumeDeskTracking")}));
+    }
+
+    void unpromptedChangeCountsWhenTheLastPostureLasted_data()
+    {
+        QTest::addColumn<quint32>("seconds");
+        QTest::addColumn<QList<int>>("events");
+        QTest::newRow("sat 301 s") << quint32(301) << QList<int>{kChangeVoluntary};
+        QTest::newRow("sat 300 s") << quint32(300) << QList<int>{};
+    }
+
+    void unpromptedChangeCountsWhenTheLastPostureLasted()
+    {
+        QFETCH(quint32, seconds);
+        QFETCH(QList<int>, events);
+        Rig rig(Rig::Kind::Electric, kSitting, STATE_SITTING);
+        rig.machine().setTimerValue(TIMER_SITTING, seconds);
+        rig.open(false);
+        QCOMPARE(closeButton(*rig.dialog)->text(), QStringLiteral("Cancel"));
+        sendKey(rig.dialog.get(), QEvent::KeyPress, Qt::Key_Up);
+        rig.tickUntil(kStanding);
+        sendKey(rig.dialog.get(), QEvent::KeyRelease, Qt::Key_Up);
+        rig.dialog->onAutoClose();
+        QCOMPARE(rig.machine().currentState(), ushort(STATE_STANDING));
+        QCOMPARE(rig.recorded.take(), events);
+    }
+
+    void closingAtTheStartPosturePostponesIgnoresOrReturns_data()
+    {
+        QTest::addColumn<bool>("prompted");
+        QTest::addColumn<int>("postponed");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("events");
+        QTest::newRow("prompt: postpone") << true << 0 << QStringLiteral("Postpone") << QList<int>{kPostpone};
+        QTest::newRow("prompt, limit reached: ignore") << true << 2 << QStringLiteral("Ignore") << QList<int>{kIgnore};
+        QTest::newRow("no prompt: back to sitting") << false << 0 << QStringLiteral("Cancel") << QList<int>{};
+    }
+
+    void closingAtTheStartPosturePostponesIgnoresOrReturns()
+    {
+        QFETCH(bool, prompted);
+        QFETCH(int, postponed);
+        QFETCH(QString, text);
+        QFETCH(QList<int>, events);
+        Rig rig(Rig::Kind::Electric, kSitting, STATE_SITTING);
+        for (int i = 0; i < postponed; ++i)
+            rig.machine().incrementPostponeCount();
+        rig.open(prompted);
+        QCOMPARE(closeButton(*rig.dialog)->text(), text);
+        // Escape closes like the button (the dialog itself never closes on Escape).
+        QTest::keyClick(rig.dialog.get(), Qt::Key_Escape);
+        QCOMPARE(rig.machine().currentState(), ushort(STATE_SITTING));
+        QCOMPARE(rig.recorded.take(), events);
+        QVERIFY(!rig.deskMoving());
+    }
+
+    void automaticMoveStopsAtAnyInputAndClosesAfterArrival()
+    {
+        Rig rig(Rig::Kind::Electric, kSitting, STATE_SITTING, 1);
+        rig.open(true);
+        Taking& dialog = *rig.dialog;
+        QCOMPARE(dialog.autoMode(), 1);
+
+        data::Settings settings = dialogtest::storedSettings();
+        settings.setDeskAutoAdjustNoticeDisplay(true);
+        dialogtest::storeSettings(settings);
+        rig.host.noticeResult = 0;
+        dialog.startAutoAdjust();
+        QCOMPARE(rig.host.calls, QStringList{QStringLiteral("showDialogDeskAutoAdjustNotice")});
+        QVERIFY(!rig.deskMoving());
+        rig.host.noticeResult = 1;
+        dialog.startAutoAdjust();
+        QVERIFY(rig.deskMoving());
+
+        // Any key press stops it; the held key's repeats neither restart nor stop it.
+        sendKey(&dialog, QEvent::KeyPress, Qt::Key_A);
+        QVERIFY(!rig.deskMoving());
+        sendKey(&dialog, QEvent::KeyPress, Qt::Key_Space, true);
+        QVERIFY(!rig.deskMoving());
+        sendKey(&dialog, QEvent::KeyPress, Qt::Key_Space);
+        QVERIFY(rig.deskMoving());
+        sendKey(&dialog, QEvent::KeyPress, Qt::Key_Space, true);
+        QVERIFY(rig.deskMoving());
+        sendKey(&dialog, QEvent::KeyRelease, Qt::Key_Space);
+        QVERIFY(rig.deskMoving());
+        // Mouse use anywhere pauses it too; the shortcut resumes it.
+        dialog.onMouseUse(recorder::EventMousePtr());
+        QVERIFY(!rig.deskMoving());
+        dialog.onHotkey();
+        QVERIFY(rig.deskMoving());
+
+        rig.tickUntil(kStanding);
+        QVERIFY(rig.autoClose()->isActive());
+        QCOMPARE(rig.autoClose()->interval(), 500);
+        dialog.onAutoClose();
+        QCOMPARE(rig.machine().currentState(), ushort(STATE_STANDING));
+        QCOMPARE(rig.recorded.take(), QList<int>{kChangePrompted});
+    }
+
+    void hidingWhileTheDeskMovesStopsIt()
+    {
+        Rig rig(Rig::Kind::Electric, kSitting, STATE_SITTING, 1);
+        rig.open(true);
+        sendKey(rig.dialog.get(), QEvent::KeyPress, Qt::Key_Space);
+        QVERIFY(rig.deskMoving());
+        rig.dialog->hide();
+        QVERIFY(!rig.deskMoving());
+        QCOMPARE(rig.dialog->autoMode(), 0);
+    }
+
+    void tiltDeskClosesASecondAfterReachingAPresetAndNoKeyMovesIt()
+    {
+        Rig rig(Rig::Kind::Tilt, kSitting, STATE_SITTING);
+        rig.open(true);
+        Taking& dialog = *rig.dialog;
+        QVERIFY(child<QPushButton>(dialog, "sittingButton")->isHidden());
+        QVERIFY(child<QPushButton>(dialog, "standingButton")->isHidden());
+        sendKey(&dialog, QEvent::KeyPress, Qt::Key_Space);
+        sendKey(&dialog, QEvent::KeyPress, Qt::Key_Up);
+        QCOMPARE(rig.tilt->moves, 0);
+        rig.tilt->setHeight(9000);
+        QVERIFY(!rig.autoClose()->isActive());
+        rig.tilt->setHeight(kStanding);
+        QVERIFY(rig.autoClose()->isActive());
+        QCOMPARE(rig.autoClose()->interval(), 1000);
+        dialog.onAutoClose();
+        QCOMPARE(rig.machine().currentState(), ushort(STATE_STANDING));
+        QCOMPARE(rig.recorded.take(), QList<int>{kChangePrompted});
+    }
+
+    void manualDeskAsksThePostureThenConfirmsIt()
+    {
+        Rig rig(Rig::Kind::Manual, 2, STATE_STANDING);
+        rig.open(false);
+        Taking& dialog = *rig.dialog;
+        auto* sit = child<QPushButton>(dialog, "sittingButton");
+        auto* stand = child<QPushButton>(dialog, "standingButton");
+        QCOMPARE(stand->text(), QStringLiteral("Stay standing"));
+        QVERIFY(!stand->isHidden());
+        QVERIFY(sit->isHidden());
+        QVERIFY(!child<QLabel>(dialog, "sittingInstructionLabel")->isHidden());
+        QTimer* later = child<QTimer>(dialog, "showPosturaButtonTimer");
+        QVERIFY(later->isActive());
+        QCOMPARE(later->interval(), 5000);
+        later->stop();
+        dialog.onTimerShowPosturaButtonTimeout();
+        QVERIFY(!sit->isHidden());
+        QVERIFY(child<QLabel>(dialog, "sittingInstructionLabel")->isHidden());
+        QCOMPARE(sit->text(), QStringLiteral("I'm sitting"));
+
+        QTest::mouseClick(sit, Qt::LeftButton);
+        QVERIFY(rig.autoClose()->isActive());
+        QCOMPARE(rig.autoClose()->interval(), 0);
+        dialog.onAutoClose();
+        QCOMPARE(rig.machine().currentState(), ushort(STATE_SITTING));
+    }
+
+    void manualDeskBetweenPresetsOffersStandby()
+    {
+        Rig rig(Rig::Kind::Manual, 0, STATE_SITTING);
+        rig.open(true);
+        Taking& dialog = *rig.dialog;
+        QVERIFY(closeButton(dialog)->isHidden());
+        auto* standby = child<QPushButton>(dialog, "standbyButton");
+        QVERIFY(!standby->isHidden());
+        QCOMPARE(standby->toolTip(), QStringLiteral("Not using sit stand workstation"));
+        QVERIFY(!rig.machine().isPromptShown());
+        QTest::mouseClick(standby, Qt::LeftButton);
+        QCOMPARE(rig.actions.triggered, QList<ushort>{12});
+    }
+
+    void settingsButtonOpensTheSettingsAndMatchesTheState()
+    {
+        Rig rig(Rig::Kind::Electric, kSitting, STATE_SITTING);
+        rig.open(true);
+        rig.dialog->onButtonSettingsClicked();
+        QCOMPARE(rig.host.calls,
+                 (QStringList{QStringLiteral("hideDialogMain"), QStringLiteral("showDialogMainSettings"),
+                              QStringLiteral("checkDeskPosition")}));
+    }
+
+    void keyboardHelpUntilTheUserDeclinesIt()
+    {
+        Rig rig(Rig::Kind::Electric, kSitting, STATE_SITTING);
+        data::Settings settings = dialogtest::storedSettings();
+        settings.setTakingHelpDisplay(true);
+        dialogtest::storeSettings(settings);
+        rig.open(true);
+        gui::widget::BalloonTip* balloon = gui::widget::BalloonTip::current();
+        QVERIFY(balloon);
+        // Above the dialog, pointing down at its top edge.
+        QVERIFY(balloon->geometry().bottom() <= rig.dialog->y());
+        dialogtest::grab(balloon, QStringLiteral("dialog-taking-help"));
+        auto* check = balloon->findChild<QCheckBox*>(QStringLiteral("dontShowCheck"));
+        QVERIFY(check);
+        check->setChecked(true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!gui::widget::BalloonTip::current());
+        QVERIFY(!dialogtest::storedSettings().TakingHelpDisplay);
+    }
+
+    void drawnAsAPersonSeesIt()
+    {
+        Rig rig(Rig::Kind::Electric, 9000, STATE_SITTING);
+        rig.open(false);
+        Taking& dialog = *rig.dialog;
+        const QImage image = dialogtest::grab(&dialog, QStringLiteral("dialog-taking"));
+        QCOMPARE(image.size(), dialog.size());
+        // A white dialog with the blue gauge filled half-way beside the arrow.
+        QCOMPARE(image.pixel(2, 2), qRgb(255, 255, 255));
+        auto* gauge = dialog.findChild<QWidget*>(QStringLiteral("deskIndicator"));
+        QVERIFY(gauge && !gauge->isHidden());
+
+        Rig manual(Rig::Kind::Manual, 2, STATE_STANDING);
+        manual.open(false);
+        dialogtest::grab(manual.dialog.get(), QStringLiteral("dialog-taking-manual"));
+    }
+};
+
+POSTURA_TEST_MAIN(TestDialogTaking)
+#include "test_dialog_taking.moc"
