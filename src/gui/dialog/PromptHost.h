@@ -13,26 +13,26 @@ namespace gui::dialog {
 
 // What the reminder pop-up and the adjust-workstation dialog ask of the program around them:
 // the state machine they answer, the input recorder they listen to, and a few operations of the
-// GUI controller. The program's own are used unless another host is installed (by a controller
-// that runs on other services, or by a test).
+// GUI controller. The controller that shows the dialogs installs itself; tests install their own.
 class PromptHost
 {
 public:
     virtual ~PromptHost();
 
-    virtual state::postura::MachineInterface& machine();
-    virtual recorder::Listener_& recorder();
+    virtual state::postura::MachineInterface& machine() = 0;
+    virtual recorder::Listener_& recorder() = 0;
     // The tray's context menu; null without a tray icon.
-    virtual QMenu* contextMenu() const;
-    virtual void showDialogMainSettings();
-    virtual void hideDialogMain();
-    virtual void checkDeskPosition();
-    virtual void suspendDeskTracking();
-    virtual void resumeDeskTracking();
+    virtual QMenu* contextMenu() const = 0;
+    virtual void showDialogMainSettings() = 0;
+    virtual void hideDialogMain() = 0;
+    virtual void checkDeskPosition() = 0;
+    virtual void suspendDeskTracking() = 0;
+    virtual void resumeDeskTracking() = 0;
     // The automatic-adjust notice's result; 0 when the user cancelled.
-    virtual int showDialogDeskAutoAdjustNotice();
+    virtual int showDialogDeskAutoAdjustNotice() = 0;
 };
 
+// The installed host; without one, the program's controller (which installs its own).
 PromptHost& promptHost();
 // The host stays owned by the caller and must outlive the dialogs; null puts the program's own back.
 void setPromptHost(PromptHost* host);
