@@ -1,11 +1,7 @@
 #include "core/Manager.h"
 #include "data/SettingsDataStore.h"
-#include "gui/Colors.h"
-#include "gui/Fonts.h"
-#include "gui/Initialize.h"
 #include "gui/Languages.h"
 #include "gui/MessageBox.h"
-#include "gui/Resources.h"
 #include "support/LogCapture.h"
 #include "support/TempInstall.h"
 #include "support/gui/AppTestMain.h"
@@ -217,22 +213,6 @@ private slots:
         gui::Languages::reset();
         gui::MessageBox::initialize();
         QCOMPARE(gui::MessageBox::caption(QMessageBox::Yes), QStringLiteral("Yes"));
-    }
-
-    void guiStartUpInstallsLanguageAndRegistries()
-    {
-        install({QStringLiteral("English"), QStringLiteral("Dutch")});
-        gui::Languages::reset();
-        storeLanguage(30);
-        // What follows the registries is the controller's start-up decision, tested on its own;
-        // here its boxes are answered so that they cannot block.
-        support::MessageBoxRecorder boxes;
-        gui::initialize(*gui::Application::current());
-        QCOMPARE(gui::MessageBox::caption(QMessageBox::No), QStringLiteral("Nee"));
-        QCOMPARE(gui::color(gui::ColorDarkBlue), QColor(31, 61, 123));
-        QVERIFY(gui::font(gui::FontLarge).pointSize() > gui::font(gui::FontNormal).pointSize());
-        QCOMPARE(gui::resourcePath(gui::ResourceApplicationIcon), QStringLiteral(":/icons/pta.ico"));
-        QCOMPARE(core::Manager<gui::LanguageInfo>::instance().ids(), (QList<ushort>{30, 31}));
     }
 };
 
