@@ -39,12 +39,7 @@ void initializeActions()
 void initializeActions(Controller_& controller)
 {
     log.trace("Entering initializeActions.");
-    // A fresh set replaces the old one, whose actions belong to their own controller.
-    for (const ushort id : registry().ids()) {
-        QAction* old = registry().get(id);
-        if (old && old->parent() == &controller)
-            delete old;
-    }
+    // A fresh set replaces the old one, which stays with the controller that owns it.
     registry().clear();
     struct Entry
     {
@@ -97,6 +92,16 @@ void initializeActions(Controller_& controller)
     hideAction(ActionDisplayStatusPanel);
     action(ActionExit)->setIconVisibleInMenu(false);
     action(ActionHistory)->setIconVisibleInMenu(false);
+}
+
+void forgetActions(const QObject* owner)
+{
+    for (const ushort id : registry().ids()) {
+        if (registry().get(id)->parent() == owner) {
+            registry().clear();
+            return;
+        }
+    }
 }
 
 QAction* action(ActionId id)

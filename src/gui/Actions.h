@@ -34,6 +34,8 @@ QAction* createAction(const QList<ResourceId>& pictures, const QString& text, QO
 // registers it under its id; an earlier set is replaced.
 void initializeActions();
 void initializeActions(Controller_& controller);
+// Empties the registry when it holds actions of this owner, which is going away.
+void forgetActions(const QObject* owner);
 // Null for an unknown id.
 QAction* action(ActionId id);
 void showAction(ActionId id);

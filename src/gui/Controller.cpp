@@ -13,6 +13,7 @@
 #include "desk/Controller.h"
 #include "gui/Actions.h"
 #include "gui/Application.h"
+#include "gui/ControllerPromptHost.h"
 #include "gui/MessageBox.h"
 #include "gui/Resources.h"
 #include "gui/SystemTrayIcon.h"
@@ -22,14 +23,8 @@
 #include "state/postura/Machine.h"
 #include "state/postura/Types.h"
 
-#if __has_include("gui/dialog/Warning.cpp")
-#include "gui/dialog/Warning.h"
-#define POSTURA_HAVE_DIALOG_WARNING 1
-#endif
-#if __has_include("gui/dialog/Taking.cpp")
 #include "gui/dialog/Taking.h"
-#define POSTURA_HAVE_DIALOG_TAKING 1
-#endif
+#include "gui/dialog/Warning.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -70,6 +65,12 @@ private:
     const char* m_name;
 };
 
+QList<ControllerPromptHost*>& liveHosts()
+{
+    static QList<ControllerPromptHost*> hosts;
+    return hosts;
+}
+
 // Hides, or closes and deletes, one prompt dialog held by the controller.
 template <typename Dialog>
 void hideDialog(Dialog* dialog)
@@ -102,6 +103,7 @@ Controller_::Controller_(const Services& services, std::unique_ptr<ControllerSea
     , m_recorder(services.recorder ? services.recorder : &recorder::Listener_::instance())
     , m_analysis(services.analysis ? services.analysis : &analysis::Listener_::instance())
     , m_seams(seams ? std::move(seams) : std::make_unique<ControllerSeams>())
+    , m_promptHost(std::make_unique<ControllerPromptHost>(*this))
     , m_monitorOnlyDeskTracker(new QTimer(this))
     , m_takeOverTimer(new QTimer(this))
     , m_installedLocation(&platform::installedLocation)
@@ -113,15 +115,22 @@ Controller_::Controller_(const Services& services, std::unique_ptr<ControllerSea
     m_takeOverTimer->setInterval(kTakeOverIntervalMs);
     connect(m_takeOverTimer, SIGNAL(timeout()), this, SLOT(onTimerTakeOverTimeout()));
     connect(&core::Environment_::instance(), SIGNAL(shutdown()), this, SLOT(onQuit()));
+    // The prompt dialogs answer to the controller that shows them; the newest one wins.
+    liveHosts().append(m_promptHost.get());
+    dialog::setPromptHost(m_promptHost.get());
 }
 
 Controller_::~Controller_()
 {
+    forgetActions(this);
     if (QCoreApplication::instance()) {
         closeDialogs();
         delete m_contextMenu;
-        return;
     }
+    liveHosts().removeAll(m_promptHost.get());
+    dialog::setPromptHost(liveHosts().isEmpty() ? nullptr : liveHosts().last());
+    if (QCoreApplication::instance())
+        return;
     // After the application object is gone windows can no longer be destroyed safely; the
     // process is ending, so what the shutdown sequence did not close is left to it.
     for (QObject* child : children())
@@ -682,13 +691,9 @@ void Controller_::onStateChanged()
 
 void Controller_::showDialogWarning()
 {
-#ifdef POSTURA_HAVE_DIALOG_WARNING
     if (!m_dialogWarning)
         m_dialogWarning = new dialog::Warning();
     m_dialogWarning->show();
-#else
-    log.debug("Reminder pop-up: not part of this build.");
-#endif
 }
 
 void Controller_::showDialogWrongPosition()
@@ -705,7 +710,6 @@ void Controller_::showDialogTaking()
 {
     if (!m_background)
         m_background = new dialog::Background();
-#ifdef POSTURA_HAVE_DIALOG_TAKING
     if (!m_dialogTaking)
         m_dialogTaking = new dialog::Taking();
     if (m_blockInput)
@@ -714,9 +718,6 @@ void Controller_::showDialogTaking()
     m_dialogTaking->show();
     m_dialogTaking->raise();
     m_dialogTaking->activateWindow();
-#else
-    log.debug("Adjust-workstation dialog: not part of this build.");
-#endif
 }
 
 int Controller_::showDialogDeskAutoAdjustNotice()
@@ -758,24 +759,16 @@ void Controller_::hideDialogMain()
 void Controller_::hideDialogs()
 {
     hideDialog(m_background);
-#ifdef POSTURA_HAVE_DIALOG_WARNING
     hideDialog(m_dialogWarning);
-#endif
-#ifdef POSTURA_HAVE_DIALOG_TAKING
     hideDialog(m_dialogTaking);
-#endif
     m_seams->hideOtherPrompts();
 }
 
 void Controller_::closeDialogs()
 {
     closeDialog(m_background);
-#ifdef POSTURA_HAVE_DIALOG_WARNING
     closeDialog(m_dialogWarning);
-#endif
-#ifdef POSTURA_HAVE_DIALOG_TAKING
     closeDialog(m_dialogTaking);
-#endif
     m_seams->closeOtherPrompts();
 }
 
@@ -958,10 +951,8 @@ void Controller_::onTake()
 void Controller_::onTakeAutoAdjust()
 {
     machine().takeNow();
-#ifdef POSTURA_HAVE_DIALOG_TAKING
     if (m_dialogTaking)
         m_dialogTaking->startAutoAdjust();
-#endif
 }
 
 bool Controller_::showDeskAutoAdjustWizard()

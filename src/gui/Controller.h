@@ -33,6 +33,7 @@ class MachineInterface;
 namespace gui {
 
 class Application;
+class ControllerPromptHost;
 namespace dialog {
 class Background;
 class Taking;
@@ -125,6 +126,8 @@ public:
     // Seams for tests: where the installer's record is read, and the time a standby starts from.
     void setInstalledLocationSource(std::function<QString()> source) { m_installedLocation = std::move(source); }
     ControllerSeams& seams() { return *m_seams; }
+    state::postura::MachineInterface& stateMachine() const { return *m_machine; }
+    recorder::Listener_& inputRecorder() const { return *m_recorder; }
     // The command a restart starts; the program's own executable by default.
     void setRestartProgram(const QString& program) { m_restartProgram = program; }
 
@@ -191,6 +194,7 @@ private:
     recorder::Listener_* m_recorder;
     analysis::Listener_* m_analysis;
     std::unique_ptr<ControllerSeams> m_seams;
+    std::unique_ptr<ControllerPromptHost> m_promptHost;
     QPointer<Application> m_application;
 
     widget::SystemTrayIcon* m_trayIcon = nullptr;

@@ -1,0 +1,52 @@
+#include "gui/ControllerPromptHost.h"
+
+#include "gui/Controller.h"
+
+namespace gui {
+
+state::postura::MachineInterface& ControllerPromptHost::machine()
+{
+    return m_controller.stateMachine();
+}
+
+recorder::Listener_& ControllerPromptHost::recorder()
+{
+    return m_controller.inputRecorder();
+}
+
+QMenu* ControllerPromptHost::contextMenu() const
+{
+    return m_controller.contextMenu();
+}
+
+void ControllerPromptHost::showDialogMainSettings()
+{
+    m_controller.showDialogMainSettings();
+}
+
+void ControllerPromptHost::hideDialogMain()
+{
+    m_controller.hideDialogMain();
+}
+
+void ControllerPromptHost::checkDeskPosition()
+{
+    m_controller.checkDeskPosition();
+}
+
+void ControllerPromptHost::suspendDeskTracking()
+{
+    m_controller.suspendDeskTracking();
+}
+
+void ControllerPromptHost::resumeDeskTracking()
+{
+    m_controller.resumeDeskTracking();
+}
+
+int ControllerPromptHost::showDialogDeskAutoAdjustNotice()
+{
+    return m_controller.showDialogDeskAutoAdjustNotice();
+}
+
+} // namespace gui

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "gui/dialog/PromptHost.h"
+
+namespace gui {
+
+class Controller_;
+
+// Lets the reminder pop-up and the adjust-workstation dialog reach the controller that shows
+// them and the services it drives.
+class ControllerPromptHost : public dialog::PromptHost
+{
+public:
+    explicit ControllerPromptHost(Controller_& controller)
+        : m_controller(controller)
+    {
+    }
+
+    state::postura::MachineInterface& machine() override;
+    recorder::Listener_& recorder() override;
+    QMenu* contextMenu() const override;
+    void showDialogMainSettings() override;
+    void hideDialogMain() override;
+    void checkDeskPosition() override;
+    void suspendDeskTracking() override;
+    void resumeDeskTracking() override;
+    int showDialogDeskAutoAdjustNotice() override;
+
+private:
+    Controller_& m_controller;
+};
+
+} // namespace gui

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "analysis/Listener.h"
+#include "analysis/handler/Base.h"
+#include "desk/Controller.h"
+#include "desk/driver/Linak.h"
+#include "desk/driver/Manual.h"
+#include "gui/Controller.h"
+#include "gui/ControllerSeams.h"
+#include "recorder/Listener.h"
+#include "state/postura/Machine.h"
+#include "support/LogCapture.h"
+#include "support/TempInstall.h"
+#include "support/desk/SimulatedCable.h"
+#include "support/desk/SimulatedHidBus.h"
+#include "support/gui/MessageBoxRecorder.h"
+#include "support/recorder/FakeInputSource.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace support::gui {
+
+// Seams that remember what the controller asked of the parts that are not built yet, and answer
+// the wizards as the test says.
+class RecordingSeams : public ::gui::ControllerSeams
+{
+public:
+    QStringList* calls = nullptr;
+    bool wizardAccepts = false;
+    // Stored by an accepted configuration wizard, as its last page would.
+    unsigned int wizardProgress = 100;
+
+    bool runConfigurationWizard() override;
+    void showWrongPosition() override { note(QStringLiteral("wrongPosition")); }
+    void showDeskError() override { note(QStringLiteral("deskError")); }
+    void synchronizeWithServer() override { note(QStringLiteral("synchronize")); }
+    void quitAfterServerSynchronization(QObject*) override { note(QStringLiteral("quitAfterSync")); }
+
+private:
+    void note(const QString& call)
+    {
+        if (calls)
+            *calls << call;
+    }
+};
+
+// Passes every desk-use event on and keeps its code.
+class DeskUseSpy : public analysis::handler::Base
+{
+public:
+    explicit DeskUseSpy(std::shared_ptr<analysis::handler::Base> next)
+        : m_next(std::move(next))
+    {
+    }
+    void handle(const analysis::EventPtr& event) override;
+    QList<int> codes;
+
+private:
+    std::shared_ptr<analysis::handler::Base> m_next;
+};
+
+// A controller on services of its own: a simulated desk cable (or none), a scripted input source,
+// a fresh state machine and analysis listener, an installation folder and a message-box recorder.
+// The controller is made by make(), after the test has written the settings it wants.
+class ControllerRig
+{
+public:
+    explicit ControllerRig(bool cablePlugged = true, int height = 7200);
+    ~ControllerRig();
+
+    // Stores a fresh settings record: configured with a connected desk at 7200/11000 unless changed.
+    static data::Settings configuredSettings();
+    static void storeSettings(const data::Settings& settings);
+
+    ::gui::Controller_& make();
+    ::gui::Controller_& controller() { return *m_controller; }
+    // Loads the driver that fits the bus now, as the first poll does.
+    void pollDesk();
+    void pulse(int n, bool active);
+    // The desk-use codes recorded since the last call.
+    QList<int> takeDeskUse();
+    ushort state() const { return machine->currentState(); }
+
+    support::LogCapture log;
+    // One installation for the whole test process: the configuration store keeps the path it
+    // was made with.
+    static support::TempInstall& install();
+    support::MessageBoxRecorder boxes;
+    std::shared_ptr<support::desk::SimulatedHidBus> bus = std::make_shared<support::desk::SimulatedHidBus>();
+    std::shared_ptr<support::desk::SimulatedCable> cable;
+    std::shared_ptr<::desk::driver::Manual> manual = std::make_shared<::desk::driver::Manual>();
+    std::shared_ptr<::desk::driver::Linak> linak;
+    std::unique_ptr<::desk::Controller_> desk;
+    support::FakeInputSource* input = nullptr;
+    std::unique_ptr<::recorder::Listener_> recorder;
+    std::unique_ptr<::state::postura::Machine> machine;
+    std::unique_ptr<::analysis::Listener_> analysis;
+    std::shared_ptr<DeskUseSpy> deskUse;
+    RecordingSeams* seams = nullptr;
+    QStringList calls;
+
+private:
+    std::unique_ptr<::gui::Controller_> m_controller;
+};
+
+} // namespace support::gui

@@ -1,0 +1,549 @@
+#include "ControllerRig.h"
+
+#include "core/Environment.h"
+#include "core/Logger.h"
+#include "data/ConfigurationDataStore.h"
+#include "data/Database.h"
+#include "data/SettingsDataStore.h"
+#include "gui/Actions.h"
+#include "gui/Application.h"
+#include "gui/SystemTrayIcon.h"
+#include "state/postura/Types.h"
+#include "support/FakeClock.h"
+#include "support/gui/AppTestMain.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QProcess>
+
+using namespace state::postura;
+using support::gui::ControllerRig;
+
+namespace {
+gui::Application& app()
+{
+    return *gui::Application::current();
+}
+
+// The command line of a first instance without options.
+void plainStart()
+{
+    QVERIFY(app().parseCommandLine({QStringLiteral("postura")}));
+}
+
+QStringList debugLines(const support::LogCapture& log, const QString& prefix)
+{
+    QStringList result;
+    for (const QString& line : log.messages())
+        if (line.startsWith(prefix))
+            result << line.mid(prefix.size());
+    return result;
+}
+
+QByteArray configurationFile()
+{
+    QFile file(core::Environment_::instance().configurationFilePath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString settingsText()
+{
+    QFile file(core::Environment_::instance().settingsFilePath());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+} // namespace
+
+class TestController : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        plainStart();
+        app().stopServer();
+    }
+
+    void startWithDeskRecordsStartThenCompleteAndMatchesTheHeight()
+    {
+        ControllerRig rig(true, 7200);
+        ControllerRig::storeSettings(ControllerRig::configuredSettings());
+        gui::Controller_& controller = rig.make();
+        QVERIFY(controller.initialize(app()));
+        rig.pollDesk();
+        QVERIFY(rig.desk->isConnected());
+        QCOMPARE(rig.takeDeskUse(), QList<int>{110});
+        // The first remote-session poll reports the local desktop before the start completes.
+        QTRY_COMPARE(rig.state(), ushort(STATE_SITTING));
+        QCOMPARE(rig.takeDeskUse(), (QList<int>{120, 131}));
+        QVERIFY(controller.trayIcon());
+        QCOMPARE(controller.trayIcon()->toolTip(), QStringLiteral("Korvane Postura"));
+        QStringList menu;
+        for (QAction* action : controller.contextMenu()->actions())
+            menu << action->text();
+        QCOMPARE(menu, (QStringList{"Adjust workstation", "Standby", "Display Status Panel", "History", "Settings",
+                                    "Sync with server", "Exit"}));
+        QVERIFY(rig.boxes.shown().isEmpty());
+    }
+
+    void startWithoutDeskRecordsNoDeskAndTheDisconnection()
+    {
+        ControllerRig rig(false);
+        ControllerRig::storeSettings(ControllerRig::configuredSettings());
+        gui::Controller_& controller = rig.make();
+        QVERIFY(controller.initialize(app()));
+        rig.pollDesk();
+        QTRY_VERIFY(rig.deskUse->codes.contains(130));
+        QCOMPARE(rig.state(), ushort(STATE_ERROR));
+        // The environment reports the local desktop once per process, at its first poll.
+        const QList<int> codes = rig.takeDeskUse();
+        QCOMPARE(codes, codes.contains(120) ? (QList<int>{110, 120, 140, 130, 140}) : (QList<int>{110, 130, 140}));
+        QCOMPARE(rig.calls, (QStringList{"deskError"}));
+        QCOMPARE(controller.trayIcon()->toolTip(), QStringLiteral("No desk connection"));
+        QVERIFY(!gui::action(gui::ActionTake)->isEnabled());
+        QVERIFY(!gui::action(gui::ActionStandby)->isEnabled());
+    }
+
+    void firstStartRecordsEverySettingBeforeTheStart()
+    {
+        QFile::remove(data::Database::dataFilePath());
+        ControllerRig rig;
+        ControllerRig::storeSettings(ControllerRig::configuredSettings());
+        gui::Controller_& controller = rig.make();
+        QVERIFY(!rig.analysis->hasSettingsChanges());
+        QVERIFY(controller.initialize(app()));
+        rig.analysis->persist();
+        QVERIFY(rig.analysis->hasSettingsChanges());
+    }
+
+    void waitsInTheTrayWhenConfigurationIsNotForced()
+    {
+        ControllerRig rig(false);
+        const QByteArray configurationText = configurationFile();
+        rig.install().writeFile(QStringLiteral("configuration.ini"), "ForceConfiguration=false\n"
+                                                                     "SupportURL=https://example.org/help\n"
+                                                                     "SupportContact=IT\n");
+        data::configuration(true);
+        data::Settings settings = ControllerRig::configuredSettings();
+        settings.setConfigurationProgress(40);
+        ControllerRig::storeSettings(settings);
+        gui::Controller_& controller = rig.make();
+        QVERIFY2(controller.initialize(app()), qPrintable(rig.boxes.texts().join('|') + rig.calls.join('|')));
+        QCOMPARE(controller.trayIcon()->toolTip(), QStringLiteral("Korvane Postura: Waiting for desk to be connected"));
+        QCOMPARE(controller.contextMenu()->actions(), (QList<QAction*>{gui::action(gui::ActionExit)}));
+        QMetaObject::invokeMethod(&controller, "onSystemTrayIconWaitForConfigurationClicked");
+        QCOMPARE(rig.boxes.texts(),
+                 (QStringList{"Waiting for desk to be connected.<br />Please <a href=\"https://example.org/help\">"
+                              "contact IT</a> for further assistance.<br /><br />"}));
+        QVERIFY(rig.calls.isEmpty());
+
+        // The desk arrives and the wizard is accepted: the full tray replaces the waiting one.
+        rig.seams->wizardAccepts = true;
+        rig.bus->addCable(QStringLiteral("/dev/hidraw3"), rig.cable);
+        rig.pollDesk();
+        QCOMPARE(rig.calls, (QStringList{"configurationWizard"}));
+        QCOMPARE(controller.trayIcon()->toolTip(), QStringLiteral("Korvane Postura"));
+        QCOMPARE(controller.contextMenu()->actions().size(), 7);
+        QCOMPARE(data::settings().ConfigurationVersion, 2u);
+        rig.install().writeFile(QStringLiteral("configuration.ini"), configurationText);
+        data::configuration(true);
+    }
+
+    void forcedConfigurationRunsTheWizard_data()
+    {
+        QTest::addColumn<bool>("accepts");
+        QTest::addColumn<bool>("result");
+        QTest::newRow("cancelled quits") << false << false;
+        QTest::newRow("accepted starts") << true << true;
+    }
+
+    void forcedConfigurationRunsTheWizard()
+    {
+        QFETCH(bool, accepts);
+        QFETCH(bool, result);
+        ControllerRig rig;
+        data::Settings settings = ControllerRig::configuredSettings();
+        settings.setConfigurationProgress(0);
+        ControllerRig::storeSettings(settings);
+        gui::Controller_& controller = rig.make();
+        rig.seams->wizardAccepts = accepts;
+        QCOMPARE(controller.initialize(app()), result);
+        QCOMPARE(rig.calls, (QStringList{"configurationWizard"}));
+        QCOMPARE(controller.isQuitting(), !accepts);
+        QCOMPARE(controller.trayIcon() != nullptr, accepts);
+        QCOMPARE(rig.takeDeskUse().contains(110), accepts);
+    }
+
+    void failedChecksShowTheirBox_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("log configuration")
+            << "log"
+            << "Korvane Postura could not find the log configuration file and cannot run without it. Please "
+               "ensure that Korvane Postura has access to the log configuration file.\n\n/nowhere/ptalog.xml";
+        QTest::newRow("configuration") << "configuration"
+                                       << "Korvane Postura could not find the configuration file and cannot run "
+                                          "without it. Please ensure that Korvane Postura has access to the "
+                                          "configuration file.\n\n%1configuration.ini";
+        QTest::newRow("integrity") << "integrity"
+                                   << "The user file failed an integrity check. Korvane Postura cannot start.";
+        QTest::newRow("installed instance")
+            << "installed"
+            << "The instance of Korvane Postura that you are running is not the installed instance on this computer. "
+               "Please make sure Korvane Postura is correctly installed and run only the installed instance.";
+    }
+
+    void failedChecksShowTheirBox()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, text);
+        ControllerRig rig;
+        ControllerRig::storeSettings(ControllerRig::configuredSettings());
+        gui::Controller_& controller = rig.make();
+        const QString logConfiguration = core::Logger_::instance().configurationFilePath();
+        const QByteArray configurationText = configurationFile();
+        const QString dataFile = data::Database::dataFilePath();
+        if (fault == QLatin1String("log"))
+            core::Logger_::instance().setConfigurationFilePath(QStringLiteral("/nowhere/ptalog.xml"));
+        if (fault == QLatin1String("configuration"))
+            QFile::remove(rig.install().filePath(QStringLiteral("configuration.ini")));
+        if (fault == QLatin1String("integrity")) {
+            QFile::remove(dataFile);
+            QFile file(dataFile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("SQLite format 3").append('\0').append(QByteArray(4080, 'x')));
+        }
+        if (fault == QLatin1String("installed"))
+            controller.setInstalledLocationSource([] { return QStringLiteral("C:\\Program Files (x86)\\X\\"); });
+
+        QVERIFY(!controller.initialize(app()));
+        core::Logger_::instance().setConfigurationFilePath(logConfiguration);
+        if (fault == QLatin1String("configuration"))
+            rig.install().writeFile(QStringLiteral("configuration.ini"), configurationText);
+        if (fault == QLatin1String("integrity"))
+            QFile::remove(dataFile);
+        QCOMPARE(rig.boxes.texts(), QStringList{text.arg(rig.install().folder())});
+        QCOMPARE(rig.boxes.shown().first().icon, QMessageBox::Critical);
+        QVERIFY(!controller.trayIcon());
+        QVERIFY(rig.takeDeskUse().isEmpty());
+    }
+
+    void installedInstanceMatchesTheInstallFolderExactly_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<bool>("passes");
+        // %1 is the install folder.
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("same folder") << QStringLiteral("%1") << true;
+        QTest::newRow("backslashes") << QStringLiteral("%1\\") << true;
+        QTest::newRow("other case") << QStringLiteral("%1POSTURA/") << false;
+        QTest::newRow("other folder") << QStringLiteral("/opt/postura/") << false;
+    }
+
+    void installedInstanceMatchesTheInstallFolderExactly()
+    {
+        QFETCH(QString, location);
+        QFETCH(bool, passes);
+        ControllerRig rig;
+        ControllerRig::storeSettings(ControllerRig::configuredSettings());
+        gui::Controller_& controller = rig.make();
+        QString recorded = location;
+        if (recorded.contains(QLatin1String("%1"))) {
+            QString folder = rig.install().folder();
+            if (recorded.endsWith(QLatin1Char('\\'))) {
+                folder.chop(1);
+                folder.replace(QLatin1Char('/'), QLatin1Char('\\'));
+            }
+            recorded = recorded.arg(folder);
+        }
+        controller.setInstalledLocationSource([=] { return recorded; });
+        QCOMPARE(controller.initialize(app()), passes);
+        QCOMPARE(rig.boxes.shown().isEmpty(), passes);
+        // The nic option skips the check.
+        if (!passes) {
+            ControllerRig again;
+            gui::Controller_& other = again.make();
+            other.setInstalledLocationSource([] { return QStringLiteral("/opt/postura/"); });
+            QVERIFY(app().parseCommandLine({QStringLiteral("postura"), QStringLiteral("--nic")}));
+            QVERIFY(other.initialize(app()));
+        }
+    }
+
+    void messageStartsEndWithoutTouchingTheSettings_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("helperHears");
+        QTest::newRow("quit") << QStringList{"postura", "-q"} << "message 1";
+        QTest::newRow("uninstall") << QStringList{"postura", "-u"} << "message 2";
+        QTest::newRow("second instance") << QStringList{"postura"} << QString();
+    }
+
+    void messageStartsEndWithoutTouchingTheSettings()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, helperHears);
+        ControllerRig rig;
+        data::Settings settings = ControllerRig::configuredSettings();
+        ControllerRig::storeSettings(settings);
+        // A stored value that loadSettings would change on its way: a first-run user.
+        QFile::remove(core::Environment_::instance().settingsFilePath());
+        data::settings(true);
+        const QString before = settingsText();
+
+        QProcess running;
+        running.setProgram(QStringLiteral(POSTURA_APP_HELPER));
+        running.start();
+        QVERIFY(running.waitForReadyRead(10000));
+        QCOMPARE(running.readLine().trimmed(), QByteArray("first"));
+
+        QVERIFY(app().initialize(arguments));
+        QVERIFY(app().otherInstanceRunning());
+        gui::Controller_& controller = rig.make();
+        QVERIFY(!controller.initialize(app()));
+        QVERIFY(rig.boxes.shown().isEmpty());
+        QCOMPARE(settingsText(), before);
+        if (!helperHears.isEmpty()) {
+            QTRY_VERIFY(running.canReadLine() || running.waitForReadyRead(100));
+            QCOMPARE(QString::fromLatin1(running.readLine().trimmed()), helperHears);
+        }
+        running.kill();
+        running.waitForFinished();
+    }
+
+    void quitOptionWithoutRunningInstanceSendsNothing()
+    {
+        ControllerRig rig;
+        QVERIFY(app().initialize({QStringLiteral("postura"), QStringLiteral("-q")}));
+        QVERIFY(!app().otherInstanceRunning());
+        gui::Controller_& controller = rig.make();
+        QVERIFY(!controller.initialize(app()));
+        QVERIFY(!controller.trayIcon());
+        app().stopServer();
+    }
+
+    void inputOptionClearsBlockInput()
+    {
+        ControllerRig rig;
+        ControllerRig::storeSettings(ControllerRig::configuredSettings());
+        QVERIFY(app().parseCommandLine({QStringLiteral("postura"), QStringLiteral("--input")}));
+        gui::Controller_& controller = rig.make();
+        QVERIFY(controller.blockInput());
+        QVERIFY(controller.initialize(app()));
+        QVERIFY(!controller.blockInput());
+    }
+
+    void legacyGoalsBecomeDurations_data()
+    {
+        QTest::addColumn<QByteArray>("goals");
+        QTest::addColumn<uint>("sitting");
+        QTest::addColumn<uint>("standing");
+        // As the earlier version stored them: one-based indexes.
+        QTest::newRow("20 minutes, 25 %") << QByteArray("12,5") << 15u << 5u;
+        QTest::newRow("120 minutes, 90 %") << QByteArray("1,18") << 12u << 108u;
+        QTest::newRow("none") << QByteArray() << 33u << 22u;
+    }
+
+    void legacyGoalsBecomeDurations()
+    {
+        QFETCH(QByteArray, goals);
+        QFETCH(uint, sitting);
+        QFETCH(uint, standing);
+        ControllerRig rig;
+        data::Settings settings = ControllerRig::configuredSettings();
+        settings.setSittingDuration(33);
+        settings.setStandingDuration(22);
+        ControllerRig::storeSettings(settings);
+        {
+            QSettings ini(core::Environment_::instance().settingsFilePath(), QSettings::IniFormat);
+            const QList<QByteArray> pair = goals.split(',');
+            if (pair.size() == 2) {
+                ini.setValue(QStringLiteral("Settings/PosturaTimeGoal"), QString::fromLatin1(pair.at(0)));
+                ini.setValue(QStringLiteral("Settings/StandPercentageGoal"), QString::fromLatin1(pair.at(1)));
+            }
+        }
+        data::settings(true);
+        gui::Controller_& controller = rig.make();
+        data::Settings loaded;
+        controller.loadSettings(loaded);
+        QCOMPARE(loaded.SittingDuration, sitting);
+        QCOMPARE(loaded.StandingDuration, standing);
+        QCOMPARE(data::settings().SittingDuration, sitting);
+    }
+
+    void reminderLevelChangeIsRecordedBeforeItIsStored()
+    {
+        ControllerRig rig;
+        data::Settings settings = ControllerRig::configuredSettings();
+        settings.setReminderLevel(0);
+        ControllerRig::storeSettings(settings);
+        gui::Controller_& controller = rig.make();
+        QVERIFY(controller.updateReminderLevel());
+        QCOMPARE(data::settings().ReminderLevel, 1u);
+        rig.analysis->persist();
+        QVERIFY(rig.analysis->hasSettingsChanges());
+        QVERIFY(!controller.updateReminderLevel());
+    }
+
+    void standbyEndsAtTheNextTwoOClock_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QDateTime>("end");
+        const QDate day(2026, 3, 2);
+        QTest::newRow("01:59:30") << QDateTime(day, QTime(1, 59, 30)) << QDateTime(day, QTime(2, 0));
+        QTest::newRow("02:00:01") << QDateTime(day, QTime(2, 0, 1)) << QDateTime(day.addDays(1), QTime(2, 0));
+        QTest::newRow("23:00") << QDateTime(day, QTime(23, 0)) << QDateTime(day.addDays(1), QTime(2, 0));
+    }
+
+    void standbyEndsAtTheNextTwoOClock()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(QDateTime, end);
+        ControllerRig rig;
+        ControllerRig::storeSettings(ControllerRig::configuredSettings());
+        gui::Controller_& controller = rig.make();
+        QVERIFY(controller.initialize(app()));
+        rig.pollDesk();
+        QTRY_COMPARE(rig.state(), ushort(STATE_SITTING));
+        support::FakeClock clock(now);
+        gui::triggerAction(gui::ActionStandby, true);
+        QCOMPARE(controller.standbyEnd(), end);
+        QVERIFY(rig.machine->isSuspended());
+        QCOMPARE(gui::action(gui::ActionStandby)->text(), QStringLiteral("Resume"));
+        QCOMPARE(controller.trayIcon()->toolTip(),
+                 QStringLiteral("On standby. Right click and select Resume to continue."));
+        clock.set(end);
+        rig.machine->onPulse();
+        QVERIFY(rig.machine->isSuspended());
+        clock.advanceMSecs(1);
+        rig.machine->onPulse();
+        QVERIFY(!rig.machine->isSuspended());
+        QCOMPARE(gui::action(gui::ActionStandby)->text(), QStringLiteral("Standby"));
+        QCOMPARE(controller.trayIcon()->toolTip(), QStringLiteral("Korvane Postura"));
+    }
+
+    void configurationStateDisablesTheMenu()
+    {
+        ControllerRig rig;
+        ControllerRig::storeSettings(ControllerRig::configuredSettings());
+        gui::Controller_& controller = rig.make();
+        QVERIFY(controller.initialize(app()));
+        rig.pollDesk();
+        QTRY_COMPARE(rig.state(), ushort(STATE_SITTING));
+        QVERIFY(gui::action(gui::ActionTake)->isEnabled());
+        rig.machine->doSwitchTo(STATE_DESK_CONFIGURATION);
+        for (const gui::ActionId id :
+             {gui::ActionTake, gui::ActionStandby, gui::ActionHistory, gui::ActionSettings, gui::ActionExit})
+            QVERIFY2(!gui::action(id)->isEnabled(), qPrintable(QString::number(id)));
+        QVERIFY(!gui::action(gui::ActionDisplayStatusPanel)->isVisible());
+        QVERIFY(!gui::action(gui::ActionSynchronize)->isVisible());
+    }
+
+    void startPositionPresetNeverCountsABreak_data()
+    {
+        QTest::addColumn<uint>("timerMode");
+        QTest::newRow("computer use") << 1u;
+        QTest::newRow("elapsed time") << 0u;
+    }
+
+    void startPositionPresetNeverCountsABreak()
+    {
+        QFETCH(uint, timerMode);
+        ControllerRig rig(true, 7200);
+        data::Settings settings = ControllerRig::configuredSettings();
+        settings.setStartPosition(START_POSITION_STAND);
+        settings.setTimerMode(timerMode);
+        ControllerRig::storeSettings(settings);
+        gui::Controller_& controller = rig.make();
+        QVERIFY(controller.initialize(app()));
+        rig.pollDesk();
+        QTRY_COMPARE(rig.state(), ushort(STATE_SITTING));
+        rig.takeDeskUse();
+        rig.pulse(1, true);
+        QCOMPARE(rig.state(), ushort(STATE_WARNING));
+        QVERIFY(!rig.takeDeskUse().contains(158));
+    }
+
+    void wrongHeightIsTakenFromTheMidpoint_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<ushort>("posture");
+        QTest::newRow("9100 sitting") << 9100 << ushort(DESK_POSITION_SITTING);
+        QTest::newRow("9101 standing") << 9101 << ushort(DESK_POSITION_STANDING);
+    }
+
+    void wrongHeightIsTakenFromTheMidpoint()
+    {
+        QFETCH(int, height);
+        QFETCH(ushort, posture);
+        ControllerRig rig(true, height);
+        ControllerRig::storeSettings(ControllerRig::configuredSettings());
+        gui::Controller_& controller = rig.make();
+        QVERIFY(controller.initialize(app()));
+        rig.pollDesk();
+        QTRY_COMPARE(rig.state(), ushort(STATE_WRONG));
+        QCOMPARE(rig.machine->deskPosition(), posture);
+        QVERIFY(rig.calls.contains(QStringLiteral("wrongPosition")));
+    }
+
+    void heightBetweenOpensTakingUnlessTrackingIsSuspended()
+    {
+        ControllerRig rig(true, 7200);
+        ControllerRig::storeSettings(ControllerRig::configuredSettings());
+        gui::Controller_& controller = rig.make();
+        QVERIFY(controller.initialize(app()));
+        rig.pollDesk();
+        QTRY_COMPARE(rig.state(), ushort(STATE_SITTING));
+        rig.cable->setHeight(9000);
+        controller.suspendDeskTracking();
+        QTest::qWait(100);
+        QCOMPARE(rig.state(), ushort(STATE_SITTING));
+        controller.resumeDeskTracking();
+        rig.cable->setHeight(9050);
+        QTRY_COMPARE(rig.state(), ushort(STATE_TAKING));
+    }
+
+    void quitRunsTheShutdownInOrder_data()
+    {
+        QTest::addColumn<bool>("exit");
+        QTest::addColumn<int>("event");
+        QTest::newRow("Exit") << true << 100;
+        QTest::newRow("quit message") << false << 101;
+    }
+
+    void quitRunsTheShutdownInOrder()
+    {
+        QFETCH(bool, exit);
+        QFETCH(int, event);
+        ControllerRig rig;
+        ControllerRig::storeSettings(ControllerRig::configuredSettings());
+        gui::Controller_& controller = rig.make();
+        QVERIFY(controller.initialize(app()));
+        rig.pollDesk();
+        QTRY_COMPARE(rig.state(), ushort(STATE_SITTING));
+        rig.takeDeskUse();
+        rig.log.clear();
+        if (exit)
+            controller.onQuit();
+        else
+            controller.onApplicationMessageReceived(gui::Application::MessageQuit);
+        QCOMPARE(controller.isQuitting(), exit);
+        QMetaObject::invokeMethod(qApp, "aboutToQuit");
+        QCOMPARE(rig.takeDeskUse(), QList<int>{event});
+        QStringList shutdown = debugLines(rig.log, QStringLiteral("gui.Controller: "));
+        shutdown = shutdown.mid(shutdown.indexOf(QStringLiteral("Entering onAboutToQuit.")));
+        QCOMPARE(shutdown.filter(QRegularExpression("^(Persisting|Stopping|Closing|Deactivating) ")),
+                 (QStringList{"Persisting analysis data.", "Persisting state machine.", "Stopping state machine.",
+                              "Closing all dialogs.", "Closing main and status dialogs.", "Closing the system tray.",
+                              "Deactivating desk controller."}));
+        QVERIFY(!rig.machine->isEnabled());
+        QVERIFY(!controller.trayIcon());
+        QVERIFY(!rig.desk->hasDriver());
+        QVERIFY(!data::SettingsDataStore_::instance().stateMachineState().isEmpty());
+        QCoreApplication::processEvents();
+    }
+};
+
+POSTURA_TEST_APP_MAIN(TestController)
+#include "test_controller.moc"
