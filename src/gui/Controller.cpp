@@ -6,6 +6,7 @@
 #include "core/Environment.h"
 #include "core/Log.h"
 #include "core/Logger.h"
+#include "core/Manager.h"
 #include "data/ConfigurationDataStore.h"
 #include "data/Database.h"
 #include "data/SettingsDataStore.h"
@@ -108,6 +109,8 @@ Controller_::Controller_(const Services& services, std::unique_ptr<ControllerSea
     , m_takeOverTimer(new QTimer(this))
     , m_installedLocation(&platform::installedLocation)
 {
+    // The action registry must outlive the controller, whose destructor empties it.
+    core::Manager<QAction*>::instance();
     m_monitorOnlyDeskTracker->setObjectName(QStringLiteral("monitorOnlyDeskTracker"));
     m_monitorOnlyDeskTracker->setInterval(kMonitorOnlyDeskTrackerMs);
     connect(m_monitorOnlyDeskTracker, SIGNAL(timeout()), this, SLOT(onTimerMonitorOnlyDeskTrackerTimeout()));
