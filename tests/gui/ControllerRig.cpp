@@ -30,11 +30,11 @@ bool RecordingSeams::runConfigurationWizard()
     return wizardAccepts;
 }
 
-void DeskUseSpy::handle(const analysis::EventPtr& event)
+void DeskUseSpy::handle(const ::analysis::EventPtr& event)
 {
     if (event->type() == static_cast<int>(analysis::event::Type::DeskUse))
         codes << static_cast<const analysis::event::DeskUse&>(*event).eventType();
-    m_next->handle(event);
+    ::analysis::handler::DeskUse::handle(event);
 }
 
 support::TempInstall& ControllerRig::install()
@@ -43,7 +43,7 @@ support::TempInstall& ControllerRig::install()
     return installation;
 }
 
-ControllerRig::ControllerRig(bool cablePlugged, int height)
+ControllerRig::ControllerRig(bool cablePlugged, int height, bool programDesk)
     : cable(std::make_shared<support::desk::SimulatedCable>(height))
     , linak(std::make_shared<::desk::driver::Linak>(nullptr, bus))
 {
@@ -53,10 +53,17 @@ ControllerRig::ControllerRig(bool cablePlugged, int height)
         bus->addCable(kCablePath, cable);
     cable->setSpeed(40000);
     linak->setRetryPause(0);
-    desk = std::make_unique<::desk::Controller_>(bus, nullptr);
+    if (programDesk) {
+        desk = &::desk::Controller_::instance();
+    } else {
+        ownDesk = std::make_unique<::desk::Controller_>(bus, nullptr);
+        desk = ownDesk.get();
+    }
     desk->setConnectionSignalDelay(0);
     desk->addDriver(0, manual);
     desk->addDriver(1, linak);
+    if (programDesk)
+        desk->setDriver(linak, kCablePath);
 
     auto source = std::make_unique<support::FakeInputSource>();
     input = source.get();
@@ -70,10 +77,10 @@ ControllerRig::ControllerRig(bool cablePlugged, int height)
     analysis = std::make_unique<analysis::Listener_>();
     analysis::initialize(*analysis);
     const int deskUseType = static_cast<int>(analysis::event::Type::DeskUse);
-    deskUse = std::make_shared<DeskUseSpy>(analysis->handler(deskUseType));
+    deskUse = std::make_shared<DeskUseSpy>();
     analysis->setHandler(deskUseType, deskUse);
     analysis::ProducerSources sources;
-    sources.desk = desk.get();
+    sources.desk = desk;
     sources.listener = analysis.get();
     analysis::setProducerSources(sources);
 }
@@ -81,6 +88,8 @@ ControllerRig::ControllerRig(bool cablePlugged, int height)
 ControllerRig::~ControllerRig()
 {
     m_controller.reset();
+    if (!ownDesk)
+        desk->setDriver(nullptr, QString());
     analysis::setProducerSources(analysis::ProducerSources());
 }
 
@@ -112,7 +121,7 @@ void ControllerRig::storeSettings(const data::Settings& settings)
     seams->calls = &calls;
     ::gui::Controller_::Services services;
     services.machine = machine.get();
-    services.desk = desk.get();
+    services.desk = desk;
     services.recorder = recorder.get();
     services.analysis = analysis.get();
     m_controller = std::make_unique<::gui::Controller_>(services, std::move(recording));
@@ -122,15 +131,17 @@ void ControllerRig::storeSettings(const data::Settings& settings)
 
 void ControllerRig::pollDesk()
 {
-    QMetaObject::invokeMethod(desk.get(), "onTimerQueryTimeout");
+    QMetaObject::invokeMethod(desk, "onTimerQueryTimeout");
     QCoreApplication::processEvents();
 }
 
 void ControllerRig::pulse(int n, bool active)
 {
     for (int i = 0; i < n; ++i) {
-        if (active)
+        if (active) {
             input->key(0x20, true);
+            input->key(0x20, false);
+        }
         machine->onPulse();
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "analysis/Listener.h"
-#include "analysis/handler/Base.h"
+#include "analysis/handler/DeskUse.h"
 #include "desk/Controller.h"
 #include "desk/driver/Linak.h"
 #include "desk/driver/Manual.h"
@@ -46,19 +46,12 @@ private:
     }
 };
 
-// Passes every desk-use event on and keeps its code.
-class DeskUseSpy : public analysis::handler::Base
+// The program's desk-use handler that also keeps the code of every event.
+class DeskUseSpy : public ::analysis::handler::DeskUse
 {
 public:
-    explicit DeskUseSpy(std::shared_ptr<analysis::handler::Base> next)
-        : m_next(std::move(next))
-    {
-    }
-    void handle(const analysis::EventPtr& event) override;
+    void handle(const ::analysis::EventPtr& event) override;
     QList<int> codes;
-
-private:
-    std::shared_ptr<analysis::handler::Base> m_next;
 };
 
 // A controller on services of its own: a simulated desk cable (or none), a scripted input source,
@@ -67,7 +60,9 @@ private:
 class ControllerRig
 {
 public:
-    explicit ControllerRig(bool cablePlugged = true, int height = 7200);
+    // With programDesk the program's own desk controller is used (the dialogs reach that one),
+    // with the Linak driver loaded on the simulated cable.
+    explicit ControllerRig(bool cablePlugged = true, int height = 7200, bool programDesk = false);
     ~ControllerRig();
 
     // Stores a fresh settings record: configured with a connected desk at 7200/11000 unless changed.
@@ -92,7 +87,8 @@ public:
     std::shared_ptr<support::desk::SimulatedCable> cable;
     std::shared_ptr<::desk::driver::Manual> manual = std::make_shared<::desk::driver::Manual>();
     std::shared_ptr<::desk::driver::Linak> linak;
-    std::unique_ptr<::desk::Controller_> desk;
+    std::unique_ptr<::desk::Controller_> ownDesk;
+    ::desk::Controller_* desk = nullptr;
     support::FakeInputSource* input = nullptr;
     std::unique_ptr<::recorder::Listener_> recorder;
     std::unique_ptr<::state::postura::Machine> machine;

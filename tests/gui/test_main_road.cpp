@@ -1,0 +1,75 @@
+#include "ControllerRig.h"
+
+#include "data/Database.h"
+#include "data/SettingsDataStore.h"
+#include "gui/dialog/Taking.h"
+#include "gui/dialog/Warning.h"
+#include "state/postura/Types.h"
+#include "support/gui/AppTestMain.h"
+
+#include <QDate>
+
+using namespace state::postura;
+using support::gui::ControllerRig;
+
+// The typical road in one process: the user works sitting, the period runs out, the reminder
+// shows, a click on it opens the adjust-workstation dialog, Space drives the desk up, the dialog
+// closes and the machine is standing; the data file then holds the road.
+class TestMainRoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sittingReminderTakingStanding()
+    {
+        QVERIFY(gui::Application::current()->parseCommandLine({QStringLiteral("postura")}));
+        ControllerRig rig(true, 7200, true);
+        data::Settings settings = ControllerRig::configuredSettings();
+        settings.setDeskAutoAdjust(0);
+        settings.setSittingDuration(1);
+        ControllerRig::storeSettings(settings);
+        gui::Controller_& controller = rig.make();
+        QVERIFY(controller.initialize(*gui::Application::current()));
+        QTRY_COMPARE(rig.state(), ushort(STATE_SITTING));
+
+        // A minute of typing, pulse by pulse.
+        for (int i = 0; i < 65 && rig.state() == STATE_SITTING; ++i)
+            rig.pulse(1, true);
+        QCOMPARE(rig.machine->timerValue(TIMER_SITTING) >= 59, true);
+        QCOMPARE(rig.state(), ushort(STATE_WARNING));
+        gui::dialog::Warning* warning = controller.dialogWarning();
+        QVERIFY(warning);
+        QTRY_VERIFY(warning->isVisible());
+
+        QMetaObject::invokeMethod(warning, "onLabelImageClicked");
+        QTRY_COMPARE(rig.state(), ushort(STATE_TAKING));
+        QVERIFY(!warning->isVisible());
+        gui::dialog::Taking* taking = controller.dialogTaking();
+        QVERIFY(taking);
+        QTRY_VERIFY(taking->isVisible());
+        QVERIFY(!controller.isDeskTracking());
+
+        QTest::keyPress(taking, Qt::Key_Space);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.cable->height(), 11000, 5000);
+        QTest::keyRelease(taking, Qt::Key_Space);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.state(), ushort(STATE_STANDING), 5000);
+        QVERIFY(!taking->isVisible());
+        QVERIFY(controller.isDeskTracking());
+
+        rig.pulse(5, true);
+        rig.analysis->persist();
+        QVector<data::record::DeskUse> deskUse;
+        QVERIFY(data::Database::openDataFile()->selectDeskUse(QDate::currentDate(), deskUse));
+        QList<unsigned int> codes;
+        for (const data::record::DeskUse& row : deskUse)
+            codes << row.EventType;
+        QVERIFY(codes.contains(157) && codes.contains(155));
+        QVERIFY(codes.indexOf(157) < codes.indexOf(155));
+        QVector<data::record::ComputerUse> computerUse;
+        QVERIFY(data::Database::openDataFile()->selectComputerUse(QDate::currentDate(), computerUse));
+        QVERIFY(!computerUse.isEmpty());
+    }
+};
+
+POSTURA_TEST_APP_MAIN(TestMainRoad)
+#include "test_main_road.moc"
