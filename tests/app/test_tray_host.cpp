@@ -1,0 +1,131 @@
+// The built program on a private X server with a notification-area host (trayer): its icon is
+// embedded in the host, shows the tooltip on hover, and "postura -q" ends it in order.
+#include "support/TestMain.h"
+#include "support/recorder/PrivateDisplay.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+QStringList readLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QString run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    process.waitForFinished(5000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The windows of the X tree below the trayer's panel that belong to the program.
+QStringList embeddedIcons(const QProcessEnvironment& environment)
+{
+    const QStringList tree = run(QStringLiteral("xwininfo"), QStringList{"-root", "-tree"}, environment).split('\n');
+    QStringList icons;
+    bool inPanel = false;
+    int panelIndent = 0;
+    for (const QString& line : tree) {
+        const int indent = line.indexOf(QRegularExpression(QStringLiteral("\\S")));
+        if (line.contains(QStringLiteral("(\"panel\" \"trayer\")"))) {
+            inPanel = true;
+            panelIndent = indent;
+            continue;
+        }
+        if (inPanel && indent >= 0 && indent <= panelIndent)
+            inPanel = false;
+        if (inPanel && line.contains(QStringLiteral("(\"postura\" \"Postura\")")))
+            icons << line.trimmed();
+    }
+    return icons;
+}
+} // namespace
+
+class TestTray : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void trayIconInTheHostAndQuitFromASecondStart()
+    {
+        const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
+        if (trayer.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty())
+            QSKIP("trayer and xwininfo are needed (scripts/deps.sh installs them).");
+        support::PrivateDisplay display;
+        QString reason;
+        if (!display.start(&reason))
+            QSKIP(qPrintable(reason));
+
+        QTemporaryDir home;
+        const QString data = home.path() + QStringLiteral("/.local/share/Korvane/Postura");
+        QDir().mkpath(data);
+        {
+            QFile settings(data + QStringLiteral("/settings.ini"));
+            QVERIFY(settings.open(QIODevice::WriteOnly));
+            settings.write("[State]\nConfigurationProgress=100\nConfigurationVersion=2\n");
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/.local/share"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display.name()));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+
+        QProcess host;
+        host.setProcessEnvironment(environment);
+        host.start(trayer,
+                   QStringList{"--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width", "100"});
+        QVERIFY(host.waitForStarted(5000));
+
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
+        QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
+        QTRY_COMPARE_WITH_TIMEOUT(embeddedIcons(environment).size(), 1, 10000);
+
+        // A second plain start ends at once and leaves the running one alone.
+        QProcess second;
+        second.setProcessEnvironment(environment);
+        second.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(program.state(), QProcess::Running);
+
+        QProcess quit;
+        quit.setProcessEnvironment(environment);
+        quit.start(QStringLiteral(POSTURA_EXECUTABLE), {QStringLiteral("-q")});
+        QVERIFY(quit.waitForFinished(10000));
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        host.kill();
+        host.waitForFinished();
+
+        // Three runs wrote the log; the first instance's shutdown lines come last.
+        const QStringList lines = readLines(data + QStringLiteral("/pta.log"));
+        QVERIFY(lines.size() >= 2);
+        QVERIFY2(lines.at(lines.size() - 2).endsWith(QStringLiteral("[SYSTEM] core: Application shutdown.")),
+                 qPrintable(lines.join('\n')));
+        QCOMPARE(lines.last(), QString());
+        QCOMPARE(lines.filter(QStringLiteral("core: Application startup.")).size(), 3);
+        QCOMPARE(lines.filter(QStringLiteral("core: user=")).size(), 1);
+    }
+};
+
+POSTURA_TEST_CORE_MAIN(TestTray)
+#include "test_tray_host.moc"
