@@ -125,6 +125,55 @@ private slots:
         QCOMPARE(lines.filter(QStringLiteral("core: Application startup.")).size(), 3);
         QCOMPARE(lines.filter(QStringLiteral("core: user=")).size(), 1);
     }
+
+    // A restart starts the new instance with -m while the old one still runs; once the old one
+    // is gone the new one answers the next start.
+    void restartedInstanceTakesOverTheInstanceName()
+    {
+        QTemporaryDir home;
+        const QString data = home.path() + QStringLiteral("/.local/share/Korvane/Postura");
+        QDir().mkpath(data);
+        {
+            QFile settings(data + QStringLiteral("/settings.ini"));
+            QVERIFY(settings.open(QIODevice::WriteOnly));
+            settings.write("[State]\nConfigurationProgress=100\nConfigurationVersion=2\n");
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/.local/share"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        const auto start = [&](QProcess& process, const QStringList& arguments) {
+            process.setProcessEnvironment(environment);
+            process.start(QStringLiteral(POSTURA_EXECUTABLE), arguments);
+            return process.waitForStarted(5000);
+        };
+        const auto logged = [&](const QString& text) {
+            return readLines(data + QStringLiteral("/pta.log")).filter(text).size();
+        };
+
+        QProcess old;
+        QVERIFY(start(old, {}));
+        QTRY_COMPARE_WITH_TIMEOUT(logged(QStringLiteral("core: language=")), 1, 10000);
+        QProcess restarted;
+        QVERIFY(start(restarted, {QStringLiteral("-m")}));
+        // A second instance writes nothing early; give it the time to reach its event loop.
+        QTest::qWait(1000);
+
+        QProcess quitOld;
+        QVERIFY(start(quitOld, {QStringLiteral("-q")}));
+        QVERIFY(old.waitForFinished(10000));
+        QCOMPARE(restarted.state(), QProcess::Running);
+
+        // Within the bounded wait the restarted instance listens under the name.
+        QTest::qWait(1500);
+        QProcess quitRestarted;
+        QVERIFY(start(quitRestarted, {QStringLiteral("-q")}));
+        QVERIFY(quitRestarted.waitForFinished(10000));
+        QVERIFY(restarted.waitForFinished(10000));
+        QCOMPARE(restarted.exitCode(), 0);
+    }
 };
 
 POSTURA_TEST_CORE_MAIN(TestTray)
