@@ -16,7 +16,11 @@ namespace gui {
 bool initialize(Application& application)
 {
     Languages::initialize();
-    Languages::installUserLanguage(QLocale::system().language());
+    // An instance that only passes a message to the running one, or ends at once, must leave
+    // settings.ini to that one.
+    const bool endsAtOnce = application.otherInstanceRunning() || application.testOption(Application::OptionQuit) ||
+                            application.testOption(Application::OptionUninstall);
+    Languages::installUserLanguage(QLocale::system().language(), !endsAtOnce);
     MessageBox::initialize();
     initializeColors();
     initializeFonts();

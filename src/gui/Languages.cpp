@@ -113,7 +113,7 @@ LanguageInfo Languages::languageInfo(QLocale::Language language)
     return core::Manager<LanguageInfo>::instance().get(static_cast<ushort>(language));
 }
 
-void Languages::installUserLanguage(QLocale::Language systemLanguage)
+void Languages::installUserLanguage(QLocale::Language systemLanguage, bool store)
 {
     data::Settings settings = data::settings(true);
     if (loadLanguage(static_cast<QLocale::Language>(settings.Language)))
@@ -125,6 +125,8 @@ void Languages::installUserLanguage(QLocale::Language systemLanguage)
         language = QLocale::English;
         loadLanguage(language);
     }
+    if (!store)
+        return;
     settings.setLanguage(static_cast<unsigned int>(language));
     data::setSettings(settings, true);
 }

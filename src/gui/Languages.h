@@ -19,8 +19,8 @@ public:
     // An entry with language 0 and empty texts when the language is not registered.
     static LanguageInfo languageInfo(QLocale::Language language);
     // Installs the language stored in the settings, else the system's, else English, and stores
-    // the one used when the stored one could not be loaded.
-    static void installUserLanguage(QLocale::Language systemLanguage);
+    // the one used when the stored one could not be loaded and store is set.
+    static void installUserLanguage(QLocale::Language systemLanguage, bool store = true);
     // Removes the installed translator and every registered language (tests use several).
     static void reset();
 };

@@ -1,3 +1,4 @@
+#include "core/Environment.h"
 #include "core/Manager.h"
 #include "data/SettingsDataStore.h"
 #include "gui/Languages.h"
@@ -38,6 +39,12 @@ private:
         }
         gui::Languages::reset();
         gui::Languages::initialize();
+    }
+
+    static QByteArray settingsFileContent()
+    {
+        QFile file(core::Environment_::instance().settingsFilePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     static QString yes() { return QCoreApplication::translate("gui::MessageBox", "Yes"); }
@@ -196,6 +203,16 @@ private slots:
         QCOMPARE(data::settings(true).Language, storedAfter);
         QCOMPARE(TestLanguages::yes(), yes);
         QCOMPARE(capture.messages().filter(QStringLiteral("Language not supported")).size(), unsupportedLines);
+    }
+
+    void userLanguageNotStoredWhenAsked()
+    {
+        install({QStringLiteral("English")});
+        storeLanguage(QLocale::Swahili); // no translation of it is installed
+        const QByteArray before = settingsFileContent();
+        gui::Languages::installUserLanguage(QLocale::English, false);
+        QCOMPARE(TestLanguages::yes(), QStringLiteral("Yes"));
+        QCOMPARE(settingsFileContent(), before);
     }
 
     void messageBoxCaptionsComeFromTheTranslation()
