@@ -8,6 +8,10 @@
 
 int main(int argc, char* argv[])
 {
+    // Nothing in the program draws with OpenGL; without this the X11 platform loads the whole GL
+    // stack (software rasteriser and LLVM, some 50 MB) when the first window appears.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
     gui::Application application(argc, argv);
     QCoreApplication::setOrganizationName(QString::fromLatin1(core::kOrganizationName));
     QCoreApplication::setOrganizationDomain(QString::fromLatin1(core::kOrganizationDomain));
