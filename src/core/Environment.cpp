@@ -1,5 +1,6 @@
 #include "core/Environment.h"
 
+#include "core/IniText.h"
 #include "core/SystemSignals.h"
 #include "platform/network/NetworkLocation.h"
 #include "platform/session/RemoteSession.h"
@@ -30,14 +31,6 @@ bool endsInSeparator(const QString& path)
     return path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'));
 }
 
-// INI text values with unquoted commas come back as lists; the text is what was meant.
-QString iniText(const QSettings& ini, const QString& key)
-{
-    const QVariant value = ini.value(key);
-    if (value.type() == QVariant::StringList)
-        return value.toStringList().join(QLatin1Char(','));
-    return value.toString();
-}
 } // namespace
 
 Environment_& Environment_::instance()

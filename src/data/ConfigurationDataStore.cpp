@@ -1,8 +1,8 @@
 #include "data/ConfigurationDataStore.h"
 
 #include "core/Environment.h"
+#include "core/IniText.h"
 #include "core/Log.h"
-#include "data/IniText.h"
 #include "data/TraceScope.h"
 
 #include <QSettings>
@@ -27,17 +27,17 @@ public:
     unsigned int number(const char* key, unsigned int absent) const
     {
         const QString name = QLatin1String(key);
-        return m_ini.contains(name) ? iniText(m_ini, name).toUInt() : absent;
+        return m_ini.contains(name) ? core::iniText(m_ini, name).toUInt() : absent;
     }
     bool flag(const char* key, bool absent) const
     {
         const QString name = QLatin1String(key);
-        return m_ini.contains(name) ? QVariant(iniText(m_ini, name)).toBool() : absent;
+        return m_ini.contains(name) ? QVariant(core::iniText(m_ini, name)).toBool() : absent;
     }
     QString text(const char* key, const QString& absent = QString()) const
     {
         const QString name = QLatin1String(key);
-        return m_ini.contains(name) ? iniText(m_ini, name) : absent;
+        return m_ini.contains(name) ? core::iniText(m_ini, name) : absent;
     }
 
 private:

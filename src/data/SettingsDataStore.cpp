@@ -1,8 +1,8 @@
 #include "data/SettingsDataStore.h"
 
 #include "core/Environment.h"
+#include "core/IniText.h"
 #include "core/Log.h"
-#include "data/IniText.h"
 #include "data/TraceScope.h"
 
 #include <QSettings>
@@ -67,16 +67,16 @@ struct Loader
     void number(const char* key, unsigned int&, void (Settings::*set)(unsigned int), unsigned int absent) const
     {
         const QString name = QLatin1String(key);
-        (settings.*set)(ini.contains(name) ? iniText(ini, name).toUInt() : absent);
+        (settings.*set)(ini.contains(name) ? core::iniText(ini, name).toUInt() : absent);
     }
     void flag(const char* key, bool&, void (Settings::*set)(bool), bool absent) const
     {
         const QString name = QLatin1String(key);
-        (settings.*set)(ini.contains(name) ? QVariant(iniText(ini, name)).toBool() : absent);
+        (settings.*set)(ini.contains(name) ? QVariant(core::iniText(ini, name)).toBool() : absent);
     }
     void text(const char* key, QString&, void (Settings::*set)(const QString&)) const
     {
-        (settings.*set)(iniText(ini, QLatin1String(key)));
+        (settings.*set)(core::iniText(ini, QLatin1String(key)));
     }
 };
 
@@ -155,7 +155,7 @@ void SettingsDataStore_::load()
     log.debug("Loading settings.");
     QSettings ini(m_filePath, QSettings::IniFormat);
 
-    QString userId = iniText(ini, kUserIdKey);
+    QString userId = core::iniText(ini, kUserIdKey);
     if (!userId.isEmpty() && !isCanonicalUserId(userId)) {
         log.error("The user id \"%1\" is not valid and is replaced.", userId);
         userId.clear();
@@ -232,8 +232,8 @@ QByteArray SettingsDataStore_::takeLegacyGoals() const
     QSettings ini(m_filePath, QSettings::IniFormat);
     const QString timeKey = QStringLiteral("Settings/PosturaTimeGoal");
     const QString percentageKey = QStringLiteral("Settings/StandPercentageGoal");
-    const unsigned int time = iniText(ini, timeKey).toUInt();
-    const unsigned int percentage = iniText(ini, percentageKey).toUInt();
+    const unsigned int time = core::iniText(ini, timeKey).toUInt();
+    const unsigned int percentage = core::iniText(ini, percentageKey).toUInt();
     ini.remove(timeKey);
     ini.remove(percentageKey);
     syncFile(ini);

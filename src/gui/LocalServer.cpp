@@ -1,6 +1,7 @@
 #include "gui/LocalServer.h"
 
 #include "core/Log.h"
+#include "platform/session/LocalPeer.h"
 
 #include <QDir>
 #include <QLocalServer>
@@ -8,11 +9,6 @@
 #include <QThread>
 #include <QTimer>
 #include <memory>
-
-#include <cerrno>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace gui::detail {
 
@@ -23,21 +19,13 @@ constexpr int kProbeTimeoutMs = 100;
 
 bool isPrivateDirectory(const QString& path)
 {
-    struct stat info = {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
-        return false;
-    return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+    return platform::isPrivateFolder(path);
 }
 
 // The uid of the process at the other end of a connected local socket, or -1 when unknown.
 long long peerUid(const QLocalSocket* socket)
 {
-    struct ucred credentials = {};
-    socklen_t length = sizeof(credentials);
-    const int descriptor = static_cast<int>(socket->socketDescriptor());
-    if (descriptor < 0 || ::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
-        return -1;
-    return credentials.uid;
+    return platform::localPeerUserId(socket->socketDescriptor());
 }
 } // namespace
 
@@ -55,7 +43,7 @@ LocalServer::~LocalServer() = default;
 
 uint LocalServer::currentUid()
 {
-    return ::getuid();
+    return platform::currentUserId();
 }
 
 QString LocalServer::privateFolder()
@@ -64,8 +52,8 @@ QString LocalServer::privateFolder()
     if (!runtime.isEmpty() && isPrivateDirectory(runtime))
         return runtime;
     const QString fallback = QStringLiteral("%1/postura-%2").arg(QDir::tempPath()).arg(currentUid());
-    // mkdir fails when the name exists; whatever is there must pass the same check.
-    ::mkdir(QFile::encodeName(fallback).constData(), S_IRWXU);
+    // Creating fails when the name exists; whatever is there must pass the same check.
+    platform::createPrivateFolder(fallback);
     return isPrivateDirectory(fallback) ? fallback : QString();
 }
 

@@ -1,9 +1,9 @@
-#include "data/IniText.h"
+#include "core/IniText.h"
 
 #include <QStringList>
 #include <QVariant>
 
-namespace data {
+namespace core {
 
 QString iniText(const QSettings& ini, const QString& key)
 {
@@ -13,4 +13,4 @@ QString iniText(const QSettings& ini, const QString& key)
     return value.toString();
 }
 
-} // namespace data
+} // namespace core

@@ -3,10 +3,10 @@
 #include <QSettings>
 #include <QString>
 
-namespace data {
+namespace core {
 
 // The text of an INI value. Unquoted commas make QSettings return a list; the text the user wrote
 // is that list joined again. An absent key gives a null string.
 QString iniText(const QSettings& ini, const QString& key);
 
-} // namespace data
+} // namespace core
