@@ -1,10 +1,8 @@
+#include "support/ProgramHome.h"
 #include "support/TestMain.h"
 
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <csignal>
 
@@ -13,51 +11,24 @@ class TestStartup : public QObject
     Q_OBJECT
 
 private:
-    static QStringList readLines(const QString& path)
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-            return {};
-        QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-        if (!lines.isEmpty() && lines.last().isEmpty())
-            lines.removeLast();
-        return lines;
-    }
-
     // A user who has finished the first-run configuration, so the program starts into the tray.
-    static void writeConfiguredSettings(const QString& home)
-    {
-        const QString folder = home + QStringLiteral("/.local/share/Korvane/Postura");
-        QDir().mkpath(folder);
-        QFile file(folder + QStringLiteral("/settings.ini"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[State]\nConfigurationProgress=100\nConfigurationVersion=2\n");
-    }
-
 private slots:
     void startsLogsAndEndsInOrderOnSigterm()
     {
-        QTemporaryDir home;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/.local/share"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        writeConfiguredSettings(home.path());
+        const support::ProgramHome home;
         QProcess program;
-        program.setProcessEnvironment(environment);
+        program.setProcessEnvironment(home.environment());
         program.setProgram(QStringLiteral(POSTURA_EXECUTABLE));
         program.start();
         QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
 
-        const QString log = home.path() + QStringLiteral("/.local/share/Korvane/Postura/pta.log");
-        QTRY_VERIFY_WITH_TIMEOUT(readLines(log).join('\n').contains(QStringLiteral("core: language=")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(home.logLines().join('\n').contains(QStringLiteral("core: language=")), 10000);
         ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
         QVERIFY(program.waitForFinished(10000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
 
-        const QStringList lines = readLines(log);
+        const QStringList lines = home.logLines();
         QVERIFY2(lines.size() >= 11, qPrintable(lines.join('\n')));
         static const QRegularExpression systemLine(
             QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d \\[SYSTEM\\] core: (.*)$"));

@@ -1,27 +1,14 @@
 // The built program on a private X server with a notification-area host (trayer): its icon is
 // embedded in the host, shows the tooltip on hover, and "postura -q" ends it in order.
+#include "support/ProgramHome.h"
 #include "support/TestMain.h"
 #include "support/recorder/PrivateDisplay.h"
 
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 namespace {
-QStringList readLines(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
 QString run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
 {
     QProcess process;
@@ -69,21 +56,9 @@ private slots:
         if (!display.start(&reason))
             QSKIP(qPrintable(reason));
 
-        QTemporaryDir home;
-        const QString data = home.path() + QStringLiteral("/.local/share/Korvane/Postura");
-        QDir().mkpath(data);
-        {
-            QFile settings(data + QStringLiteral("/settings.ini"));
-            QVERIFY(settings.open(QIODevice::WriteOnly));
-            settings.write("[State]\nConfigurationProgress=100\nConfigurationVersion=2\n");
-        }
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/.local/share"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display.name()));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        support::ProgramHome home(QStringLiteral("xcb"));
+        home.setEnvironmentValue(QStringLiteral("DISPLAY"), QString::fromLatin1(display.name()));
+        QProcessEnvironment environment = home.environment();
         environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
 
         QProcess host;
@@ -117,7 +92,7 @@ private slots:
         host.waitForFinished();
 
         // Three runs wrote the log; the first instance's shutdown lines come last.
-        const QStringList lines = readLines(data + QStringLiteral("/pta.log"));
+        const QStringList lines = home.logLines();
         QVERIFY(lines.size() >= 2);
         QVERIFY2(lines.at(lines.size() - 2).endsWith(QStringLiteral("[SYSTEM] core: Application shutdown.")),
                  qPrintable(lines.join('\n')));
@@ -130,28 +105,14 @@ private slots:
     // is gone the new one answers the next start.
     void restartedInstanceTakesOverTheInstanceName()
     {
-        QTemporaryDir home;
-        const QString data = home.path() + QStringLiteral("/.local/share/Korvane/Postura");
-        QDir().mkpath(data);
-        {
-            QFile settings(data + QStringLiteral("/settings.ini"));
-            QVERIFY(settings.open(QIODevice::WriteOnly));
-            settings.write("[State]\nConfigurationProgress=100\nConfigurationVersion=2\n");
-        }
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/.local/share"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        const support::ProgramHome home;
+        const QProcessEnvironment environment = home.environment();
         const auto start = [&](QProcess& process, const QStringList& arguments) {
             process.setProcessEnvironment(environment);
             process.start(QStringLiteral(POSTURA_EXECUTABLE), arguments);
             return process.waitForStarted(5000);
         };
-        const auto logged = [&](const QString& text) {
-            return readLines(data + QStringLiteral("/pta.log")).filter(text).size();
-        };
+        const auto logged = [&](const QString& text) { return home.logLines().filter(text).size(); };
 
         QProcess old;
         QVERIFY(start(old, {}));
