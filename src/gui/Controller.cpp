@@ -143,7 +143,7 @@ Controller_::~Controller_()
 
 QString Controller_::applicationTitle()
 {
-    return tr("Korvane Postura");
+    return Application::applicationTitle();
 }
 
 bool Controller_::isMonitorOnly() const
