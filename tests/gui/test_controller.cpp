@@ -52,6 +52,19 @@ QString settingsText()
     QFile file(core::Environment_::instance().settingsFilePath());
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
+
+// Stores the settings, starts the rig's controller with the desk found and waits for the machine
+// to settle in its first state.
+bool start(ControllerRig& rig, ushort firstState = STATE_SITTING,
+           const data::Settings& settings = ControllerRig::configuredSettings())
+{
+    ControllerRig::storeSettings(settings);
+    if (!rig.make().initialize(app()))
+        return false;
+    rig.pollDesk();
+    QTest::qWaitFor([&] { return rig.state() == firstState; });
+    return QTest::qCompare(rig.state(), firstState, "rig.state()", "firstState", __FILE__, __LINE__);
+}
 } // namespace
 
 class TestController : public QObject
@@ -401,11 +414,8 @@ private slots:
         QFETCH(QDateTime, now);
         QFETCH(QDateTime, end);
         ControllerRig rig;
-        ControllerRig::storeSettings(ControllerRig::configuredSettings());
-        gui::Controller_& controller = rig.make();
-        QVERIFY(controller.initialize(app()));
-        rig.pollDesk();
-        QTRY_COMPARE(rig.state(), ushort(STATE_SITTING));
+        QVERIFY(start(rig));
+        gui::Controller_& controller = rig.controller();
         support::FakeClock clock(now);
         gui::triggerAction(gui::ActionStandby, true);
         QCOMPARE(controller.standbyEnd(), end);
@@ -426,11 +436,8 @@ private slots:
     void configurationStateDisablesTheMenu()
     {
         ControllerRig rig;
-        ControllerRig::storeSettings(ControllerRig::configuredSettings());
-        gui::Controller_& controller = rig.make();
-        QVERIFY(controller.initialize(app()));
-        rig.pollDesk();
-        QTRY_COMPARE(rig.state(), ushort(STATE_SITTING));
+        QVERIFY(start(rig));
+        gui::Controller_& controller = rig.controller();
         QVERIFY(gui::action(gui::ActionTake)->isEnabled());
         rig.machine->doSwitchTo(STATE_DESK_CONFIGURATION);
         for (const gui::ActionId id :
@@ -454,11 +461,8 @@ private slots:
         data::Settings settings = ControllerRig::configuredSettings();
         settings.setStartPosition(START_POSITION_STAND);
         settings.setTimerMode(timerMode);
-        ControllerRig::storeSettings(settings);
-        gui::Controller_& controller = rig.make();
-        QVERIFY(controller.initialize(app()));
-        rig.pollDesk();
-        QTRY_COMPARE(rig.state(), ushort(STATE_SITTING));
+        QVERIFY(start(rig, STATE_SITTING, settings));
+        gui::Controller_& controller = rig.controller();
         rig.takeDeskUse();
         rig.pulse(1, true);
         QCOMPARE(rig.state(), ushort(STATE_WARNING));
@@ -478,11 +482,7 @@ private slots:
         QFETCH(int, height);
         QFETCH(ushort, posture);
         ControllerRig rig(true, height);
-        ControllerRig::storeSettings(ControllerRig::configuredSettings());
-        gui::Controller_& controller = rig.make();
-        QVERIFY(controller.initialize(app()));
-        rig.pollDesk();
-        QTRY_COMPARE(rig.state(), ushort(STATE_WRONG));
+        QVERIFY(start(rig, STATE_WRONG));
         QCOMPARE(rig.machine->deskPosition(), posture);
         QVERIFY(rig.calls.contains(QStringLiteral("wrongPosition")));
     }
@@ -490,11 +490,8 @@ private slots:
     void heightBetweenOpensTakingUnlessTrackingIsSuspended()
     {
         ControllerRig rig(true, 7200);
-        ControllerRig::storeSettings(ControllerRig::configuredSettings());
-        gui::Controller_& controller = rig.make();
-        QVERIFY(controller.initialize(app()));
-        rig.pollDesk();
-        QTRY_COMPARE(rig.state(), ushort(STATE_SITTING));
+        QVERIFY(start(rig));
+        gui::Controller_& controller = rig.controller();
         rig.cable->setHeight(9000);
         controller.suspendDeskTracking();
         QTest::qWait(100);
@@ -517,11 +514,8 @@ private slots:
         QFETCH(bool, exit);
         QFETCH(int, event);
         ControllerRig rig;
-        ControllerRig::storeSettings(ControllerRig::configuredSettings());
-        gui::Controller_& controller = rig.make();
-        QVERIFY(controller.initialize(app()));
-        rig.pollDesk();
-        QTRY_COMPARE(rig.state(), ushort(STATE_SITTING));
+        QVERIFY(start(rig));
+        gui::Controller_& controller = rig.controller();
         rig.takeDeskUse();
         rig.log.clear();
         if (exit)
