@@ -19,6 +19,21 @@ unsigned flushThreshold(LogLevel level)
     return 5u * (static_cast<unsigned>(level) + 1u);
 }
 
+// Uncategorised messages always pass; others need the level and a feature that prefixes the category.
+template <typename Category>
+bool passes(LogLevel level, const Category& category, LogLevel current, const QStringList& features)
+{
+    if (category.isEmpty())
+        return true;
+    if (level > current)
+        return false;
+    for (const QString& feature : features) {
+        if (category.startsWith(QStringView(feature)))
+            return true;
+    }
+    return false;
+}
+
 QString formatEntry(const LogEntry& entry)
 {
     if (entry.message.isEmpty())
@@ -108,44 +123,19 @@ void Logger_::configure()
         QFile::remove(m_logFilePath);
 }
 
-bool Logger_::acceptsLocked(LogLevel level, QLatin1String category) const
-{
-    if (category.isEmpty())
-        return true;
-    if (level > m_level)
-        return false;
-    for (const QString& feature : m_features) {
-        if (category.startsWith(QStringView(feature)))
-            return true;
-    }
-    return false;
-}
-
 bool Logger_::accepts(LogLevel level, QLatin1String category) const
 {
     QMutexLocker lock(&m_mutex);
-    return acceptsLocked(level, category);
+    return passes(level, category, m_level, m_features);
 }
 
 void Logger_::log(LogLevel level, const QString& category, const QString& message)
 {
     QMutexLocker lock(&m_mutex);
-    const bool uncategorised = category.isEmpty();
-    if (!uncategorised) {
-        if (level > m_level)
-            return;
-        bool matched = false;
-        for (const QString& feature : m_features) {
-            if (category.startsWith(feature)) {
-                matched = true;
-                break;
-            }
-        }
-        if (!matched)
-            return;
-    }
+    if (!passes(level, category, m_level, m_features))
+        return;
 
-    LogEntry entry{QDateTime::currentDateTime(), uncategorised ? QString::fromLatin1(kSystemCategory) : category,
+    LogEntry entry{QDateTime::currentDateTime(), category.isEmpty() ? QString::fromLatin1(kSystemCategory) : category,
                    level, message, QString()};
     entry.line = formatEntry(entry);
     m_buffer.push_back(std::move(entry));

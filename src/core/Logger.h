@@ -60,7 +60,6 @@ public:
     void setConfigurationFilePath(const QString& path);
 
 private:
-    bool acceptsLocked(LogLevel level, QLatin1String category) const;
     void flushLocked();
 
     mutable QMutex m_mutex;
