@@ -201,6 +201,11 @@ struct X11InputSource::Private
             XFreeModifiermap(map);
     }
 
+    quint16 keyCodeFor(int keycode) const
+    {
+        return keycode >= 0 && keycode < int(keyCodes.size()) ? keyCodes[std::size_t(keycode)] : 0;
+    }
+
     unsigned maskOf(int modifiers) const
     {
         unsigned mask = 0;
@@ -211,6 +216,15 @@ struct X11InputSource::Private
         if (modifiers & ModifierShift)
             mask |= ShiftMask;
         return mask;
+    }
+
+    // Places the grab's key and modifiers on the current keyboard mapping; false when the key is not on it.
+    bool bind(Grab& grab) const
+    {
+        const KeySym keysym = keysymForKeyCode(grab.key);
+        grab.keycode = keysym ? XKeysymToKeycode(display, keysym) : 0;
+        grab.mask = maskOf(grab.modifiers);
+        return grab.keycode != 0;
     }
 
     // The grab must hold whatever the lock keys' state is, so each of their combinations is grabbed.
@@ -249,10 +263,8 @@ struct X11InputSource::Private
         previous.swap(grabs);
         for (Grab grab : previous) {
             ungrabKey(grab);
-            grab.keycode = XKeysymToKeycode(display, keysymForKeyCode(grab.key));
-            grab.mask = maskOf(grab.modifiers);
             grab.held = false;
-            if (grab.keycode != 0 && grabKey(grab))
+            if (bind(grab) && grabKey(grab))
                 grabs.push_back(grab);
         }
     }
@@ -288,11 +300,8 @@ struct X11InputSource::Private
         case XI_RawKeyPress:
         case XI_RawKeyRelease:
             flushMotion();
-            if (sink) {
-                const quint16 key =
-                    raw->detail >= 0 && raw->detail < int(keyCodes.size()) ? keyCodes[std::size_t(raw->detail)] : 0;
-                sink->onInputKeyboard(key, type == XI_RawKeyPress);
-            }
+            if (sink)
+                sink->onInputKeyboard(keyCodeFor(raw->detail), type == XI_RawKeyPress);
             break;
         case XI_RawButtonPress:
         case XI_RawButtonRelease: {
@@ -525,14 +534,11 @@ InputSource::GrabResult X11InputSource::grabHotkey(int id, int modifiers, quint1
         return GrabResult::NotOpen;
     if (key == 0)
         return GrabResult::NoKey;
-    const KeySym keysym = keysymForKeyCode(key);
     Private::Grab grab;
     grab.id = id;
     grab.modifiers = modifiers;
     grab.key = key;
-    grab.keycode = keysym ? XKeysymToKeycode(d->display, keysym) : 0;
-    grab.mask = d->maskOf(modifiers);
-    if (grab.keycode == 0)
+    if (!d->bind(grab))
         return GrabResult::UnknownKey;
     const bool granted = d->grabKey(grab);
     d->scheduleQueued();
@@ -568,7 +574,7 @@ QString X11InputSource::limitation() const
 
 quint16 X11InputSource::keyCodeForKeycode(int keycode) const
 {
-    return keycode >= 0 && keycode < int(d->keyCodes.size()) ? d->keyCodes[std::size_t(keycode)] : 0;
+    return d->keyCodeFor(keycode);
 }
 
 void X11InputSource::processPendingEvents()
