@@ -28,7 +28,7 @@ int Signal::interval() const
 
 void Signal::start()
 {
-    m_timer->stop();
+    // A running timer restarts with the full interval.
     m_timer->start();
 }
 
