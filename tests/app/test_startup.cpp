@@ -10,8 +10,6 @@ class TestStartup : public QObject
 {
     Q_OBJECT
 
-private:
-    // A user who has finished the first-run configuration, so the program starts into the tray.
 private slots:
     void startsLogsAndEndsInOrderOnSigterm()
     {

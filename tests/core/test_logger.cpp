@@ -42,7 +42,7 @@ private:
         QFile file(logPath());
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
             return {};
-        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::KeepEmptyParts).mid(0);
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::KeepEmptyParts);
     }
 
     // Lines without timestamp and level, the trailing empty split element dropped.
