@@ -57,11 +57,6 @@ ConfigurationDataStore_::ConfigurationDataStore_(const QString& filePath, int lo
 {
 }
 
-ConfigurationDataStore_::~ConfigurationDataStore_()
-{
-    scheduleSave(true);
-}
-
 Configuration ConfigurationDataStore_::configuration(bool force)
 {
     const TraceScope scope(log, "configuration");

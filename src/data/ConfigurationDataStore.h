@@ -16,7 +16,6 @@ public:
     static ConfigurationDataStore_& instance();
 
     explicit ConfigurationDataStore_(const QString& filePath, int loadExpiryMs = kLoadExpiryMs);
-    ~ConfigurationDataStore_() override;
 
     Configuration configuration(bool force);
 

@@ -26,11 +26,6 @@ PresetsDataStore_::PresetsDataStore_(const QString& filePath, int loadExpiryMs)
 {
 }
 
-PresetsDataStore_::~PresetsDataStore_()
-{
-    scheduleSave(true);
-}
-
 Presets PresetsDataStore_::presets()
 {
     const TraceScope scope(log, "presets");

@@ -16,7 +16,6 @@ public:
     static PresetsDataStore_& instance();
 
     explicit PresetsDataStore_(const QString& filePath, int loadExpiryMs = kLoadExpiryMs);
-    ~PresetsDataStore_() override;
 
     Presets presets();
 
