@@ -8,11 +8,8 @@
 #include "support/TempInstall.h"
 #include "support/TestMain.h"
 #include "support/analysis/Rows.h"
+#include "support/data/Inspector.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -42,26 +39,7 @@ private:
     QString m_path;
 
     // Rows straight from the file, one "a|b|c" line per row.
-    QStringList rows(const QString& sql)
-    {
-        const QString name = QStringLiteral("inspect:") + m_path;
-        QSqlDatabase db =
-            QSqlDatabase::contains(name) ? QSqlDatabase::database(name) : QSqlDatabase::addDatabase("QSQLITE", name);
-        db.setDatabaseName(m_path);
-        if (!db.isOpen())
-            db.open();
-        QStringList result;
-        QSqlQuery query(db);
-        if (!query.exec(sql))
-            return {QStringLiteral("error: ") + query.lastError().text()};
-        while (query.next()) {
-            QStringList values;
-            for (int i = 0; i < query.record().count(); ++i)
-                values << query.value(i).toString();
-            result << values.join(QLatin1Char('|'));
-        }
-        return result;
-    }
+    QStringList rows(const QString& sql) { return support::data::inspectRows(m_path, sql); }
 
     // A file holding the rows as a previous run left them.
     void seed(const std::function<void(data::Database&)>& fill)
@@ -83,11 +61,7 @@ private:
 private slots:
     void initTestCase() { m_install = std::make_unique<support::TempInstall>(); }
 
-    void init()
-    {
-        m_path = m_dir.filePath(QStringLiteral("file%1.ptad").arg(++m_counter));
-        QSqlDatabase::removeDatabase(QStringLiteral("inspect:") + m_path);
-    }
+    void init() { m_path = m_dir.filePath(QStringLiteral("file%1.ptad").arg(++m_counter)); }
 
     void rawRowsInOrder()
     {

@@ -6,6 +6,7 @@
 #include "support/TempInstall.h"
 #include "support/TestMain.h"
 #include "support/data/FileFixtures.h"
+#include "support/data/Inspector.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -14,6 +15,9 @@
 #include <QTemporaryDir>
 
 using data::Database;
+using support::data::closeInspector;
+using support::data::inspector;
+using support::data::inspectRows;
 using support::data::readFile;
 using support::data::writeFile;
 namespace record = data::record;
@@ -76,36 +80,11 @@ private:
 
     QString freshPath() { return m_dir.filePath(QStringLiteral("file%1.ptad").arg(++m_counter)); }
 
-    // An independent look at the file, as another program would have.
-    QSqlDatabase inspector(const QString& path)
-    {
-        const QString name = QStringLiteral("inspect:") + path;
-        QSqlDatabase db =
-            QSqlDatabase::contains(name) ? QSqlDatabase::database(name) : QSqlDatabase::addDatabase("QSQLITE", name);
-        db.setDatabaseName(path);
-        if (!db.isOpen())
-            db.open();
-        return db;
-    }
-
-    QStringList column(const QString& path, const QString& sql)
-    {
-        QSqlQuery query(inspector(path));
-        QStringList values;
-        if (!query.exec(sql))
-            return {QStringLiteral("error: ") + query.lastError().text()};
-        while (query.next())
-            values << query.value(0).toString();
-        return values;
-    }
-
     void inspect(const QString& path, const QString& sql)
     {
         QSqlQuery query(inspector(path));
         QVERIFY2(query.exec(sql), qPrintable(query.lastError().text()));
     }
-
-    void closeInspector(const QString& path) { QSqlDatabase::database(QStringLiteral("inspect:") + path).close(); }
 
     std::unique_ptr<Database> openFresh()
     {
@@ -143,18 +122,18 @@ private slots:
             QVERIFY(db.open());
             QCOMPARE(db.selectVersion(), 1U);
         }
-        QCOMPARE(column(path, "PRAGMA user_version"), QStringList{"1"});
-        QCOMPARE(column(path, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"),
+        QCOMPARE(inspectRows(path, "PRAGMA user_version"), QStringList{"1"});
+        QCOMPARE(inspectRows(path, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"),
                  (QStringList{"ComputerUse", "DailyBreaks", "DailyUsage", "DeskUse", "SettingChanges", "SynchronizeLog",
                               "UserInformation"}));
         QCOMPARE(
-            column(path, "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"),
+            inspectRows(path, "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"),
             (QStringList{"Index_ComputerUse_DateStartDateStop", "Index_DailyBreaks_Date", "Index_DailyUsage_Date",
                          "Index_DeskUse_Timestamp", "Index_SettingsChanges_Timestamp", "Index_SynchronizeLog_Date"}));
-        QCOMPARE(column(path, "SELECT name FROM pragma_table_info('UserInformation')"),
+        QCOMPARE(inspectRows(path, "SELECT name FROM pragma_table_info('UserInformation')"),
                  (QStringList{"Id", "Name", "EMail", "Token"}));
-        QCOMPARE(column(path, "SELECT name FROM pragma_table_info('DailyUsage')").size(), 19);
-        QCOMPARE(column(path, "SELECT name FROM pragma_table_info('DailyBreaks')").size(), 20);
+        QCOMPARE(inspectRows(path, "SELECT name FROM pragma_table_info('DailyUsage')").size(), 19);
+        QCOMPARE(inspectRows(path, "SELECT name FROM pragma_table_info('DailyBreaks')").size(), 20);
         closeInspector(path);
 
         const QStringList lines = m_log->messages();
@@ -265,9 +244,10 @@ private slots:
         QVERIFY(!db.open());
         QCOMPARE(errors().size(), 1);
         QVERIFY(errors().first().contains("table `DailyUsage` already exists"));
-        QCOMPARE(column(path, "PRAGMA user_version"), QStringList{"0"});
-        QCOMPARE(column(path, "SELECT count(*) FROM sqlite_master WHERE name = 'SynchronizeLog'"), QStringList{"0"});
-        QCOMPARE(column(path, "SELECT count(*) FROM pragma_table_info('UserInformation')"), QStringList{"3"});
+        QCOMPARE(inspectRows(path, "PRAGMA user_version"), QStringList{"0"});
+        QCOMPARE(inspectRows(path, "SELECT count(*) FROM sqlite_master WHERE name = 'SynchronizeLog'"),
+                 QStringList{"0"});
+        QCOMPARE(inspectRows(path, "SELECT count(*) FROM pragma_table_info('UserInformation')"), QStringList{"3"});
         closeInspector(path);
     }
 
@@ -346,12 +326,13 @@ private slots:
         QVERIFY(db.insertSettingChange(settingChange(at, 302, true, QStringLiteral("F8"))));
         QVERIFY(db.insertDailyUsage(usage(QDate(2026, 3, 2), 3600)));
 
-        QCOMPARE(column(path, "SELECT DateStart || '|' || DateStop || '|' || typeof(DeskPosition) FROM ComputerUse"),
-                 QStringList{"2026-03-02T09:05:07.042|2026-03-02T09:06:07.042|integer"});
-        QCOMPARE(column(path, "SELECT typeof(OldValue) || ':' || OldValue || '|' || typeof(NewValue) || ':' || "
-                              "NewValue FROM SettingChanges ORDER BY rowid"),
+        QCOMPARE(
+            inspectRows(path, "SELECT DateStart || '|' || DateStop || '|' || typeof(DeskPosition) FROM ComputerUse"),
+            QStringList{"2026-03-02T09:05:07.042|2026-03-02T09:06:07.042|integer"});
+        QCOMPARE(inspectRows(path, "SELECT typeof(OldValue) || ':' || OldValue || '|' || typeof(NewValue) || ':' || "
+                                   "NewValue FROM SettingChanges ORDER BY rowid"),
                  (QStringList{"integer:25|integer:30", "text:true|text:F8"}));
-        QCOMPARE(column(path, "SELECT Date || '|' || Total || '|' || Synchronized FROM DailyUsage"),
+        QCOMPARE(inspectRows(path, "SELECT Date || '|' || Total || '|' || Synchronized FROM DailyUsage"),
                  QStringList{"2026-03-02|3600|0"});
         closeInspector(path);
 
@@ -677,7 +658,7 @@ private slots:
         QCOMPARE(read.Id, second.Id);
         QCOMPARE(read.EMail, QStringLiteral("user@example.com"));
         QCOMPARE(read.Token, QStringLiteral("token"));
-        QCOMPARE(column(db->path(), "SELECT count(*) FROM UserInformation"), QStringList{"1"});
+        QCOMPARE(inspectRows(db->path(), "SELECT count(*) FROM UserInformation"), QStringList{"1"});
         closeInspector(db->path());
     }
 
