@@ -217,11 +217,11 @@ private slots:
         QImage image(4, 4, QImage::Format_RGB32);
         QPainter painter(&image);
         setFramePen(&painter, 120);
-        const QColor c = painter.pen().color();
+        const QPen pen = painter.pen();
         painter.end();
         QApplication::setPalette(saved);
-        QCOMPARE(c, lighter ? window.lighter(120) : window.darker(120));
-        QCOMPARE(painter.pen().width(), 1);
+        QCOMPARE(pen.color(), lighter ? window.lighter(120) : window.darker(120));
+        QCOMPARE(pen.width(), 1);
     }
 
     void durationText_data()
