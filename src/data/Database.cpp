@@ -584,25 +584,14 @@ bool Database::selectComputerUseDates(QList<QDate>& dates)
     return walkEnded(query);
 }
 
-bool Database::readDailyUsage(const QString& statement, QMap<QDate, record::daily::Usage>& rows)
+template <typename Row>
+bool Database::readDailyRows(const QString& statement, QMap<QDate, Row>& rows, Row (*read)(const QSqlQuery&))
 {
     QSqlQuery query(connection());
     if (!execute(query, statement))
         return false;
     while (query.next()) {
-        const record::daily::Usage row = readUsage(query);
-        rows.insert(row.Date, row);
-    }
-    return walkEnded(query);
-}
-
-bool Database::readDailyBreaks(const QString& statement, QMap<QDate, record::daily::Breaks>& rows)
-{
-    QSqlQuery query(connection());
-    if (!execute(query, statement))
-        return false;
-    while (query.next()) {
-        const record::daily::Breaks row = readBreaks(query);
+        const Row row = read(query);
         rows.insert(row.Date, row);
     }
     return walkEnded(query);
@@ -611,33 +600,35 @@ bool Database::readDailyBreaks(const QString& statement, QMap<QDate, record::dai
 bool Database::selectDailyUsage(unsigned int days, QMap<QDate, record::daily::Usage>& rows)
 {
     const TraceScope scope(log, "selectDailyUsage");
-    return readDailyUsage(
+    return readDailyRows(
         QStringLiteral(
             "SELECT * FROM DailyUsage WHERE date(`Date`) >= date('now', 'localtime', '-%1 day') ORDER BY `Date`")
             .arg(days),
-        rows);
+        rows, readUsage);
 }
 
 bool Database::selectDailyUsageUnsynchronized(QMap<QDate, record::daily::Usage>& rows)
 {
     const TraceScope scope(log, "selectDailyUsageUnsynchronized");
-    return readDailyUsage(QStringLiteral("SELECT * FROM DailyUsage WHERE Synchronized = 0 ORDER BY Date"), rows);
+    return readDailyRows(QStringLiteral("SELECT * FROM DailyUsage WHERE Synchronized = 0 ORDER BY Date"), rows,
+                         readUsage);
 }
 
 bool Database::selectDailyBreaks(unsigned int days, QMap<QDate, record::daily::Breaks>& rows)
 {
     const TraceScope scope(log, "selectDailyBreaks");
-    return readDailyBreaks(
+    return readDailyRows(
         QStringLiteral(
             "SELECT * FROM DailyBreaks WHERE date(`Date`) >= date('now', 'localtime', '-%1 day') ORDER BY `Date`")
             .arg(days),
-        rows);
+        rows, readBreaks);
 }
 
 bool Database::selectDailyBreaksUnsynchronized(QMap<QDate, record::daily::Breaks>& rows)
 {
     const TraceScope scope(log, "selectDailyBreaksUnsynchronized");
-    return readDailyBreaks(QStringLiteral("SELECT * FROM DailyBreaks WHERE Synchronized = 0 ORDER BY Date"), rows);
+    return readDailyRows(QStringLiteral("SELECT * FROM DailyBreaks WHERE Synchronized = 0 ORDER BY Date"), rows,
+                         readBreaks);
 }
 
 bool Database::selectDeskUse(const QDate& date, QVector<record::DeskUse>& rows)

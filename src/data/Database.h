@@ -84,8 +84,9 @@ private:
     bool execute(QSqlQuery& query, const QString& statement, const QMap<QString, QVariant>& parameters = {});
     bool replaceDailyRow(const QString& deleteStatement, const QDate& date, const QString& insertStatement,
                          const QMap<QString, QVariant>& parameters);
-    bool readDailyUsage(const QString& statement, QMap<QDate, record::daily::Usage>& rows);
-    bool readDailyBreaks(const QString& statement, QMap<QDate, record::daily::Breaks>& rows);
+    // The daily rows the statement selects, keyed by their date.
+    template <typename Row>
+    bool readDailyRows(const QString& statement, QMap<QDate, Row>& rows, Row (*read)(const QSqlQuery&));
 
     const unsigned int m_version = kVersion;
     const QString m_path;
