@@ -31,9 +31,7 @@ void Toggle::set(bool on)
 
 void Toggle::mousePressEvent(QMouseEvent*)
 {
-    m_on = !m_on;
-    update();
-    emit toggled();
+    set(!m_on);
 }
 
 void Toggle::paintEvent(QPaintEvent* event)
