@@ -315,8 +315,9 @@ void Controller_::setDriver(const std::shared_ptr<driver::Base>& driver, const Q
 
 std::pair<std::shared_ptr<driver::Base>, QString> Controller_::suggestDriver()
 {
+    // One reading of the clock serves the whole walk: it is not cheap, and the walk runs every tick.
     const qint64 now = core::Clock::currentMSecsSinceEpoch();
-    for (const platform::HidDeviceInfo& device : devices()) {
+    for (const platform::HidDeviceInfo& device : devices(now)) {
         for (const auto& [key, driver] : m_drivers) {
             if (!driver || driver->vendorId() == 0 || driver->productId() == 0)
                 continue;
@@ -336,9 +337,8 @@ std::pair<std::shared_ptr<driver::Base>, QString> Controller_::suggestDriver()
     return {nullptr, QString()};
 }
 
-const std::vector<platform::HidDeviceInfo>& Controller_::devices()
+const std::vector<platform::HidDeviceInfo>& Controller_::devices(qint64 now)
 {
-    const qint64 now = core::Clock::currentMSecsSinceEpoch();
     if (!m_devicesValid || !within(m_devicesReadAt, now, kDeviceScanInterval)) {
         m_devices = m_bus->enumerate();
         m_devicesReadAt = now;

@@ -113,7 +113,7 @@ private slots:
     void onDisconnected();
 
 private:
-    const std::vector<platform::HidDeviceInfo>& devices();
+    const std::vector<platform::HidDeviceInfo>& devices(qint64 now);
     bool isBackingOff(const QString& path, qint64 now);
     void rememberFailedOpen(const QString& path, const platform::HidOpenResult* result);
     std::shared_ptr<driver::Base> registeredDriver(int key) const;
