@@ -37,7 +37,10 @@ QVector<QRgb> buildPalette(const QList<QImage>& frames)
     QVector<QPair<int, QRgb>> sorted;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         sorted.append({it.value(), it.key()});
-    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    // Ties go by colour: the hash's order changes from run to run, and the build must give the same bytes.
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
     QVector<QRgb> palette{qRgb(255, 255, 255)}; // index 0: transparent
     for (int i = 0; i < sorted.size() && palette.size() < 256; ++i)
         palette.append(sorted.at(i).second);
