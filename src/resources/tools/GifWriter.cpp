@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QVector>
 #include <algorithm>
+#include <climits>
 
 namespace artwork {
 
@@ -31,7 +32,7 @@ QVector<QRgb> buildPalette(const QList<QImage>& frames)
     if (counts.size() > 255) {
         QHash<QRgb, int> reduced;
         for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-            reduced[qRgb(qRed(it.key()) | 7, qGreen(it.key()) | 7, qBlue(it.key()) | 7) & 0xf8f8f8] += it.value();
+            reduced[it.key() & 0xf8f8f8] += it.value();
         counts = reduced;
     }
     QVector<QPair<int, QRgb>> sorted;
