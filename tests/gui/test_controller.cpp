@@ -62,7 +62,8 @@ bool start(ControllerRig& rig, ushort firstState = STATE_SITTING,
     if (!rig.make().initialize(app()))
         return false;
     rig.pollDesk();
-    QTest::qWaitFor([&] { return rig.state() == firstState; });
+    if (QTest::qWaitFor([&] { return rig.state() == firstState; }))
+        return true;
     return QTest::qCompare(rig.state(), firstState, "rig.state()", "firstState", __FILE__, __LINE__);
 }
 } // namespace
@@ -437,7 +438,6 @@ private slots:
     {
         ControllerRig rig;
         QVERIFY(start(rig));
-        gui::Controller_& controller = rig.controller();
         QVERIFY(gui::action(gui::ActionTake)->isEnabled());
         rig.machine->doSwitchTo(STATE_DESK_CONFIGURATION);
         for (const gui::ActionId id :
@@ -462,7 +462,6 @@ private slots:
         settings.setStartPosition(START_POSITION_STAND);
         settings.setTimerMode(timerMode);
         QVERIFY(start(rig, STATE_SITTING, settings));
-        gui::Controller_& controller = rig.controller();
         rig.takeDeskUse();
         rig.pulse(1, true);
         QCOMPARE(rig.state(), ushort(STATE_WARNING));
