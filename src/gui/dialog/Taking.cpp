@@ -2,12 +2,12 @@
 
 #include "analysis/Producers.h"
 #include "core/Log.h"
-#include "core/Manager.h"
 #include "core/Signal.h"
 #include "data/ConfigurationDataStore.h"
 #include "data/SettingsDataStore.h"
 #include "data/TraceScope.h"
 #include "desk/Controller.h"
+#include "gui/Actions.h"
 #include "gui/Resources.h"
 #include "gui/dialog/PromptHost.h"
 #include "gui/widget/BalloonTip.h"
@@ -20,7 +20,6 @@
 #include "state/postura/MachineInterface.h"
 #include "state/postura/Types.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -41,7 +40,6 @@ const core::Log log("gui.dialog.Taking");
 
 using namespace state::postura;
 
-constexpr ushort kActionStandby = 12;
 constexpr int kBalloonMsecs = 10000;
 // Arrow on the bottom edge near its right end: the balloon sits above the dialog.
 constexpr ushort kKeyboardHelpPlacement = 6;
@@ -716,8 +714,7 @@ void Taking::onButtonCloseClicked()
 void Taking::standby()
 {
     promptHost().machine().doSwitchBack();
-    if (QAction* action = core::Manager<QAction*>::instance().get(kActionStandby))
-        action->activate(QAction::Trigger);
+    triggerAction(ActionStandby, true);
 }
 
 void Taking::onButtonStandbyClicked()

@@ -1,10 +1,10 @@
 #include "gui/dialog/Warning.h"
 
 #include "analysis/Producers.h"
-#include "core/Manager.h"
 #include "data/ConfigurationDataStore.h"
 #include "data/SettingsDataStore.h"
 #include "desk/Controller.h"
+#include "gui/Actions.h"
 #include "gui/Application.h"
 #include "gui/Fonts.h"
 #include "gui/dialog/PromptHost.h"
@@ -33,9 +33,6 @@ namespace gui::dialog {
 
 namespace {
 
-constexpr ushort kActionTake = 10;
-constexpr ushort kActionTakeAutoAdjust = 11;
-constexpr ushort kActionExit = 100;
 constexpr int kBarHeight = 24;
 constexpr int kFloorGap = 10;
 constexpr int kJumpVelocity = -100;
@@ -85,12 +82,6 @@ QRect availableGeometry(const QScreen* screen)
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
-}
-
-void triggerNow(ushort id)
-{
-    if (QAction* action = core::Manager<QAction*>::instance().get(id))
-        action->activate(QAction::Trigger);
 }
 
 } // namespace
@@ -455,7 +446,7 @@ void Warning::countHelpShown()
 void Warning::onLabelImageClicked()
 {
     countHelpShown();
-    triggerNow(data::settings().DeskAutoAdjust == 1 ? kActionTakeAutoAdjust : kActionTake);
+    triggerAction(data::settings().DeskAutoAdjust == 1 ? ActionTakeAutoAdjust : ActionTake, true);
 }
 
 void Warning::onLabelImageContextMenu(const QPoint& pos)
@@ -465,7 +456,7 @@ void Warning::onLabelImageContextMenu(const QPoint& pos)
         return;
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const QAction* exit = core::Manager<QAction*>::instance().get(kActionExit);
+    const QAction* exit = action(ActionExit);
     for (QAction* action : trayMenu->actions()) {
         if (action != exit)
             menu->addAction(action);
