@@ -16,17 +16,6 @@ namespace {
 const core::Log log("gui.detail.LocalServer");
 
 constexpr int kProbeTimeoutMs = 100;
-
-bool isPrivateDirectory(const QString& path)
-{
-    return platform::isPrivateFolder(path);
-}
-
-// The uid of the process at the other end of a connected local socket, or -1 when unknown.
-long long peerUid(const QLocalSocket* socket)
-{
-    return platform::localPeerUserId(socket->socketDescriptor());
-}
 } // namespace
 
 LocalServer::LocalServer(const QString& path, QObject* parent, uint allowedUid)
@@ -49,12 +38,12 @@ uint LocalServer::currentUid()
 QString LocalServer::privateFolder()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && isPrivateDirectory(runtime))
+    if (!runtime.isEmpty() && platform::isPrivateFolder(runtime))
         return runtime;
     const QString fallback = QStringLiteral("%1/postura-%2").arg(QDir::tempPath()).arg(currentUid());
     // Creating fails when the name exists; whatever is there must pass the same check.
     platform::createPrivateFolder(fallback);
-    return isPrivateDirectory(fallback) ? fallback : QString();
+    return platform::isPrivateFolder(fallback) ? fallback : QString();
 }
 
 QString LocalServer::socketPath(const QString& serverName)
@@ -125,7 +114,8 @@ void LocalServer::onNewConnection()
         log.debug("Opening local socket.");
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
 
-        const long long uid = peerUid(socket);
+        // -1 when the peer's user is unknown.
+        const long long uid = platform::localPeerUserId(socket->socketDescriptor());
         if (uid != static_cast<long long>(m_allowedUid)) {
             log.error("Refused an application message from user id %1.", uid);
             socket->abort();
