@@ -650,6 +650,8 @@ private slots:
     // Last: it builds the process-wide machine.
     void initializeBuildsTheMachineDisabled()
     {
+        // A handler name the host does not have would only be logged.
+        support::LogCapture capture(QStringLiteral("ERROR"), {QStringLiteral("state")});
         state::initialize();
         state::initialize(); // a second call changes nothing
         Machine& machine = Machine::instance();
@@ -659,6 +661,7 @@ private slots:
         QVERIFY(!machine.isEnabled());
         QCOMPARE(machine.timerIds(), std::vector<int>({1, 2, 3, 4, 5, 6, 7, 20, 21, 30, 31}));
         QCOMPARE(machine.findChildren<StateHost*>().size(), 1);
+        QCOMPARE(capture.messages(), QStringList());
         machine.setEnabled(true);
         machine.doSwitchTo(STATE_SITTING);
         QCOMPARE(machine.currentState(), ushort(STATE_SITTING));

@@ -13,6 +13,15 @@ namespace {
 const core::Log log("state.postura.Machine");
 const core::Log snapshotLog("state.Machine");
 
+// The host's rules for one state; a null slot leaves that signal unconnected.
+struct Handlers
+{
+    ushort state;
+    const char* enter;
+    const char* pulse;
+    const char* leave;
+};
+
 struct Transitions
 {
     ushort from;
@@ -54,19 +63,22 @@ Machine::Machine(QObject* parent)
 void Machine::doInitialize(QObject* host)
 {
     log.trace("Entering doInitialize.");
-    addState(STATE_START, host, nullptr, nullptr, SLOT(onStartPulse()), nullptr);
-    addState(STATE_SITTING, host, nullptr, SLOT(onSittingEnter()), SLOT(onSittingPulse()), SLOT(onSittingLeave()));
-    addState(STATE_STANDING, host, nullptr, SLOT(onStandingEnter()), SLOT(onStandingPulse()), SLOT(onStandingLeave()));
-    addState(STATE_WRONG, host, nullptr, SLOT(onWrongEnter()), SLOT(onWrongPulse()), SLOT(onWrongLeave()));
-    addState(STATE_WARNING, host, nullptr, SLOT(onWarningEnter()), SLOT(onWarningPulse()), SLOT(onWarningLeave()));
-    addState(STATE_TAKING, host, nullptr, nullptr, nullptr, nullptr);
-    addState(STATE_ERROR, host, nullptr, nullptr, nullptr, nullptr);
-    addState(STATE_WRONG_STANDBY, host, nullptr, SLOT(onWrongStandbyEnter()), SLOT(onWrongStandbyPulse()),
-             SLOT(onWrongStandbyLeave()));
-    addState(STATE_ERROR_STANDBY, host, nullptr, SLOT(onErrorStandbyEnter()), SLOT(onErrorStandbyPulse()),
-             SLOT(onErrorStandbyLeave()));
-    addState(STATE_REMOTE_DESKTOP, host, nullptr, nullptr, nullptr, nullptr);
-    addState(STATE_DESK_CONFIGURATION, host, nullptr, nullptr, nullptr, nullptr);
+    // No state has a branch rule.
+    const Handlers handlers[] = {
+        {STATE_START, nullptr, SLOT(onStartPulse()), nullptr},
+        {STATE_SITTING, SLOT(onSittingEnter()), SLOT(onSittingPulse()), SLOT(onSittingLeave())},
+        {STATE_STANDING, SLOT(onStandingEnter()), SLOT(onStandingPulse()), SLOT(onStandingLeave())},
+        {STATE_WRONG, SLOT(onWrongEnter()), SLOT(onWrongPulse()), SLOT(onWrongLeave())},
+        {STATE_WARNING, SLOT(onWarningEnter()), SLOT(onWarningPulse()), SLOT(onWarningLeave())},
+        {STATE_TAKING, nullptr, nullptr, nullptr},
+        {STATE_ERROR, nullptr, nullptr, nullptr},
+        {STATE_WRONG_STANDBY, SLOT(onWrongStandbyEnter()), SLOT(onWrongStandbyPulse()), SLOT(onWrongStandbyLeave())},
+        {STATE_ERROR_STANDBY, SLOT(onErrorStandbyEnter()), SLOT(onErrorStandbyPulse()), SLOT(onErrorStandbyLeave())},
+        {STATE_REMOTE_DESKTOP, nullptr, nullptr, nullptr},
+        {STATE_DESK_CONFIGURATION, nullptr, nullptr, nullptr},
+    };
+    for (const Handlers& entry : handlers)
+        addState(entry.state, host, nullptr, entry.enter, entry.pulse, entry.leave);
 
     static const Transitions transitions[] = {
         {STATE_START,
