@@ -6,6 +6,7 @@
 #include "state/postura/Types.h"
 
 #include <limits>
+#include <optional>
 
 namespace state::postura {
 
@@ -30,6 +31,23 @@ struct Transitions
 
 // Every entry of a snapshot after the five leading fields is one timer.
 constexpr int kTimerFieldsStart = 5;
+
+// A posture's period timer and state.
+struct Period
+{
+    ushort timer;
+    ushort state;
+};
+
+// None for a desk position that names no posture.
+std::optional<Period> periodOf(ushort deskPosition)
+{
+    if (deskPosition == DESK_POSITION_SITTING)
+        return Period{TIMER_SITTING, STATE_SITTING};
+    if (deskPosition == DESK_POSITION_STANDING)
+        return Period{TIMER_STANDING, STATE_STANDING};
+    return std::nullopt;
+}
 
 QByteArray number(quint64 value)
 {
@@ -179,17 +197,10 @@ bool Machine::canPostpone() const
 
 void Machine::postpone()
 {
-    ushort timer = 0;
-    ushort state = 0;
-    if (m_deskPosition == DESK_POSITION_SITTING) {
-        timer = TIMER_SITTING;
-        state = STATE_SITTING;
-    } else if (m_deskPosition == DESK_POSITION_STANDING) {
-        timer = TIMER_STANDING;
-        state = STATE_STANDING;
-    } else {
+    const std::optional<Period> period = periodOf(m_deskPosition);
+    if (!period)
         return;
-    }
+    const auto [timer, state] = *period;
     log.debug("Postpone request.");
     quint32 limit = timerLimit(timer);
     if (isTimerExpired(timer)) {
@@ -208,20 +219,11 @@ void Machine::ignore()
     if (!isPrompting())
         return;
     log.debug("Ignore request.");
-    switch (m_deskPosition) {
-    case DESK_POSITION_WRONG:
+    if (const std::optional<Period> period = periodOf(m_deskPosition)) {
+        resetTimer(period->timer);
+        doSwitchTo(period->state);
+    } else if (m_deskPosition == DESK_POSITION_WRONG) {
         doSwitchTo(STATE_WRONG);
-        break;
-    case DESK_POSITION_SITTING:
-        resetTimer(TIMER_SITTING);
-        doSwitchTo(STATE_SITTING);
-        break;
-    case DESK_POSITION_STANDING:
-        resetTimer(TIMER_STANDING);
-        doSwitchTo(STATE_STANDING);
-        break;
-    default:
-        break;
     }
     resetPostponeCount();
 }
