@@ -106,12 +106,7 @@ bool Linak::open(const QString& device)
             }
             if (!initialised) {
                 log.error("Desk cable %1 refused initialisation.", device);
-                m_device->close();
-                m_device.reset();
-                m_path.clear();
-                m_connected = false;
-                m_moving = false;
-                m_busy = false;
+                release();
                 return false;
             }
         }
@@ -138,6 +133,14 @@ void Linak::close()
             log.debug("Stopping the desk before releasing the cable.");
             m_device->setFeatureReport(commandReport(kStop));
         }
+    } catch (...) {
+    }
+    release();
+}
+
+void Linak::release()
+{
+    try {
         m_device->close();
     } catch (...) {
     }

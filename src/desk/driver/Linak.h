@@ -64,6 +64,8 @@ private:
     void sendPosition(int height);
     bool sendValue(quint16 value);
     void restartQueryTimer();
+    // Lets go of the handle and forgets the desk's state; the timers are the caller's.
+    void release();
     void pauseBeforeRetry() const;
 
     QTimer* m_queryTimer;
