@@ -14,6 +14,11 @@ QDateTime Clock::now() const
     return QDateTime::currentDateTime();
 }
 
+qint64 Clock::nowMSecsSinceEpoch() const
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
 QDateTime Clock::currentDateTime()
 {
     return g_clock.load()->now();
@@ -26,7 +31,7 @@ QDate Clock::currentDate()
 
 qint64 Clock::currentMSecsSinceEpoch()
 {
-    return currentDateTime().toMSecsSinceEpoch();
+    return g_clock.load()->nowMSecsSinceEpoch();
 }
 
 void Clock::setInstance(Clock* clock)

@@ -20,6 +20,9 @@ public:
 
 protected:
     virtual QDateTime now() const;
+    // Kept apart from now() because the system clock answers it without a local-time conversion,
+    // which matters on the desk's 20 ms poll.
+    virtual qint64 nowMSecsSinceEpoch() const;
 };
 
 } // namespace core

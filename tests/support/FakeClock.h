@@ -17,6 +17,7 @@ public:
 
 protected:
     QDateTime now() const override { return m_now; }
+    qint64 nowMSecsSinceEpoch() const override { return m_now.toMSecsSinceEpoch(); }
 
 private:
     QDateTime m_now;
