@@ -588,6 +588,78 @@
         <source>Restart</source>
         <translation>Opnieuw starten</translation>
     </message>
+    <message>
+        <source>You recently upgraded to a new version with one or more new features. The Setup needs need to be run again to configure these new features.</source>
+        <translation>U hebt onlangs bijgewerkt naar een nieuwe versie met een of meer nieuwe functies. De installatie moet opnieuw worden doorlopen om deze nieuwe functies in te stellen.</translation>
+    </message>
+    <message>
+        <source>%2 will now begin recording baseline statistics on desk usage. The baseline recording period will end on %1.</source>
+        <translation>%2 begint nu met het vastleggen van basisstatistieken over het bureaugebruik. De basisperiode eindigt op %1.</translation>
+    </message>
+    <message>
+        <source>The instance of %1 that you are running is not the installed instance on this computer. Please make sure %1 is correctly installed and run only the installed instance.</source>
+        <translation>Het exemplaar van %1 dat u uitvoert, is niet het geïnstalleerde exemplaar op deze computer. Controleer of %1 juist is geïnstalleerd en start alleen het geïnstalleerde exemplaar.</translation>
+    </message>
+    <message>
+        <source>%1 could not find the log configuration file and cannot run without it. Please ensure that %1 has access to the log configuration file.
+
+%2</source>
+        <translation>%1 kan het configuratiebestand voor logboeken niet vinden en kan niet zonder werken. Zorg ervoor dat %1 toegang heeft tot dit bestand.
+
+%2</translation>
+    </message>
+    <message>
+        <source>%1 could not find the specified network folder &quot;%2&quot; to read the configuration files. Ensure you&apos;re connected to the network and this folder is configured correctly with full read/write access for your user. If you continue to get this error please contact your IT support.
+
+The software can&apos;t complete setup until the network folder is configured correctly.</source>
+        <translation>%1 kan de opgegeven netwerkmap &quot;%2&quot; voor de configuratiebestanden niet vinden. Controleer of u met het netwerk bent verbonden en of deze map juist is ingesteld, met volledige lees- en schrijfrechten voor uw gebruiker. Neem contact op met uw IT-ondersteuning als deze fout blijft optreden.
+
+De software kan de installatie pas voltooien als de netwerkmap juist is ingesteld.</translation>
+    </message>
+    <message>
+        <source>%1 could not find the configuration file and cannot run without it. Please ensure that %1 has access to the configuration file.
+
+%2</source>
+        <translation>%1 kan het configuratiebestand niet vinden en kan niet zonder werken. Zorg ervoor dat %1 toegang heeft tot het configuratiebestand.
+
+%2</translation>
+    </message>
+    <message>
+        <source>The user file failed an integrity check. %1 cannot start.</source>
+        <translation>Het gebruikersbestand heeft de integriteitscontrole niet doorstaan. %1 kan niet starten.</translation>
+    </message>
+    <message>
+        <source>%1: Waiting for desk to be connected</source>
+        <translation>%1: wachten tot het bureau is aangesloten</translation>
+    </message>
+    <message>
+        <source>Waiting for desk to be connected.&lt;br /&gt;Please &lt;a href=&quot;%1&quot;&gt;contact %2&lt;/a&gt; for further assistance.&lt;br /&gt;&lt;br /&gt;</source>
+        <translation>Wachten tot het bureau is aangesloten.&lt;br /&gt;Neem &lt;a href=&quot;%1&quot;&gt;contact op met %2&lt;/a&gt; voor verdere hulp.&lt;br /&gt;&lt;br /&gt;</translation>
+    </message>
+    <message>
+        <source>%3 will now begin reminding you to sit and stand at regular intervals. By default you&apos;ll be prompted to stand for around %1 minutes every %2 minutes, which is the level recommended by experts. However, you can adjust your sitting and standing time if you wish in the software&apos;s settings.</source>
+        <translation>%3 herinnert u vanaf nu op gezette tijden eraan om te zitten en te staan. Standaard wordt u elke %2 minuten gevraagd om ongeveer %1 minuten te staan, zoals deskundigen aanraden. U kunt uw zit- en staantijden desgewenst aanpassen in de instellingen van de software.</translation>
+    </message>
+    <message>
+        <source>%1 needs to be authenticated against your Korvane account. A browser window will be opened to do this. You can close the window once complete.</source>
+        <translation>%1 moet worden gekoppeld aan uw Korvane-account. Hiervoor wordt een browservenster geopend. U kunt het venster sluiten zodra dit is voltooid.</translation>
+    </message>
+    <message>
+        <source>On standby because this is a remote desktop connection</source>
+        <translation>Stand-by omdat dit een verbinding met een extern bureaublad is</translation>
+    </message>
+    <message>
+        <source>On standby. Right click and select Resume to continue.</source>
+        <translation>Stand-by. Klik met de rechtermuisknop en kies Hervatten om door te gaan.</translation>
+    </message>
+    <message>
+        <source>No desk connection</source>
+        <translation>Geen verbinding met het bureau</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Hervatten</translation>
+    </message>
 </context>
 <context>
     <name>gui::Languages</name>
@@ -673,6 +745,118 @@
     <message>
         <source>Restore defaults</source>
         <translation>Standaardwaarden herstellen</translation>
+    </message>
+</context>
+<context>
+    <name>gui::dialog::Taking</name>
+    <message>
+        <source>%1&quot;</source>
+        <translation>%1&quot;</translation>
+    </message>
+    <message>
+        <source>Adjust your workstation to standing height</source>
+        <translation>Zet uw werkplek op stahoogte</translation>
+    </message>
+    <message>
+        <source>Adjust your workstation to sitting height</source>
+        <translation>Zet uw werkplek op zithoogte</translation>
+    </message>
+    <message>
+        <source>Postpone</source>
+        <translation>Uitstellen</translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <translation>Stand-by</translation>
+    </message>
+    <message>
+        <source>Not using sit stand workstation</source>
+        <translation>Ik gebruik de zit-stawerkplek niet</translation>
+    </message>
+    <message>
+        <source>I&apos;m sitting</source>
+        <translation>Ik zit</translation>
+    </message>
+    <message>
+        <source>I&apos;m standing</source>
+        <translation>Ik sta</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Instellingen</translation>
+    </message>
+    <message>
+        <source>%1</source>
+        <translation>%1</translation>
+    </message>
+    <message>
+        <source>Stay sitting</source>
+        <translation>Blijven zitten</translation>
+    </message>
+    <message>
+        <source>Stay standing</source>
+        <translation>Blijven staan</translation>
+    </message>
+    <message>
+        <source>Hold down space bar or arrow keys to move your workstation.
+Use arrow keys to change workstation direction.</source>
+        <translation>Houd de spatiebalk of een pijltoets ingedrukt om uw werkplek te verstellen.
+Gebruik de pijltoetsen om de richting te wijzigen.</translation>
+    </message>
+    <message>
+        <source>Hold down space bar or use arrow keys to move your workstation.</source>
+        <translation>Houd de spatiebalk ingedrukt of gebruik de pijltoetsen om uw werkplek te verstellen.</translation>
+    </message>
+    <message>
+        <source>Don&apos;t show this message again</source>
+        <translation>Dit bericht niet meer weergeven</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Gereed</translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation>Negeren</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuleren</translation>
+    </message>
+</context>
+<context>
+    <name>gui::dialog::Warning</name>
+    <message>
+        <source>Click to stand</source>
+        <translation>Klik om te gaan staan</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Instellingen</translation>
+    </message>
+    <message>
+        <source>Click to sit</source>
+        <translation>Klik om te gaan zitten</translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation>Negeren</translation>
+    </message>
+    <message>
+        <source>Postpone</source>
+        <translation>Uitstellen</translation>
+    </message>
+    <message>
+        <source>Click on arrow or press %1 to change your workstation height</source>
+        <translation>Klik op de pijl of druk op %1 om de hoogte van uw werkplek te wijzigen</translation>
+    </message>
+    <message>
+        <source>Click on arrow to change your workstation height.</source>
+        <translation>Klik op de pijl om de hoogte van uw werkplek te wijzigen.</translation>
+    </message>
+    <message>
+        <source>Click on arrow when you&apos;re ready to adjust your workstation height.</source>
+        <translation>Klik op de pijl wanneer u klaar bent om de hoogte van uw werkplek aan te passen.</translation>
     </message>
 </context>
 <context>

@@ -588,6 +588,72 @@
         <source>Restart</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>You recently upgraded to a new version with one or more new features. The Setup needs need to be run again to configure these new features.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%2 will now begin recording baseline statistics on desk usage. The baseline recording period will end on %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instance of %1 that you are running is not the installed instance on this computer. Please make sure %1 is correctly installed and run only the installed instance.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 could not find the log configuration file and cannot run without it. Please ensure that %1 has access to the log configuration file.
+
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 could not find the specified network folder &quot;%2&quot; to read the configuration files. Ensure you&apos;re connected to the network and this folder is configured correctly with full read/write access for your user. If you continue to get this error please contact your IT support.
+
+The software can&apos;t complete setup until the network folder is configured correctly.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 could not find the configuration file and cannot run without it. Please ensure that %1 has access to the configuration file.
+
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user file failed an integrity check. %1 cannot start.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: Waiting for desk to be connected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Waiting for desk to be connected.&lt;br /&gt;Please &lt;a href=&quot;%1&quot;&gt;contact %2&lt;/a&gt; for further assistance.&lt;br /&gt;&lt;br /&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%3 will now begin reminding you to sit and stand at regular intervals. By default you&apos;ll be prompted to stand for around %1 minutes every %2 minutes, which is the level recommended by experts. However, you can adjust your sitting and standing time if you wish in the software&apos;s settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 needs to be authenticated against your Korvane account. A browser window will be opened to do this. You can close the window once complete.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On standby because this is a remote desktop connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On standby. Right click and select Resume to continue.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No desk connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>gui::Languages</name>
@@ -672,6 +738,117 @@
     </message>
     <message>
         <source>Restore defaults</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::dialog::Taking</name>
+    <message>
+        <source>%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adjust your workstation to standing height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adjust your workstation to sitting height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Postpone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not using sit stand workstation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I&apos;m sitting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I&apos;m standing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stay sitting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stay standing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hold down space bar or arrow keys to move your workstation.
+Use arrow keys to change workstation direction.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hold down space bar or use arrow keys to move your workstation.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Don&apos;t show this message again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::dialog::Warning</name>
+    <message>
+        <source>Click to stand</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Click to sit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Postpone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Click on arrow or press %1 to change your workstation height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Click on arrow to change your workstation height.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Click on arrow when you&apos;re ready to adjust your workstation height.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
