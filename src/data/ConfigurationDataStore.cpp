@@ -3,7 +3,7 @@
 #include "core/Environment.h"
 #include "core/IniText.h"
 #include "core/Log.h"
-#include "data/TraceScope.h"
+#include "core/TraceScope.h"
 
 #include <QSettings>
 
@@ -59,7 +59,7 @@ ConfigurationDataStore_::ConfigurationDataStore_(const QString& filePath, int lo
 
 Configuration ConfigurationDataStore_::configuration(bool force)
 {
-    const TraceScope scope(log, "configuration");
+    const core::TraceScope scope(log, "configuration");
     ensureLoaded(force);
     return m_configuration;
 }

@@ -3,8 +3,8 @@
 #include "core/Environment.h"
 #include "core/Log.h"
 #include "core/Resources.h"
+#include "core/TraceScope.h"
 #include "data/SettingsDataStore.h"
-#include "data/TraceScope.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -180,7 +180,7 @@ QSqlDatabase Database::connection(bool reopen) const
 
 bool Database::open()
 {
-    const TraceScope scope(log, "open");
+    const core::TraceScope scope(log, "open");
     const QFileInfo file(m_path);
     // A 0-byte file is what an interrupted first creation can leave; it holds nothing to keep.
     if ((!file.exists() || file.size() == 0) && !create())
@@ -204,7 +204,7 @@ bool Database::open()
 
 bool Database::create()
 {
-    const TraceScope scope(log, "create");
+    const core::TraceScope scope(log, "create");
     const QFileInfo file(m_path);
     if (file.exists() && file.size() > 0)
         return false;
@@ -241,7 +241,7 @@ bool Database::create()
 
 unsigned int Database::selectVersion()
 {
-    const TraceScope scope(log, "selectVersion");
+    const core::TraceScope scope(log, "selectVersion");
     QSqlQuery query(connection());
     if (!execute(query, QStringLiteral("PRAGMA user_version")))
         return 0;
@@ -250,7 +250,7 @@ unsigned int Database::selectVersion()
 
 bool Database::upgrade(unsigned int currentVersion)
 {
-    const TraceScope scope(log, "upgrade");
+    const core::TraceScope scope(log, "upgrade");
     log.debug("Upgrading data file %1 to version %2.", m_path, m_version);
     QSqlDatabase db = connection();
     if (!db.transaction()) {
@@ -300,7 +300,7 @@ bool Database::runScript(QSqlDatabase& db, const QString& resource, bool trimmed
 
 bool Database::integrityCheck()
 {
-    const TraceScope scope(log, "integrityCheck");
+    const core::TraceScope scope(log, "integrityCheck");
     QSqlQuery query(connection());
     if (!execute(query, QStringLiteral("PRAGMA integrity_check")))
         return false;
@@ -315,7 +315,7 @@ bool Database::integrityCheck()
 
 bool Database::close()
 {
-    const TraceScope scope(log, "close");
+    const core::TraceScope scope(log, "close");
     if (QSqlDatabase::contains(m_path))
         QSqlDatabase::database(m_path, false).close();
     return true;
@@ -323,7 +323,7 @@ bool Database::close()
 
 bool Database::transaction()
 {
-    const TraceScope scope(log, "transaction");
+    const core::TraceScope scope(log, "transaction");
     QSqlDatabase db = connection();
     if (db.transaction())
         return true;
@@ -333,7 +333,7 @@ bool Database::transaction()
 
 bool Database::commit()
 {
-    const TraceScope scope(log, "commit");
+    const core::TraceScope scope(log, "commit");
     QSqlDatabase db = connection();
     if (db.commit())
         return true;
@@ -343,7 +343,7 @@ bool Database::commit()
 
 bool Database::rollback()
 {
-    const TraceScope scope(log, "rollback");
+    const core::TraceScope scope(log, "rollback");
     QSqlDatabase db = connection();
     if (db.rollback())
         return true;
@@ -378,14 +378,14 @@ bool Database::execute(QSqlQuery& query, const QString& statement, const Paramet
 
 bool Database::insert(const QString& statement, const Parameters& parameters)
 {
-    const TraceScope scope(log, "insert");
+    const core::TraceScope scope(log, "insert");
     QSqlQuery query(connection());
     return execute(query, statement, parameters) && query.numRowsAffected() == 1;
 }
 
 bool Database::insertComputerUse(const record::ComputerUse& row)
 {
-    const TraceScope scope(log, "insertComputerUse");
+    const core::TraceScope scope(log, "insertComputerUse");
     const Statement statement = insertInto(
         "ComputerUse", {{"DateStart", row.DateStart}, {"DateStop", row.DateStop}, {"DeskPosition", row.DeskPosition}});
     return insert(statement.text, statement.parameters);
@@ -393,7 +393,7 @@ bool Database::insertComputerUse(const record::ComputerUse& row)
 
 bool Database::insertDeskUse(const record::DeskUse& row)
 {
-    const TraceScope scope(log, "insertDeskUse");
+    const core::TraceScope scope(log, "insertDeskUse");
     const Statement statement = insertInto("DeskUse", {{"Timestamp", row.Timestamp},
                                                        {"EventType", row.EventType},
                                                        {"Controller", row.Controller},
@@ -405,7 +405,7 @@ bool Database::insertDeskUse(const record::DeskUse& row)
 
 bool Database::insertSettingChange(const record::SettingChange& row)
 {
-    const TraceScope scope(log, "insertSettingChange");
+    const core::TraceScope scope(log, "insertSettingChange");
     const Statement statement = insertInto("SettingChanges", {{"Timestamp", row.Timestamp},
                                                               {"Setting", row.Setting},
                                                               {"OldValue", text(row.OldValue.toString())},
@@ -415,7 +415,7 @@ bool Database::insertSettingChange(const record::SettingChange& row)
 
 bool Database::insertSynchronizeLog(const record::SynchronizeLog& row)
 {
-    const TraceScope scope(log, "insertSynchronizeLog");
+    const core::TraceScope scope(log, "insertSynchronizeLog");
     const Statement statement = insertInto("SynchronizeLog", {{"Timestamp", row.Timestamp},
                                                               {"Server", text(row.Server)},
                                                               {"Token", text(row.Token)},
@@ -448,7 +448,7 @@ bool Database::replaceDailyRow(const QString& deleteStatement, const QDate& date
 
 bool Database::insertDailyUsage(const record::daily::Usage& row)
 {
-    const TraceScope scope(log, "insertDailyUsage");
+    const core::TraceScope scope(log, "insertDailyUsage");
     const Statement statement = insertInto("DailyUsage", {{"Date", row.Date},
                                                           {"BelowSitting", row.BelowSitting},
                                                           {"ExactSitting", row.ExactSitting},
@@ -474,7 +474,7 @@ bool Database::insertDailyUsage(const record::daily::Usage& row)
 
 bool Database::insertDailyBreaks(const record::daily::Breaks& row)
 {
-    const TraceScope scope(log, "insertDailyBreaks");
+    const core::TraceScope scope(log, "insertDailyBreaks");
     const Statement statement = insertInto("DailyBreaks", {{"Date", row.Date},
                                                            {"Breaks", row.Breaks},
                                                            {"Prompts", row.Prompts},
@@ -501,7 +501,7 @@ bool Database::insertDailyBreaks(const record::daily::Breaks& row)
 
 bool Database::insertUserInformation(const record::UserInformation& row)
 {
-    const TraceScope scope(log, "insertUserInformation");
+    const core::TraceScope scope(log, "insertUserInformation");
     QSqlQuery remove(connection());
     if (!execute(remove, QStringLiteral("DELETE FROM UserInformation")))
         return false;
@@ -513,7 +513,7 @@ bool Database::insertUserInformation(const record::UserInformation& row)
 
 bool Database::resetSynchronized(const QDate& date)
 {
-    const TraceScope scope(log, "resetSynchronized");
+    const core::TraceScope scope(log, "resetSynchronized");
     const QString condition = date.isValid() ? QStringLiteral(" WHERE date(`Date`) > :Date") : QString();
     const Parameters parameters = date.isValid() ? Parameters{{QStringLiteral(":Date"), date}} : Parameters();
     bool result = true;
@@ -528,7 +528,7 @@ bool Database::resetSynchronized(const QDate& date)
 
 bool Database::hasSettingsChanges()
 {
-    const TraceScope scope(log, "hasSettingsChanges");
+    const core::TraceScope scope(log, "hasSettingsChanges");
     QSqlQuery query(connection());
     if (!execute(query, QStringLiteral("SELECT COUNT(*) AS RowCount FROM SettingChanges")))
         return false;
@@ -537,7 +537,7 @@ bool Database::hasSettingsChanges()
 
 bool Database::selectComputerUse(const QDate& date, QVector<record::ComputerUse>& rows)
 {
-    const TraceScope scope(log, "selectComputerUse");
+    const core::TraceScope scope(log, "selectComputerUse");
     QSqlQuery query(connection());
     if (!execute(query, QStringLiteral("SELECT * FROM ComputerUse WHERE date(DateStart) = :Date ORDER BY DateStart"),
                  {{QStringLiteral(":Date"), date}}))
@@ -559,7 +559,7 @@ bool Database::selectComputerUse(const QDate& date, QVector<record::ComputerUse>
 
 bool Database::selectComputerUse(QDate& firstDate, unsigned int& numberOfDays)
 {
-    const TraceScope scope(log, "selectComputerUse");
+    const core::TraceScope scope(log, "selectComputerUse");
     QSqlQuery query(connection());
     if (!execute(query, QStringLiteral("SELECT MIN(date(DateStart)) FirstDate, COUNT(DISTINCT date(DateStart)) "
                                        "NumberOfDays FROM ComputerUse")))
@@ -573,7 +573,7 @@ bool Database::selectComputerUse(QDate& firstDate, unsigned int& numberOfDays)
 
 bool Database::selectComputerUseDates(QList<QDate>& dates)
 {
-    const TraceScope scope(log, "selectComputerUseDates");
+    const core::TraceScope scope(log, "selectComputerUseDates");
     QSqlQuery query(connection());
     if (!execute(query, QStringLiteral("SELECT DISTINCT date(DateStart) Date FROM ComputerUse WHERE date(DateStart) = "
                                        "date('now', 'localtime') OR (SELECT count(*) FROM DailyUsage WHERE Date = "
@@ -599,7 +599,7 @@ bool Database::readDailyRows(const QString& statement, QMap<QDate, Row>& rows, R
 
 bool Database::selectDailyUsage(unsigned int days, QMap<QDate, record::daily::Usage>& rows)
 {
-    const TraceScope scope(log, "selectDailyUsage");
+    const core::TraceScope scope(log, "selectDailyUsage");
     return readDailyRows(
         QStringLiteral(
             "SELECT * FROM DailyUsage WHERE date(`Date`) >= date('now', 'localtime', '-%1 day') ORDER BY `Date`")
@@ -609,14 +609,14 @@ bool Database::selectDailyUsage(unsigned int days, QMap<QDate, record::daily::Us
 
 bool Database::selectDailyUsageUnsynchronized(QMap<QDate, record::daily::Usage>& rows)
 {
-    const TraceScope scope(log, "selectDailyUsageUnsynchronized");
+    const core::TraceScope scope(log, "selectDailyUsageUnsynchronized");
     return readDailyRows(QStringLiteral("SELECT * FROM DailyUsage WHERE Synchronized = 0 ORDER BY Date"), rows,
                          readUsage);
 }
 
 bool Database::selectDailyBreaks(unsigned int days, QMap<QDate, record::daily::Breaks>& rows)
 {
-    const TraceScope scope(log, "selectDailyBreaks");
+    const core::TraceScope scope(log, "selectDailyBreaks");
     return readDailyRows(
         QStringLiteral(
             "SELECT * FROM DailyBreaks WHERE date(`Date`) >= date('now', 'localtime', '-%1 day') ORDER BY `Date`")
@@ -626,14 +626,14 @@ bool Database::selectDailyBreaks(unsigned int days, QMap<QDate, record::daily::B
 
 bool Database::selectDailyBreaksUnsynchronized(QMap<QDate, record::daily::Breaks>& rows)
 {
-    const TraceScope scope(log, "selectDailyBreaksUnsynchronized");
+    const core::TraceScope scope(log, "selectDailyBreaksUnsynchronized");
     return readDailyRows(QStringLiteral("SELECT * FROM DailyBreaks WHERE Synchronized = 0 ORDER BY Date"), rows,
                          readBreaks);
 }
 
 bool Database::selectDeskUse(const QDate& date, QVector<record::DeskUse>& rows)
 {
-    const TraceScope scope(log, "selectDeskUse");
+    const core::TraceScope scope(log, "selectDeskUse");
     QSqlQuery query(connection());
     if (!execute(query, QStringLiteral("SELECT * FROM DeskUse WHERE date(Timestamp) = :Date ORDER BY Timestamp"),
                  {{QStringLiteral(":Date"), date}}))
@@ -661,7 +661,7 @@ bool Database::selectDeskUse(const QDate& date, QVector<record::DeskUse>& rows)
 
 bool Database::selectSettingChanges(const QDate& date, QVector<record::SettingChange>& rows)
 {
-    const TraceScope scope(log, "selectSettingChanges");
+    const core::TraceScope scope(log, "selectSettingChanges");
     QSqlQuery query(connection());
     if (!execute(query,
                  QStringLiteral("SELECT * FROM SettingChanges WHERE DATE(Timestamp) <= :Date GROUP BY Setting HAVING "
@@ -682,7 +682,7 @@ bool Database::selectSettingChanges(const QDate& date, QVector<record::SettingCh
 
 bool Database::selectUserInformation(record::UserInformation& row)
 {
-    const TraceScope scope(log, "selectUserInformation");
+    const core::TraceScope scope(log, "selectUserInformation");
     QSqlQuery query(connection());
     if (!execute(query, QStringLiteral("SELECT * FROM UserInformation")))
         return false;

@@ -2,7 +2,7 @@
 
 #include "core/Environment.h"
 #include "core/Log.h"
-#include "data/TraceScope.h"
+#include "core/TraceScope.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -28,7 +28,7 @@ PresetsDataStore_::PresetsDataStore_(const QString& filePath, int loadExpiryMs)
 
 Presets PresetsDataStore_::presets()
 {
-    const TraceScope scope(log, "presets");
+    const core::TraceScope scope(log, "presets");
     ensureLoaded(false);
     return m_presets;
 }

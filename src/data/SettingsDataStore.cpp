@@ -3,7 +3,7 @@
 #include "core/Environment.h"
 #include "core/IniText.h"
 #include "core/Log.h"
-#include "data/TraceScope.h"
+#include "core/TraceScope.h"
 
 #include <QSettings>
 #include <QUuid>
@@ -138,14 +138,14 @@ SettingsDataStore_::~SettingsDataStore_()
 
 Settings SettingsDataStore_::settings(bool force)
 {
-    const TraceScope scope(log, "settings");
+    const core::TraceScope scope(log, "settings");
     ensureLoaded(force);
     return m_settings;
 }
 
 void SettingsDataStore_::setSettings(const Settings& settings, bool immediate)
 {
-    const TraceScope scope(log, "setSettings");
+    const core::TraceScope scope(log, "setSettings");
     m_settings = settings;
     replaceContent(immediate);
 }

@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "core/Logger.h"
 #include "core/Manager.h"
+#include "core/TraceScope.h"
 #include "data/ConfigurationDataStore.h"
 #include "data/Database.h"
 #include "data/SettingsDataStore.h"
@@ -48,23 +49,6 @@ const core::Log log("gui.Controller");
 
 // The maker's pages; build settings of the program, not of an installation.
 const char* const kFeedbackUrl = "https://www.korvane.com/postura/feedback";
-
-// A scope that logs the trace lines around an operation.
-class Trace
-{
-public:
-    explicit Trace(const char* name)
-        : m_name(name)
-    {
-        log.trace("Entering %1.", QString::fromLatin1(m_name));
-    }
-    ~Trace() { log.trace("Leaving %1.", QString::fromLatin1(m_name)); }
-    Trace(const Trace&) = delete;
-    Trace& operator=(const Trace&) = delete;
-
-private:
-    const char* m_name;
-};
 
 QList<ControllerPromptHost*>& liveHosts()
 {
@@ -179,7 +163,7 @@ bool Controller_::updateReminderLevel()
 
 void Controller_::loadSettings(data::Settings& settings)
 {
-    Trace trace("loadSettings");
+    const core::TraceScope trace(log, "loadSettings");
     const data::Configuration configuration = data::configuration();
     settings = data::settings();
     if (!configuration.AllowTimerMode)
@@ -255,7 +239,7 @@ void Controller_::applyStateMachineSettings(const data::Settings& settings)
 
 bool Controller_::initialize(Application& application)
 {
-    Trace trace("initialize");
+    const core::TraceScope trace(log, "initialize");
     m_application = &application;
     connect(&application, SIGNAL(messageReceived(ushort)), this, SLOT(onApplicationMessageReceived(ushort)));
     QApplication::setWindowIcon(icon(ResourceLogo32));
@@ -380,7 +364,7 @@ bool Controller_::checkFiles()
 
 bool Controller_::showConfigurationWizard()
 {
-    Trace trace("showConfigurationWizard");
+    const core::TraceScope trace(log, "showConfigurationWizard");
     machine().doSwitchTo(STATE_DESK_CONFIGURATION);
     suspendDeskTracking();
     const bool accepted = m_seams->runConfigurationWizard();
@@ -408,7 +392,7 @@ void Controller_::createTrayIcon(QMenu* menu, const QString& toolTip)
 
 void Controller_::waitForConfiguration()
 {
-    Trace trace("waitForConfiguration");
+    const core::TraceScope trace(log, "waitForConfiguration");
     delete m_contextMenu;
     m_contextMenu = new QMenu();
     m_contextMenu->addAction(action(ActionExit));
@@ -457,7 +441,7 @@ void Controller_::waitForConfigurationReached()
 
 void Controller_::start()
 {
-    Trace trace("start");
+    const core::TraceScope trace(log, "start");
     if (m_started)
         return;
     m_started = true;
@@ -521,7 +505,7 @@ void Controller_::createDialogMain()
 
 void Controller_::onStartComplete()
 {
-    Trace trace("onStartComplete");
+    const core::TraceScope trace(log, "onStartComplete");
     core::Environment_::instance().onTimerTimeout();
     desk().stop();
     if (desk().isConnected()) {
@@ -550,7 +534,7 @@ void Controller_::onStartComplete()
 
 void Controller_::onSynchronized()
 {
-    Trace trace("onSynchronized");
+    const core::TraceScope trace(log, "onSynchronized");
     data::Settings settings;
     loadSettings(settings);
     const bool changed = updateReminderLevel();
@@ -653,7 +637,7 @@ void Controller_::switchToDeskPosture(ushort otherwise)
 
 void Controller_::onStateChanged()
 {
-    Trace trace("onStateChanged");
+    const core::TraceScope trace(log, "onStateChanged");
     hideDialogs();
     if (machine().isEnabled()) {
         const bool onStandby = machine().isSuspended();
@@ -794,7 +778,7 @@ void Controller_::resumeDeskTracking()
 
 void Controller_::checkDeskPosition()
 {
-    Trace trace("checkDeskPosition");
+    const core::TraceScope trace(log, "checkDeskPosition");
     const ushort current = machine().currentState();
     const ushort startPosition = machine().startPosition();
     if (current == STATE_START && startPosition != START_POSITION_LAST) {
@@ -871,7 +855,7 @@ void Controller_::onTimerMonitorOnlyDeskTrackerTimeout()
 
 void Controller_::onDeskConnected()
 {
-    Trace trace("onDeskConnected");
+    const core::TraceScope trace(log, "onDeskConnected");
     if (isMonitorOnly()) {
         analysis::recordDeskUse(analysis::DeskEvent::DeskConnected);
     } else {
@@ -888,7 +872,7 @@ void Controller_::onDeskConnected()
 
 void Controller_::onDeskDisconnected()
 {
-    Trace trace("onDeskDisconnected");
+    const core::TraceScope trace(log, "onDeskDisconnected");
     if (m_remoteDesktop)
         return;
     if (!isMonitorOnly() && data::settings().ConnectedDesk)
@@ -900,7 +884,7 @@ void Controller_::onDeskDisconnected()
 
 void Controller_::onDeskDriverChanged()
 {
-    Trace trace("onDeskDriverChanged");
+    const core::TraceScope trace(log, "onDeskDriverChanged");
     const data::Settings settings = data::settings();
     applyDeskSettings(settings);
     if (desk().isManual())
@@ -1170,7 +1154,7 @@ void Controller_::onAboutToUninstall()
 
 void Controller_::onQuit()
 {
-    Trace trace("onQuit");
+    const core::TraceScope trace(log, "onQuit");
     m_quitting = true;
     data::setSettings(data::settings(), true);
     if (data::configuration().isSynchronizeConfigured()) {
@@ -1212,7 +1196,7 @@ void Controller_::onRestart()
 
 void Controller_::onAboutToQuit()
 {
-    Trace trace("onAboutToQuit");
+    const core::TraceScope trace(log, "onAboutToQuit");
     m_takeOverTimer->stop();
     analysis::recordDeskUse(m_quitting ? analysis::DeskEvent::Quit : analysis::DeskEvent::Exit);
     log.debug("Persisting analysis data.");

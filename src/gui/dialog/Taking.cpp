@@ -3,9 +3,9 @@
 #include "analysis/Producers.h"
 #include "core/Log.h"
 #include "core/Signal.h"
+#include "core/TraceScope.h"
 #include "data/ConfigurationDataStore.h"
 #include "data/SettingsDataStore.h"
-#include "data/TraceScope.h"
 #include "desk/Controller.h"
 #include "gui/Actions.h"
 #include "gui/Resources.h"
@@ -278,7 +278,7 @@ void Taking::logDirection() const
 
 void Taking::loadWidgetData()
 {
-    const data::TraceScope trace(log, "loadWidgetData");
+    const core::TraceScope trace(log, "loadWidgetData");
     const desk::Controller_& desk = deskController();
     MachineInterface& machine = promptHost().machine();
     const data::Settings settings = data::settings();
@@ -413,7 +413,7 @@ void Taking::positionWidget()
 
 void Taking::showEvent(QShowEvent* event)
 {
-    const data::TraceScope trace(log, "showEvent");
+    const core::TraceScope trace(log, "showEvent");
     promptHost().suspendDeskTracking();
     m_autoMode = int(data::settings().DeskAutoAdjust);
     m_keyHeld = false;
@@ -497,7 +497,7 @@ bool Taking::isDeskMoving() const
 
 void Taking::moveDesk(ushort direction)
 {
-    const data::TraceScope trace(log, "moveDesk");
+    const core::TraceScope trace(log, "moveDesk");
     if (direction == DirectionSitting)
         deskController().moveToSittingPosition();
     else if (direction == DirectionStanding)
@@ -604,7 +604,7 @@ void Taking::onMouseUse(const recorder::EventMousePtr&)
 
 void Taking::startAutoAdjust()
 {
-    const data::TraceScope trace(log, "startAutoAdjust");
+    const core::TraceScope trace(log, "startAutoAdjust");
     if (!isVisible() || m_autoMode != 1 || !deskController().hasCapability(desk::driver::CanMove))
         return;
     if (data::settings().DeskAutoAdjustNoticeDisplay && promptHost().showDialogDeskAutoAdjustNotice() == 0)
@@ -671,7 +671,7 @@ void Taking::onAutoClose()
 
 void Taking::onButtonCloseClicked()
 {
-    const data::TraceScope trace(log, "onClosePressed");
+    const core::TraceScope trace(log, "onClosePressed");
     if (!isVisible())
         return;
     stopDesk();
@@ -719,13 +719,13 @@ void Taking::standby()
 
 void Taking::onButtonStandbyClicked()
 {
-    const data::TraceScope trace(log, "onButtonStandbyClicked");
+    const core::TraceScope trace(log, "onButtonStandbyClicked");
     standby();
 }
 
 void Taking::onButtonSettingsClicked()
 {
-    const data::TraceScope trace(log, "onSettingsPressed");
+    const core::TraceScope trace(log, "onSettingsPressed");
     PromptHost& host = promptHost();
     host.hideDialogMain();
     host.showDialogMainSettings();
@@ -775,7 +775,7 @@ void Taking::closeEvent(QCloseEvent* event)
 
 void Taking::hideEvent(QHideEvent* event)
 {
-    const data::TraceScope trace(log, "hideEvent");
+    const core::TraceScope trace(log, "hideEvent");
     widget::BalloonTip::hideBalloon();
     m_autoMode = 0;
     m_keyHeld = false;

@@ -2,14 +2,14 @@
 
 #include "core/Log.h"
 
-namespace data {
+namespace core {
 
 // Logs "Entering <name>." when built and "Leaving <name>." when it goes out of scope, so an
 // operation with several exits still logs its end.
 class TraceScope
 {
 public:
-    TraceScope(const core::Log& log, const char* name)
+    TraceScope(const Log& log, const char* name)
         : m_log(log)
         , m_name(name)
     {
@@ -21,8 +21,8 @@ public:
     TraceScope& operator=(const TraceScope&) = delete;
 
 private:
-    const core::Log& m_log;
+    const Log& m_log;
     const char* m_name;
 };
 
-} // namespace data
+} // namespace core
