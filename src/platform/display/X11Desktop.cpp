@@ -1,7 +1,10 @@
 #include "platform/display/X11Desktop.h"
 
+#include <QCoreApplication>
+
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include <xcb/xcb.h>
 
@@ -45,13 +48,11 @@ public:
     // The owner of the selection "<prefix><screen>", kNoWindow when it has none.
     xcb_window_t selectionOwner(const char* prefix) const
     {
-        const QByteArray name = QByteArray(prefix) + QByteArray::number(m_screenNumber);
-        const auto atom = owned(xcb_intern_atom_reply(
-            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(name.size()), name.constData()), nullptr));
-        if (!atom)
+        const xcb_atom_t selection = atom(QByteArray(prefix) + QByteArray::number(m_screenNumber));
+        if (selection == XCB_ATOM_NONE)
             return kNoWindow;
         const auto owner = owned(
-            xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, atom->atom), nullptr));
+            xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, selection), nullptr));
         return owner ? owner->owner : kNoWindow;
     }
 
@@ -69,6 +70,25 @@ public:
         return kNoWindow;
     }
 
+    bool isViewable(xcb_window_t window) const
+    {
+        const auto attributes = owned(
+            xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window), nullptr));
+        return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    }
+
+    // The top-level window of another client that holds a window of the given process, as a
+    // notification area holds the icons embedded in it.
+    xcb_window_t topLevelHolding(uint32_t pid) const
+    {
+        const xcb_atom_t pidAtom = atom("_NET_WM_PID");
+        for (const xcb_window_t topLevel : children(m_root)) {
+            if (processOf(topLevel, pidAtom) != pid && holds(topLevel, pid, pidAtom))
+                return topLevel;
+        }
+        return kNoWindow;
+    }
+
     QRect geometry(xcb_window_t window) const
     {
         const auto geometry =
@@ -81,6 +101,40 @@ public:
     }
 
 private:
+    xcb_atom_t atom(const QByteArray& name) const
+    {
+        const auto reply = owned(xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(name.size()), name.constData()), nullptr));
+        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+
+    std::vector<xcb_window_t> children(xcb_window_t window) const
+    {
+        const auto tree = owned(xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr));
+        if (!tree)
+            return {};
+        const xcb_window_t* first = xcb_query_tree_children(tree.get());
+        return std::vector<xcb_window_t>(first, first + xcb_query_tree_children_length(tree.get()));
+    }
+
+    uint32_t processOf(xcb_window_t window, xcb_atom_t pidAtom) const
+    {
+        const auto property = owned(xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, window, pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr));
+        if (!property || xcb_get_property_value_length(property.get()) < 4)
+            return 0;
+        return *static_cast<const uint32_t*>(xcb_get_property_value(property.get()));
+    }
+
+    bool holds(xcb_window_t window, uint32_t pid, xcb_atom_t pidAtom) const
+    {
+        for (const xcb_window_t child : children(window)) {
+            if (processOf(child, pidAtom) == pid || holds(child, pid, pidAtom))
+                return true;
+        }
+        return false;
+    }
+
     int m_screenNumber = 0;
     xcb_connection_t* m_connection;
     xcb_window_t m_root = kNoWindow;
@@ -103,8 +157,18 @@ QRect X11Desktop::notificationAreaPanel()
     const Connection connection(m_display);
     if (!connection.isOpen())
         return QRect();
-    const xcb_window_t panel = connection.topLevel(connection.selectionOwner("_NET_SYSTEM_TRAY_S"));
-    return panel == kNoWindow ? QRect() : connection.geometry(panel);
+    const xcb_window_t manager = connection.selectionOwner("_NET_SYSTEM_TRAY_S");
+    if (manager == kNoWindow)
+        return QRect();
+    // The panel holds the program's own icon; the manager's window may be a hidden helper of its
+    // own (trayer's is), so it serves only when it is on screen.
+    xcb_window_t panel = connection.topLevelHolding(uint32_t(QCoreApplication::applicationPid()));
+    if (panel == kNoWindow) {
+        panel = connection.topLevel(manager);
+        if (panel == kNoWindow || !connection.isViewable(panel))
+            return QRect();
+    }
+    return connection.geometry(panel);
 }
 
 } // namespace platform

@@ -7,8 +7,8 @@
 namespace platform {
 
 // The desktop of an X11 display, asked over a short connection of its own per question: a
-// compositing manager owns the selection _NET_WM_CM_S<screen>, the notification area the
-// selection _NET_SYSTEM_TRAY_S<screen>, and the panel is the top-level window that holds it.
+// compositing manager owns the selection _NET_WM_CM_S<screen>, a notification area the selection
+// _NET_SYSTEM_TRAY_S<screen>, and its panel is the top-level window that holds the program's icon.
 class X11Desktop : public Desktop
 {
 public:
