@@ -277,7 +277,7 @@ int main(int argc, char** argv)
         driver->goTo(2);
         QWidget row;
         auto* layout = new QHBoxLayout(&row);
-        auto* gauge = new detail::DeskIndicator_(nullptr);
+        auto* gauge = new detail::DeskIndicator_(controller, nullptr);
         gauge->setFixedSize(40, 260);
         layout->addWidget(gauge);
         for (int i = 0; i < 7; ++i) {
@@ -293,7 +293,7 @@ int main(int argc, char** argv)
         }
         save(&row, QStringLiteral("desk-direction"));
 
-        DeskHeightAdjuster adjuster(true, false);
+        DeskHeightAdjuster adjuster(controller, true, false);
         adjuster.loadData();
         adjuster.resize(700, 420);
         save(&adjuster, QStringLiteral("desk-height-adjuster"));
