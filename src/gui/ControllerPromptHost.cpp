@@ -9,6 +9,11 @@ state::postura::MachineInterface& ControllerPromptHost::machine()
     return m_controller.stateMachine();
 }
 
+desk::Controller_& ControllerPromptHost::desk()
+{
+    return m_controller.deskController();
+}
+
 recorder::Listener_& ControllerPromptHost::recorder()
 {
     return m_controller.inputRecorder();

@@ -17,6 +17,7 @@ public:
     }
 
     state::postura::MachineInterface& machine() override;
+    desk::Controller_& desk() override;
     recorder::Listener_& recorder() override;
     QMenu* contextMenu() const override;
     void showDialogMainSettings() override;

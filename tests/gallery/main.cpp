@@ -147,6 +147,7 @@ public:
     ~GalleryHost() override { gui::dialog::setPromptHost(nullptr); }
 
     state::postura::MachineInterface& machine() override { return m_machine; }
+    desk::Controller_& desk() override { return m_desk; }
     recorder::Listener_& recorder() override { qFatal("The gallery's windows listen to no input."); }
     QMenu* contextMenu() const override { return nullptr; }
     void showDialogMainSettings() override {}
@@ -161,6 +162,7 @@ public:
 
 private:
     state::postura::Machine m_machine;
+    desk::Controller_ m_desk;
 };
 
 // The status panel, the prompts, the boxes and the hidden game.
@@ -390,7 +392,7 @@ int main(int argc, char** argv)
         driver->goTo(2);
         QWidget row;
         auto* layout = new QHBoxLayout(&row);
-        auto* gauge = new detail::DeskIndicator_(nullptr);
+        auto* gauge = new detail::DeskIndicator_(controller, nullptr);
         gauge->setFixedSize(40, 260);
         layout->addWidget(gauge);
         for (int i = 0; i < 7; ++i) {
@@ -406,7 +408,7 @@ int main(int argc, char** argv)
         }
         save(&row, QStringLiteral("desk-direction"));
 
-        DeskHeightAdjuster adjuster(true, false);
+        DeskHeightAdjuster adjuster(controller, true, false);
         adjuster.loadData();
         adjuster.resize(700, 420);
         save(&adjuster, QStringLiteral("desk-height-adjuster"));

@@ -69,7 +69,7 @@ private:
         {
             driver->setConnected(true);
             driver->setHeight(kHeight);
-            desk::Controller_& desk = desk::Controller_::instance();
+            desk::Controller_& desk = host.desk();
             desk.addDriver(driver->type(), driver);
             desk.setDriver(driver, QStringLiteral("fake"));
             desk.setSittingPosition(7200);
@@ -81,7 +81,7 @@ private:
             dialogtest::storeSettings(settings);
             host.machine().doSwitchTo(state);
         }
-        ~Rig() { desk::Controller_::instance().setDriver(nullptr, QString()); }
+        ~Rig() { host.desk().setDriver(nullptr, QString()); }
 
         MachineInterface& machine() { return host.machine(); }
 
@@ -139,7 +139,7 @@ private slots:
 
         QTest::mouseClick(dialog.setHeightButton(), Qt::LeftButton);
         const data::Settings settings = dialogtest::storedSettings();
-        const desk::Controller_& desk = desk::Controller_::instance();
+        const desk::Controller_& desk = rig.host.desk();
         QCOMPARE(settings.StandingPosition, standing ? unsigned(kHeight) : 11000u);
         QCOMPARE(settings.SittingPosition, standing ? 7200u : unsigned(kHeight));
         QCOMPARE(desk.standingPosition(), standing ? kHeight : 11000);

@@ -1,8 +1,8 @@
 #pragma once
 
 // The reminder and adjust-workstation dialog tests' common ground: a temporary installation, the
-// picture and font registries, a fresh sit-stand machine and input recorder behind a scripted
-// host, and the desk-use events the dialogs record.
+// picture and font registries, a fresh sit-stand machine, desk controller and input recorder
+// behind a scripted host, and the desk-use events the dialogs record.
 
 #include "analysis/Listener.h"
 #include "analysis/Producers.h"
@@ -58,6 +58,7 @@ public:
     ~Host() override { gui::dialog::setPromptHost(nullptr); }
 
     state::postura::MachineInterface& machine() override { return machineRig.machine(); }
+    desk::Controller_& desk() override { return deskController; }
     recorder::Listener_& recorder() override { return listener; }
     QMenu* contextMenu() const override { return menu; }
     void showDialogMainSettings() override { calls << QStringLiteral("showDialogMainSettings"); }
@@ -83,6 +84,7 @@ public:
     }
 
     support::state::SitStandMachine machineRig;
+    desk::Controller_ deskController;
     support::FakeInputSource* source;
     recorder::Listener_ listener;
     QMenu* menu = nullptr;

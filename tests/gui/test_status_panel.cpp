@@ -70,7 +70,7 @@ private:
             settings.setDisplayStatusPanel(displayPanel);
             dialogtest::storeSettings(settings);
             driver->setConnected(true);
-            desk::Controller_& desk = desk::Controller_::instance();
+            desk::Controller_& desk = host.desk();
             desk.addDriver(driver->type(), driver);
             desk.setDriver(driver, QStringLiteral("fake"));
             host.menu = &actions.menu;
@@ -79,7 +79,7 @@ private:
         ~Rig()
         {
             delete panel.data();
-            desk::Controller_::instance().setDriver(nullptr, QString());
+            host.desk().setDriver(nullptr, QString());
         }
 
         MachineInterface& machine() { return host.machine(); }

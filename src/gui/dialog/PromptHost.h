@@ -2,6 +2,9 @@
 
 class QMenu;
 
+namespace desk {
+class Controller_;
+}
 namespace recorder {
 class Listener_;
 }
@@ -12,14 +15,16 @@ class MachineInterface;
 namespace gui::dialog {
 
 // What the prompt dialogs and the status panel ask of the program around them: the state machine
-// they answer, the input recorder they listen to, and a few operations of the GUI controller. The controller that shows
-// the dialogs installs itself; tests install their own.
+// they answer, the desk they show and move, the input recorder they listen to, and a few
+// operations of the GUI controller. The controller that shows the dialogs installs itself; tests
+// install their own.
 class PromptHost
 {
 public:
     virtual ~PromptHost();
 
     virtual state::postura::MachineInterface& machine() = 0;
+    virtual desk::Controller_& desk() = 0;
     virtual recorder::Listener_& recorder() = 0;
     // The tray's context menu; null without a tray icon.
     virtual QMenu* contextMenu() const = 0;

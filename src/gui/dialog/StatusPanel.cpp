@@ -159,7 +159,7 @@ void StatusPanel::onUpdateState()
         m_posturaButton->setEnabled(false);
         m_timeBar->setText(tr("Timer off"));
     } else {
-        m_posturaButton->setEnabled(machine.canTake() && desk::Controller_::instance().isConnected());
+        m_posturaButton->setEnabled(machine.canTake() && promptHost().desk().isConnected());
         if (machine.isSuspended()) {
             m_timeBar->setText(tr("Standby"));
         } else {

@@ -104,7 +104,7 @@ void WrongPosition::onButtonSetHeightClicked()
 {
     const core::TraceScope trace(log, "onButtonSetHeightClicked");
     MachineInterface& machine = promptHost().machine();
-    desk::Controller_& desk = desk::Controller_::instance();
+    desk::Controller_& desk = promptHost().desk();
     const int position = desk.position();
     data::Settings settings = data::settings();
     if (machine.deskPosition() == DESK_POSITION_STANDING) {
