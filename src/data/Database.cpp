@@ -210,6 +210,15 @@ bool Database::create()
         return false;
     log.debug("Creating new data file at %1.", m_path);
 
+    // The file holds the user's account token: made private before SQLite writes to it (its
+    // journals take the same permissions).
+    {
+        QFile empty(m_path);
+        if (empty.open(QIODevice::WriteOnly))
+            empty.close();
+        empty.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
     QSqlDatabase db = connection(false);
     db.setDatabaseName(m_path);
     if (!db.isOpen() && !db.open()) {
