@@ -22,6 +22,7 @@
 #include "state/postura/Types.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -151,8 +152,15 @@ bool Controller_::checkFiles()
         }
         return false;
     }
-    const std::shared_ptr<data::Database> database = data::Database::openDataFile();
-    if (!database || !database->integrityCheck()) {
+    data::Database database(data::Database::dataFilePath());
+    const bool opened = database.open();
+    if (!opened && !database.isDamaged()) {
+        MessageBox::critical(
+            nullptr, tr("The user file cannot be opened. %1 cannot start.\n\n%2\n%3")
+                         .arg(applicationTitle(), QDir::toNativeSeparators(database.path()), database.openFailure()));
+        return false;
+    }
+    if (!opened || !database.integrityCheck()) {
         MessageBox::critical(nullptr,
                              tr("The user file failed an integrity check. %1 cannot start.").arg(applicationTitle()));
         return false;

@@ -13,6 +13,7 @@
 #include "support/gui/AppTestMain.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QProcess>
@@ -203,6 +204,10 @@ private slots:
                                           "configuration file.\n\n%1configuration.ini";
         QTest::newRow("integrity") << "integrity"
                                    << "The user file failed an integrity check. Korvane Postura cannot start.";
+        QTest::newRow("data file cannot be opened")
+            << "open"
+            << "The user file cannot be opened. Korvane Postura cannot start.\n\n%1\nThe path names a folder, "
+               "not a file.";
         QTest::newRow("installed instance")
             << "installed"
             << "The instance of Korvane Postura that you are running is not the installed instance on this computer. "
@@ -229,6 +234,10 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(QByteArray("SQLite format 3").append('\0').append(QByteArray(4080, 'x')));
         }
+        if (fault == QLatin1String("open")) {
+            QFile::remove(dataFile);
+            QVERIFY(QDir().mkpath(dataFile));
+        }
         if (fault == QLatin1String("installed"))
             controller.setInstalledLocationSource([] { return QStringLiteral("C:\\Program Files (x86)\\X\\"); });
 
@@ -238,7 +247,10 @@ private slots:
             rig.install().writeFile(QStringLiteral("configuration.ini"), configurationText);
         if (fault == QLatin1String("integrity"))
             QFile::remove(dataFile);
-        QCOMPARE(rig.boxes.texts(), QStringList{text.arg(rig.install().folder())});
+        if (fault == QLatin1String("open"))
+            QDir().rmdir(dataFile);
+        QCOMPARE(rig.boxes.texts(),
+                 QStringList{text.arg(fault == QLatin1String("open") ? dataFile : rig.install().folder())});
         QCOMPARE(rig.boxes.shown().first().icon, QMessageBox::Critical);
         QVERIFY(!controller.trayIcon());
         QVERIFY(rig.takeDeskUse().isEmpty());
