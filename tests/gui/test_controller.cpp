@@ -8,6 +8,8 @@
 #include "gui/Actions.h"
 #include "gui/Application.h"
 #include "gui/SystemTrayIcon.h"
+#include "gui/dialog/DeskError.h"
+#include "gui/dialog/WrongPosition.h"
 #include "state/postura/Types.h"
 #include "support/FakeClock.h"
 #include "support/gui/AppTestMain.h"
@@ -113,7 +115,9 @@ private slots:
         // The environment reports the local desktop once per process, at its first poll.
         const QList<int> codes = rig.takeDeskUse();
         QCOMPARE(codes, codes.contains(120) ? (QList<int>{110, 120, 140, 130, 140}) : (QList<int>{110, 130, 140}));
-        QCOMPARE(rig.calls, (QStringList{"deskError"}));
+        QVERIFY(rig.calls.isEmpty());
+        QVERIFY(controller.dialogDeskError());
+        QVERIFY(controller.dialogDeskError()->isVisible());
         QCOMPARE(controller.trayIcon()->toolTip(), QStringLiteral("No desk connection"));
         QVERIFY(!gui::action(gui::ActionTake)->isEnabled());
         QVERIFY(!gui::action(gui::ActionStandby)->isEnabled());
@@ -483,7 +487,8 @@ private slots:
         ControllerRig rig(true, height);
         QVERIFY(start(rig, STATE_WRONG));
         QCOMPARE(rig.machine->deskPosition(), posture);
-        QVERIFY(rig.calls.contains(QStringLiteral("wrongPosition")));
+        QVERIFY(rig.controller().dialogWrongPosition());
+        QVERIFY(rig.controller().dialogWrongPosition()->isVisible());
     }
 
     void heightBetweenOpensTakingUnlessTrackingIsSuspended()
