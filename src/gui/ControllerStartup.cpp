@@ -17,6 +17,7 @@
 #include "gui/MessageBox.h"
 #include "gui/Resources.h"
 #include "gui/SystemTrayIcon.h"
+#include "gui/dialog/StatusPanel.h"
 #include "recorder/Listener.h"
 #include "state/postura/MachineInterface.h"
 #include "state/postura/Types.h"
@@ -171,6 +172,16 @@ bool Controller_::checkFiles()
 bool Controller_::showConfigurationWizard()
 {
     const core::TraceScope trace(log, "showConfigurationWizard");
+    const bool result = runConfigurationWizard();
+    resumeDeskTracking();
+    if (machine().currentState() != STATE_REMOTE_DESKTOP)
+        machine().doSwitchBack();
+    return result;
+}
+
+// Runs the wizard in the configuration state with desk tracking suspended; the caller ends both.
+bool Controller_::runConfigurationWizard()
+{
     machine().doSwitchTo(STATE_DESK_CONFIGURATION);
     suspendDeskTracking();
     const bool accepted = m_seams->runConfigurationWizard();
@@ -180,9 +191,6 @@ bool Controller_::showConfigurationWizard()
         settings.setConfigurationVersion(2);
         data::setSettings(settings, false);
     }
-    resumeDeskTracking();
-    if (machine().currentState() != STATE_REMOTE_DESKTOP)
-        machine().doSwitchBack();
     return result;
 }
 
@@ -295,11 +303,14 @@ void Controller_::createDialogMain()
     if (m_seams->hasMainWindow())
         return;
     log.debug("Creating main dialog.");
-    log.debug("Creating main status panel.");
     m_seams->createMainWindows();
+    log.debug("Creating main status panel.");
+    if (!m_statusPanel)
+        m_statusPanel = new dialog::StatusPanel();
     log.debug("Building system tray and context menu.");
     delete m_contextMenu;
-    m_contextMenu = new QMenu(m_seams->statusPanel());
+    // Without a parent: the status panel it used to hang on may be deleted by a close.
+    m_contextMenu = new QMenu();
     m_contextMenu->setObjectName(QStringLiteral("contextMenu"));
     for (const ActionId id : {ActionTake, ActionStandby, ActionDisplayStatusPanel, ActionHistory, ActionSettings,
                               ActionSynchronize, ActionExit})
