@@ -325,16 +325,20 @@ void Controller_::onStartComplete()
     const core::TraceScope trace(log, "onStartComplete");
     core::Environment_::instance().onTimerTimeout();
     desk().stop();
+    // The manual desk's arrival opened the adjust dialog to ask whether the user sits or stands;
+    // the answer is theirs, so neither the height check nor the last run's posture may close it.
+    const bool userAsked = desk().isManual() && machine().currentState() == STATE_TAKING;
     if (desk().isConnected()) {
         analysis::recordDeskUse(analysis::DeskEvent::StartCompleteDesk);
-        checkDeskPosition();
+        if (!userAsked)
+            checkDeskPosition();
         onSynchronized();
     } else {
         analysis::recordDeskUse(analysis::DeskEvent::StartCompleteNoDesk);
         onSynchronized();
         onDeskDisconnected();
     }
-    if (desk().isConnected()) {
+    if (desk().isConnected() && !userAsked) {
         machine().fromByteArray(data::SettingsDataStore_::instance().stateMachineState());
         if (desk().isManual()) {
             if (machine().deskPosition() == DESK_POSITION_SITTING)

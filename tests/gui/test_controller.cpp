@@ -15,6 +15,7 @@
 #include "gui/dialog/StatusPanel.h"
 #include "gui/dialog/WrongPosition.h"
 #include "gui/widget/IconButton.h"
+#include "gui/dialog/Taking.h"
 #include "state/postura/Types.h"
 #include "support/FakeClock.h"
 #include "support/gui/AppTestMain.h"
@@ -140,6 +141,30 @@ private slots:
         QCOMPARE(controller.trayIcon()->toolTip(), QStringLiteral("No desk connection"));
         QVERIFY(!gui::action(gui::ActionTake)->isEnabled());
         QVERIFY(!gui::action(gui::ActionStandby)->isEnabled());
+    }
+
+    // Without a desk cable the start asks whether the user sits or stands, and waits for the answer.
+    void manualDeskStartWaitsForTheUsersAnswer()
+    {
+        ControllerRig rig(false);
+        data::Settings settings = ControllerRig::configuredSettings();
+        settings.setConnectedDesk(false);
+        ControllerRig::storeSettings(settings);
+        gui::Controller_& controller = rig.make();
+        QVERIFY(controller.initialize(app()));
+        rig.pollDesk();
+        QTRY_COMPARE(rig.state(), ushort(STATE_TAKING));
+        QTRY_VERIFY(rig.deskUse->codes.contains(131));
+        QTest::qWait(300); // what start completion set off has run
+        QCOMPARE(rig.state(), ushort(STATE_TAKING));
+        gui::dialog::Taking* dialog = controller.dialogTaking();
+        QVERIFY(dialog && dialog->isVisible());
+
+        auto* standing = dialog->findChild<QPushButton*>(QStringLiteral("standingButton"));
+        QVERIFY(standing && standing->isVisible());
+        standing->click();
+        QTRY_COMPARE(rig.state(), ushort(STATE_STANDING));
+        QVERIFY(!dialog->isVisible());
     }
 
     void firstStartRecordsEverySettingBeforeTheStart()
