@@ -8,7 +8,8 @@ namespace support::analysis {
 class FakeDeskDriver : public desk::driver::Base
 {
 public:
-    explicit FakeDeskDriver(desk::DriverType type = desk::DriverType::Linak);
+    explicit FakeDeskDriver(desk::DriverType type = desk::DriverType::Linak,
+                            int capabilities = desk::driver::CanMove | desk::driver::SensesPosition);
 
     void setConnected(bool connected) { m_connected = connected; }
     void setHeight(int position) { setPosition(position); }
