@@ -4,7 +4,7 @@
 #include "data/SettingsDataStore.h"
 #include "gui/dialog/Survey.h"
 #include "support/FakeClock.h"
-#include "support/RecordingBrowser.h"
+#include "support/RecordingDesktop.h"
 #include "support/TempInstall.h"
 #include "support/gui/AppTestMain.h"
 #include "support/gui/MessageBoxRecorder.h"
@@ -26,7 +26,7 @@ private:
     std::unique_ptr<support::TempInstall> m_install;
     std::unique_ptr<support::FakeClock> m_clock;
     std::unique_ptr<surveys::Controller_> m_scheduler;
-    std::unique_ptr<support::RecordingBrowser> m_browser;
+    std::unique_ptr<support::RecordingDesktop> m_browser;
 
     // A scheduler offering "s1", due now, whose page address is the given one.
     void prepare(const QString& url, const QString& extra = QString())
@@ -64,7 +64,7 @@ private slots:
     void init()
     {
         m_clock = std::make_unique<support::FakeClock>(QDateTime(QDate(2026, 3, 28), QTime(16, 20)));
-        m_browser = std::make_unique<support::RecordingBrowser>();
+        m_browser = std::make_unique<support::RecordingDesktop>();
         data::SettingsDataStore_::instance().setSurveysState(QByteArray());
     }
 
@@ -108,7 +108,7 @@ private slots:
         gui::dialog::Survey dialog(QStringLiteral("s1"), *m_scheduler);
         dialog.show();
         choose(dialog, "radioAnswerNow");
-        QCOMPARE(m_browser->opened(),
+        QCOMPARE(m_browser->openedUrls,
                  QList<QUrl>{QUrl("https://forms.example/s1?user=" + core::Environment_::instance().userHash())});
         QCOMPARE(boxes.texts(), QStringList{"Tell us if you completed the questionnaire?"});
         QVERIFY(record().isCompleted);
@@ -125,7 +125,7 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         choose(dialog, "radioAnswerNow");
-        QCOMPARE(m_browser->opened().size(), 1);
+        QCOMPARE(m_browser->openedUrls.size(), 1);
         QVERIFY(dialog.isVisible());
         QVERIFY(!record().isCompleted);
         QVERIFY(m_scheduler->isPrompting());
@@ -153,7 +153,7 @@ private slots:
         gui::dialog::Survey dialog(QStringLiteral("s1"), *m_scheduler);
         dialog.show();
         choose(dialog, "radioAnswerNow");
-        QVERIFY(m_browser->opened().isEmpty());
+        QVERIFY(m_browser->openedUrls.isEmpty());
         QVERIFY(boxes.shown().isEmpty());
         QVERIFY(dialog.isVisible());
         dialog.close();
@@ -162,7 +162,7 @@ private slots:
     void browserThatFailsAsksNothing()
     {
         prepare(QStringLiteral("https://forms.example/s1"));
-        m_browser->setOpens(false);
+        m_browser->opens = false;
         support::MessageBoxRecorder boxes;
         gui::dialog::Survey dialog(QStringLiteral("s1"), *m_scheduler);
         dialog.show();
@@ -210,7 +210,7 @@ private slots:
         choose(dialog, "radioNever");
         QCOMPARE(record().nextReminderTime, QDateTime(QDate(2026, 4, 1), QTime(0, 0)));
         QVERIFY(record().isCompleted);
-        QVERIFY(m_browser->opened().isEmpty());
+        QVERIFY(m_browser->openedUrls.isEmpty());
         QVERIFY(!dialog.isVisible());
         QCOMPARE(storedState(), m_scheduler->toByteArray());
         QVERIFY(!storedState().isEmpty());

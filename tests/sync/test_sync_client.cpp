@@ -5,7 +5,7 @@
 #include "data/SettingsDataStore.h"
 #include "support/FakeClock.h"
 #include "support/LogCapture.h"
-#include "support/RecordingBrowser.h"
+#include "support/RecordingDesktop.h"
 #include "support/TempInstall.h"
 #include "support/TestMain.h"
 #include "support/data/Inspector.h"
@@ -237,7 +237,7 @@ private slots:
     void authorisesInTheBrowserWhenNoTokenIsStored()
     {
         support::LogCapture log;
-        support::RecordingBrowser browser;
+        support::RecordingDesktop browser;
         seedFourDays();
         m_server->activateAfterChecks = 3;
         QSignalSpy asking(&client(), &ClientController_::authenticating);
@@ -255,8 +255,8 @@ private slots:
         QCOMPARE(check.value("Token").toString(), QLatin1String(FakeReportingServer::kClientToken));
         QCOMPARE(check.value("MachineId").toString(), data::settings().UserId);
 
-        QCOMPARE(browser.opened().size(), 1);
-        const QUrl page = browser.opened().first();
+        QCOMPARE(browser.openedUrls.size(), 1);
+        const QUrl page = browser.openedUrls.first();
         QCOMPARE(page.scheme(), QStringLiteral("https"));
         QCOMPARE(page.host(), QStringLiteral("portal.example"));
         QCOMPARE(page.path(), QStringLiteral("/vantor/Pages/ActivateClient.aspx"));
@@ -277,7 +277,7 @@ private slots:
     // A token the server builds cannot change the page address's shape.
     void authorisationPageKeepsItsShapeWhateverTheToken()
     {
-        support::RecordingBrowser browser;
+        support::RecordingDesktop browser;
         const QString token = QStringLiteral("a&machineid=evil#x y");
         m_server->script("authenticateClient",
                          Reply::json(0, {{"Token", token}, {"Expiry", m_start.addSecs(60).toString(Qt::ISODate)}}));
@@ -287,17 +287,17 @@ private slots:
             client().cancel();
         });
         QVERIFY(run());
-        QCOMPARE(browser.opened().size(), 1);
-        const QUrlQuery query(browser.opened().first());
+        QCOMPARE(browser.openedUrls.size(), 1);
+        const QUrlQuery query(browser.openedUrls.first());
         QCOMPARE(query.queryItems(QUrl::FullyDecoded).size(), 2);
         QCOMPARE(query.queryItemValue("uniqueid", QUrl::FullyDecoded), token);
         QCOMPARE(query.queryItemValue("machineid"), data::settings().UserId);
-        QVERIFY(browser.opened().first().fragment().isEmpty());
+        QVERIFY(browser.openedUrls.first().fragment().isEmpty());
     }
 
     void severityOneOnHelloAuthorisesAgain()
     {
-        support::RecordingBrowser browser;
+        support::RecordingDesktop browser;
         storeToken(QLatin1String(kStoredToken));
         seedFourDays();
         m_server->script("Hello", Reply::json(1, {{"Info", "Token expired"}}));
@@ -307,7 +307,7 @@ private slots:
         QVERIFY(run());
         QCOMPARE(m_server->names().mid(0, 4),
                  (QStringList{"Hello", "authenticateClient", "authenticationCheck", "Hello"}));
-        QCOMPARE(browser.opened().size(), 1);
+        QCOMPARE(browser.openedUrls.size(), 1);
         // Only the restarted run ends, once.
         QCOMPARE(ended.size(), 1);
         QCOMPARE(rows("SELECT Status, Message FROM SynchronizeLog"), QStringList{"0|Success"});
@@ -406,12 +406,12 @@ private slots:
 
     void declinedAuthorisationCancelsTheRun()
     {
-        support::RecordingBrowser browser;
+        support::RecordingDesktop browser;
         seedFourDays();
         connect(&client(), &ClientController_::authenticating, &client(), [this]() { client().cancel(); });
         QVERIFY(run());
         QCOMPARE(m_server->names(), QStringList{"authenticateClient"});
-        QVERIFY(browser.opened().isEmpty());
+        QVERIFY(browser.openedUrls.isEmpty());
         QCOMPARE(rows("SELECT Status, Message FROM SynchronizeLog"), QStringList{"0|Synchronize canceled"});
         QCOMPARE(client().countdown(), ClientController_::kDeclinedCountdown);
         QCOMPARE(client().state(), ClientController_::SYNC_IDLE);
@@ -444,13 +444,13 @@ private slots:
     void unusableAuthorisationAnswersEndInAnError()
     {
         QFETCH(Reply, reply);
-        support::RecordingBrowser browser;
+        support::RecordingDesktop browser;
         m_server->script("authenticateClient", reply);
         QSignalSpy asking(&client(), &ClientController_::authenticating);
         QVERIFY(run());
         QCOMPARE(m_server->names(), QStringList{"authenticateClient"});
         QCOMPARE(asking.size(), 0);
-        QVERIFY(browser.opened().isEmpty());
+        QVERIFY(browser.openedUrls.isEmpty());
         const QStringList logRows = rows("SELECT Status FROM SynchronizeLog");
         QCOMPARE(logRows.size(), 1);
         QVERIFY(logRows.first() != QLatin1String("0"));
