@@ -2,6 +2,7 @@
 
 #include "desk/Controller.h"
 #include "data/SettingsDataStore.h"
+#include "desk/Controller.h"
 #include "gui/MessageBox.h"
 #include "gui/widget/DeskHeightAdjuster.h"
 #include "gui/wizard/Types.h"
