@@ -108,7 +108,7 @@ void BM_ProgramIdleManualDriver(benchmark::State& state)
 void BM_ControllerIdleSimulatedCable(benchmark::State& state)
 {
     for (auto _ : state) {
-        support::gui::ControllerRig rig(true, 7200, true);
+        support::gui::ControllerRig rig;
         support::gui::ControllerRig::storeSettings(support::gui::ControllerRig::configuredSettings());
         gui::Controller_& controller = rig.make();
         controller.initialize(*gui::Application::current());

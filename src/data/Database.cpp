@@ -210,6 +210,15 @@ bool Database::create()
         return false;
     log.debug("Creating new data file at %1.", m_path);
 
+    // The file holds the user's account token: made private before SQLite writes to it (its
+    // journals take the same permissions).
+    {
+        QFile empty(m_path);
+        if (empty.open(QIODevice::WriteOnly))
+            empty.close();
+        empty.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
     QSqlDatabase db = connection(false);
     db.setDatabaseName(m_path);
     if (!db.isOpen() && !db.open()) {
@@ -539,8 +548,11 @@ bool Database::selectComputerUse(const QDate& date, QVector<record::ComputerUse>
 {
     const core::TraceScope scope(log, "selectComputerUse");
     QSqlQuery query(connection());
-    if (!execute(query, QStringLiteral("SELECT * FROM ComputerUse WHERE date(DateStart) = :Date ORDER BY DateStart"),
-                 {{QStringLiteral(":Date"), date}}))
+    // A range on the column itself, so the DateStart index finds the day.
+    if (!execute(query,
+                 QStringLiteral("SELECT * FROM ComputerUse WHERE DateStart >= :Date AND DateStart < :NextDate "
+                                "ORDER BY DateStart"),
+                 {{QStringLiteral(":Date"), date}, {QStringLiteral(":NextDate"), date.addDays(1)}}))
         return false;
     const Columns columns(query);
     const int dateStart = columns("DateStart");
@@ -561,8 +573,13 @@ bool Database::selectComputerUse(QDate& firstDate, unsigned int& numberOfDays)
 {
     const core::TraceScope scope(log, "selectComputerUse");
     QSqlQuery query(connection());
-    if (!execute(query, QStringLiteral("SELECT MIN(date(DateStart)) FirstDate, COUNT(DISTINCT date(DateStart)) "
-                                       "NumberOfDays FROM ComputerUse")))
+    // One index seek per recorded day (the first row on or after the next midnight) instead of
+    // reading every row: the file holds about a thousand rows a day.
+    if (!execute(query, QStringLiteral("WITH RECURSIVE Days(Day) AS ("
+                                       "SELECT date(MIN(DateStart)) FROM ComputerUse "
+                                       "UNION ALL SELECT (SELECT date(MIN(DateStart)) FROM ComputerUse "
+                                       "WHERE DateStart >= date(Day, '+1 day')) FROM Days WHERE Day IS NOT NULL) "
+                                       "SELECT MIN(Day) FirstDate, COUNT(Day) NumberOfDays FROM Days")))
         return false;
     if (query.next()) {
         firstDate = query.value(0).toDate();

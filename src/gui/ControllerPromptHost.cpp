@@ -9,6 +9,11 @@ state::postura::MachineInterface& ControllerPromptHost::machine()
     return m_controller.stateMachine();
 }
 
+desk::Controller_& ControllerPromptHost::desk()
+{
+    return m_controller.deskController();
+}
+
 recorder::Listener_& ControllerPromptHost::recorder()
 {
     return m_controller.inputRecorder();
@@ -22,6 +27,11 @@ QMenu* ControllerPromptHost::contextMenu() const
 void ControllerPromptHost::showDialogMainSettings()
 {
     m_controller.showDialogMainSettings();
+}
+
+void ControllerPromptHost::showDialogMainHistory()
+{
+    m_controller.showDialogMainHistory();
 }
 
 void ControllerPromptHost::hideDialogMain()
@@ -47,6 +57,16 @@ void ControllerPromptHost::resumeDeskTracking()
 int ControllerPromptHost::showDialogDeskAutoAdjustNotice()
 {
     return m_controller.showDialogDeskAutoAdjustNotice();
+}
+
+bool ControllerPromptHost::showDeskErrorWizard()
+{
+    return m_controller.showDeskErrorWizard();
+}
+
+bool ControllerPromptHost::showConfigurationWizardForDeskError()
+{
+    return m_controller.showConfigurationWizard();
 }
 
 } // namespace gui

@@ -17,14 +17,18 @@ public:
     }
 
     state::postura::MachineInterface& machine() override;
+    desk::Controller_& desk() override;
     recorder::Listener_& recorder() override;
     QMenu* contextMenu() const override;
     void showDialogMainSettings() override;
+    void showDialogMainHistory() override;
     void hideDialogMain() override;
     void checkDeskPosition() override;
     void suspendDeskTracking() override;
     void resumeDeskTracking() override;
     int showDialogDeskAutoAdjustNotice() override;
+    bool showDeskErrorWizard() override;
+    bool showConfigurationWizardForDeskError() override;
 
 private:
     Controller_& m_controller;

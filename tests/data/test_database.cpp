@@ -14,6 +14,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using data::Database;
 using support::data::closeInspector;
 using support::data::inspector;
@@ -180,6 +182,21 @@ private slots:
         QCOMPARE(db.selectVersion(), unsigned(after));
         QCOMPARE(m_log->contains("data.Database: Upgrading data file " + path + " to version 1."), upgraded);
         QVERIFY(!m_log->messages().join('\n').contains("Creating new data file"));
+    }
+
+    // The file holds the account token; the process umask must not make it readable by others.
+    void createdFileIsPrivate()
+    {
+        const QString path = freshPath();
+        const mode_t previous = ::umask(0022);
+        {
+            Database db(path);
+            QVERIFY(db.open());
+            QVERIFY(db.insertUserInformation({QString(), QString(), QString(), QStringLiteral("secret")}));
+        }
+        ::umask(previous);
+        QCOMPARE(QFile::permissions(path),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
     }
 
     void createRefusesAnExistingFile()

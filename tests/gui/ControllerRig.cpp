@@ -43,7 +43,7 @@ support::TempInstall& ControllerRig::install()
     return installation;
 }
 
-ControllerRig::ControllerRig(bool cablePlugged, int height, bool programDesk)
+ControllerRig::ControllerRig(bool cablePlugged, int height)
     : cable(std::make_shared<support::desk::SimulatedCable>(height))
     , linak(std::make_shared<::desk::driver::Linak>(nullptr, bus))
 {
@@ -53,17 +53,11 @@ ControllerRig::ControllerRig(bool cablePlugged, int height, bool programDesk)
         bus->addCable(kCablePath, cable);
     cable->setSpeed(40000);
     linak->setRetryPause(0);
-    if (programDesk) {
-        desk = &::desk::Controller_::instance();
-    } else {
-        ownDesk = std::make_unique<::desk::Controller_>(bus, nullptr);
-        desk = ownDesk.get();
-    }
+    ownDesk = std::make_unique<::desk::Controller_>(bus, nullptr);
+    desk = ownDesk.get();
     desk->setConnectionSignalDelay(0);
     desk->addDriver(0, manual);
     desk->addDriver(1, linak);
-    if (programDesk)
-        desk->setDriver(linak, kCablePath);
 
     auto source = std::make_unique<support::FakeInputSource>();
     input = source.get();
@@ -88,8 +82,6 @@ ControllerRig::ControllerRig(bool cablePlugged, int height, bool programDesk)
 ControllerRig::~ControllerRig()
 {
     m_controller.reset();
-    if (!ownDesk)
-        desk->setDriver(nullptr, QString());
     analysis::setProducerSources(analysis::ProducerSources());
 }
 

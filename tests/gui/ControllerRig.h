@@ -60,9 +60,7 @@ public:
 class ControllerRig
 {
 public:
-    // With programDesk the program's own desk controller is used (the dialogs reach that one),
-    // with the Linak driver loaded on the simulated cable.
-    explicit ControllerRig(bool cablePlugged = true, int height = 7200, bool programDesk = false);
+    explicit ControllerRig(bool cablePlugged = true, int height = 7200);
     ~ControllerRig();
 
     // Stores a fresh settings record: configured with a connected desk at 7200/11000 unless changed.

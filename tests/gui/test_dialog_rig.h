@@ -1,8 +1,8 @@
 #pragma once
 
 // The reminder and adjust-workstation dialog tests' common ground: a temporary installation, the
-// picture and font registries, a fresh sit-stand machine and input recorder behind a scripted
-// host, and the desk-use events the dialogs record.
+// picture and font registries, a fresh sit-stand machine, desk controller and input recorder
+// behind a scripted host, and the desk-use events the dialogs record.
 
 #include "analysis/Listener.h"
 #include "analysis/Producers.h"
@@ -58,9 +58,11 @@ public:
     ~Host() override { gui::dialog::setPromptHost(nullptr); }
 
     state::postura::MachineInterface& machine() override { return machineRig.machine(); }
+    desk::Controller_& desk() override { return deskController; }
     recorder::Listener_& recorder() override { return listener; }
     QMenu* contextMenu() const override { return menu; }
     void showDialogMainSettings() override { calls << QStringLiteral("showDialogMainSettings"); }
+    void showDialogMainHistory() override { calls << QStringLiteral("showDialogMainHistory"); }
     void hideDialogMain() override { calls << QStringLiteral("hideDialogMain"); }
     void checkDeskPosition() override { calls << QStringLiteral("checkDeskPosition"); }
     void suspendDeskTracking() override { calls << QStringLiteral("suspendDeskTracking"); }
@@ -70,12 +72,24 @@ public:
         calls << QStringLiteral("showDialogDeskAutoAdjustNotice");
         return noticeResult;
     }
+    bool showDeskErrorWizard() override
+    {
+        calls << QStringLiteral("showDeskErrorWizard");
+        return wizardResult;
+    }
+    bool showConfigurationWizardForDeskError() override
+    {
+        calls << QStringLiteral("showConfigurationWizardForDeskError");
+        return wizardResult;
+    }
 
     support::state::SitStandMachine machineRig;
+    desk::Controller_ deskController;
     support::FakeInputSource* source;
     recorder::Listener_ listener;
     QMenu* menu = nullptr;
     int noticeResult = 1;
+    bool wizardResult = false;
     QStringList calls;
 };
 

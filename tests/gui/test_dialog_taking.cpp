@@ -83,7 +83,7 @@ class TestDialogTaking : public QObject
     Q_OBJECT
 
 private:
-    // The program's desk controller with one driver loaded, presets 7000 and 11000 (1 and 2 for
+    // The host's desk controller with one driver loaded, presets 7000 and 11000 (1 and 2 for
     // the manual desk), a sit-stand machine in the given posture state, and the dialog, which hides
     // at every state change as under the controller.
     struct Rig
@@ -104,7 +104,7 @@ private:
             settings.setDisplayUnitDesk(0);
             dialogtest::storeSettings(settings);
 
-            desk::Controller_& desk = desk::Controller_::instance();
+            desk::Controller_& desk = host.desk();
             desk.setConnectionSignalDelay(0);
             if (kind == Kind::Electric) {
                 cable->setHeight(height);
@@ -143,7 +143,7 @@ private:
         ~Rig()
         {
             dialog.reset();
-            desk::Controller_::instance().setDriver(nullptr, QString());
+            host.desk().setDriver(nullptr, QString());
         }
 
         MachineInterface& machine() { return host.machine(); }
@@ -171,7 +171,7 @@ private:
         }
         void tickUntil(int height)
         {
-            for (int i = 0; i < 100 && desk::Controller_::instance().position() != height; ++i)
+            for (int i = 0; i < 100 && host.desk().position() != height; ++i)
                 tick();
         }
         bool deskMoving()
@@ -208,7 +208,7 @@ private slots:
         sendKey(&dialog, QEvent::KeyPress, Qt::Key_Space);
         QVERIFY(dialog.isKeyHeld());
         rig.tickUntil(kStanding);
-        QCOMPARE(desk::Controller_::instance().position(), kStanding);
+        QCOMPARE(rig.host.desk().position(), kStanding);
         // Still held at the preset: the close waits for the release; repeats change nothing.
         sendKey(&dialog, QEvent::KeyPress, Qt::Key_Space, true);
         QVERIFY(!rig.autoClose()->isActive());

@@ -23,7 +23,7 @@ private slots:
     void sittingReminderTakingStanding()
     {
         QVERIFY(gui::Application::current()->parseCommandLine({QStringLiteral("postura")}));
-        ControllerRig rig(true, 7200, true);
+        ControllerRig rig;
         data::Settings settings = ControllerRig::configuredSettings();
         settings.setDeskAutoAdjust(0);
         settings.setSittingDuration(1);

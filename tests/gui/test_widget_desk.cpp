@@ -1,4 +1,4 @@
-// The desk widgets against a recording desk driver loaded into the desk controller.
+// The desk widgets against a recording desk driver loaded into a desk controller of their own.
 #include "core/Resources.h"
 #include "data/ConfigurationDataStore.h"
 #include "data/SettingsDataStore.h"
@@ -92,13 +92,18 @@ private slots:
     void init()
     {
         m_driver = std::make_shared<RecordingDriver>();
-        desk::Controller_& controller = desk::Controller_::instance();
+        m_desk = std::make_unique<desk::Controller_>();
+        desk::Controller_& controller = *m_desk;
         controller.setSittingPosition(7000);
         controller.setStandingPosition(11000);
         controller.setDriver(m_driver, QStringLiteral("test"));
     }
 
-    void cleanup() { desk::Controller_::instance().setDriver(nullptr, QString()); }
+    void cleanup()
+    {
+        m_desk->setDriver(nullptr, QString());
+        m_desk.reset();
+    }
 
     void fillHeightGuards_data()
     {
@@ -137,9 +142,9 @@ private slots:
         QFETCH(int, position);
         QFETCH(int, markerY);
         QFETCH(QColor, marker);
-        DeskIndicator indicator;
+        DeskIndicator indicator(*m_desk);
         m_driver->place(position);
-        detail::DeskIndicator_ bar(nullptr);
+        detail::DeskIndicator_ bar(*m_desk, nullptr);
         bar.resize(30, 200);
         const QImage image = rendered(&bar);
         QCOMPARE(QColor(image.pixel(15 - 6, markerY)), marker);
@@ -150,10 +155,10 @@ private slots:
 
     void indicatorWithoutRangeDrawsTrackOnly()
     {
-        desk::Controller_::instance().setStandingPosition(7000);
+        m_desk->setStandingPosition(7000);
         m_driver->place(7000);
-        DeskIndicator indicator;
-        detail::DeskIndicator_ bar(nullptr);
+        DeskIndicator indicator(*m_desk);
+        detail::DeskIndicator_ bar(*m_desk, nullptr);
         bar.resize(30, 200);
         const QImage image = rendered(&bar);
         QCOMPARE(QColor(image.pixel(15, 195)), QColor(230, 230, 230));
@@ -190,7 +195,7 @@ private slots:
 
     void adjusterMovesOnlyWhileHeld()
     {
-        DeskHeightAdjuster adjuster(true, false);
+        DeskHeightAdjuster adjuster(*m_desk, true, false);
         adjuster.loadData();
         QTest::mousePress(adjuster.upButton(), Qt::LeftButton);
         QCOMPARE(adjuster.direction(), int(DeskHeightAdjuster::DirectionUp));
@@ -214,7 +219,7 @@ private slots:
     void adjusterStopsOnce()
     {
         QFETCH(QString, how);
-        auto adjuster = std::make_unique<DeskHeightAdjuster>(false, false);
+        auto adjuster = std::make_unique<DeskHeightAdjuster>(*m_desk, false, false);
         adjuster->show();
         QKeyEvent press = key(QEvent::KeyPress, Qt::Key_Down);
         QApplication::sendEvent(adjuster.get(), &press);
@@ -231,7 +236,7 @@ private slots:
             QEvent ungrab(QEvent::UngrabMouse);
             QApplication::sendEvent(adjuster->downButton(), &ungrab);
         } else if (how == "driver") {
-            emit desk::Controller_::instance().driverChanged();
+            emit m_desk->driverChanged();
         } else {
             adjuster.reset();
         }
@@ -244,7 +249,7 @@ private slots:
 
     void adjusterIgnoresAutoRepeat()
     {
-        DeskHeightAdjuster adjuster(true, false);
+        DeskHeightAdjuster adjuster(*m_desk, true, false);
         QKeyEvent repeat = key(QEvent::KeyPress, Qt::Key_Up, true);
         QApplication::sendEvent(&adjuster, &repeat);
         QCOMPARE(adjuster.direction(), int(DeskHeightAdjuster::DirectionNone));
@@ -276,7 +281,7 @@ private slots:
         s.setStandingPositionDisplay(0);
         s.setSittingPositionDisplay(0);
         data::setSettings(s, true);
-        DeskHeightAdjuster adjuster(standing, true);
+        DeskHeightAdjuster adjuster(*m_desk, standing, true);
         adjuster.loadData();
         QCOMPARE(adjuster.value(), value);
         QVERIFY(adjuster.instructionLabel(3)->text().isEmpty());
@@ -284,6 +289,7 @@ private slots:
 
 private:
     std::unique_ptr<support::TempInstall> m_install;
+    std::unique_ptr<desk::Controller_> m_desk;
     std::shared_ptr<RecordingDriver> m_driver;
 };
 

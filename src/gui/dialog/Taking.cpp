@@ -46,7 +46,7 @@ constexpr ushort kKeyboardHelpPlacement = 6;
 
 desk::Controller_& deskController()
 {
-    return desk::Controller_::instance();
+    return promptHost().desk();
 }
 
 bool isMoveKey(int key)
@@ -147,7 +147,7 @@ void Taking::createWidgets()
     m_statistics = new QWidget(this);
     m_statistics->setObjectName(QStringLiteral("statistics"));
     m_statistics->setFixedWidth(250);
-    m_deskIndicator = new widget::DeskIndicator(this);
+    m_deskIndicator = new widget::DeskIndicator(deskController(), this);
     m_deskIndicator->setObjectName(QStringLiteral("deskIndicator"));
     m_deskIndicator->setMinimumHeight(300);
     m_deskIndicatorSpacer = new QWidget(this);

@@ -290,7 +290,7 @@ void Warning::finishDrop()
     if (y() < available.center().y())
         point.setY(y() + height());
     QString message;
-    if (desk::Controller_::instance().hasCapability(desk::driver::CanMove)) {
+    if (promptHost().desk().hasCapability(desk::driver::CanMove)) {
         message = settings.HotkeyEnabled
                       ? tr("Click on arrow or press %1 to change your workstation height").arg(settings.Hotkey)
                       : tr("Click on arrow to change your workstation height.");

@@ -29,8 +29,10 @@ bool isMoveKey(int key)
 
 } // namespace
 
-DeskHeightAdjuster::DeskHeightAdjuster(bool standing, bool inConfigurationWizard, QWidget* parent)
+DeskHeightAdjuster::DeskHeightAdjuster(desk::Controller_& desk, bool standing, bool inConfigurationWizard,
+                                       QWidget* parent)
     : QWidget(parent)
+    , m_desk(desk)
     , m_upButton(new PushButton(this))
     , m_downButton(new PushButton(this))
     , m_heightLabel(new QLabel(this))
@@ -99,9 +101,8 @@ DeskHeightAdjuster::DeskHeightAdjuster(bool standing, bool inConfigurationWizard
     m_upButton->installEventFilter(this);
     m_downButton->installEventFilter(this);
     connect(m_moveTimer, &QTimer::timeout, this, &DeskHeightAdjuster::onTimerMoveTimeout);
-    desk::Controller_& controller = desk::Controller_::instance();
-    connect(&controller, &desk::Controller_::positionChanged, this, &DeskHeightAdjuster::onDeskPositionChanged);
-    connect(&controller, &desk::Controller_::driverChanged, this, &DeskHeightAdjuster::onButtonReleased);
+    connect(&m_desk, &desk::Controller_::positionChanged, this, &DeskHeightAdjuster::onDeskPositionChanged);
+    connect(&m_desk, &desk::Controller_::driverChanged, this, &DeskHeightAdjuster::onButtonReleased);
 }
 
 DeskHeightAdjuster::~DeskHeightAdjuster()
@@ -121,7 +122,7 @@ void DeskHeightAdjuster::stopMove()
     if (m_direction == DirectionNone)
         return;
     m_direction = DirectionNone;
-    desk::Controller_::instance().stop();
+    m_desk.stop();
 }
 
 void DeskHeightAdjuster::onButtonUpPressed()
@@ -142,9 +143,9 @@ void DeskHeightAdjuster::onButtonReleased()
 void DeskHeightAdjuster::onTimerMoveTimeout()
 {
     if (m_direction == DirectionUp)
-        desk::Controller_::instance().moveUp();
+        m_desk.moveUp();
     else if (m_direction == DirectionDown)
-        desk::Controller_::instance().moveDown();
+        m_desk.moveDown();
 }
 
 void DeskHeightAdjuster::keyPressEvent(QKeyEvent* event)
@@ -186,7 +187,7 @@ bool DeskHeightAdjuster::eventFilter(QObject* watched, QEvent* event)
 
 void DeskHeightAdjuster::onDeskPositionChanged()
 {
-    const desk::Controller_& controller = desk::Controller_::instance();
+    const desk::Controller_& controller = m_desk;
     m_heightLabel->setText(data::settings().DisplayUnitDesk == 0
                                ? centimetresText(controller.heightInCentimetres(), false)
                                : inchesText(controller.heightInInches()));
@@ -243,7 +244,7 @@ void DeskHeightAdjuster::loadData()
         m_heightSpin->setValue(stored != 0 ? int(stored) : fallback);
     }
 
-    const bool canMove = desk::Controller_::instance().hasCapability(desk::driver::CanMove);
+    const bool canMove = m_desk.hasCapability(desk::driver::CanMove);
     m_buttonsPanel->setVisible(connectedDesk || !m_inConfigurationWizard);
     m_upButton->setVisible(canMove);
     m_downButton->setVisible(canMove);

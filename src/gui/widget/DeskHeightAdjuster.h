@@ -6,13 +6,17 @@ class QLabel;
 class QSpinBox;
 class QTimer;
 
+namespace desk {
+class Controller_;
+}
+
 namespace gui::widget {
 
 class PushButton;
 
 // The sitting- or standing-height control of the wizards: instructions, up and down buttons
 // (and arrow keys) that move the desk only while they are held, the live height, and the
-// number shown on the desk's own display.
+// number shown on the desk's own display; the desk is the one its owner hands it.
 class DeskHeightAdjuster : public QWidget
 {
     Q_OBJECT
@@ -25,7 +29,7 @@ public:
         DirectionDown = 2
     };
 
-    DeskHeightAdjuster(bool standing, bool inConfigurationWizard, QWidget* parent = nullptr);
+    DeskHeightAdjuster(desk::Controller_& desk, bool standing, bool inConfigurationWizard, QWidget* parent = nullptr);
     ~DeskHeightAdjuster() override;
 
     void loadData();
@@ -59,6 +63,7 @@ private:
     // Ends a requested move with exactly one stop; nothing when no move was requested.
     void stopMove();
 
+    desk::Controller_& m_desk;
     PushButton* m_upButton;
     PushButton* m_downButton;
     QLabel* m_heightLabel;

@@ -23,8 +23,9 @@ const QColor innerColor(8, 111, 206), innerColorOut(255, 0, 0);
 
 } // namespace
 
-DeskIndicator_::DeskIndicator_(QWidget* parent)
+DeskIndicator_::DeskIndicator_(desk::Controller_& desk, QWidget* parent)
     : QWidget(parent)
+    , m_desk(desk)
 {
 }
 
@@ -44,7 +45,7 @@ void DeskIndicator_::onDeskPositionChanged()
 
 void DeskIndicator_::paintEvent(QPaintEvent* event)
 {
-    const desk::Controller_& controller = desk::Controller_::instance();
+    const desk::Controller_& controller = m_desk;
     const int h = height(), cx = width() / 2;
     const int fill = fillHeight(controller.position(), controller.sittingPosition(), controller.standingPosition(), h);
     const bool out = controller.isBelowSittingPosition() || controller.isAboveStandingPosition();
@@ -78,9 +79,10 @@ void DeskIndicator_::paintEvent(QPaintEvent* event)
 
 } // namespace detail
 
-DeskIndicator::DeskIndicator(QWidget* parent)
+DeskIndicator::DeskIndicator(desk::Controller_& desk, QWidget* parent)
     : QWidget(parent)
-    , m_bar(new detail::DeskIndicator_(this))
+    , m_desk(desk)
+    , m_bar(new detail::DeskIndicator_(desk, this))
     , m_sittingLabel(new QLabel(this))
     , m_standingLabel(new QLabel(this))
     , m_currentLabel(new QLabel(this))
@@ -101,14 +103,13 @@ DeskIndicator::DeskIndicator(QWidget* parent)
     row->addLayout(column);
     row->addWidget(m_currentLabel);
 
-    desk::Controller_& controller = desk::Controller_::instance();
-    connect(&controller, &desk::Controller_::positionChanged, m_bar, &detail::DeskIndicator_::onDeskPositionChanged);
-    connect(&controller, &desk::Controller_::positionChanged, this, &DeskIndicator::onDeskPositionChanged);
+    connect(&m_desk, &desk::Controller_::positionChanged, m_bar, &detail::DeskIndicator_::onDeskPositionChanged);
+    connect(&m_desk, &desk::Controller_::positionChanged, this, &DeskIndicator::onDeskPositionChanged);
 }
 
 void DeskIndicator::refresh()
 {
-    const desk::Controller_& controller = desk::Controller_::instance();
+    const desk::Controller_& controller = m_desk;
     if (controller.isManual())
         return;
     const data::Settings s = data::settings();
@@ -127,7 +128,7 @@ void DeskIndicator::refresh()
 
 void DeskIndicator::onDeskPositionChanged()
 {
-    const desk::Controller_& controller = desk::Controller_::instance();
+    const desk::Controller_& controller = m_desk;
     m_currentLabel->setText(data::settings().DisplayUnitDesk == 0
                                 ? centimetresText(controller.heightInCentimetres(), true)
                                 : inchesText(controller.heightInInches()));

@@ -4,6 +4,10 @@
 
 class QLabel;
 
+namespace desk {
+class Controller_;
+}
+
 namespace gui::widget {
 
 namespace detail {
@@ -14,7 +18,7 @@ class DeskIndicator_ : public QWidget
     Q_OBJECT
 
 public:
-    explicit DeskIndicator_(QWidget* parent);
+    DeskIndicator_(desk::Controller_& desk, QWidget* parent);
 
     // Filled pixels for a position between the presets; -1 when the presets leave no range.
     static int fillHeight(int position, int sitting, int standing, int height);
@@ -24,17 +28,21 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    desk::Controller_& m_desk;
 };
 
 } // namespace detail
 
-// The gauge with the preset heights above and below it and the current height beside it.
+// The gauge with the preset heights above and below it and the current height beside it, for the
+// desk its owner hands it.
 class DeskIndicator : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit DeskIndicator(QWidget* parent = nullptr);
+    explicit DeskIndicator(desk::Controller_& desk, QWidget* parent = nullptr);
 
     void refresh();
 
@@ -47,6 +55,7 @@ public slots:
     void onDeskPositionChanged();
 
 private:
+    desk::Controller_& m_desk;
     detail::DeskIndicator_* m_bar;
     QLabel* m_sittingLabel;
     QLabel* m_standingLabel;

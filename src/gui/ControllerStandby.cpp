@@ -1,0 +1,178 @@
+// Standby and resume, application messages, restart and quit.
+
+#include "gui/Controller.h"
+
+#include "analysis/Listener.h"
+#include "analysis/Producers.h"
+#include "core/Clock.h"
+#include "core/TraceScope.h"
+#include "data/ConfigurationDataStore.h"
+#include "data/Database.h"
+#include "data/SettingsDataStore.h"
+#include "data/record/UserInformation.h"
+#include "desk/Controller.h"
+#include "gui/Actions.h"
+#include "gui/Application.h"
+#include "gui/ControllerLog.h"
+#include "gui/SystemTrayIcon.h"
+#include "state/postura/MachineInterface.h"
+#include "state/postura/Types.h"
+
+#include <QCoreApplication>
+#include <QMenu>
+#include <QProcess>
+#include <QTimer>
+
+#include <exception>
+
+using namespace state::postura;
+
+namespace gui {
+
+namespace {
+const core::Log& log = detail::controllerLog;
+} // namespace
+
+void Controller_::standby()
+{
+    log.debug("Standing by.");
+    const QDateTime now = core::Clock::currentDateTime();
+    m_standbyEnd = QDateTime(now.date(), QTime(2, 0));
+    if (m_standbyEnd < now)
+        m_standbyEnd = QDateTime(now.date().addDays(1), QTime(2, 0));
+    machine().connectUpdated(this, SLOT(onStateUpdated()));
+    setStandbyAction(true);
+    hideDialogs();
+    m_seams->reloadMainWindow();
+}
+
+void Controller_::resume()
+{
+    log.debug("Resuming.");
+    if (auto* machineObject = dynamic_cast<QObject*>(m_machine))
+        disconnect(machineObject, SIGNAL(updated()), this, SLOT(onStateUpdated()));
+    setStandbyAction(false);
+    const ushort current = machine().currentState();
+    if (!desk().isConnected()) {
+        if (current == STATE_ERROR)
+            showDialogDeskError();
+        else
+            switchTo(STATE_ERROR);
+    } else if (desk().isManual()) {
+        checkDeskPosition();
+    } else if (current == STATE_WRONG) {
+        showDialogWrongPosition();
+    } else if (current == STATE_WARNING) {
+        showDialogWarning();
+    } else {
+        checkDeskPosition();
+    }
+    m_seams->reloadMainWindow();
+}
+
+void Controller_::onStandbyResume()
+{
+    if (machine().isSuspended()) {
+        machine().setStandby(false);
+        resume();
+    } else {
+        machine().setStandby(true);
+        standby();
+    }
+    m_seams->updateStatusPanel();
+    updateActions();
+    updateSystemTray();
+}
+
+void Controller_::onStateUpdated()
+{
+    if (machine().isSuspended() && m_standbyEnd < core::Clock::currentDateTime())
+        onStandbyResume();
+}
+
+void Controller_::onApplicationMessageReceived(const ushort message)
+{
+    if (message == Application::MessageQuit) {
+        log.debug("Application quit message received.");
+        triggerAction(ActionExitApplication, false);
+    } else if (message == Application::MessageUninstall) {
+        log.debug("Application uninstall message received.");
+        onAboutToUninstall();
+    }
+}
+
+void Controller_::onAboutToUninstall()
+{
+    // The package manager removes the program; nothing of the user's is touched.
+    log.debug("About to uninstall.");
+}
+
+void Controller_::onQuit()
+{
+    const core::TraceScope trace(log, "onQuit");
+    m_quitting = true;
+    data::setSettings(data::settings(), true);
+    if (data::configuration().isSynchronizeConfigured()) {
+        data::record::UserInformation user;
+        {
+            const std::shared_ptr<data::Database> database = data::Database::openDataFile();
+            if (database)
+                database->selectUserInformation(user);
+        }
+        if (!user.Token.isEmpty()) {
+            m_seams->quitAfterServerSynchronization(this);
+            triggerAction(ActionSynchronize, true);
+            return;
+        }
+    }
+    onQuitApplication();
+}
+
+void Controller_::onQuitApplication()
+{
+    QCoreApplication::quit();
+}
+
+void Controller_::onRestart()
+{
+    triggerAction(ActionExit, false);
+    log.debug("Launching another instance of the application.");
+    const QString program = m_restartProgram.isEmpty() ? QCoreApplication::applicationFilePath() : m_restartProgram;
+    try {
+        if (!QProcess::startDetached(program, {QStringLiteral("-m")}))
+            log.error("Error launching another instance of the application. %1 could not be started.", program);
+    } catch (const std::exception& e) {
+        log.error(QStringLiteral("Error launching another instance of the application. ") +
+                  QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        log.error("Error launching another instance of the application. Unknown Error.");
+    }
+}
+
+void Controller_::onAboutToQuit()
+{
+    const core::TraceScope trace(log, "onAboutToQuit");
+    m_takeOverTimer->stop();
+    analysis::recordDeskUse(m_quitting ? analysis::DeskEvent::Quit : analysis::DeskEvent::Exit);
+    log.debug("Persisting analysis data.");
+    m_analysis->persist();
+    log.debug("Persisting state machine.");
+    data::SettingsDataStore_::instance().setStateMachineState(machine().toByteArray());
+    log.debug("Stopping state machine.");
+    machine().setEnabled(false);
+    log.debug("Closing all dialogs.");
+    closeDialogs();
+    log.debug("Closing main and status dialogs.");
+    m_seams->closeMainWindows();
+    log.debug("Closing the system tray.");
+    if (m_trayIcon) {
+        m_trayIcon->hide();
+        // Deleted now: after the event loop the platform's tray connection is gone.
+        delete m_trayIcon;
+        m_trayIcon = nullptr;
+    }
+    delete m_contextMenu;
+    log.debug("Deactivating desk controller.");
+    desk().deactivate();
+}
+} // namespace gui

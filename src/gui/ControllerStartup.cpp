@@ -1,0 +1,349 @@
+// Start-up: the checks before anything runs, the three start paths and the wiring of the services.
+
+#include "gui/Controller.h"
+
+#include "analysis/Listener.h"
+#include "analysis/Producers.h"
+#include "core/Environment.h"
+#include "core/Logger.h"
+#include "core/TraceScope.h"
+#include "data/ConfigurationDataStore.h"
+#include "data/Database.h"
+#include "data/SettingsDataStore.h"
+#include "desk/Controller.h"
+#include "gui/Actions.h"
+#include "gui/Application.h"
+#include "gui/ControllerLog.h"
+#include "gui/MessageBox.h"
+#include "gui/Resources.h"
+#include "gui/SystemTrayIcon.h"
+#include "recorder/Listener.h"
+#include "state/postura/MachineInterface.h"
+#include "state/postura/Types.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTimer>
+
+using namespace state::postura;
+
+namespace gui {
+
+namespace {
+const core::Log& log = detail::controllerLog;
+} // namespace
+
+bool Controller_::initialize(Application& application)
+{
+    const core::TraceScope trace(log, "initialize");
+    m_application = &application;
+    connect(&application, SIGNAL(messageReceived(ushort)), this, SLOT(onApplicationMessageReceived(ushort)));
+    QApplication::setWindowIcon(icon(ResourceLogo32));
+
+    // Another instance, or a start that only passes a message on, ends before the settings are
+    // read and stored: the running instance owns settings.ini.
+    if (application.testOption(Application::OptionQuit)) {
+        if (application.otherInstanceRunning())
+            application.sendMessage(Application::MessageQuit);
+        return false;
+    }
+    if (application.testOption(Application::OptionUninstall)) {
+        if (application.otherInstanceRunning())
+            application.sendMessage(Application::MessageUninstall);
+        else
+            onAboutToUninstall();
+        return false;
+    }
+    if (application.otherInstanceRunning()) {
+        if (!application.testOption(Application::OptionMulti))
+            return false;
+        // A restart: the old instance is still on its way out; its instance name is taken over
+        // once it is gone, so later starts and quit messages reach this one.
+        m_takeOverAttempts = 0;
+        m_takeOverTimer->start();
+    }
+
+    data::Settings settings;
+    loadSettings(settings);
+    const data::Configuration configuration = data::configuration();
+
+    m_blockInput = !application.testOption(Application::OptionInput);
+    m_rememberDialogPositions = application.rememberDialogPositions();
+
+    if (!checkInstalledInstance(application) || !checkFiles())
+        return false;
+
+    if (isConfigurationUpgrade()) {
+        MessageBox::information(nullptr, tr("You recently upgraded to a new version with one or more new features. "
+                                            "The Setup needs need to be run again to configure these new features."));
+        settings.setConfigurationProgress(0);
+        data::setSettings(settings, false);
+    }
+
+    desk().activate();
+
+    if (settings.ConfigurationProgress == 100) {
+        start();
+        return true;
+    }
+    applyDeskSettings(settings);
+    if (!configuration.ForceConfiguration) {
+        waitForConfiguration();
+        return true;
+    }
+    if (!showConfigurationWizard()) {
+        onQuit();
+        return false;
+    }
+    if (updateReminderLevel() && isMonitorOnly()) {
+        MessageBox::information(
+            nullptr,
+            tr("%2 will now begin recording baseline statistics on desk usage. The "
+               "baseline recording period will end on %1.")
+                .arg(configuration.MonitorOnlyEndDate.toString(QStringLiteral("d MMM yyyy")), applicationTitle()));
+    }
+    start();
+    return true;
+}
+
+bool Controller_::checkInstalledInstance(Application& application)
+{
+    if (application.testOption(Application::OptionNic))
+        return true;
+    QString location = m_installedLocation ? m_installedLocation() : QString();
+    location.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (location.isEmpty() || location == core::Environment_::instance().installFolder())
+        return true;
+    MessageBox::critical(nullptr, tr("The instance of %1 that you are running is not the installed instance on this "
+                                     "computer. Please make sure %1 is correctly installed and run only the installed "
+                                     "instance.")
+                                      .arg(applicationTitle()));
+    return false;
+}
+
+bool Controller_::checkFiles()
+{
+    const QString logConfiguration = core::Logger_::instance().configurationFilePath();
+    if (!QFile::exists(logConfiguration)) {
+        MessageBox::critical(nullptr, tr("%1 could not find the log configuration file and cannot run without it. "
+                                         "Please ensure that %1 has access to the log configuration file.\n\n%2")
+                                          .arg(applicationTitle(), logConfiguration));
+        return false;
+    }
+    const core::Environment_& environment = core::Environment_::instance();
+    const QString local = environment.configurationFilePath();
+    const QString remote = environment.remoteConfigurationFilePath();
+    if (!QFile::exists(local) && (remote.isEmpty() || !QFile::exists(remote))) {
+        if (!remote.isEmpty()) {
+            MessageBox::critical(
+                nullptr,
+                tr("%1 could not find the specified network folder \"%2\" to read the configuration files. Ensure "
+                   "you're connected to the network and this folder is configured correctly with full read/write "
+                   "access for your user. If you continue to get this error please contact your IT support.\n\nThe "
+                   "software can't complete setup until the network folder is configured correctly.")
+                    .arg(applicationTitle(), QFileInfo(remote).path()));
+        } else {
+            MessageBox::critical(nullptr, tr("%1 could not find the configuration file and cannot run without it. "
+                                             "Please ensure that %1 has access to the configuration file.\n\n%2")
+                                              .arg(applicationTitle(), local));
+        }
+        return false;
+    }
+    const std::shared_ptr<data::Database> database = data::Database::openDataFile();
+    if (!database || !database->integrityCheck()) {
+        MessageBox::critical(nullptr,
+                             tr("The user file failed an integrity check. %1 cannot start.").arg(applicationTitle()));
+        return false;
+    }
+    return true;
+}
+
+bool Controller_::showConfigurationWizard()
+{
+    const core::TraceScope trace(log, "showConfigurationWizard");
+    machine().doSwitchTo(STATE_DESK_CONFIGURATION);
+    suspendDeskTracking();
+    const bool accepted = m_seams->runConfigurationWizard();
+    data::Settings settings = data::settings();
+    const bool result = accepted && settings.ConfigurationProgress == 100;
+    if (result) {
+        settings.setConfigurationVersion(2);
+        data::setSettings(settings, false);
+    }
+    resumeDeskTracking();
+    if (machine().currentState() != STATE_REMOTE_DESKTOP)
+        machine().doSwitchBack();
+    return result;
+}
+
+void Controller_::createTrayIcon(QMenu* menu, const QString& toolTip)
+{
+    m_trayIcon = new widget::SystemTrayIcon(this);
+    m_trayIcon->setObjectName(QStringLiteral("trayIcon"));
+    m_trayIcon->setToolTip(toolTip);
+    m_trayIcon->setIcon(icon(ResourceLogo16));
+    m_trayIcon->setContextMenu(menu);
+    m_trayIcon->setVisible(true);
+}
+
+void Controller_::waitForConfiguration()
+{
+    const core::TraceScope trace(log, "waitForConfiguration");
+    delete m_contextMenu;
+    m_contextMenu = new QMenu();
+    m_contextMenu->addAction(action(ActionExit));
+    createTrayIcon(m_contextMenu, tr("%1: Waiting for desk to be connected").arg(applicationTitle()));
+    m_trayIcon->connectClicked(this, SLOT(onSystemTrayIconWaitForConfigurationClicked()));
+    m_trayIcon->connectDoubleClicked(this, SLOT(onSystemTrayIconWaitForConfigurationClicked()));
+    desk().connectToConnected(this, SLOT(onDeskConnectedWaitForConfiguration()));
+    if (desk().isConnected())
+        onSystemTrayIconWaitForConfigurationClicked();
+}
+
+void Controller_::onSystemTrayIconWaitForConfigurationClicked()
+{
+    waitForConfigurationReached();
+}
+
+void Controller_::onDeskConnectedWaitForConfiguration()
+{
+    waitForConfigurationReached();
+}
+
+void Controller_::waitForConfigurationReached()
+{
+    // The wizard's own event loop can deliver another click or connection meanwhile.
+    if (m_waitingReentered)
+        return;
+    m_waitingReentered = true;
+    if (desk().isConnected()) {
+        if (showConfigurationWizard()) {
+            if (m_trayIcon) {
+                m_trayIcon->disconnect(this);
+                delete m_trayIcon;
+                m_trayIcon = nullptr;
+            }
+            disconnect(&desk(), SIGNAL(connected()), this, SLOT(onDeskConnectedWaitForConfiguration()));
+            start();
+        }
+    } else {
+        const data::Configuration configuration = data::configuration();
+        MessageBox::information(nullptr, tr("Waiting for desk to be connected.<br />Please <a href=\"%1\">contact "
+                                            "%2</a> for further assistance.<br /><br />")
+                                             .arg(configuration.SupportURL, configuration.SupportContact));
+    }
+    m_waitingReentered = false;
+}
+
+void Controller_::start()
+{
+    const core::TraceScope trace(log, "start");
+    if (m_started)
+        return;
+    m_started = true;
+
+    data::Settings settings;
+    loadSettings(settings);
+    applyStateMachineSettings(settings);
+    applyDeskSettings(settings);
+
+    if (!m_analysis->hasSettingsChanges())
+        analysis::recordSettingChanges(settings, true);
+    analysis::recordDeskUse(analysis::DeskEvent::Start);
+
+    connect(qApp, SIGNAL(aboutToQuit()), this, SLOT(onAboutToQuit()));
+    m_seams->connectSurveys(this);
+    m_seams->restoreSurveys();
+    m_seams->connectSynchronization(this);
+
+    createDialogMain();
+
+    machine().connectStateChanged(this, SLOT(onStateChanged()));
+    machine().connectCustomSignal(this, SLOT(onStateSignal(ushort)));
+    m_recorder->connectToComputerUse(this, SLOT(onComputerUse()));
+    if (auto* machineObject = dynamic_cast<QObject*>(m_machine))
+        m_recorder->connectToComputerUse(machineObject, SLOT(onActivity()));
+    m_recorder->connectToHotkey(this, SLOT(onHotkey()));
+
+    m_recorder->setHotkey(settings.HotkeyEnabled ? settings.Hotkey : QString());
+
+    machine().setEnabled(!isMonitorOnly());
+    machine().doStart();
+
+    connect(&desk(), SIGNAL(driverChanged()), this, SLOT(onDeskDriverChanged()));
+    connect(&desk(), SIGNAL(positionChanged()), this, SLOT(onDeskPositionChanged()));
+    connect(&desk(), SIGNAL(connected()), this, SLOT(onDeskConnected()));
+    connect(&desk(), SIGNAL(disconnected()), this, SLOT(onDeskDisconnected()));
+    connect(&core::Environment_::instance(), SIGNAL(desktopLocal()), this, SLOT(onDesktopLocal()));
+    connect(&core::Environment_::instance(), SIGNAL(desktopRemote()), this, SLOT(onDesktopRemote()));
+
+    QTimer::singleShot(kStartCompleteDelayMs, this, SLOT(onStartComplete()));
+}
+
+void Controller_::createDialogMain()
+{
+    if (m_seams->hasMainWindow())
+        return;
+    log.debug("Creating main dialog.");
+    log.debug("Creating main status panel.");
+    m_seams->createMainWindows();
+    log.debug("Building system tray and context menu.");
+    delete m_contextMenu;
+    m_contextMenu = new QMenu(m_seams->statusPanel());
+    m_contextMenu->setObjectName(QStringLiteral("contextMenu"));
+    for (const ActionId id : {ActionTake, ActionStandby, ActionDisplayStatusPanel, ActionHistory, ActionSettings,
+                              ActionSynchronize, ActionExit})
+        m_contextMenu->addAction(action(id));
+    createTrayIcon(m_contextMenu, applicationTitle());
+    m_trayIcon->connectClicked(this, SLOT(onSystemTrayIconClicked()));
+    m_trayIcon->connectDoubleClicked(this, SLOT(onSystemTrayIconDoubleClicked()));
+}
+
+void Controller_::onStartComplete()
+{
+    const core::TraceScope trace(log, "onStartComplete");
+    core::Environment_::instance().onTimerTimeout();
+    desk().stop();
+    if (desk().isConnected()) {
+        analysis::recordDeskUse(analysis::DeskEvent::StartCompleteDesk);
+        checkDeskPosition();
+        onSynchronized();
+    } else {
+        analysis::recordDeskUse(analysis::DeskEvent::StartCompleteNoDesk);
+        onSynchronized();
+        onDeskDisconnected();
+    }
+    if (desk().isConnected()) {
+        machine().fromByteArray(data::SettingsDataStore_::instance().stateMachineState());
+        if (desk().isManual()) {
+            if (machine().deskPosition() == DESK_POSITION_SITTING)
+                desk().moveToSittingPosition();
+            else if (machine().deskPosition() == DESK_POSITION_STANDING)
+                desk().moveToStandingPosition();
+        } else {
+            switchToDeskPosture(STATE_WRONG);
+        }
+    }
+    if (data::configuration().isSynchronizeConfigured())
+        triggerAction(ActionSynchronize, true);
+}
+
+void Controller_::onTimerTakeOverTimeout()
+{
+    if (!m_application) {
+        m_takeOverTimer->stop();
+        return;
+    }
+    ++m_takeOverAttempts;
+    m_application->initialize(m_application->arguments());
+    if (!m_application->otherInstanceRunning()) {
+        m_takeOverTimer->stop();
+        log.debug("The earlier instance has ended; this instance now answers later starts.");
+    } else if (m_takeOverAttempts >= kTakeOverAttempts) {
+        m_takeOverTimer->stop();
+        log.error("The earlier instance is still running; later starts will not reach this instance.");
+    }
+}
+} // namespace gui

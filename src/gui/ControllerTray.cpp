@@ -1,0 +1,149 @@
+// The tray icon, its menu's actions and what its clicks and the global shortcut do.
+
+#include "gui/Controller.h"
+
+#include "data/ConfigurationDataStore.h"
+#include "data/SettingsDataStore.h"
+#include "desk/Controller.h"
+#include "gui/Actions.h"
+#include "gui/Resources.h"
+#include "gui/SystemTrayIcon.h"
+#include "gui/dialog/Taking.h"
+#include "state/postura/MachineInterface.h"
+#include "state/postura/Types.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QUrl>
+
+using namespace state::postura;
+
+namespace gui {
+
+namespace {
+// The maker's pages; build settings of the program, not of an installation.
+const char* const kFeedbackUrl = "https://www.korvane.com/postura/feedback";
+} // namespace
+
+void Controller_::updateActions()
+{
+    const bool remote = m_remoteDesktop;
+    const bool configuring = machine().currentState() == STATE_DESK_CONFIGURATION;
+    const bool connected = desk().isConnected();
+    const bool baseline = isMonitorOnly();
+    const bool panelVisible = m_seams->hasStatusPanel() && m_seams->isStatusPanelVisible();
+    const auto enable = [](ActionId id, bool enabled) {
+        if (QAction* found = action(id))
+            found->setEnabled(enabled);
+    };
+    const auto show = [](ActionId id, bool visible) {
+        if (QAction* found = action(id))
+            found->setVisible(visible);
+    };
+    enable(ActionTake, !remote && !configuring && machine().canTake() && connected && !baseline);
+    enable(ActionStandby, !remote && !configuring && connected && !baseline);
+    show(ActionDisplayStatusPanel, !remote && !configuring && !panelVisible && !baseline);
+    enable(ActionHistory, !configuring);
+    enable(ActionSettings, !configuring && !baseline);
+    show(ActionSynchronize, data::configuration().isSynchronizeConfigured());
+    enable(ActionExit, !configuring);
+}
+
+void Controller_::updateSystemTray()
+{
+    if (!m_trayIcon)
+        return;
+    if (m_remoteDesktop) {
+        m_trayIcon->setIcon(icon(ResourceResume16));
+        m_trayIcon->setToolTip(tr("On standby because this is a remote desktop connection"));
+    } else if (machine().isSuspended()) {
+        m_trayIcon->setIcon(icon(ResourceResume16));
+        m_trayIcon->setToolTip(tr("On standby. Right click and select Resume to continue."));
+    } else if (desk().isConnected()) {
+        m_trayIcon->setIcon(icon(ResourceLogo16));
+        m_trayIcon->setToolTip(applicationTitle());
+    } else {
+        m_trayIcon->setIcon(icon(ResourceResume16));
+        m_trayIcon->setToolTip(tr("No desk connection"));
+    }
+}
+
+void Controller_::setStandbyAction(bool onStandby)
+{
+    QAction* standbyAction = action(ActionStandby);
+    if (!standbyAction)
+        return;
+    standbyAction->setText(onStandby ? tr("Resume") : tr("Standby"));
+    standbyAction->setIcon(onStandby ? icon(QList<ResourceId>{ResourceResume16, ResourceResume21})
+                                     : icon(QList<ResourceId>{ResourceStandby16, ResourceStandby21}));
+}
+
+void Controller_::onShowMain()
+{
+    showDialogMain(0);
+}
+
+void Controller_::onShowMainHistory()
+{
+    showDialogMainHistory();
+}
+
+void Controller_::onShowMainSettings()
+{
+    showDialogMainSettings();
+}
+
+void Controller_::onShowMainLogs()
+{
+    showDialogMainLogs();
+}
+
+void Controller_::onSystemTrayIconClicked()
+{
+    triggerAction(ActionTake, false);
+}
+
+void Controller_::onSystemTrayIconDoubleClicked()
+{
+    showDialogMain(0);
+}
+
+void Controller_::onDisplayStatusPanel()
+{
+    if (m_seams->hasStatusPanel())
+        m_seams->showStatusPanel();
+    hideAction(ActionDisplayStatusPanel);
+    data::Settings settings = data::settings();
+    settings.setDisplayStatusPanel(true);
+    data::setSettings(settings, false);
+}
+
+void Controller_::onFeedback()
+{
+    QDesktopServices::openUrl(QUrl(QString::fromLatin1(kFeedbackUrl)));
+}
+
+void Controller_::onAbout()
+{
+    m_seams->runAbout();
+}
+
+void Controller_::onHotkey()
+{
+    if (machine().currentState() == STATE_TAKING)
+        return;
+    triggerAction(data::settings().DeskAutoAdjust == 1 ? ActionTakeAutoAdjust : ActionTake, false);
+}
+
+void Controller_::onTake()
+{
+    machine().takeNow();
+}
+
+void Controller_::onTakeAutoAdjust()
+{
+    machine().takeNow();
+    if (m_dialogTaking)
+        m_dialogTaking->startAutoAdjust();
+}
+} // namespace gui
