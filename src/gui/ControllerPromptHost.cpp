@@ -29,6 +29,11 @@ void ControllerPromptHost::showDialogMainSettings()
     m_controller.showDialogMainSettings();
 }
 
+void ControllerPromptHost::showDialogMainHistory()
+{
+    m_controller.showDialogMainHistory();
+}
+
 void ControllerPromptHost::hideDialogMain()
 {
     m_controller.hideDialogMain();
@@ -52,6 +57,16 @@ void ControllerPromptHost::resumeDeskTracking()
 int ControllerPromptHost::showDialogDeskAutoAdjustNotice()
 {
     return m_controller.showDialogDeskAutoAdjustNotice();
+}
+
+bool ControllerPromptHost::showDeskErrorWizard()
+{
+    return m_controller.showDeskErrorWizard();
+}
+
+bool ControllerPromptHost::showConfigurationWizardForDeskError()
+{
+    return m_controller.showConfigurationWizardForDeskError();
 }
 
 } // namespace gui

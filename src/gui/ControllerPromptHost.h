@@ -21,11 +21,14 @@ public:
     recorder::Listener_& recorder() override;
     QMenu* contextMenu() const override;
     void showDialogMainSettings() override;
+    void showDialogMainHistory() override;
     void hideDialogMain() override;
     void checkDeskPosition() override;
     void suspendDeskTracking() override;
     void resumeDeskTracking() override;
     int showDialogDeskAutoAdjustNotice() override;
+    bool showDeskErrorWizard() override;
+    bool showConfigurationWizardForDeskError() override;
 
 private:
     Controller_& m_controller;

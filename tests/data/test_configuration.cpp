@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <utility>
 
 using data::Configuration;
 using data::ConfigurationDataStore_;
@@ -234,6 +235,36 @@ private slots:
         QVERIFY(c.isSynchronizeConfigured());
         QCOMPARE(c.RemoteDataLocation, QStringLiteral("//server/share/postura/"));
         QVERIFY(Configuration().syncUrl().isEmpty());
+    }
+
+    void serverAddressesMustBeSecure_data()
+    {
+        QTest::addColumn<QString>("syncUrl");
+        QTest::addColumn<bool>("configured");
+        QTest::newRow("https") << "https://vantor.example/api" << true;
+        QTest::newRow("HTTPS upper case") << "HTTPS://vantor.example/api" << true;
+        QTest::newRow("http elsewhere") << "http://vantor.example/api" << false;
+        QTest::newRow("http on 127.0.0.1") << "http://127.0.0.1:8080/api/" << true;
+        QTest::newRow("http on localhost") << "http://localhost/api/" << true;
+        QTest::newRow("http on ::1") << "http://[::1]:8080/" << true;
+        QTest::newRow("http on a loopback look-alike") << "http://127.0.0.1.example/" << false;
+        QTest::newRow("no host") << "https:///api" << false;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("ftp") << "ftp://vantor.example/" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void serverAddressesMustBeSecure()
+    {
+        QFETCH(QString, syncUrl);
+        QFETCH(bool, configured);
+        Configuration c;
+        c.setVantorSyncUrl(syncUrl);
+        c.setVantorPortalUrl(QStringLiteral("https://vantor.example/portal/"));
+        QCOMPARE(c.isSynchronizeConfigured(), configured);
+        // The portal address follows the same rule.
+        std::swap(c.VantorSyncUrl, c.VantorPortalUrl);
+        QCOMPARE(c.isSynchronizeConfigured(), configured);
     }
 
     void monitorOnlyEndDateNeedsTheIsoForm_data()

@@ -7,6 +7,13 @@
 #include "gui/Colors.h"
 #include "gui/Fonts.h"
 #include "gui/Resources.h"
+#include "gui/dialog/About.h"
+#include "gui/dialog/DeskAutoAdjustNotice.h"
+#include "gui/dialog/DeskError.h"
+#include "gui/dialog/PromptHost.h"
+#include "gui/dialog/StatusPanel.h"
+#include "gui/dialog/WrongPosition.h"
+#include "gui/easteregg/Game.h"
 #include "gui/widget/BalloonTip.h"
 #include "gui/widget/Banner.h"
 #include "gui/widget/DeskDirectionIndicator.h"
@@ -19,6 +26,9 @@
 #include "gui/widget/RoundIndicator.h"
 #include "gui/widget/Slider.h"
 #include "gui/widget/Toggle.h"
+#include "state/postura/Machine.h"
+#include "state/postura/StateHost.h"
+#include "state/postura/Types.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,6 +37,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
 #include <memory>
@@ -120,15 +132,118 @@ void pictureSheet()
     zoom.copy(0, 0, width, y + 36 * 4 + gap).save(g_folder + QStringLiteral("/icons-zoomed.png"));
 }
 
+// The windows' side of the program: a sit-stand machine of the gallery's own; nothing is run.
+class GalleryHost : public gui::dialog::PromptHost
+{
+public:
+    GalleryHost()
+    {
+        m_machine.doInitialize(new state::postura::StateHost(&m_machine));
+        m_machine.setSittingDuration(2700);
+        m_machine.setStandingDuration(900);
+        m_machine.setEnabled(true);
+        gui::dialog::setPromptHost(this);
+    }
+    ~GalleryHost() override { gui::dialog::setPromptHost(nullptr); }
+
+    state::postura::MachineInterface& machine() override { return m_machine; }
+    desk::Controller_& desk() override { return m_desk; }
+    recorder::Listener_& recorder() override { qFatal("The gallery's windows listen to no input."); }
+    QMenu* contextMenu() const override { return nullptr; }
+    void showDialogMainSettings() override {}
+    void showDialogMainHistory() override {}
+    void hideDialogMain() override {}
+    void checkDeskPosition() override {}
+    void suspendDeskTracking() override {}
+    void resumeDeskTracking() override {}
+    int showDialogDeskAutoAdjustNotice() override { return 1; }
+    bool showDeskErrorWizard() override { return false; }
+    bool showConfigurationWizardForDeskError() override { return false; }
+
+private:
+    state::postura::Machine m_machine;
+    desk::Controller_ m_desk;
+};
+
+// The status panel, the prompts, the boxes and the hidden game.
+void windows()
+{
+    GalleryHost host;
+    state::postura::MachineInterface& machine = host.machine();
+    {
+        const QList<std::tuple<QList<ushort>, quint32, QString>> states = {
+            {{state::postura::STATE_SITTING}, 900, QStringLiteral("status-panel-sitting")},
+            {{state::postura::STATE_SITTING, state::postura::STATE_WARNING}, 0, QStringLiteral("status-panel-warning")},
+            {{state::postura::STATE_ERROR}, 0, QStringLiteral("status-panel-no-desk")}};
+        for (const auto& [path, count, name] : states) {
+            for (const ushort id : path)
+                machine.doSwitchTo(id);
+            machine.setDeskPosition(state::postura::DESK_POSITION_SITTING);
+            machine.setTimerValue(state::postura::TIMER_SITTING, count);
+            gui::dialog::StatusPanel panel;
+            panel.setAttribute(Qt::WA_DeleteOnClose, false);
+            panel.updateState();
+            save(&panel, name);
+        }
+    }
+
+    machine.doSwitchTo(state::postura::STATE_WRONG);
+    for (const ushort posture : {state::postura::DESK_POSITION_SITTING, state::postura::DESK_POSITION_STANDING}) {
+        machine.setDeskPosition(posture);
+        gui::dialog::WrongPosition dialog;
+        dialog.show();
+        save(&dialog, posture == state::postura::DESK_POSITION_SITTING ? QStringLiteral("wrong-position-sitting")
+                                                                       : QStringLiteral("wrong-position-standing"));
+    }
+    {
+        gui::dialog::DeskError dialog;
+        dialog.show();
+        save(&dialog, QStringLiteral("desk-error-dialog"));
+    }
+    {
+        gui::dialog::DeskAutoAdjustNotice dialog;
+        dialog.show();
+        save(&dialog, QStringLiteral("auto-adjust-notice"));
+    }
+    {
+        gui::dialog::About dialog;
+        dialog.setAttribute(Qt::WA_DeleteOnClose, false);
+        dialog.show();
+        save(&dialog, QStringLiteral("about"));
+    }
+    {
+        unsigned int next = 0;
+        gui::easteregg::Game game(nullptr, [&next] { return 7 * next++ + 3; });
+        game.timer()->stop();
+        save(&game, QStringLiteral("game-start"));
+        game.model().press(gui::easteregg::GameModel::KeySpace);
+        for (int i = 0; i < 25; ++i)
+            game.model().step();
+        game.model().press(gui::easteregg::GameModel::KeyDown);
+        for (int i = 0; i < 8; ++i)
+            game.model().step();
+        save(&game, QStringLiteral("game-running"));
+        game.model().press(gui::easteregg::GameModel::KeyOther);
+        save(&game, QStringLiteral("game-paused"));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The windows remember their places in the settings: those of a folder of the gallery's own.
+    QTemporaryDir home;
+    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        qputenv(variable, QFile::encodeName(home.path()));
     QApplication app(argc, argv);
     g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("gallery");
     QDir().mkpath(g_folder);
+    // Without an installation the settings store works in the current folder: the temporary one.
+    g_folder = QDir(g_folder).absolutePath();
+    QDir::setCurrent(home.path());
 
     core::Resources_::instance().initialize();
     gui::initializeColors();
@@ -299,6 +414,8 @@ int main(int argc, char** argv)
         save(&adjuster, QStringLiteral("desk-height-adjuster"));
         controller.setDriver(nullptr, QString());
     }
+
+    windows();
 
     std::printf("Gallery written to %s\n", qPrintable(QDir(g_folder).absolutePath()));
     return 0;

@@ -62,6 +62,7 @@ public:
     recorder::Listener_& recorder() override { return listener; }
     QMenu* contextMenu() const override { return menu; }
     void showDialogMainSettings() override { calls << QStringLiteral("showDialogMainSettings"); }
+    void showDialogMainHistory() override { calls << QStringLiteral("showDialogMainHistory"); }
     void hideDialogMain() override { calls << QStringLiteral("hideDialogMain"); }
     void checkDeskPosition() override { calls << QStringLiteral("checkDeskPosition"); }
     void suspendDeskTracking() override { calls << QStringLiteral("suspendDeskTracking"); }
@@ -71,6 +72,16 @@ public:
         calls << QStringLiteral("showDialogDeskAutoAdjustNotice");
         return noticeResult;
     }
+    bool showDeskErrorWizard() override
+    {
+        calls << QStringLiteral("showDeskErrorWizard");
+        return wizardResult;
+    }
+    bool showConfigurationWizardForDeskError() override
+    {
+        calls << QStringLiteral("showConfigurationWizardForDeskError");
+        return wizardResult;
+    }
 
     support::state::SitStandMachine machineRig;
     desk::Controller_ deskController;
@@ -78,6 +89,7 @@ public:
     recorder::Listener_ listener;
     QMenu* menu = nullptr;
     int noticeResult = 1;
+    bool wizardResult = false;
     QStringList calls;
 };
 

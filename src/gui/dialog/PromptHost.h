@@ -14,10 +14,10 @@ class MachineInterface;
 
 namespace gui::dialog {
 
-// What the reminder pop-up and the adjust-workstation dialog ask of the program around them:
-// the state machine they answer, the desk they show and move, the input recorder they listen to,
-// and a few operations of the GUI controller. The controller that shows the dialogs installs itself; tests install
-// their own.
+// What the prompt dialogs and the status panel ask of the program around them: the state machine
+// they answer, the desk they show and move, the input recorder they listen to, and a few
+// operations of the GUI controller. The controller that shows the dialogs installs itself; tests
+// install their own.
 class PromptHost
 {
 public:
@@ -29,12 +29,17 @@ public:
     // The tray's context menu; null without a tray icon.
     virtual QMenu* contextMenu() const = 0;
     virtual void showDialogMainSettings() = 0;
+    virtual void showDialogMainHistory() = 0;
     virtual void hideDialogMain() = 0;
     virtual void checkDeskPosition() = 0;
     virtual void suspendDeskTracking() = 0;
     virtual void resumeDeskTracking() = 0;
     // The automatic-adjust notice's result; 0 when the user cancelled.
     virtual int showDialogDeskAutoAdjustNotice() = 0;
+    // The wizards that mend a lost desk connection; true when the desk is back and set up.
+    virtual bool showDeskErrorWizard() = 0;
+    // The first-run wizard, for a desk that was never set up.
+    virtual bool showConfigurationWizardForDeskError() = 0;
 };
 
 // The installed host; without one, the program's controller (which installs its own).

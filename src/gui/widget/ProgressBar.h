@@ -21,6 +21,10 @@ public:
     void setSecondary(quint32 maximum, int value);
     void setText(const QString& text);
     const QString& text() const { return m_text; }
+    quint32 primaryMaximum() const { return m_primaryMaximum; }
+    int primaryValue() const { return m_primaryValue; }
+    quint32 secondaryMaximum() const { return m_secondaryMaximum; }
+    int secondaryValue() const { return m_secondaryValue; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,0 +1,315 @@
+#include "gui/dialog/StatusPanel.h"
+
+#include "core/TraceScope.h"
+#include "data/SettingsDataStore.h"
+#include "desk/Controller.h"
+#include "gui/Actions.h"
+#include "gui/Resources.h"
+#include "gui/dialog/EasterEgg.h"
+#include "gui/dialog/PromptHost.h"
+#include "gui/widget/IconButton.h"
+#include "gui/widget/ProgressBar.h"
+#include "state/postura/MachineInterface.h"
+#include "state/postura/Types.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <algorithm>
+#include <array>
+
+using namespace state::postura;
+
+namespace gui::dialog {
+
+namespace {
+const core::Log log("gui.dialog.StatusPanel");
+
+constexpr int kHeight = 24;
+constexpr ushort kButtonEdge = 21;
+
+constexpr std::array<int, StatusPanel::kKeySequenceLength> kGameSequence = {
+    Qt::Key_Up,    Qt::Key_Up,   Qt::Key_Down,  Qt::Key_Down, Qt::Key_Left,
+    Qt::Key_Right, Qt::Key_Left, Qt::Key_Right, Qt::Key_B,    Qt::Key_A};
+
+bool isSequenceKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_A:
+    case Qt::Key_B:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void enableAction(ActionId id, bool enabled)
+{
+    if (QAction* found = action(id))
+        found->setEnabled(enabled);
+}
+} // namespace
+
+StatusPanel::StatusPanel(QWidget* parent)
+    : Base(parent)
+    , m_posturaButton(nullptr)
+    , m_closeButton(nullptr)
+    , m_timeBar(nullptr)
+{
+    initialize(QStringLiteral("DialogStatusPanel"), StylePanel);
+}
+
+EasterEgg* StatusPanel::game() const
+{
+    return m_game;
+}
+
+void StatusPanel::updateState()
+{
+    onUpdateState();
+}
+
+void StatusPanel::configureAppearance()
+{
+    const core::TraceScope trace(log, "configureAppearance");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    setMaximumHeight(kHeight);
+    setStaysOnTop();
+    m_draggable = true;
+}
+
+void StatusPanel::createWidgets()
+{
+    const core::TraceScope trace(log, "createWidgets");
+    // The buttons never take the focus: a focused button would eat the arrow keys typed here.
+    m_posturaButton = new widget::IconButton(this, resourcePath(ResourceButtonPostura21), kButtonEdge);
+    m_posturaButton->setObjectName(QStringLiteral("posturaButton"));
+    m_posturaButton->setToolTip(tr("Adjust workstation height"));
+    m_posturaButton->setFocusPolicy(Qt::NoFocus);
+    m_closeButton = new widget::IconButton(this, resourcePath(ResourceButtonClose21), kButtonEdge);
+    m_closeButton->setObjectName(QStringLiteral("closeButton"));
+    m_closeButton->setToolTip(tr("Close"));
+    m_closeButton->setFocusPolicy(Qt::NoFocus);
+    m_timeBar = new widget::ProgressBar(this);
+    m_timeBar->setObjectName(QStringLiteral("timeBar"));
+    m_timeBar->setMaximumHeight(kHeight);
+    m_timeBar->setFocusPolicy(Qt::NoFocus);
+}
+
+void StatusPanel::createLayout()
+{
+    const core::TraceScope trace(log, "createLayout");
+    auto* layout = new QHBoxLayout;
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(0);
+    layout->addWidget(m_posturaButton);
+    layout->addSpacing(2);
+    layout->addWidget(m_timeBar);
+    layout->addSpacing(2);
+    layout->addWidget(m_closeButton);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    setContentLayout(layout);
+}
+
+void StatusPanel::connectSignals()
+{
+    const core::TraceScope trace(log, "connectSignals");
+    connect(m_posturaButton, SIGNAL(clicked()), this, SLOT(onButtonPosturaClicked()));
+    connect(m_closeButton, SIGNAL(clicked()), this, SLOT(onButtonCloseClicked()));
+    MachineInterface& machine = promptHost().machine();
+    machine.connectUpdated(this, SLOT(onUpdateState()));
+    machine.connectStateChanged(this, SLOT(onStateChanged()));
+    connect(this, SIGNAL(customContextMenuRequested(QPoint)), this, SLOT(onContextMenu(QPoint)));
+}
+
+void StatusPanel::loadWidgetData()
+{
+    const core::TraceScope trace(log, "loadWidgetData");
+    m_timeBar->setPrimary(0, 0);
+    m_timeBar->setSecondary(0, 0);
+    onUpdateState();
+}
+
+void StatusPanel::positionWidget()
+{
+    // The panel stays where the user put it.
+}
+
+void StatusPanel::onUpdateState()
+{
+    const core::TraceScope trace(log, "onUpdateState");
+    MachineInterface& machine = promptHost().machine();
+    m_timeBar->setEnabled(true);
+    m_timeBar->setPrimary(0, 0);
+    m_timeBar->setSecondary(0, 0);
+    m_timeBar->setText(QString());
+    m_posturaButton->setAlternate(false);
+    m_posturaButton->setIcon(resourcePath(ResourceButtonPostura21), kButtonEdge);
+
+    const ushort current = machine.currentState();
+    if (!machine.isEnabled()) {
+        m_posturaButton->setEnabled(false);
+        m_timeBar->setText(tr("Timer off"));
+    } else {
+        m_posturaButton->setEnabled(machine.canTake() && promptHost().desk().isConnected());
+        if (machine.isSuspended()) {
+            m_timeBar->setText(tr("Standby"));
+        } else {
+            m_posturaButton->setAlternate(machine.isPromptShown());
+            const auto showPeriod = [&](ushort period, ushort idle) {
+                const quint32 limit = machine.timerLimit(period);
+                const quint32 count = machine.timerValue(period);
+                m_timeBar->setPrimary(limit, int(count));
+                m_timeBar->setSecondary(machine.timerLimit(idle), int(machine.timerValue(idle)));
+                m_timeBar->setText(widget::ProgressBar::durationText(limit > count ? limit - count : 0));
+            };
+            switch (current) {
+            case STATE_SITTING:
+                showPeriod(TIMER_SITTING, TIMER_SITTING_IDLE);
+                break;
+            case STATE_STANDING:
+                showPeriod(TIMER_STANDING, TIMER_STANDING_IDLE);
+                break;
+            case STATE_WRONG:
+                m_timeBar->setText(tr("Wrong height"));
+                break;
+            case STATE_WARNING:
+                if (machine.deskPosition() == DESK_POSITION_SITTING)
+                    m_timeBar->setText(tr("Time to stand"));
+                else if (machine.deskPosition() == DESK_POSITION_STANDING)
+                    m_timeBar->setText(tr("Time to sit"));
+                break;
+            case STATE_TAKING:
+                m_timeBar->setText(tr("Adjusting desk"));
+                break;
+            case STATE_ERROR:
+            case STATE_ERROR_STANDBY:
+                m_timeBar->setEnabled(false);
+                m_timeBar->setText(tr("No desk"));
+                break;
+            case STATE_WRONG_STANDBY:
+                m_timeBar->setText(tr("Wrong height"));
+                m_posturaButton->setAlternate(true);
+                break;
+            case STATE_REMOTE_DESKTOP:
+                m_timeBar->setEnabled(false);
+                m_timeBar->setText(tr("Standby"));
+                break;
+            case STATE_DESK_CONFIGURATION:
+                m_timeBar->setEnabled(false);
+                m_timeBar->setText(tr("Timer off"));
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    m_timeBar->update();
+    const QMenu* menu = promptHost().contextMenu();
+    if (isVisible() && current != STATE_TAKING && menu && !menu->isVisible())
+        raise();
+}
+
+void StatusPanel::onStateChanged()
+{
+    const core::TraceScope trace(log, "onStateChanged");
+    onUpdateState();
+    const ushort current = promptHost().machine().currentState();
+    if (current == STATE_REMOTE_DESKTOP || current == STATE_ERROR_STANDBY) {
+        hide();
+        enableAction(ActionDisplayStatusPanel, false);
+    } else {
+        if (data::settings().DisplayStatusPanel)
+            show();
+        enableAction(ActionDisplayStatusPanel, true);
+    }
+}
+
+void StatusPanel::onButtonPosturaClicked()
+{
+    const core::TraceScope trace(log, "onButtonPosturaClicked");
+    triggerAction(ActionTake, false);
+}
+
+void StatusPanel::onButtonCloseClicked()
+{
+    const core::TraceScope trace(log, "onButtonCloseClicked");
+    hide();
+    showAction(ActionDisplayStatusPanel);
+    data::Settings settings = data::settings();
+    settings.setDisplayStatusPanel(false);
+    data::setSettings(settings);
+}
+
+void StatusPanel::onContextMenu(const QPoint& pos)
+{
+    const core::TraceScope trace(log, "onContextMenu");
+    if (QMenu* menu = promptHost().contextMenu())
+        menu->popup(mapToGlobal(pos));
+}
+
+void StatusPanel::closeEvent(QCloseEvent* event)
+{
+    // A close by the user only hides the panel; whether it shows at the next state is unchanged.
+    if (event->spontaneous()) {
+        event->ignore();
+        hide();
+        showAction(ActionDisplayStatusPanel);
+        return;
+    }
+    Base::closeEvent(event);
+}
+
+void StatusPanel::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        promptHost().showDialogMainHistory();
+        event->accept();
+        return;
+    }
+    Base::mouseDoubleClickEvent(event);
+}
+
+void StatusPanel::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Escape) {
+        m_keyBuffer.clear();
+    } else if (isSequenceKey(key)) {
+        if (m_keyBuffer.size() < kKeySequenceLength)
+            m_keyBuffer.append(key);
+        else
+            m_keyBuffer.clear();
+    }
+    if (m_keyBuffer.size() == kKeySequenceLength) {
+        const bool match = std::equal(m_keyBuffer.cbegin(), m_keyBuffer.cend(), kGameSequence.cbegin());
+        m_keyBuffer.clear();
+        if (match)
+            openGame();
+    }
+    // The base's handler, not the dialog's: Escape must neither reject nor delete the panel.
+    Base::keyPressEvent(event);
+}
+
+void StatusPanel::openGame()
+{
+    const core::TraceScope trace(log, "openGame");
+    if (m_game)
+        return;
+    m_game = new EasterEgg(this);
+    m_game->exec();
+    // The game deletes itself when it closes; one still here is not left behind.
+    delete m_game.data();
+    m_keyBuffer.clear();
+}
+
+} // namespace gui::dialog

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "gui/dialog/Base.h"
+
+#include <QPointer>
+#include <QVector>
+
+namespace gui::widget {
+class IconButton;
+class ProgressBar;
+} // namespace gui::widget
+
+namespace gui::dialog {
+
+class EasterEgg;
+
+// A small always-on-top strip for the desktop: a button that starts the adjustment, a bar with
+// the time left in the current period (or a word for the state) and a close button. It follows
+// every pulse of the machine, can be dragged anywhere, opens the main window on a double click
+// and the tray menu on a right click.
+class StatusPanel : public Base
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kKeySequenceLength = 10;
+
+    explicit StatusPanel(QWidget* parent = nullptr);
+
+    void updateState();
+
+    widget::IconButton* posturaButton() const { return m_posturaButton; }
+    widget::IconButton* closeButton() const { return m_closeButton; }
+    widget::ProgressBar* timeBar() const { return m_timeBar; }
+    const QVector<int>& keyBuffer() const { return m_keyBuffer; }
+    // The game while it runs; null otherwise.
+    EasterEgg* game() const;
+
+private slots:
+    void onUpdateState();
+    void onStateChanged();
+    void onButtonPosturaClicked();
+    void onButtonCloseClicked();
+    void onContextMenu(const QPoint& pos);
+
+protected:
+    void configureAppearance() override;
+    void createWidgets() override;
+    void createLayout() override;
+    void connectSignals() override;
+    void loadWidgetData() override;
+    void positionWidget() override;
+
+    void closeEvent(QCloseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void openGame();
+
+    widget::IconButton* m_posturaButton;
+    widget::IconButton* m_closeButton;
+    widget::ProgressBar* m_timeBar;
+    QVector<int> m_keyBuffer;
+    QPointer<EasterEgg> m_game;
+};
+
+} // namespace gui::dialog

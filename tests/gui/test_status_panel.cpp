@@ -1,0 +1,401 @@
+#include "gui/Actions.h"
+#include "gui/dialog/EasterEgg.h"
+#include "gui/dialog/StatusPanel.h"
+#include "gui/widget/IconButton.h"
+#include "gui/widget/ProgressBar.h"
+#include "support/TestMain.h"
+#include "support/analysis/FakeDeskDriver.h"
+#include "support/gui/UserClose.h"
+#include "test_dialog_rig.h"
+
+#include <QApplication>
+#include <QTimer>
+
+using gui::dialog::StatusPanel;
+using namespace state::postura;
+
+Q_DECLARE_METATYPE(QList<ushort>)
+Q_DECLARE_METATYPE(QList<Qt::Key>)
+
+namespace {
+// In the program's rules the wrong-height standby passes straight on to a posture; held here so
+// that what the panel shows for it can be seen.
+class HeldWrongStandby : public state::postura::StateHost
+{
+    Q_OBJECT
+
+public:
+    using StateHost::StateHost;
+
+public slots:
+    void onWrongStandbyEnter() {}
+};
+
+class PanelHost : public dialogtest::Host
+{
+public:
+    PanelHost()
+    {
+        held.doInitialize(new HeldWrongStandby(&held));
+        held.setSittingDuration(support::state::SitStandMachine::kSitting);
+        held.setStandingDuration(support::state::SitStandMachine::kStanding);
+        held.setPostponeDuration(support::state::SitStandMachine::kPostpone);
+        held.setPostpones(2);
+        held.setEnabled(true);
+    }
+    MachineInterface& machine() override { return held; }
+
+    state::postura::Machine held;
+};
+
+// Whether the button shows a frame of its second set of four.
+bool showsAlternate(const gui::widget::IconButton* button)
+{
+    const QPixmap strip(gui::resourcePath(gui::ResourceButtonPostura21));
+    const int frame = button->currentFrame() + 4;
+    return button->framePixmap().toImage() == strip.copy(frame * 21, 0, 21, 21).toImage();
+}
+} // namespace
+
+class TestStatusPanel : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Rig
+    {
+        explicit Rig(bool displayPanel = true)
+        {
+            data::Settings settings = dialogtest::storedSettings();
+            settings.setDisplayStatusPanel(displayPanel);
+            dialogtest::storeSettings(settings);
+            driver->setConnected(true);
+            desk::Controller_& desk = host.desk();
+            desk.addDriver(driver->type(), driver);
+            desk.setDriver(driver, QStringLiteral("fake"));
+            host.menu = &actions.menu;
+            panel = new StatusPanel;
+        }
+        ~Rig()
+        {
+            delete panel.data();
+            host.desk().setDriver(nullptr, QString());
+        }
+
+        MachineInterface& machine() { return host.machine(); }
+        gui::widget::ProgressBar* bar() { return panel->timeBar(); }
+        QAction* displayAction() { return gui::action(gui::ActionDisplayStatusPanel); }
+
+        std::shared_ptr<support::analysis::FakeDeskDriver> driver =
+            std::make_shared<support::analysis::FakeDeskDriver>();
+        PanelHost host;
+        dialogtest::Actions actions;
+        QPointer<StatusPanel> panel;
+    };
+
+    // Types the keys at the panel; the game, if it opens, is noted and closed.
+    static QString typeAtPanel(StatusPanel& panel, const QList<Qt::Key>& keys)
+    {
+        QString opened;
+        QTimer watcher;
+        watcher.setInterval(10);
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                opened = modal->objectName();
+                modal->close();
+            }
+        });
+        watcher.start();
+        for (const Qt::Key key : keys)
+            QTest::keyClick(&panel, key);
+        return opened;
+    }
+
+    static QList<Qt::Key> sequence()
+    {
+        return {Qt::Key_Up,    Qt::Key_Up,   Qt::Key_Down,  Qt::Key_Down, Qt::Key_Left,
+                Qt::Key_Right, Qt::Key_Left, Qt::Key_Right, Qt::Key_B,    Qt::Key_A};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        dialogtest::installation();
+        dialogtest::configure({});
+    }
+
+    void isAPanelThatStaysOnTop()
+    {
+        Rig rig;
+        StatusPanel& panel = *rig.panel;
+        QCOMPARE(panel.objectName(), QStringLiteral("DialogStatusPanel"));
+        QVERIFY(!panel.banner());
+        QVERIFY(panel.testAttribute(Qt::WA_DeleteOnClose));
+        QVERIFY(panel.windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(panel.contextMenuPolicy(), Qt::CustomContextMenu);
+        QCOMPARE(panel.maximumHeight(), 24);
+        QCOMPARE(panel.posturaButton()->toolTip(), QStringLiteral("Adjust workstation height"));
+        QCOMPARE(panel.closeButton()->toolTip(), QStringLiteral("Close"));
+        for (QWidget* child : {static_cast<QWidget*>(panel.posturaButton()), static_cast<QWidget*>(panel.closeButton()),
+                               static_cast<QWidget*>(panel.timeBar())})
+            QCOMPARE(child->focusPolicy(), Qt::NoFocus);
+        panel.show();
+        dialogtest::grab(&panel, QStringLiteral("status-panel"));
+    }
+
+    void barText_data()
+    {
+        QTest::addColumn<QList<ushort>>("path");
+        QTest::addColumn<ushort>("posture");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("standby");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("barEnabled");
+        QTest::addColumn<bool>("alternate");
+
+        const ushort sitting = DESK_POSITION_SITTING;
+        using Path = QList<ushort>;
+        QTest::newRow("machine disabled")
+            << Path{STATE_SITTING} << sitting << false << false << "Timer off" << true << false;
+        QTest::newRow("standby") << Path{STATE_SITTING} << sitting << true << true << "Standby" << true << false;
+        QTest::newRow("sitting") << Path{STATE_SITTING} << sitting << true << false << "30:00 mins" << true << false;
+        QTest::newRow("standing") << Path{STATE_STANDING} << ushort(DESK_POSITION_STANDING) << true << false
+                                  << "10:00 mins" << true << false;
+        QTest::newRow("wrong") << Path{STATE_WRONG} << sitting << true << false << "Wrong height" << true << false;
+        QTest::newRow("warning while sitting")
+            << Path{STATE_SITTING, STATE_WARNING} << sitting << true << false << "Time to stand" << true << false;
+        QTest::newRow("warning while standing") << Path{STATE_STANDING, STATE_WARNING} << ushort(DESK_POSITION_STANDING)
+                                                << true << false << "Time to sit" << true << false;
+        QTest::newRow("warning at a wrong height") << Path{STATE_SITTING, STATE_WARNING} << ushort(DESK_POSITION_WRONG)
+                                                   << true << false << "" << true << false;
+        QTest::newRow("taking") << Path{STATE_TAKING} << sitting << true << false << "Adjusting desk" << true << false;
+        QTest::newRow("error") << Path{STATE_ERROR} << sitting << true << false << "No desk" << false << false;
+        QTest::newRow("error standby") << Path{STATE_ERROR, STATE_ERROR_STANDBY} << sitting << true << false
+                                       << "No desk" << false << false;
+        QTest::newRow("wrong standby") << Path{STATE_WRONG, STATE_WRONG_STANDBY} << sitting << true << false
+                                       << "Wrong height" << true << true;
+        QTest::newRow("remote desktop") << Path{STATE_REMOTE_DESKTOP} << sitting << true << false << "Standby" << false
+                                        << false;
+        QTest::newRow("desk configuration")
+            << Path{STATE_DESK_CONFIGURATION} << sitting << true << false << "Timer off" << false << false;
+        QTest::newRow("start") << Path{} << sitting << true << false << "" << true << false;
+    }
+
+    void barText()
+    {
+        QFETCH(QList<ushort>, path);
+        QFETCH(ushort, posture);
+        QFETCH(bool, enabled);
+        QFETCH(bool, standby);
+        QFETCH(QString, text);
+        QFETCH(bool, barEnabled);
+        QFETCH(bool, alternate);
+
+        Rig rig;
+        MachineInterface& machine = rig.machine();
+        for (const ushort state : path)
+            machine.doSwitchTo(state);
+        QCOMPARE(machine.currentState(), path.isEmpty() ? ushort(STATE_START) : path.last());
+        machine.setDeskPosition(posture);
+        machine.setTimerValue(TIMER_SITTING, 900);
+        machine.setTimerValue(TIMER_STANDING, 300);
+        machine.setStandby(standby);
+        machine.setEnabled(enabled);
+        rig.panel->updateState();
+
+        QCOMPARE(rig.bar()->text(), text);
+        QCOMPARE(rig.bar()->isEnabled(), barEnabled);
+        QCOMPARE(showsAlternate(rig.panel->posturaButton()), alternate);
+        if (!enabled)
+            QVERIFY(!rig.panel->posturaButton()->isEnabled());
+    }
+
+    void sitStandButtonFollowsTakeAndTheDesk()
+    {
+        Rig rig;
+        rig.machine().doSwitchTo(STATE_SITTING);
+        rig.panel->updateState();
+        QCOMPARE(rig.panel->posturaButton()->isEnabled(), rig.machine().canTake());
+        QVERIFY(rig.panel->posturaButton()->isEnabled());
+        rig.driver->setConnected(false);
+        rig.panel->updateState();
+        QVERIFY(!rig.panel->posturaButton()->isEnabled());
+        rig.driver->setConnected(true);
+        rig.panel->updateState();
+        QTest::mouseClick(rig.panel->posturaButton(), Qt::LeftButton);
+        QTRY_COMPARE(rig.actions.triggered, QList<ushort>{gui::ActionTake});
+    }
+
+    // A third of 45 minutes counted fills a third of the bar; the idle timer is the second pair.
+    void progressPair()
+    {
+        Rig rig;
+        MachineInterface& machine = rig.machine();
+        machine.doSwitchTo(STATE_SITTING);
+        machine.setTimerValue(TIMER_SITTING, 900);
+        machine.setTimerValue(TIMER_SITTING_IDLE, 30);
+        rig.panel->updateState();
+        gui::widget::ProgressBar* bar = rig.bar();
+        QCOMPARE(bar->primaryMaximum(), quint32(2700));
+        QCOMPARE(bar->primaryValue(), 900);
+        QCOMPARE(bar->secondaryMaximum(), machine.timerLimit(TIMER_SITTING_IDLE));
+        QCOMPARE(bar->secondaryValue(), 30);
+        QCOMPARE(bar->text(), gui::widget::ProgressBar::durationText(1800));
+
+        machine.setTimerValue(TIMER_SITTING_IDLE, 0);
+        rig.panel->updateState();
+        rig.panel->show();
+        const QImage image = dialogtest::grab(bar, QStringLiteral("status-panel-third"));
+        const int third = (bar->width() - 1) / 3;
+        const int y = bar->height() - 4;
+        QVERIFY(QColor(image.pixel(third - 3, y)) != QColor(Qt::white));
+        QCOMPARE(QColor(image.pixel(third + 3, y)), QColor(Qt::white));
+    }
+
+    void followsThePulses()
+    {
+        Rig rig;
+        rig.machine().doSwitchTo(STATE_SITTING);
+        rig.machine().setTimerValue(TIMER_SITTING, 900);
+        for (int i = 0; i < 60; ++i) {
+            rig.machine().onActivity();
+            rig.machine().onPulse();
+        }
+        QVERIFY(rig.machine().timerValue(TIMER_SITTING) > 900);
+        QCOMPARE(rig.bar()->primaryValue(), int(rig.machine().timerValue(TIMER_SITTING)));
+    }
+
+    void closeAndReopenWithTheSetting()
+    {
+        Rig rig;
+        StatusPanel& panel = *rig.panel;
+        rig.machine().doSwitchTo(STATE_SITTING);
+        QVERIFY(panel.isVisible());
+        rig.displayAction()->setVisible(false);
+
+        QTest::mouseClick(panel.closeButton(), Qt::LeftButton);
+        QVERIFY(!panel.isVisible());
+        QVERIFY(rig.displayAction()->isVisible());
+        QVERIFY(!dialogtest::storedSettings().DisplayStatusPanel);
+        rig.machine().doSwitchTo(STATE_STANDING);
+        QVERIFY(!panel.isVisible());
+
+        // The tray action stores the setting again; the next state change shows the panel.
+        data::Settings settings = dialogtest::storedSettings();
+        settings.setDisplayStatusPanel(true);
+        dialogtest::storeSettings(settings);
+        rig.machine().doSwitchTo(STATE_SITTING);
+        QVERIFY(panel.isVisible());
+    }
+
+    void aUserCloseOnlyHides()
+    {
+        Rig rig;
+        rig.machine().doSwitchTo(STATE_SITTING);
+        QVERIFY(rig.panel->isVisible());
+        rig.displayAction()->setVisible(false);
+        QVERIFY(!support::closeByUser(rig.panel));
+        QVERIFY(rig.panel);
+        QVERIFY(!rig.panel->isVisible());
+        QVERIFY(rig.displayAction()->isVisible());
+        QVERIFY(dialogtest::storedSettings().DisplayStatusPanel);
+        rig.machine().doSwitchTo(STATE_STANDING);
+        QVERIFY(rig.panel->isVisible());
+    }
+
+    void escapeNeitherClosesNorDeletes()
+    {
+        Rig rig;
+        rig.machine().doSwitchTo(STATE_SITTING);
+        QTest::keyClick(rig.panel, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(rig.panel);
+        QVERIFY(rig.panel->isVisible());
+    }
+
+    void hidesInRemoteDesktopAndErrorStandby_data()
+    {
+        QTest::addColumn<QList<ushort>>("path");
+        QTest::newRow("remote desktop") << QList<ushort>{STATE_REMOTE_DESKTOP};
+        QTest::newRow("error standby") << QList<ushort>{STATE_ERROR, STATE_ERROR_STANDBY};
+    }
+
+    void hidesInRemoteDesktopAndErrorStandby()
+    {
+        QFETCH(QList<ushort>, path);
+        Rig rig;
+        rig.machine().doSwitchTo(STATE_SITTING);
+        QVERIFY(rig.panel->isVisible());
+        QVERIFY(rig.displayAction()->isEnabled());
+        for (const ushort state : path)
+            rig.machine().doSwitchTo(state);
+        QVERIFY(!rig.panel->isVisible());
+        QVERIFY(!rig.displayAction()->isEnabled());
+    }
+
+    void doubleClickOpensHistoryAndRightClickTheMenu()
+    {
+        Rig rig;
+        rig.machine().doSwitchTo(STATE_SITTING);
+        QTest::mouseDClick(rig.panel->timeBar(), Qt::LeftButton);
+        QCOMPARE(rig.host.calls, QStringList{QStringLiteral("showDialogMainHistory")});
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5));
+        QCoreApplication::sendEvent(rig.panel, &event);
+        QTRY_VERIFY(rig.actions.menu.isVisible());
+        rig.actions.menu.hide();
+    }
+
+    void dragMovesThePanel()
+    {
+        Rig rig;
+        rig.machine().doSwitchTo(STATE_SITTING);
+        const QPoint start = rig.panel->pos();
+        QTest::mousePress(rig.panel, Qt::LeftButton, Qt::NoModifier, QPoint(40, 5));
+        QMouseEvent move(QEvent::MouseMove, QPointF(40, 5),
+                         QPointF(rig.panel->mapToGlobal(QPoint(40, 5)) + QPoint(30, 20)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(rig.panel, &move);
+        QTest::mouseRelease(rig.panel, Qt::LeftButton, Qt::NoModifier, QPoint(40, 5));
+        QCOMPARE(rig.panel->pos(), start + QPoint(30, 20));
+    }
+
+    void keySequence_data()
+    {
+        QTest::addColumn<QList<Qt::Key>>("keys");
+        QTest::addColumn<bool>("opens");
+        const QList<Qt::Key> keys = sequence();
+        QTest::newRow("the sequence") << keys << true;
+        QList<Qt::Key> wrongFirst = keys;
+        wrongFirst[0] = Qt::Key_Left;
+        QTest::newRow("a wrong first key") << wrongFirst << false;
+        QList<Qt::Key> wrongTenth = keys;
+        wrongTenth[9] = Qt::Key_B;
+        QTest::newRow("a wrong tenth key") << wrongTenth << false;
+        QList<Qt::Key> withOthers = keys;
+        withOthers.insert(3, Qt::Key_X);
+        withOthers.insert(7, Qt::Key_Space);
+        QTest::newRow("other keys between are ignored") << withOthers << true;
+        QTest::newRow("escape starts over")
+            << (QList<Qt::Key>{Qt::Key_Up, Qt::Key_Down, Qt::Key_Escape} + keys) << true;
+        QTest::newRow("a wrong key, then the sequence") << (QList<Qt::Key>{Qt::Key_B} + keys.mid(1) + keys) << true;
+        QTest::newRow("nine keys") << keys.mid(0, 9) << false;
+    }
+
+    void keySequence()
+    {
+        QFETCH(QList<Qt::Key>, keys);
+        QFETCH(bool, opens);
+        Rig rig;
+        rig.machine().doSwitchTo(STATE_SITTING);
+        const QString opened = typeAtPanel(*rig.panel, keys);
+        QCOMPARE(opened, opens ? QStringLiteral("DialogEasterEgg") : QString());
+        QVERIFY(rig.panel);
+        QVERIFY(rig.panel->isVisible());
+        QVERIFY(!rig.panel->game());
+        if (opens)
+            QVERIFY(rig.panel->keyBuffer().isEmpty());
+    }
+};
+
+POSTURA_TEST_MAIN(TestStatusPanel)
+#include "test_status_panel.moc"
