@@ -11,6 +11,8 @@
 #include "gui/Initialize.h"
 #include "recorder/Listener.h"
 #include "state/Initialize.h"
+#include "surveys/Controller.h"
+#include "sync/Initialize.h"
 
 #include <QGuiApplication>
 #include <QLocale>
@@ -53,10 +55,12 @@ bool startup(gui::Application& application)
     }
 
     // The services start in a fixed order, whether or not another instance runs.
+    sync::initialize();
     desk::initialize();
     recorder::initialize();
     state::initialize();
     analysis::initialize();
+    surveys::initialize();
 
     return gui::initialize(application);
 }

@@ -117,6 +117,20 @@ void BM_SelectComputerUseOneDay(benchmark::State& state)
 }
 BENCHMARK(BM_SelectComputerUseOneDay)->Unit(benchmark::kMillisecond);
 
+// The statistics page's first date and number of recorded days.
+void BM_SelectComputerUseFirstDate(benchmark::State& state)
+{
+    data::Database db(yearFile());
+    db.open();
+    for (auto _ : state) {
+        QDate first;
+        unsigned int days = 0;
+        db.selectComputerUse(first, days);
+        benchmark::DoNotOptimize(days);
+    }
+}
+BENCHMARK(BM_SelectComputerUseFirstDate)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)

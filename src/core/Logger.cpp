@@ -8,6 +8,8 @@
 #include <QTextStream>
 #include <QXmlStreamReader>
 
+#include <cstdio>
+
 namespace core {
 
 namespace {
@@ -97,6 +99,7 @@ void Logger_::configure()
 
     QFile file(m_configurationFilePath);
     if (file.exists() && file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        bool configured = false;
         QXmlStreamReader xml(&file);
         while (!xml.atEnd()) {
             if (xml.readNext() != QXmlStreamReader::StartElement)
@@ -110,17 +113,34 @@ void Logger_::configure()
                 if (found != m_levelNames.constEnd())
                     m_level = found.value();
                 m_autoclear = attributes.value(QLatin1String("autoclear")).toString().toUpper() == QLatin1String("YES");
+                configured = true;
             } else if (xml.name() == QLatin1String("feature")) {
                 const QString name = attributes.value(QLatin1String("name")).toString();
                 if (!name.isEmpty())
                     m_features.append(name);
             }
         }
+        if (xml.hasError())
+            reportUnreadableConfiguration(xml, configured);
         file.close();
     }
 
     if (m_autoclear && !m_logFilePath.isEmpty() && QFile::exists(m_logFilePath))
         QFile::remove(m_logFilePath);
+}
+
+void Logger_::reportUnreadableConfiguration(const QXmlStreamReader& xml, bool configured) const
+{
+    // The log itself cannot carry this: without its configuration it writes next to nothing.
+    const QString line =
+        configured
+            ? QStringLiteral("postura: the log configuration %1 could not be read past line %2 (%3); the rest of "
+                             "it is ignored.\n")
+            : QStringLiteral("postura: the log configuration %1 could not be read (%3, line %2); logging keeps "
+                             "its defaults (level SYSTEM, no components).\n");
+    std::fputs(line.arg(m_configurationFilePath).arg(xml.lineNumber()).arg(xml.errorString()).toLocal8Bit().constData(),
+               stderr);
+    std::fflush(stderr);
 }
 
 bool Logger_::accepts(LogLevel level, QLatin1String category) const

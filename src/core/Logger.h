@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <vector>
 
+class QXmlStreamReader;
+
 namespace core {
 
 enum class LogLevel : unsigned short
@@ -65,6 +67,8 @@ public:
 
 private:
     void flushLocked();
+    // One line on standard error for a log configuration that is not valid XML.
+    void reportUnreadableConfiguration(const QXmlStreamReader& xml, bool configured) const;
 
     mutable QMutex m_mutex;
     QString m_logFilePath;

@@ -1,6 +1,7 @@
 #include "data/Configuration.h"
 
 #include "data/Clamp.h"
+#include "platform/web/WebAddress.h"
 #include "platform/network/NetworkLocation.h"
 
 namespace data {
@@ -22,6 +23,11 @@ unsigned int withinOr(unsigned int value, unsigned int minimum, unsigned int max
     return value < minimum || value > maximum ? fallback : value;
 }
 } // namespace
+
+bool Configuration::isSynchronizeConfigured() const
+{
+    return platform::isSecureWebAddress(QUrl(VantorSyncUrl)) && platform::isSecureWebAddress(QUrl(VantorPortalUrl));
+}
 
 QString Configuration::syncUrl() const
 {

@@ -41,7 +41,9 @@ struct Configuration
     QString VantorSyncUrl;
     QString VantorPortalUrl;
 
-    bool isSynchronizeConfigured() const { return !VantorSyncUrl.isEmpty() && !VantorPortalUrl.isEmpty(); }
+    // Both server addresses set, each https (or http on this machine): the token travels in the
+    // bodies and the page address, so any other address counts as not configured.
+    bool isSynchronizeConfigured() const;
     // The server addresses, ending in "/" so that a request or page name can follow.
     QString syncUrl() const;
     QString portalUrl() const;

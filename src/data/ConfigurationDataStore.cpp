@@ -68,6 +68,13 @@ void ConfigurationDataStore_::load()
 {
     log.debug("Loading configuration.");
     const QSettings ini(m_filePath, QSettings::IniFormat);
+    ini.allKeys(); // reads the file, so its status is known
+    // Reported once, not at every reload, until the file reads cleanly again.
+    const bool unreadable = ini.status() == QSettings::FormatError;
+    if (unreadable && !m_reportedUnreadable)
+        log.error("The configuration file %1 is not a valid INI file; the values it does not give take their defaults.",
+                  m_filePath);
+    m_reportedUnreadable = unreadable;
     const Reader read(ini);
     Configuration& c = m_configuration;
     c.setConnectedDesk(read.flag("ConnectedDesk", false));

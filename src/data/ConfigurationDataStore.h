@@ -26,6 +26,7 @@ protected:
 private:
     const QString m_filePath;
     Configuration m_configuration;
+    bool m_reportedUnreadable = false;
 };
 
 Configuration configuration(bool force = false);

@@ -55,6 +55,17 @@ void PresetsDataStore_::load()
         preset.stand = attributes.value(QLatin1String("stand")).toUInt();
         m_presets.append(preset);
     }
+    // Reported once, not at every reload, until the file reads cleanly again.
+    const bool unreadable = xml.hasError();
+    if (unreadable && !m_reportedUnreadable) {
+        if (m_presets.isEmpty())
+            log.error("The presets file %1 could not be read (%2, line %3); it gives no presets.", m_filePath,
+                      xml.errorString(), xml.lineNumber());
+        else
+            log.error("The presets file %1 could not be read past line %3 (%2); only its first %4 presets are used.",
+                      m_filePath, xml.errorString(), xml.lineNumber(), m_presets.size());
+    }
+    m_reportedUnreadable = unreadable;
     file.close();
 }
 

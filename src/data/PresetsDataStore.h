@@ -26,6 +26,7 @@ protected:
 private:
     const QString m_filePath;
     Presets m_presets;
+    bool m_reportedUnreadable = false;
 };
 
 Presets presets();

@@ -4,9 +4,15 @@
 #include "core/IniText.h"
 #include "core/Log.h"
 #include "core/TraceScope.h"
+#include "data/UserId.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QSettings>
 #include <QUuid>
+#include <QVariant>
 #include <algorithm>
 
 namespace data {
@@ -98,33 +104,46 @@ struct Saver
     }
 };
 
-// The id names the data file here and on a shared folder, so only the canonical form is used.
-bool isCanonicalUserId(const QString& id)
-{
-    const QUuid uuid = QUuid::fromString(id);
-    return !uuid.isNull() && uuid.toString(QUuid::WithoutBraces) == id;
-}
-
-// Writes what was set and reports a failure; QSettings itself stays silent about it.
+// Writes what was set and reports a failure; QSettings itself stays silent about it. Its status
+// keeps the first error met, so a file that was unreadable when read reports that, not the write.
 bool syncFile(QSettings& ini)
 {
     ini.sync();
-    if (ini.status() == QSettings::NoError)
+    switch (ini.status()) {
+    case QSettings::NoError:
         return true;
+    case QSettings::FormatError:
+        log.error("The settings file %1 could not be read; what could not be read is dropped.", ini.fileName());
+        return true;
+    case QSettings::AccessError:
+        break;
+    }
     log.error("The settings file %1 could not be written.", ini.fileName());
     return false;
+}
+
+// The name a damaged settings file is kept under: beside it, with the date and time.
+QString asidePath(const QString& path)
+{
+    const QFileInfo file(path);
+    return file.path() + QLatin1Char('/') + file.completeBaseName() + QStringLiteral(".damaged-") +
+           QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")) + QLatin1Char('.') +
+           file.suffix();
 }
 } // namespace
 
 SettingsDataStore_& SettingsDataStore_::instance()
 {
-    static SettingsDataStore_ store(core::Environment_::instance().settingsFilePath());
+    const core::Environment_& environment = core::Environment_::instance();
+    static SettingsDataStore_ store(environment.settingsFilePath(), environment.dataLocation());
     return store;
 }
 
-SettingsDataStore_::SettingsDataStore_(const QString& filePath, int loadExpiryMs, int saveDebounceMs)
+SettingsDataStore_::SettingsDataStore_(const QString& filePath, const QString& dataFolder, int loadExpiryMs,
+                                       int saveDebounceMs)
     : StoreBase(loadExpiryMs, saveDebounceMs)
     , m_filePath(filePath)
+    , m_dataFolder(dataFolder)
 {
 }
 
@@ -153,6 +172,7 @@ void SettingsDataStore_::setSettings(const Settings& settings, bool immediate)
 void SettingsDataStore_::load()
 {
     log.debug("Loading settings.");
+    const bool keptAside = setUnreadableFileAside();
     QSettings ini(m_filePath, QSettings::IniFormat);
 
     QString userId = core::iniText(ini, kUserIdKey);
@@ -161,19 +181,64 @@ void SettingsDataStore_::load()
         userId.clear();
     }
     if (userId.isEmpty()) {
-        // An id this process already holds stays, so a file that cannot be written does not
-        // scatter the history over a new data file at every reload.
-        if (isCanonicalUserId(m_settings.UserId)) {
-            userId = m_settings.UserId;
-        } else {
-            userId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-            log.debug("New user id generated. %1", userId);
-        }
+        if (!keptAside)
+            keepCopyWithoutUserId();
+        userId = lostUserId();
         ini.setValue(kUserIdKey, userId);
         syncFile(ini);
     }
     m_settings.UserId = userId;
     visitKeys(m_settings, Loader{ini, m_settings});
+}
+
+bool SettingsDataStore_::setUnreadableFileAside() const
+{
+    QMap<QString, QVariant> readable;
+    {
+        const QSettings ini(m_filePath, QSettings::IniFormat);
+        const QStringList keys = ini.allKeys(); // reads the file
+        if (ini.status() != QSettings::FormatError)
+            return false;
+        for (const QString& key : keys)
+            readable.insert(key, ini.value(key));
+    }
+    // The damaged file is kept whole; what could be read of it goes into a clean file in its place.
+    const QString aside = asidePath(m_filePath);
+    if (QFile::rename(m_filePath, aside))
+        log.error("The settings file %1 could not be read; it is kept as %2.", m_filePath, aside);
+    else
+        log.error("The settings file %1 could not be read, nor kept as %2.", m_filePath, aside);
+    QSettings ini(m_filePath, QSettings::IniFormat);
+    for (auto it = readable.constBegin(); it != readable.constEnd(); ++it)
+        ini.setValue(it.key(), it.value());
+    syncFile(ini);
+    return true;
+}
+
+void SettingsDataStore_::keepCopyWithoutUserId() const
+{
+    if (QFileInfo(m_filePath).size() == 0)
+        return;
+    const QString aside = asidePath(m_filePath);
+    if (QFile::copy(m_filePath, aside))
+        log.error("The settings file %1 holds no valid user id; a copy is kept as %2.", m_filePath, aside);
+    else
+        log.error("The settings file %1 holds no valid user id, and no copy could be kept as %2.", m_filePath, aside);
+}
+
+QString SettingsDataStore_::lostUserId() const
+{
+    // An id this process already holds stays, so a file that cannot be written does not scatter
+    // the history over a new data file at every reload.
+    if (isCanonicalUserId(m_settings.UserId))
+        return m_settings.UserId;
+    // A lost or damaged settings file must not orphan the history in the data folder.
+    const QString recovered = recoverUserId(m_dataFolder);
+    if (!recovered.isEmpty())
+        return recovered;
+    const QString generated = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    log.debug("New user id generated. %1", generated);
+    return generated;
 }
 
 void SettingsDataStore_::save()

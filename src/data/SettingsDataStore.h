@@ -18,8 +18,9 @@ class SettingsDataStore_ : public StoreBase
 public:
     static SettingsDataStore_& instance();
 
-    explicit SettingsDataStore_(const QString& filePath, int loadExpiryMs = kLoadExpiryMs,
-                                int saveDebounceMs = kSaveDebounceMs);
+    // dataFolder is searched for the user's data file when the stored user id is lost.
+    explicit SettingsDataStore_(const QString& filePath, const QString& dataFolder = QString(),
+                                int loadExpiryMs = kLoadExpiryMs, int saveDebounceMs = kSaveDebounceMs);
     ~SettingsDataStore_() override;
 
     const QString& filePath() const { return m_filePath; }
@@ -41,10 +42,18 @@ protected:
     void save() override;
 
 private:
+    // A file QSettings cannot parse is renamed aside and replaced by what could be read of it;
+    // true when that happened.
+    bool setUnreadableFileAside() const;
+    void keepCopyWithoutUserId() const;
+    // The id to use when the file holds none: the one in use, one recovered from the data
+    // folder, or a new one.
+    QString lostUserId() const;
     QByteArray readBytes(const QString& key) const;
     void writeBytes(const QString& key, const QByteArray& bytes) const;
 
     const QString m_filePath;
+    const QString m_dataFolder;
     Settings m_settings;
 };
 

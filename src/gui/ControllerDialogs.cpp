@@ -80,7 +80,7 @@ void Controller_::showDialogTaking()
     m_dialogTaking->setWindowModality(Qt::ApplicationModal);
     m_dialogTaking->show();
     m_dialogTaking->raise();
-    m_dialogTaking->activateWindow();
+    m_dialogTaking->activateWhenExposed();
 }
 
 int Controller_::showDialogDeskAutoAdjustNotice()

@@ -23,6 +23,7 @@
 #include "state/postura/Types.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -152,8 +153,15 @@ bool Controller_::checkFiles()
         }
         return false;
     }
-    const std::shared_ptr<data::Database> database = data::Database::openDataFile();
-    if (!database || !database->integrityCheck()) {
+    data::Database database(data::Database::dataFilePath());
+    const bool opened = database.open();
+    if (!opened && !database.isDamaged()) {
+        MessageBox::critical(
+            nullptr, tr("The user file cannot be opened. %1 cannot start.\n\n%2\n%3")
+                         .arg(applicationTitle(), QDir::toNativeSeparators(database.path()), database.openFailure()));
+        return false;
+    }
+    if (!opened || !database.integrityCheck()) {
         MessageBox::critical(nullptr,
                              tr("The user file failed an integrity check. %1 cannot start.").arg(applicationTitle()));
         return false;
@@ -317,16 +325,20 @@ void Controller_::onStartComplete()
     const core::TraceScope trace(log, "onStartComplete");
     core::Environment_::instance().onTimerTimeout();
     desk().stop();
+    // The manual desk's arrival opened the adjust dialog to ask whether the user sits or stands;
+    // the answer is theirs, so neither the height check nor the last run's posture may close it.
+    const bool userAsked = desk().isManual() && machine().currentState() == STATE_TAKING;
     if (desk().isConnected()) {
         analysis::recordDeskUse(analysis::DeskEvent::StartCompleteDesk);
-        checkDeskPosition();
+        if (!userAsked)
+            checkDeskPosition();
         onSynchronized();
     } else {
         analysis::recordDeskUse(analysis::DeskEvent::StartCompleteNoDesk);
         onSynchronized();
         onDeskDisconnected();
     }
-    if (desk().isConnected()) {
+    if (desk().isConnected() && !userAsked) {
         machine().fromByteArray(data::SettingsDataStore_::instance().stateMachineState());
         if (desk().isManual()) {
             if (machine().deskPosition() == DESK_POSITION_SITTING)

@@ -1,32 +1,18 @@
 #include "gui/Links.h"
 
 #include "core/Log.h"
-
-#include <QDesktopServices>
-#include <QHostAddress>
+#include "platform/desktop/Desktop.h"
+#include "platform/web/WebAddress.h"
 
 namespace gui {
 
 namespace {
 const core::Log log("gui.Links");
-
-bool isLoopbackHost(const QString& host)
-{
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
 } // namespace
 
 bool isAllowedLink(const QUrl& url)
 {
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https"))
-        return true;
-    return scheme == QLatin1String("http") && isLoopbackHost(url.host());
+    return platform::isSecureWebAddress(url);
 }
 
 bool openLink(const QUrl& url)
@@ -37,7 +23,7 @@ bool openLink(const QUrl& url)
         return false;
     }
     log.debug("Opening link to %1.", url.host());
-    return QDesktopServices::openUrl(url);
+    return platform::Desktop::instance().openUrl(url);
 }
 
 } // namespace gui

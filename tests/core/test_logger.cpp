@@ -1,6 +1,7 @@
 #include "core/Environment.h"
 #include "core/Log.h"
 #include "core/Logger.h"
+#include "support/StandardErrorCapture.h"
 #include "support/TestMain.h"
 
 #include <QDir>
@@ -226,6 +227,39 @@ private slots:
         QCOMPARE(logger.level(), LogLevel::System);
         QVERIFY(logger.features().isEmpty());
         QVERIFY(logger.logFilePath().endsWith(QStringLiteral("/Korvane/Postura/pta.log")));
+    }
+
+    // Without its configuration the log writes next to nothing, so the user hears of it on the terminal.
+    void unreadableConfigurationIsReportedOnStandardError_data()
+    {
+        QTest::addColumn<QString>("xml");
+        QTest::addColumn<QString>("line"); // %1: the configuration file; empty: nothing on standard error
+        QTest::addColumn<int>("level");
+        QTest::newRow("garbage") << "\x7f"
+                                    "ELF binary garbage"
+                                 << "postura: the log configuration %1 could not be "
+                                    "read (Start tag expected., line 1); logging keeps its "
+                                    "defaults (level SYSTEM, no components).\n"
+                                 << int(LogLevel::System);
+        QTest::newRow("broken after the logging element")
+            << "<c>\n<logging filename=\"LOG\" level=\"DEBUG\"/>\n<feature name=\"core\"\n<"
+            << "postura: the log configuration %1 could not be read past line 4 (Expected '>' or '/', but got "
+               "'<'.); the rest of it is ignored.\n"
+            << int(LogLevel::Debug);
+        QTest::newRow("valid") << "<c><logging filename=\"LOG\" level=\"TRACE\"/></c>" << QString()
+                               << int(LogLevel::Trace);
+    }
+
+    void unreadableConfigurationIsReportedOnStandardError()
+    {
+        QFETCH(QString, xml);
+        QFETCH(QString, line);
+        QFETCH(int, level);
+        support::StandardErrorCapture standardError;
+        const auto logger = makeLogger(xml);
+        const QString expected = line.isEmpty() ? QString() : line.arg(path(QStringLiteral("ptalog.xml")));
+        QCOMPARE(QString::fromLocal8Bit(standardError.text()), expected);
+        QCOMPARE(int(logger->level()), level);
     }
 
     void variablesInFileNameAreExpandedAndFolderCreated()

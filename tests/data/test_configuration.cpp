@@ -1,12 +1,14 @@
 #include "data/ConfigurationDataStore.h"
 #include "data/PresetsDataStore.h"
 #include "support/LogCapture.h"
+#include "support/TempInstall.h"
 #include "support/TestMain.h"
 #include "support/data/FileFixtures.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <utility>
 
 using data::Configuration;
 using data::ConfigurationDataStore_;
@@ -235,6 +237,36 @@ private slots:
         QVERIFY(Configuration().syncUrl().isEmpty());
     }
 
+    void serverAddressesMustBeSecure_data()
+    {
+        QTest::addColumn<QString>("syncUrl");
+        QTest::addColumn<bool>("configured");
+        QTest::newRow("https") << "https://vantor.example/api" << true;
+        QTest::newRow("HTTPS upper case") << "HTTPS://vantor.example/api" << true;
+        QTest::newRow("http elsewhere") << "http://vantor.example/api" << false;
+        QTest::newRow("http on 127.0.0.1") << "http://127.0.0.1:8080/api/" << true;
+        QTest::newRow("http on localhost") << "http://localhost/api/" << true;
+        QTest::newRow("http on ::1") << "http://[::1]:8080/" << true;
+        QTest::newRow("http on a loopback look-alike") << "http://127.0.0.1.example/" << false;
+        QTest::newRow("no host") << "https:///api" << false;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("ftp") << "ftp://vantor.example/" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void serverAddressesMustBeSecure()
+    {
+        QFETCH(QString, syncUrl);
+        QFETCH(bool, configured);
+        Configuration c;
+        c.setVantorSyncUrl(syncUrl);
+        c.setVantorPortalUrl(QStringLiteral("https://vantor.example/portal/"));
+        QCOMPARE(c.isSynchronizeConfigured(), configured);
+        // The portal address follows the same rule.
+        std::swap(c.VantorSyncUrl, c.VantorPortalUrl);
+        QCOMPARE(c.isSynchronizeConfigured(), configured);
+    }
+
     void monitorOnlyEndDateNeedsTheIsoForm_data()
     {
         QTest::addColumn<QString>("stored");
@@ -289,6 +321,61 @@ private slots:
         QCOMPARE(broken.size(), 2);
         QCOMPARE(broken.value(1).id, 1);
         QVERIFY(presetsFrom("not xml at all").isEmpty());
+    }
+
+    // A damaged installation file is named in the log once, however often it is read again.
+    void damagedFilesAreReportedOnce_data()
+    {
+        QTest::addColumn<bool>("presets");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("line"); // %1: the file; empty: nothing is reported
+        QTest::newRow("garbage configuration")
+            << false << QByteArray("\x89PNG\r\n\x1a\n not an ini file\n")
+            << "data.ConfigurationDataStore: The configuration file %1 is not a valid INI file; the values it does "
+               "not give take their defaults.";
+        QTest::newRow("shipped configuration")
+            << false << support::data::readFile(support::distFolder() + "/configuration.ini") << QString();
+        QTest::newRow("garbage presets") << true << QByteArray("not xml at all")
+                                         << "data.PresetsDataStore: The presets file %1 could not be read (Start tag "
+                                            "expected., line 1); it gives no presets.";
+        QTest::newRow("presets broken after two")
+            << true
+            << QByteArray("<presets>\n<preset name=\"A\" sit=\"30\" stand=\"30\"/>\n"
+                          "<preset name=\"B\" sit=\"20\" stand=\"10\"/>\n<preset name=\"C\" <<")
+            << "data.PresetsDataStore: The presets file %1 could not be read past line 4 (Expected '>' or '/', "
+               "but got '<'.); only its first 2 presets are used.";
+        QTest::newRow("shipped presets") << true << support::data::readFile(support::distFolder() + "/presets.xml")
+                                         << QString();
+    }
+
+    void damagedFilesAreReportedOnce()
+    {
+        QFETCH(bool, presets);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, line);
+        QVERIFY(!content.isEmpty());
+        writeFile(content);
+        support::LogCapture log;
+        ConfigurationDataStore_ configuration(m_path);
+        PresetsDataStore_ presetsStore(m_path);
+        const auto load = [&] {
+            if (!presets) {
+                configuration.configuration(true);
+                return;
+            }
+            QMetaObject::invokeMethod(&presetsStore, "onLoad");
+            presetsStore.presets();
+        };
+        load();
+        load();
+        const QStringList errors = log.messages().filter(QRegularExpression(" could not be read| not a valid "));
+        if (line.isEmpty()) {
+            QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+            return;
+        }
+        QCOMPARE(errors, QStringList{line.arg(m_path)});
+        if (!presets)
+            QCOMPARE(configuration.configuration(false).SittingDuration, 40U);
     }
 
     void missingPresetsFileKeepsTheLastList()

@@ -4,7 +4,9 @@
 #include "support/TempInstall.h"
 #include "support/TestMain.h"
 #include "support/data/FileFixtures.h"
+#include "support/data/Inspector.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -15,6 +17,35 @@ using data::SettingsDataStore_;
 
 namespace {
 const QString kUserId = QStringLiteral("3f2504e0-4f89-41d3-9a0c-0305e82c3301");
+const QString kOtherUserId = QStringLiteral("9b2e61a4-0c1d-4e8f-a7b3-52d6f0e1c9aa");
+const QByteArray kGarbage("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR not settings at all\n", 38);
+
+// A data file as small as the id recovery reads: named <name>.ptad, with one UserInformation row
+// holding storedId, last written the given number of minutes ago. An empty storedId writes garbage.
+void writeDataFile(const QString& folder, const QString& name, const QString& storedId, int minutesAgo)
+{
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".ptad");
+    if (storedId.isEmpty()) {
+        QVERIFY(support::data::writeFile(path, kGarbage));
+    } else {
+        support::data::inspectRows(path, "CREATE TABLE UserInformation (Id TEXT NOT NULL, Name TEXT NOT NULL, "
+                                         "EMail TEXT NOT NULL, Token TEXT NOT NULL DEFAULT '')");
+        support::data::inspectRows(
+            path, QStringLiteral("INSERT INTO UserInformation VALUES ('%1', 'x', '', '')").arg(storedId));
+        support::data::closeInspector(path);
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutesAgo), QFileDevice::FileModificationTime));
+}
+
+// The copies a damaged settings file was kept as, beside it.
+QStringList keptCopies(const QString& settingsPath)
+{
+    const QFileInfo file(settingsPath);
+    return QDir(file.path()).entryList({file.completeBaseName() + QStringLiteral(".damaged-*.ini")}, QDir::Files);
+}
 
 // The unsigned fields the clamp table reads back, by key.
 unsigned int numberOf(const Settings& s, const QString& key)
@@ -365,6 +396,106 @@ private slots:
         QCOMPARE(store.takeLegacyGoals(), QByteArray());
         const QSettings ini(m_path, QSettings::IniFormat);
         QCOMPARE(ini.allKeys(), QStringList{"Settings/SittingDuration"});
+    }
+
+    // A lost id must not orphan the history: the id comes back from the data folder.
+    void garbageFileKeepsTheHistoryOfTheDataFolder_data()
+    {
+        QTest::addColumn<QStringList>("dataFiles"); // "name|stored id|minutes ago"
+        QTest::addColumn<QString>("recovered");     // empty: a new id
+        const QString a = kUserId;
+        const QString b = kOtherUserId;
+        QTest::newRow("one data file") << QStringList{a + "|" + a + "|10"} << a;
+        QTest::newRow("the newest of two") << QStringList{a + "|" + a + "|60", b + "|" + b + "|5"} << b;
+        QTest::newRow("newer file of another id") << QStringList{b + "|" + a + "|1", a + "|" + a + "|60"} << a;
+        QTest::newRow("name not canonical") << QStringList{a.toUpper() + "|" + a.toUpper() + "|1"} << QString();
+        QTest::newRow("name with braces") << QStringList{"{" + a + "}|" + a + "|1"} << QString();
+        QTest::newRow("no data file inside") << QStringList{a + "||1"} << QString();
+        QTest::newRow("empty folder") << QStringList{} << QString();
+    }
+
+    void garbageFileKeepsTheHistoryOfTheDataFolder()
+    {
+        QFETCH(QStringList, dataFiles);
+        QFETCH(QString, recovered);
+        QTemporaryDir dataFolder;
+        for (const QString& entry : dataFiles) {
+            const QStringList parts = entry.split('|');
+            writeDataFile(dataFolder.path(), parts.at(0), parts.at(1), parts.at(2).toInt());
+        }
+        writeIni(kGarbage);
+        support::LogCapture log;
+
+        SettingsDataStore_ store(m_path, dataFolder.path());
+        const QString id = store.settings(false).UserId;
+        if (recovered.isEmpty()) {
+            QVERIFY(id != kUserId && id != kOtherUserId);
+            QCOMPARE(QUuid::fromString(id).toString(QUuid::WithoutBraces), id);
+            QVERIFY(log.contains("data.SettingsDataStore: New user id generated. " + id));
+        } else {
+            QCOMPARE(id, recovered);
+            QVERIFY(!log.messages().filter("New user id generated.").size());
+        }
+        QCOMPARE(QSettings(m_path, QSettings::IniFormat).value("Settings/UserId").toString(), id);
+        const QStringList copies = keptCopies(m_path);
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(support::data::readFile(QFileInfo(m_path).path() + "/" + copies.first()), kGarbage);
+    }
+
+    void damagedFileIsKeptAsideAndReadAsFarAsItGoes_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("unreadable");
+        QTest::addColumn<unsigned int>("sitting");
+        QTest::newRow("garbage") << kGarbage << true << 1U;
+        QTest::newRow("one broken line") << QByteArray("[Settings]\nSittingDuration=30\nthis line is broken\n") << true
+                                         << 30U;
+        QTest::newRow("invalid id") << QByteArray("[Settings]\nUserId=not-an-id\nSittingDuration=30\n") << false << 30U;
+        QTest::newRow("no id") << QByteArray("[Settings]\nSittingDuration=30\n") << false << 30U;
+    }
+
+    void damagedFileIsKeptAsideAndReadAsFarAsItGoes()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, unreadable);
+        QFETCH(unsigned int, sitting);
+        QTemporaryDir dataFolder;
+        writeDataFile(dataFolder.path(), kUserId, kUserId, 1);
+        writeIni(content);
+        support::LogCapture log;
+
+        SettingsDataStore_ store(m_path, dataFolder.path());
+        const Settings s = store.settings(false);
+        QCOMPARE(s.UserId, kUserId);
+        QCOMPARE(s.SittingDuration, sitting);
+        const QStringList copies = keptCopies(m_path);
+        QCOMPARE(copies.size(), 1);
+        const QString copy = QFileInfo(m_path).path() + "/" + copies.first();
+        QCOMPARE(support::data::readFile(copy), content);
+        const QString reason = unreadable ? QStringLiteral(" could not be read; it is kept as ")
+                                          : QStringLiteral(" holds no valid user id; a copy is kept as ");
+        QVERIFY2(log.contains("data.SettingsDataStore: The settings file " + m_path + reason + copy + "."),
+                 qPrintable(log.messages().join('\n')));
+        // The file was written, so nothing may say otherwise; and it reads cleanly now.
+        QVERIFY(log.messages().filter("could not be written").isEmpty());
+        QSettings ini(m_path, QSettings::IniFormat);
+        QCOMPARE(ini.value("Settings/UserId").toString(), kUserId);
+        QCOMPARE(ini.status(), QSettings::NoError);
+
+        // Later loads find nothing wrong.
+        log.clear();
+        QCOMPARE(store.settings(true).UserId, kUserId);
+        QCOMPARE(keptCopies(m_path).size(), 1);
+        QVERIFY(log.messages().filter("The settings file").isEmpty());
+    }
+
+    void missingFileTakesTheIdOfTheDataFolderWithoutACopy()
+    {
+        QTemporaryDir dataFolder;
+        writeDataFile(dataFolder.path(), kUserId, kUserId, 1);
+        SettingsDataStore_ store(m_path, dataFolder.path());
+        QCOMPARE(store.settings(false).UserId, kUserId);
+        QVERIFY(keptCopies(m_path).isEmpty());
     }
 
     void accessorsUseTheSettingsLocation()

@@ -15,12 +15,14 @@
 #include "gui/dialog/StatusPanel.h"
 #include "gui/dialog/WrongPosition.h"
 #include "gui/widget/IconButton.h"
+#include "gui/dialog/Taking.h"
 #include "state/postura/Types.h"
 #include "support/FakeClock.h"
 #include "support/gui/AppTestMain.h"
 #include "support/gui/UserClose.h"
 
 #include <QAction>
+#include <QDir>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -141,6 +143,30 @@ private slots:
         QVERIFY(!gui::action(gui::ActionStandby)->isEnabled());
     }
 
+    // Without a desk cable the start asks whether the user sits or stands, and waits for the answer.
+    void manualDeskStartWaitsForTheUsersAnswer()
+    {
+        ControllerRig rig(false);
+        data::Settings settings = ControllerRig::configuredSettings();
+        settings.setConnectedDesk(false);
+        ControllerRig::storeSettings(settings);
+        gui::Controller_& controller = rig.make();
+        QVERIFY(controller.initialize(app()));
+        rig.pollDesk();
+        QTRY_COMPARE(rig.state(), ushort(STATE_TAKING));
+        QTRY_VERIFY(rig.deskUse->codes.contains(131));
+        QTest::qWait(300); // what start completion set off has run
+        QCOMPARE(rig.state(), ushort(STATE_TAKING));
+        gui::dialog::Taking* dialog = controller.dialogTaking();
+        QVERIFY(dialog && dialog->isVisible());
+
+        auto* standing = dialog->findChild<QPushButton*>(QStringLiteral("standingButton"));
+        QVERIFY(standing && standing->isVisible());
+        standing->click();
+        QTRY_COMPARE(rig.state(), ushort(STATE_STANDING));
+        QVERIFY(!dialog->isVisible());
+    }
+
     void firstStartRecordsEverySettingBeforeTheStart()
     {
         QFile::remove(data::Database::dataFilePath());
@@ -225,6 +251,10 @@ private slots:
                                           "configuration file.\n\n%1configuration.ini";
         QTest::newRow("integrity") << "integrity"
                                    << "The user file failed an integrity check. Korvane Postura cannot start.";
+        QTest::newRow("data file cannot be opened")
+            << "open"
+            << "The user file cannot be opened. Korvane Postura cannot start.\n\n%1\nThe path names a folder, "
+               "not a file.";
         QTest::newRow("installed instance")
             << "installed"
             << "The instance of Korvane Postura that you are running is not the installed instance on this computer. "
@@ -251,6 +281,10 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(QByteArray("SQLite format 3").append('\0').append(QByteArray(4080, 'x')));
         }
+        if (fault == QLatin1String("open")) {
+            QFile::remove(dataFile);
+            QVERIFY(QDir().mkpath(dataFile));
+        }
         if (fault == QLatin1String("installed"))
             controller.setInstalledLocationSource([] { return QStringLiteral("C:\\Program Files (x86)\\X\\"); });
 
@@ -260,7 +294,10 @@ private slots:
             rig.install().writeFile(QStringLiteral("configuration.ini"), configurationText);
         if (fault == QLatin1String("integrity"))
             QFile::remove(dataFile);
-        QCOMPARE(rig.boxes.texts(), QStringList{text.arg(rig.install().folder())});
+        if (fault == QLatin1String("open"))
+            QDir().rmdir(dataFile);
+        QCOMPARE(rig.boxes.texts(),
+                 QStringList{text.arg(fault == QLatin1String("open") ? dataFile : rig.install().folder())});
         QCOMPARE(rig.boxes.shown().first().icon, QMessageBox::Critical);
         QVERIFY(!controller.trayIcon());
         QVERIFY(rig.takeDeskUse().isEmpty());

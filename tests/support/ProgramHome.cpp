@@ -2,16 +2,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QUuid>
 
 namespace support {
 
 ProgramHome::ProgramHome(const QString& platform)
     : m_environment(QProcessEnvironment::systemEnvironment())
+    , m_userId(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
     QDir().mkpath(dataFolder());
-    QFile settings(dataFolder() + QStringLiteral("/settings.ini"));
+    QFile settings(settingsFilePath());
     if (settings.open(QIODevice::WriteOnly))
-        settings.write("[State]\nConfigurationProgress=100\nConfigurationVersion=2\n");
+        settings.write("[Settings]\nUserId=" + m_userId.toLatin1() +
+                       "\n[State]\nConfigurationProgress=100\nConfigurationVersion=2\n");
     m_environment.insert(QStringLiteral("HOME"), path());
     m_environment.insert(QStringLiteral("XDG_DATA_HOME"), path() + QStringLiteral("/.local/share"));
     m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), path() + QStringLiteral("/.config"));
@@ -22,6 +25,16 @@ ProgramHome::ProgramHome(const QString& platform)
 QString ProgramHome::dataFolder() const
 {
     return path() + QStringLiteral("/.local/share/Korvane/Postura");
+}
+
+QString ProgramHome::settingsFilePath() const
+{
+    return dataFolder() + QStringLiteral("/settings.ini");
+}
+
+QString ProgramHome::dataFilePath() const
+{
+    return dataFolder() + QLatin1Char('/') + m_userId + QStringLiteral(".ptad");
 }
 
 QString ProgramHome::logFilePath() const

@@ -16,7 +16,10 @@ public:
     explicit ProgramHome(const QString& platform = QStringLiteral("offscreen"));
 
     QString path() const { return m_dir.path(); }
-    QString dataFolder() const;   // ~/.local/share/Korvane/Postura
+    QString dataFolder() const;       // ~/.local/share/Korvane/Postura
+    QString settingsFilePath() const; // settings.ini in the data folder
+    QString userId() const { return m_userId; }
+    QString dataFilePath() const; // the user's data file, named after the user id
     QString logFilePath() const;  // pta.log in the data folder
     QStringList logLines() const; // the log file's lines, the last empty split left out
     QProcessEnvironment environment() const { return m_environment; }
@@ -25,6 +28,7 @@ public:
 private:
     QTemporaryDir m_dir;
     QProcessEnvironment m_environment;
+    QString m_userId;
 };
 
 } // namespace support

@@ -2,8 +2,8 @@
 
 namespace support::analysis {
 
-FakeDeskDriver::FakeDeskDriver(desk::DriverType type)
-    : Base(nullptr, 1, desk::driver::CanMove | desk::driver::SensesPosition)
+FakeDeskDriver::FakeDeskDriver(desk::DriverType type, int capabilities)
+    : Base(nullptr, 1, capabilities)
     , m_type(type)
 {
 }

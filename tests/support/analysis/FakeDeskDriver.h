@@ -8,7 +8,8 @@ namespace support::analysis {
 class FakeDeskDriver : public desk::driver::Base
 {
 public:
-    explicit FakeDeskDriver(desk::DriverType type = desk::DriverType::Linak);
+    explicit FakeDeskDriver(desk::DriverType type = desk::DriverType::Linak,
+                            int capabilities = desk::driver::CanMove | desk::driver::SensesPosition);
 
     void setConnected(bool connected) { m_connected = connected; }
     void setHeight(int position) { setPosition(position); }
@@ -25,11 +26,16 @@ public:
     quint16 moveSource() const override { return m_moveSource; }
     bool open(const QString& device) override;
     void close() override { m_connected = false; }
-    void moveUp() override {}
-    void moveDown() override {}
+    void moveUp() override { ++upMoves; }
+    void moveDown() override { ++downMoves; }
     void goTo(int) override {}
     void moveTo(int) override {}
-    void stop() override {}
+    void stop() override { ++stops; }
+
+    // The commands that reached the desk.
+    int upMoves = 0;
+    int downMoves = 0;
+    int stops = 0;
 
 private:
     desk::DriverType m_type;

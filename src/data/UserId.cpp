@@ -1,0 +1,63 @@
+#include "data/UserId.h"
+
+#include "core/Log.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUuid>
+#include <QVariant>
+
+namespace data {
+
+namespace {
+const core::Log log("data.SettingsDataStore");
+
+// The id the data file says it belongs to; empty when the file is no data file or holds none.
+QString storedUserId(const QString& path)
+{
+    // A connection of its own, read-only: the file may be somebody else's and is only looked at.
+    const QString connectionName = QStringLiteral("user-id-recovery:") + path;
+    QString id;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        database.setDatabaseName(path);
+        if (database.open()) {
+            QSqlQuery query(database);
+            if (query.exec(QStringLiteral("SELECT Id FROM UserInformation")) && query.next())
+                id = query.value(0).toString();
+            query.finish();
+            database.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+    return id;
+}
+} // namespace
+
+bool isCanonicalUserId(const QString& id)
+{
+    const QUuid uuid = QUuid::fromString(id);
+    return !uuid.isNull() && uuid.toString(QUuid::WithoutBraces) == id;
+}
+
+QString recoverUserId(const QString& dataFolder)
+{
+    if (dataFolder.isEmpty())
+        return QString();
+    // Newest first, so the file the user worked with last wins.
+    const QFileInfoList files =
+        QDir(dataFolder).entryInfoList({QStringLiteral("*.ptad")}, QDir::Files | QDir::Readable, QDir::Time);
+    for (const QFileInfo& file : files) {
+        const QString id = file.completeBaseName();
+        if (isCanonicalUserId(id) && storedUserId(file.absoluteFilePath()) == id) {
+            log.system("The user id %1 is taken from the data file %2.", id, file.absoluteFilePath());
+            return id;
+        }
+    }
+    return QString();
+}
+
+} // namespace data

@@ -1,0 +1,220 @@
+#include "gui/widget/Logs.h"
+
+#include "core/Environment.h"
+#include "core/Log.h"
+#include "core/Logger.h"
+#include "data/ConfigurationDataStore.h"
+#include "gui/Actions.h"
+#include "gui/Application.h"
+#include "gui/MessageBox.h"
+#include "gui/SupportMail.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/desktop/PrivateFile.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace gui::widget {
+
+namespace {
+
+const core::Log log("gui.widget.Logs");
+const QString kAttachmentName = QStringLiteral("ptalogs.txt");
+
+QString padded(const QString& text)
+{
+    return QStringLiteral("  %1  ").arg(text);
+}
+
+// The log's lines, each ended by a line feed; empty when the file cannot be read.
+QByteArray logLines()
+{
+    QByteArray lines;
+    QFile file(core::Logger_::instance().logFilePath());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return lines;
+    while (!file.atEnd()) {
+        QByteArray line = file.readLine();
+        if (line.endsWith('\n'))
+            line.chop(1);
+        lines += line + '\n';
+    }
+    return lines;
+}
+
+bool writeLogCopy()
+{
+    if (platform::writePrivateFile(Logs::logCopyPath(), logLines()))
+        return true;
+    log.error("The log copy cannot be written to %1.", Logs::logCopyPath());
+    return false;
+}
+
+} // namespace
+
+Logs::Logs(QWidget* parent)
+    : QWidget(parent)
+{
+    setMinimumSize(500, 500);
+    // Leftovers of an earlier run.
+    removeTemporaryFiles();
+
+    auto* information = new QLabel(tr("If you have any issues with the product click the 'Send to support' button to "
+                                      "email a copy of the application logs to Korvane technical support to assist "
+                                      "with troubleshooting."),
+                                   this);
+    information->setWordWrap(true);
+    m_checkDetailedLogs = new QCheckBox(tr("Enable debug logging"), this);
+    m_textLogs = new QTextEdit(this);
+    m_textLogs->setReadOnly(true);
+    m_textLogs->setAcceptRichText(false);
+    m_textLogs->setLineWrapMode(QTextEdit::NoWrap);
+    m_buttonSynchronize = new QPushButton(padded(tr("Sync with server")), this);
+    m_buttonOpenLogs = new QPushButton(tr("Open"), this);
+    m_buttonSendLogs = new QPushButton(padded(tr("Send to support")), this);
+    m_buttonClearLogs = new QPushButton(tr("Clear"), this);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_buttonSynchronize);
+    buttons->addStretch(1);
+    buttons->addWidget(m_buttonOpenLogs);
+    buttons->addWidget(m_buttonSendLogs);
+    buttons->addWidget(m_buttonClearLogs);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(information);
+    layout->addSpacing(10);
+    layout->addWidget(m_checkDetailedLogs);
+    layout->addSpacing(10);
+    layout->addWidget(m_textLogs, 1);
+    layout->addLayout(buttons);
+
+    m_buttonSynchronize->setVisible(data::configuration().isSynchronizeConfigured());
+
+    connect(m_buttonSynchronize, &QPushButton::clicked, this, &Logs::onButtonSynchronizeClicked);
+    connect(m_buttonOpenLogs, &QPushButton::clicked, this, &Logs::onButtonOpenLogsClicked);
+    connect(m_buttonSendLogs, &QPushButton::clicked, this, &Logs::onButtonSendLogsClicked);
+    connect(m_buttonClearLogs, &QPushButton::clicked, this, &Logs::onButtonClearLogsClicked);
+    connect(m_checkDetailedLogs, &QCheckBox::stateChanged, this, &Logs::onCheckDetailedLogsStateChanged);
+}
+
+Logs::~Logs()
+{
+    removeTemporaryFiles();
+}
+
+QString Logs::logCopyPath()
+{
+    return core::Environment_::instance().dataLocation() + kAttachmentName;
+}
+
+QString Logs::messagePath()
+{
+    return core::Environment_::instance().dataLocation() + QStringLiteral("sendlogs.eml");
+}
+
+void Logs::removeTemporaryFiles()
+{
+    for (const QString& path : {messagePath(), logCopyPath()}) {
+        if (QFile::exists(path) || QFileInfo(path).isSymLink())
+            QFile::remove(path);
+    }
+}
+
+bool Logs::loadData()
+{
+    // The temporary files stay: a mail program may not have read them yet.
+    core::Logger_& logger = core::Logger_::instance();
+    logger.flush();
+    m_textLogs->clear();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QFile file(logger.logFilePath());
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QString text;
+        if (file.size() <= kMaxShownBytes) {
+            while (!file.atEnd())
+                text += QString::fromUtf8(file.readLine()).remove(QLatin1Char('\n')) + QLatin1Char('\n');
+        } else {
+            text = tr("The log file is too large to display. Click 'Open' to display the log file in your default "
+                      "text editor.");
+        }
+        file.close();
+        m_textLogs->setPlainText(text);
+    }
+    m_checkDetailedLogs->setEnabled(logger.level() <= core::LogLevel::Debug);
+    QApplication::restoreOverrideCursor();
+    return true;
+}
+
+void Logs::onButtonSynchronizeClicked()
+{
+    triggerAction(ActionSynchronize, false);
+}
+
+void Logs::onButtonOpenLogsClicked()
+{
+    removeTemporaryFiles();
+    core::Logger_::instance().flush();
+    if (writeLogCopy())
+        platform::Desktop::instance().openFile(logCopyPath());
+}
+
+void Logs::onButtonSendLogsClicked()
+{
+    removeTemporaryFiles();
+    core::Logger_::instance().flush();
+
+    SupportMail mail;
+    mail.to = QString::fromLatin1(kSupportAddress);
+    mail.subject = tr("%1 Application Logs").arg(Application::applicationTitle());
+    mail.body = tr("Hi Korvane,\n\nAttached is my %1 log file.\n\nI'm sending this because I've had the following "
+                   "issues with the software I'd like to report.\n\n<Write a description of any technical issues "
+                   "you've had here so Korvane support can help you>")
+                    .arg(Application::applicationTitle());
+    mail.attachmentName = kAttachmentName;
+    mail.attachment = logLines();
+    mail.boundary = makeBoundary();
+
+    platform::MailDraft draft;
+    draft.to = mail.to;
+    draft.subject = mail.subject;
+    draft.body = mail.body;
+    if (platform::writePrivateFile(logCopyPath(), mail.attachment))
+        draft.attachmentPath = logCopyPath();
+
+    // Without a mail program that takes the draft, the message file opens in whatever reads .eml files.
+    QPointer<Logs> self(this);
+    platform::Desktop::instance().composeMail(draft, [self, mail](bool taken) {
+        if (taken || !self)
+            return;
+        if (!platform::writePrivateFile(messagePath(), buildSupportMail(mail))) {
+            log.error("The support message cannot be written to %1.", messagePath());
+            return;
+        }
+        platform::Desktop::instance().openFile(messagePath());
+    });
+}
+
+void Logs::onButtonClearLogsClicked()
+{
+    removeTemporaryFiles();
+    if (MessageBox::question(this, tr("Retaining logs can help with resolving any future support issues. Are you "
+                                      "sure you want to clear all logs?")) != QMessageBox::Yes)
+        return;
+    if (QFile::remove(core::Logger_::instance().logFilePath()))
+        m_textLogs->clear();
+}
+
+void Logs::onCheckDetailedLogsStateChanged(int state)
+{
+    core::Logger_::instance().setLevel(state == Qt::Checked ? core::LogLevel::Debug : core::LogLevel::System);
+}
+
+} // namespace gui::widget

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QPushButton;
+class QTextEdit;
+
+namespace gui::widget {
+
+// The program's log: shown as plain text, opened in the default editor, cleared, switched to
+// detailed logging, and sent to support with the log attached.
+class Logs : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr qint64 kMaxShownBytes = 200000;
+
+    explicit Logs(QWidget* parent = nullptr);
+    ~Logs() override;
+
+    bool loadData();
+    // The log copy and the support message: kept until the page's next action, the next start or quit.
+    static void removeTemporaryFiles();
+    static QString logCopyPath();
+    static QString messagePath();
+
+private slots:
+    void onButtonSynchronizeClicked();
+    void onButtonOpenLogsClicked();
+    void onButtonSendLogsClicked();
+    void onButtonClearLogsClicked();
+    void onCheckDetailedLogsStateChanged(int state);
+
+private:
+    QTextEdit* m_textLogs;
+    QPushButton* m_buttonSynchronize;
+    QPushButton* m_buttonOpenLogs;
+    QPushButton* m_buttonSendLogs;
+    QPushButton* m_buttonClearLogs;
+    QCheckBox* m_checkDetailedLogs;
+};
+
+} // namespace gui::widget

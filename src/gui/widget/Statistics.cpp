@@ -1,0 +1,292 @@
+#include "gui/widget/Statistics.h"
+
+#include "core/Log.h"
+#include "data/Database.h"
+#include "data/SettingsDataStore.h"
+#include "gui/Colors.h"
+#include "gui/Fonts.h"
+#include "gui/Resources.h"
+#include "gui/StatisticsFigures.h"
+#include "gui/widget/IconButton.h"
+#include "gui/widget/RoundIndicator.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace gui::widget {
+
+namespace {
+
+const core::Log log("gui.widget.Statistics");
+
+constexpr int kPictureSize = 21;
+
+QLabel* pictureLabel(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setFixedSize(kPictureSize, kPictureSize);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+// The gauge centred, with its tick picture to its right.
+QWidget* gaugeBox(QWidget* parent, RoundIndicator* gauge, QLabel* picture, int spaceBelow)
+{
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addStretch(1);
+    row->addSpacing(kPictureSize + 10);
+    row->addWidget(gauge);
+    row->addSpacing(10);
+    auto* pictureColumn = new QVBoxLayout;
+    pictureColumn->addWidget(picture);
+    pictureColumn->addSpacing(20);
+    row->addLayout(pictureColumn);
+    row->addStretch(1);
+    column->addLayout(row);
+    if (spaceBelow > 0)
+        column->addSpacing(spaceBelow);
+    return box;
+}
+
+void setSegments(RoundIndicator* gauge, const QVector<GaugeSegment>& segments)
+{
+    gauge->clearSegments();
+    for (const GaugeSegment& segment : segments)
+        gauge->addSegment(gui::color(segment.color), segment.percent);
+}
+
+QString figureText(const QString& value, const QString& what)
+{
+    return QStringLiteral("%1 <font color=\"%2\">%3</font>").arg(value, gui::color(ColorGrey).name(), what);
+}
+
+} // namespace
+
+Statistics::Statistics(QWidget* parent)
+    : QWidget(parent)
+{
+    setFixedSize(320, 450);
+
+    m_labelPeriod = new QLabel(tr("Today"), this);
+    m_labelPeriod->setAlignment(Qt::AlignCenter);
+    m_labelPeriod->setMinimumWidth(120);
+    gui::setFont(m_labelPeriod, FontLarge);
+    QPalette palette = m_labelPeriod->palette();
+    palette.setColor(QPalette::WindowText, gui::color(ColorGrey));
+    m_labelPeriod->setPalette(palette);
+
+    m_buttonPrevious = new IconButton(this, resourcePath(ResourceButtonPrevious21), kPictureSize);
+    m_buttonNext = new IconButton(this, resourcePath(ResourceButtonNext21), kPictureSize);
+    for (IconButton* button : {m_buttonPrevious, m_buttonNext}) {
+        button->setFixedSize(kPictureSize, kPictureSize);
+        button->setCursor(Qt::PointingHandCursor);
+    }
+
+    m_indicatorStanding = new RoundIndicator(this);
+    m_indicatorBetween = new RoundIndicator(this);
+    for (RoundIndicator* gauge : {m_indicatorStanding, m_indicatorBetween})
+        gauge->setMinimumWidth(130);
+    m_indicatorStanding->setCaption(tr("standing"));
+    m_indicatorStanding->setToolTip(tr("Proportion of your computer use done while standing. Aim for 25-60%."));
+    m_indicatorBetween->setCaption(tr("between changes"));
+    m_indicatorBetween->setToolTip(tr("Your average time between either taking a break or changing your workstation "
+                                      "height. Aim for 40 mins or less."));
+    m_pictureStanding = pictureLabel(this);
+    m_pictureBetween = pictureLabel(this);
+
+    m_labelStandingTime = new QLabel(this);
+    m_labelCalories = new QLabel(this);
+    for (QLabel* label : {m_labelStandingTime, m_labelCalories}) {
+        label->setTextFormat(Qt::RichText);
+        label->setAlignment(Qt::AlignCenter);
+    }
+    m_labelMessage = new QLabel(this);
+    m_labelMessage->setWordWrap(true);
+    m_labelMessage->setAlignment(Qt::AlignCenter);
+    m_labelMessage->setPalette(palette);
+    m_labelHelp = new QLabel(this);
+    m_labelHelp->setPixmap(pixmap(ResourceHelp16));
+    m_labelHelp->setAlignment(Qt::AlignCenter);
+    m_labelHelp->setToolTip(tr("Shows weekly averages calculated over 4 week period ending yesterday"));
+
+    m_boxStanding = gaugeBox(this, m_indicatorStanding, m_pictureStanding, 0);
+    m_boxBetween = gaugeBox(this, m_indicatorBetween, m_pictureBetween, 20);
+    m_boxMessage = new QWidget(this);
+    auto* message = new QVBoxLayout(m_boxMessage);
+    message->setContentsMargins(0, 0, 0, 0);
+    message->addWidget(m_labelMessage);
+    message->addSpacing(20);
+    m_boxFigures = new QWidget(this);
+    auto* figures = new QVBoxLayout(m_boxFigures);
+    figures->setContentsMargins(0, 0, 0, 0);
+    figures->setSpacing(0);
+    figures->addWidget(m_labelStandingTime);
+    figures->addSpacing(3);
+    figures->addWidget(m_labelCalories);
+    figures->addSpacing(20);
+
+    auto* navigation = new QHBoxLayout;
+    navigation->setContentsMargins(0, 0, 0, 0);
+    navigation->addStretch(1);
+    navigation->addWidget(m_buttonPrevious);
+    navigation->addWidget(m_labelPeriod);
+    navigation->addWidget(m_buttonNext);
+    navigation->addStretch(1);
+    auto* help = new QHBoxLayout;
+    help->addStretch(1);
+    help->addWidget(m_labelHelp);
+    help->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(navigation);
+    layout->addSpacing(30);
+    layout->addWidget(m_boxStanding);
+    layout->addWidget(m_boxBetween);
+    layout->addWidget(m_boxMessage);
+    layout->addWidget(m_boxFigures);
+    layout->addLayout(help);
+    layout->addStretch(1);
+
+    m_timerRefresh = new QTimer(this);
+    m_timerCache = new QTimer(this);
+    m_timerCache->setSingleShot(true);
+
+    connect(m_buttonPrevious, &IconButton::clicked, this, &Statistics::onButtonPreviousClicked);
+    connect(m_buttonNext, &IconButton::clicked, this, &Statistics::onButtonNextClicked);
+    connect(m_timerRefresh, &QTimer::timeout, this, &Statistics::onTimerRefreshTimeout);
+    connect(m_timerCache, &QTimer::timeout, this, &Statistics::onTimerCacheTimeout);
+}
+
+QString Statistics::formatDuration(unsigned int seconds, unsigned int limitMinutes)
+{
+    const unsigned int minutes = seconds / 60;
+    if (minutes < limitMinutes)
+        return tr("%1m").arg(minutes);
+    if (minutes % 60 == 0)
+        return tr("%1h").arg(minutes / 60);
+    return tr("%1h").arg(QString::number(minutes / 60.0, 'f', 1));
+}
+
+bool Statistics::loadData()
+{
+    if (!m_reload)
+        return true;
+    m_reload = false;
+    m_timerCache->start(kCacheMs);
+    m_period = data::settings().StatisticsDaysToDisplay;
+
+    QMap<QDate, data::record::daily::Usage> usage;
+    QMap<QDate, data::record::daily::Breaks> breaks;
+    ++m_fileReads;
+    if (auto db = data::Database::openDataFile()) {
+        db->selectComputerUse(m_firstDate, m_numberOfDays);
+        db->selectDailyUsage(m_period, usage);
+        db->selectDailyBreaks(m_period, breaks);
+    } else {
+        log.error("The statistics cannot be read: the data file does not open.");
+    }
+    display(computeStatistics(m_period, QDate::currentDate(), usage, breaks));
+
+    if (m_period == PERIOD_TODAY)
+        m_timerRefresh->start(kRefreshMs);
+    return true;
+}
+
+void Statistics::display(const StatisticsFigures& f)
+{
+    if (m_period == PERIOD_LAST_7_DAYS)
+        m_labelPeriod->setText(tr("Last 7 days"));
+    else if (m_period == PERIOD_LAST_4_WEEKS)
+        m_labelPeriod->setText(tr("Last 4 weeks"));
+    else
+        m_labelPeriod->setText(tr("Today"));
+
+    setSegments(m_indicatorStanding, f.standingSegments);
+    m_indicatorStanding->setValueText(f.standingValue);
+    m_pictureStanding->setPixmap(f.standingTick ? pixmap(ResourceYes21) : QPixmap());
+
+    setSegments(m_indicatorBetween, f.betweenSegments);
+    m_indicatorBetween->setValueText(f.betweenShown ? formatDuration(f.betweenSeconds, 1000) : QStringLiteral("-"));
+    m_pictureBetween->setPixmap(f.betweenTick ? pixmap(ResourceYes21) : QPixmap());
+
+    m_labelStandingTime->setText(figureText(formatDuration(f.standingSeconds, 60), tr("standing")));
+    if (m_period == PERIOD_TODAY)
+        m_labelStandingTime->setToolTip(tr("Time standing so far today"));
+    else if (m_period <= PERIOD_LAST_7_DAYS)
+        m_labelStandingTime->setToolTip(tr("Time standing over the last %n days", nullptr, int(m_period)));
+    else
+        m_labelStandingTime->setToolTip(tr("Average time standing per week"));
+    m_labelCalories->setText(figureText(QString::number(f.calories), tr("extra calories")));
+
+    using Boxes = StatisticsFigures::Boxes;
+    const bool gauges = f.boxes == Boxes::Gauges || f.boxes == Boxes::GaugesAndHelp;
+    m_boxStanding->setVisible(gauges);
+    m_boxBetween->setVisible(gauges);
+    m_boxMessage->setVisible(!gauges);
+    if (f.boxes == Boxes::OneHourMessage)
+        m_labelMessage->setText(tr("Charts will show once you have used the computer for more than an hour"));
+    else if (f.boxes == Boxes::DaysMessage)
+        m_labelMessage->setText(tr("Charts will be displayed once enough days have been recorded"));
+    m_labelHelp->setVisible(f.boxes == Boxes::GaugesAndHelp);
+    m_boxFigures->setVisible(true);
+}
+
+bool Statistics::saveData()
+{
+    data::Settings settings = data::settings();
+    settings.setStatisticsDaysToDisplay(m_period);
+    data::setSettings(settings);
+    return true;
+}
+
+void Statistics::hideEvent(QHideEvent* event)
+{
+    m_timerRefresh->stop();
+    QWidget::hideEvent(event);
+}
+
+void Statistics::reloadNow()
+{
+    m_reload = true;
+    saveData();
+    loadData();
+    update();
+}
+
+void Statistics::onButtonPreviousClicked()
+{
+    m_period = m_period == PERIOD_LAST_7_DAYS    ? PERIOD_LAST_4_WEEKS
+               : m_period == PERIOD_LAST_4_WEEKS ? PERIOD_TODAY
+                                                 : PERIOD_LAST_7_DAYS;
+    reloadNow();
+}
+
+void Statistics::onButtonNextClicked()
+{
+    m_period = m_period == PERIOD_LAST_7_DAYS    ? PERIOD_TODAY
+               : m_period == PERIOD_LAST_4_WEEKS ? PERIOD_LAST_7_DAYS
+                                                 : PERIOD_LAST_4_WEEKS;
+    reloadNow();
+}
+
+void Statistics::onTimerRefreshTimeout()
+{
+    m_reload = true;
+    loadData();
+    update();
+}
+
+void Statistics::onTimerCacheTimeout()
+{
+    m_reload = true;
+}
+
+} // namespace gui::widget

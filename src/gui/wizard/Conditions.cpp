@@ -1,0 +1,44 @@
+#include "gui/wizard/Conditions.h"
+
+#include "core/Clock.h"
+#include "data/ConfigurationDataStore.h"
+#include "data/SettingsDataStore.h"
+#include "desk/Controller.h"
+
+namespace gui::wizard {
+
+bool isDeskConnected()
+{
+    const desk::Controller_& desk = desk::Controller_::instance();
+    return desk.isConnected() && !desk.isManual();
+}
+
+bool deskHasCapability(int mask)
+{
+    return desk::Controller_::instance().hasCapability(mask);
+}
+
+bool isMonitorOnly()
+{
+    const data::Configuration configuration = data::configuration();
+    const QDate end = configuration.MonitorOnlyEndDate;
+    return configuration.ReminderLevel == 0 && (!end.isValid() || end > core::Clock::currentDate());
+}
+
+bool isConfigurationUpgrade()
+{
+    const data::Settings settings = data::settings();
+    return settings.ConfigurationVersion < 2 && !isMonitorOnly() && settings.StandingPosition != 0;
+}
+
+QString withSupportLink(const QString& text, const QString& extra)
+{
+    const data::Configuration configuration = data::configuration();
+    const QString contact = configuration.SupportContact.toHtmlEscaped();
+    const QString url = configuration.SupportURL.toHtmlEscaped();
+    if (extra.isEmpty())
+        return text.arg(contact, url);
+    return text.arg(contact, url, extra.toHtmlEscaped());
+}
+
+} // namespace gui::wizard

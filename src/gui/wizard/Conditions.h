@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace gui::wizard {
+
+// A usable electric desk: a driver is connected and it is not the manual one.
+bool isDeskConnected();
+bool deskHasCapability(int mask);
+// The baseline period: the configuration's reminder level 0 until its end date.
+bool isMonitorOnly();
+// A user set up by an earlier version, who sees only the steps that are new to them.
+bool isConfigurationUpgrade();
+// Fills a rich text's %1 with the configured support contact and %2 with its address (and %3 with
+// the extra text), each escaped, in one pass so that a placeholder inside them stays as it is.
+QString withSupportLink(const QString& text, const QString& extra = QString());
+
+} // namespace gui::wizard

@@ -1,0 +1,70 @@
+#include "gui/wizard/configuration/CalibrateDeskCurrentPosition.h"
+
+#include "data/SettingsDataStore.h"
+#include "desk/Controller.h"
+#include "gui/Resources.h"
+#include "gui/wizard/Types.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace gui::wizard::configuration {
+
+int displayedDeskHeight()
+{
+    const desk::Controller_& desk = desk::Controller_::instance();
+    return int(data::settings().DisplayUnitDesk != 0 ? desk.heightInInches() : desk.heightInCentimetres());
+}
+
+QString CalibrateDeskCurrentPosition::displayField()
+{
+    return QStringLiteral("CurrentPositionDisplay");
+}
+
+QString CalibrateDeskCurrentPosition::deskField()
+{
+    return QStringLiteral("CurrentPositionDesk");
+}
+
+CalibrateDeskCurrentPosition::CalibrateDeskCurrentPosition(QWidget* parent)
+    : PageBase(parent)
+    , m_display(new QSpinBox(this))
+    , m_desk(new QSpinBox(this))
+{
+    QVBoxLayout* layout = createPageLayout();
+    addText(layout, tr("Briefly press the up or down button on your desk control to display the current height. "
+                       "Enter this number below."));
+    m_display->setRange(0, 200);
+    m_desk->setRange(0, 20000);
+    m_desk->hide();
+    QHBoxLayout* row = createHBoxLayout(0, 0, 0, 0);
+    row->addWidget(new QLabel(tr("Current height"), this));
+    row->addWidget(m_display);
+    row->addStretch(1);
+    layout->addLayout(row);
+    layout->addStretch(1);
+    addPicture(layout, ResourceConfigurationWizardDeskControl);
+    m_display->setValue(displayedDeskHeight());
+    registerField(displayField(), m_display);
+    registerField(deskField(), m_desk);
+}
+
+void CalibrateDeskCurrentPosition::initializePage()
+{
+    m_display->setValue(displayedDeskHeight());
+}
+
+bool CalibrateDeskCurrentPosition::validatePage()
+{
+    setField(deskField(), desk::Controller_::instance().position());
+    return true;
+}
+
+int CalibrateDeskCurrentPosition::nextId() const
+{
+    return PAGE_CALIBRATE_DESK_OTHER_POSITION;
+}
+
+} // namespace gui::wizard::configuration

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "gui/wizard/PageBase.h"
+
+class QSpinBox;
+
+namespace gui::wizard::configuration {
+
+// The first reading of the desk's own display, with the raw position it was taken at.
+class CalibrateDeskCurrentPosition : public PageBase
+{
+    Q_OBJECT
+
+public:
+    static QString displayField();
+    static QString deskField();
+
+    explicit CalibrateDeskCurrentPosition(QWidget* parent);
+
+    void initializePage() override;
+    bool validatePage() override;
+    int nextId() const override;
+
+    QSpinBox* displaySpin() const { return m_display; }
+
+private:
+    QSpinBox* m_display;
+    QSpinBox* m_desk;
+};
+
+// The desk's height as its display would show it, in the stored unit, in whole numbers.
+int displayedDeskHeight();
+
+} // namespace gui::wizard::configuration

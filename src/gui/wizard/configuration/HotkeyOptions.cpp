@@ -1,0 +1,68 @@
+#include "gui/wizard/configuration/HotkeyOptions.h"
+
+#include "analysis/Producers.h"
+#include "data/SettingsDataStore.h"
+#include "gui/widget/RadioButtonOptions.h"
+#include "gui/wizard/Types.h"
+
+#include <QComboBox>
+#include <QVBoxLayout>
+
+namespace gui::wizard::configuration {
+
+HotkeyOptions::HotkeyOptions(QWidget* parent)
+    : PageBase(parent)
+    , m_shortcuts(new QComboBox(this))
+{
+    QVBoxLayout* layout = createPageLayout();
+    addText(layout, tr("What keyboard shortcut would you like to use to change your workstation position?"));
+    m_options = addOptions(layout);
+    connect(m_options, &widget::RadioButtonOptions::optionChanged, this, &HotkeyOptions::onRadioButtonOptionChanged);
+    for (const QString& shortcut :
+         {tr("F8"), tr("F2"), tr("F6"), tr("` key"), tr("Ctrl+M"), tr("Ctrl+F8"), tr("Ctrl+F12"), tr("Ctrl+Bksp")})
+        m_shortcuts->addItem(shortcut);
+    m_options->addOption(OptionShortcut, tr("Shortcut"), m_shortcuts);
+    m_options->addOption(OptionOwn, tr("Choose my own shortcut"));
+    m_options->addOption(OptionNone, tr("No shortcut"));
+    layout->addSpacing(10);
+    addText(layout, tr("Choose a key or key combination you don't use in any other application. You can change it "
+                       "again later in the Settings if you need to."));
+    layout->addStretch(1);
+
+    const int stored = m_shortcuts->findText(data::settings().Hotkey, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (stored >= 0) {
+        m_shortcuts->setCurrentIndex(stored);
+        m_options->setCheckedId(OptionShortcut);
+    } else {
+        m_options->setCheckedId(OptionOwn);
+    }
+}
+
+void HotkeyOptions::onRadioButtonOptionChanged(uint id)
+{
+    setFinalPage(isWizard(WIZARD_HOTKEY) && id != OptionOwn);
+    emit completeChanged();
+}
+
+int HotkeyOptions::nextId() const
+{
+    if (m_options->checkedId() == OptionOwn)
+        return PAGE_HOTKEY;
+    return isWizard(WIZARD_CONFIGURATION) ? PAGE_SETTINGS_PRESETS : -1;
+}
+
+bool HotkeyOptions::validatePage()
+{
+    const uint option = m_options->checkedId();
+    if (option == OptionOwn)
+        return true;
+    data::Settings settings = data::settings();
+    settings.setHotkey(m_shortcuts->currentText());
+    settings.setHotkeyEnabled(option != OptionNone);
+    if (isWizard(WIZARD_HOTKEY))
+        analysis::recordSettingChanges(settings, false);
+    data::setSettings(settings, false);
+    return true;
+}
+
+} // namespace gui::wizard::configuration

@@ -1,0 +1,34 @@
+#include "gui/wizard/configuration/SettingsPresets.h"
+
+#include "gui/wizard/Types.h"
+
+#include <QVBoxLayout>
+
+namespace gui::wizard::configuration {
+
+SettingsPresets::SettingsPresets(QWidget* parent)
+    : PageBase(parent)
+{
+    QVBoxLayout* layout = createPageLayout();
+    addText(layout, tr("Experts recommend you stand for 50% of your working time (30 mins an hour). This can take a "
+                       "while to get used to."));
+    addText(layout, tr("If you're new to standing it's best to start lower and gradually increase."));
+    addText(layout, tr("Choose what level you'd like to start with."));
+    layout->addSpacing(10);
+    addText(layout, tr("Your standing time will be gradually increased until you achieve the expert level of 30 mins "
+                       "an hour."));
+    addText(layout, tr("You'll also be able to stay with a lower standing level if you wish."));
+    layout->addStretch(1);
+}
+
+bool SettingsPresets::validatePage()
+{
+    return true;
+}
+
+int SettingsPresets::nextId() const
+{
+    return PAGE_COMPLETE;
+}
+
+} // namespace gui::wizard::configuration

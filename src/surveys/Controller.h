@@ -1,0 +1,68 @@
+#pragma once
+
+#include "surveys/Survey.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+class QTimer;
+
+namespace surveys {
+
+// Offers each questionnaire of "surveys.xml" when it is due, by emitting take(id), at the
+// configured interval. What the user decided survives restarts through toByteArray and
+// fromByteArray. The scheduler starts ticking only once the stored state has been restored, so
+// that no survey is offered before the program knows it was already answered. GUI thread only.
+class Controller_ : public QObject
+{
+    Q_OBJECT
+
+public:
+    static Controller_& instance();
+    // An empty path means the environment's surveys file.
+    explicit Controller_(const QString& filePath = QString(), QObject* parent = nullptr);
+
+    // Reads the file and merges it into the surveys already known.
+    void load();
+    void fromByteArray(const QByteArray& bytes);
+    QByteArray toByteArray() const;
+
+    // A copy of the record, "$user" in its address replaced by the user hash.
+    Survey survey(const QString& id) const;
+    void setNextReminderTime(const QString& id, const QDateTime& time);
+    void setCompleted(const QString& id);
+    const QMap<QString, Survey>& surveys() const { return m_surveys; }
+
+    // True from an offer until it has been dealt with.
+    bool isPrompting() const { return m_prompting; }
+    void endPrompting() { m_prompting = false; }
+    // Puts the offered survey off until the given time and ends the offer.
+    void offerAgainAt(const QDateTime& time);
+
+    bool isActive() const;
+    int interval() const;
+
+signals:
+    void take(const QString& id);
+
+public slots:
+    void onTimerTimeout();
+
+private:
+    bool hasFutureSurvey() const;
+    void startTimer();
+
+    QTimer* m_timer;
+    QMap<QString, Survey> m_surveys;
+    bool m_prompting = false;
+    bool m_restored = false;
+    QString m_offered;
+    QString m_filePath;
+};
+
+// Start-up step: the scheduler with the file loaded (it ticks once the controller restored its state).
+void initialize();
+
+} // namespace surveys

@@ -1,0 +1,20 @@
+#include "surveys/Survey.h"
+
+namespace surveys {
+
+bool Survey::isDue(const QDateTime& now) const
+{
+    if (isCompleted || !start.isValid() || !expire.isValid())
+        return false;
+    if (nextReminderTime.isValid() && nextReminderTime > now)
+        return false;
+    const QDate today = now.date();
+    return start <= today && today <= expire;
+}
+
+bool Survey::isFuture(const QDate& today) const
+{
+    return expire.isValid() && today < expire;
+}
+
+} // namespace surveys

@@ -1,0 +1,476 @@
+#include "sync/ClientController.h"
+
+#include "core/Clock.h"
+#include "core/Log.h"
+#include "core/Signal.h"
+#include "core/TraceScope.h"
+#include "core/Version.h"
+#include "data/Configuration.h"
+#include "data/ConfigurationDataStore.h"
+#include "data/Database.h"
+#include "data/SettingsDataStore.h"
+#include "platform/desktop/Desktop.h"
+#include "sync/Requests.h"
+#include "sync/WebApi.h"
+
+#include <QNetworkReply>
+#include <QTimer>
+#include <QUrlQuery>
+
+namespace sync {
+
+namespace {
+const core::Log log("sync.ClientController");
+
+QString userId()
+{
+    return data::settings().UserId;
+}
+
+data::record::UserInformation storedUser()
+{
+    data::record::UserInformation user;
+    const std::shared_ptr<data::Database> database = data::Database::openDataFile();
+    if (database)
+        database->selectUserInformation(user);
+    return user;
+}
+
+void storeUser(const data::record::UserInformation& user)
+{
+    const std::shared_ptr<data::Database> database = data::Database::openDataFile();
+    if (!database || !database->insertUserInformation(user))
+        log.error("The account could not be stored in the data file.");
+}
+
+void next(const QObject* receiver, const char* slot)
+{
+    core::invokeLater(receiver, slot);
+}
+
+// Logged instead of the addresses' use when they are set but not acceptable.
+void logRefusedAddresses(const data::Configuration& configuration)
+{
+    if (configuration.VantorSyncUrl.isEmpty() && configuration.VantorPortalUrl.isEmpty())
+        return;
+    log.error("Server synchronisation is not configured: the addresses must use https (http only on this "
+              "computer). %1 %2",
+              withoutUserInfo(QUrl(configuration.VantorSyncUrl)), withoutUserInfo(QUrl(configuration.VantorPortalUrl)));
+}
+} // namespace
+
+ClientController_& ClientController_::instance()
+{
+    static ClientController_ client;
+    return client;
+}
+
+ClientController_::ClientController_(const ClientIntervals& intervals, QObject* parent)
+    : QObject(parent)
+    , m_intervals(intervals)
+    , m_timer(new QTimer(this))
+{
+    m_timer->setSingleShot(false);
+    m_timer->setInterval(m_intervals.tickMs);
+    connect(m_timer, SIGNAL(timeout()), this, SLOT(onTimerTimeout()));
+}
+
+void ClientController_::initialize()
+{
+    log.debug("Initializing.");
+    m_expiry = QDateTime();
+    m_state = SYNC_IDLE;
+    m_days.clear();
+    m_enabled = true;
+    const data::Configuration configuration = data::configuration();
+    m_countdown = int(configuration.SynchronizeInterval);
+    if (!configuration.isSynchronizeConfigured())
+        logRefusedAddresses(configuration);
+    m_timer->start();
+}
+
+bool ClientController_::synchronize()
+{
+    const data::Configuration configuration = data::configuration();
+    if (!configuration.isSynchronizeConfigured()) {
+        logRefusedAddresses(configuration);
+        return false;
+    }
+    next(this, SLOT(onSynchronizeStart()));
+    return true;
+}
+
+void ClientController_::cancel()
+{
+    // Only a run can be cancelled: an idle client marked as cancelling would never run again.
+    if (m_state != SYNC_RUNNING)
+        return;
+    m_state = SYNC_CANCELLING;
+    m_status = 0;
+    m_message = QStringLiteral("Synchronize canceled");
+    if (storedUser().Token.isEmpty())
+        m_countdown = kDeclinedCountdown;
+}
+
+QUrl ClientController_::authorizationUrl() const
+{
+    QUrl url(data::configuration().portalUrl() + QStringLiteral("Pages/ActivateClient.aspx"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("uniqueid"), m_token);
+    query.addQueryItem(QStringLiteral("machineid"), userId());
+    url.setQuery(query);
+    return url;
+}
+
+bool ClientController_::openAuthorizationPage()
+{
+    if (m_state != SYNC_RUNNING || m_token.isEmpty() || !data::configuration().isSynchronizeConfigured())
+        return false;
+    const bool opened = platform::Desktop::instance().openUrl(authorizationUrl());
+    if (!opened)
+        log.error("The authorisation page could not be opened in the browser.");
+    return opened;
+}
+
+void ClientController_::onSynchronize()
+{
+    const core::TraceScope trace(log, "onSynchronize");
+    synchronize();
+}
+
+void ClientController_::onCancel()
+{
+    const core::TraceScope trace(log, "onCancel");
+    cancel();
+}
+
+void ClientController_::onTimerTimeout()
+{
+    if (m_countdown > 0) {
+        --m_countdown;
+        return;
+    }
+    if (!m_enabled)
+        return;
+    m_countdown = int(data::configuration().SynchronizeInterval);
+    synchronize();
+}
+
+void ClientController_::onSynchronizeStart()
+{
+    const core::TraceScope trace(log, "onSynchronizeStart");
+    if (m_state != SYNC_IDLE)
+        return;
+    m_state = SYNC_RUNNING;
+    m_status = 0;
+    m_message.clear();
+    const QString base = data::configuration().syncUrl();
+    m_server = withoutUserInfo(QUrl(base.endsWith(QLatin1Char('/')) ? base.chopped(1) : base));
+    log.system("Preparing to synchronize to Vantor. %1", withoutUserInfo(QUrl(base)));
+    emit synchronizing();
+    emit progress(tr("Preparing to synchronize to Vantor."));
+    m_token = storedUser().Token;
+    next(this, m_token.isEmpty() ? SLOT(onAuthenticate()) : SLOT(onHandshake()));
+}
+
+bool ClientController_::isCancelling()
+{
+    if (m_state != SYNC_CANCELLING)
+        return false;
+    next(this, SLOT(onSynchronizeCancel()));
+    return true;
+}
+
+bool ClientController_::request(const char* name, const QJsonObject& body, QJsonObject& answer)
+{
+    const QString base = data::configuration().syncUrl();
+    m_server = withoutUserInfo(QUrl(base.endsWith(QLatin1Char('/')) ? base.chopped(1) : base));
+    WebApi api(m_intervals.requestMs);
+    answer = api.post(base + QLatin1String(name), body);
+    m_status = api.status();
+    m_message = api.message();
+    return m_status == 0;
+}
+
+bool ClientController_::cancelledDuringRequest()
+{
+    // The user may cancel while a request waits in its nested loop.
+    if (m_state != SYNC_CANCELLING)
+        return false;
+    m_status = 0;
+    m_message = QStringLiteral("Synchronize canceled");
+    next(this, SLOT(onSynchronizeCancel()));
+    return true;
+}
+
+void ClientController_::failWith(int status, const QString& message)
+{
+    m_status = status;
+    m_message = message;
+    next(this, SLOT(onSynchronizeError()));
+}
+
+void ClientController_::restart()
+{
+    m_state = SYNC_IDLE;
+    QTimer::singleShot(m_intervals.restartMs, this, SLOT(onSynchronizeStart()));
+}
+
+void ClientController_::onAuthenticate()
+{
+    const core::TraceScope trace(log, "onAuthenticate");
+    if (isCancelling())
+        return;
+    log.system("Requesting user authentication.");
+    emit progress(tr("Requesting client authentication..."));
+    QJsonObject answer;
+    const bool ok = request("authenticateClient", request::authenticateClient(), answer);
+    if (cancelledDuringRequest())
+        return;
+    if (!ok) {
+        emit progress(m_message);
+        next(this, SLOT(onSynchronizeError()));
+        return;
+    }
+    const QJsonObject data = request::data(answer);
+    const int severity = request::severity(answer);
+    if (severity != SEVERITY_OK) {
+        failWith(severity, request::text(data, "Info"));
+        return;
+    }
+    m_token = request::text(data, "Token");
+    m_expiry = request::expiry(data);
+    if (m_token.isEmpty() || !m_expiry.isValid()) {
+        m_token.clear();
+        emit progress(tr("The server's answer holds no client token or no valid expiry."));
+        failWith(QNetworkReply::ProtocolFailure, QStringLiteral("The server's answer holds no client token or no "
+                                                                "valid expiry."));
+        return;
+    }
+    emit authenticating();
+    next(this, SLOT(onWaitForAuthenticate()));
+}
+
+void ClientController_::onWaitForAuthenticate()
+{
+    const core::TraceScope trace(log, "onWaitForAuthenticate");
+    if (isCancelling())
+        return;
+    log.debug("Waiting for user authentication.");
+    emit progress(tr("Pending client authentication..."));
+    QJsonObject answer;
+    const bool ok = request("authenticationCheck", request::authenticationCheck(m_token, userId()), answer);
+    if (cancelledDuringRequest())
+        return;
+    if (!ok) {
+        emit progress(m_message);
+        next(this, SLOT(onSynchronizeError()));
+        return;
+    }
+    const QJsonObject data = request::data(answer);
+    if (request::isActivated(data)) {
+        log.system("User authentication request successful.");
+        m_token = request::text(data, "SyncToken");
+        storeAccount(m_token, data);
+        next(this, SLOT(onHandshake()));
+    } else if (m_expiry < core::Clock::currentDateTime()) {
+        next(this, SLOT(onAuthenticateCancelled()));
+    } else {
+        QTimer::singleShot(m_intervals.pollMs, this, SLOT(onWaitForAuthenticate()));
+    }
+}
+
+void ClientController_::onAuthenticateCancelled()
+{
+    const core::TraceScope trace(log, "onAuthenticateCancelled");
+    log.system("User authentication request canceled.");
+    m_token.clear();
+    m_status = 0;
+    m_message = QStringLiteral("User authentication request canceled.");
+    // A run that ends without an upload still ends: its log row and synchronized() are what a
+    // waiting quit listens for.
+    writeLog();
+    emit progress(tr("Client authentication canceled."));
+    emit synchronized();
+    m_state = SYNC_IDLE;
+}
+
+void ClientController_::storeAccount(const QString& token, const QJsonObject& data) const
+{
+    data::record::UserInformation user = storedUser();
+    user.Token = token;
+    user.EMail = request::text(data, "Email");
+    user.Name = request::text(data, "FirstName") + QLatin1Char(' ') + request::text(data, "LastName");
+    storeUser(user);
+}
+
+void ClientController_::buildDays()
+{
+    m_days.clear();
+    QMap<QDate, data::record::daily::Usage> usage;
+    QMap<QDate, data::record::daily::Breaks> breaks;
+    const std::shared_ptr<data::Database> database = data::Database::openDataFile();
+    if (!database || !database->selectDailyUsageUnsynchronized(usage) ||
+        !database->selectDailyBreaksUnsynchronized(breaks))
+        return;
+    const QDate today = core::Clock::currentDate();
+    for (auto it = usage.cbegin(); it != usage.cend(); ++it) {
+        DailyData day;
+        day.date = it.key();
+        day.complete = day.date != today;
+        day.usage = it.value();
+        day.breaks = breaks.value(day.date);
+        m_days.push_back(day);
+    }
+}
+
+void ClientController_::onHandshake()
+{
+    const core::TraceScope trace(log, "onHandshake");
+    if (isCancelling())
+        return;
+    log.system("Connecting to Vantor.");
+    emit progress(tr("Connecting to Vantor."));
+    buildDays();
+    if (m_days.empty()) {
+        next(this, SLOT(onSynchronizeComplete()));
+        return;
+    }
+    QJsonObject answer;
+    const bool ok = request(
+        "Hello", request::hello(m_token, userId(), QString::fromLatin1(core::kVersion), core::Clock::currentDateTime()),
+        answer);
+    if (cancelledDuringRequest())
+        return;
+    if (!ok) {
+        emit progress(m_message);
+        next(this, SLOT(onSynchronizeError()));
+        return;
+    }
+    const int severity = request::severity(answer);
+    const QJsonObject data = request::data(answer);
+    if (severity == SEVERITY_REAUTHENTICATE) {
+        data::record::UserInformation user = storedUser();
+        user.Token.clear();
+        storeUser(user);
+        restart();
+        return;
+    }
+    if (severity != SEVERITY_OK) {
+        failWith(severity, request::text(data, "Info"));
+        return;
+    }
+    m_token = request::text(data, "SyncToken");
+    {
+        const std::shared_ptr<data::Database> database = data::Database::openDataFile();
+        if (database)
+            database->resetSynchronized(request::lastSyncDate(data));
+    }
+    storeAccount(m_token, data);
+    if (m_token.isEmpty()) {
+        restart();
+        return;
+    }
+    log.system("Sending data to Vantor.");
+    next(this, SLOT(onSendData()));
+}
+
+void ClientController_::onSendData()
+{
+    const core::TraceScope trace(log, "onSendData");
+    if (isCancelling())
+        return;
+    log.debug("Sending data. [%1]", int(m_days.size()));
+    emit progress(tr("Sending data to Vantor."));
+    if (m_days.empty()) {
+        next(this, SLOT(onSynchronizeComplete()));
+        return;
+    }
+    DailyData day = m_days.back();
+    QJsonObject answer;
+    const bool ok = request(
+        "dataSend",
+        request::dataSend(m_token, userId(), QString::fromLatin1(core::kVersion), core::Clock::currentDateTime(), day),
+        answer);
+    if (!ok) {
+        if (cancelledDuringRequest())
+            return;
+        emit progress(m_message);
+        next(this, SLOT(onSynchronizeError()));
+        return;
+    }
+    const int severity = request::severity(answer);
+    if (severity != SEVERITY_OK) {
+        if (cancelledDuringRequest())
+            return;
+        failWith(severity, request::text(request::data(answer), "Info"));
+        return;
+    }
+    if (day.complete) {
+        const std::shared_ptr<data::Database> database = data::Database::openDataFile();
+        day.usage.Synchronized = true;
+        bool marked = database && database->insertDailyUsage(day.usage);
+        // A day without a breaks row was sent with zeros; there is no row to mark.
+        if (marked && day.breaks.Date.isValid()) {
+            day.breaks.Synchronized = true;
+            marked = database->insertDailyBreaks(day.breaks);
+        }
+        if (!marked)
+            log.error("The day %1 was sent but could not be marked as sent.", request::dateText(day.date));
+    }
+    m_days.pop_back();
+    if (cancelledDuringRequest())
+        return;
+    if (m_days.empty()) {
+        m_message = QStringLiteral("Success");
+        next(this, SLOT(onSynchronizeComplete()));
+    } else {
+        next(this, SLOT(onSendData()));
+    }
+}
+
+void ClientController_::writeLog() const
+{
+    data::record::SynchronizeLog row;
+    row.Timestamp = core::Clock::currentDateTime();
+    row.Server = m_server;
+    // The token lives in the account row only.
+    row.Token = QStringLiteral("");
+    row.Status = m_status;
+    row.Message = m_message;
+    const std::shared_ptr<data::Database> database = data::Database::openDataFile();
+    if (!database || !database->insertSynchronizeLog(row))
+        log.error("The synchronisation could not be logged in the data file.");
+}
+
+void ClientController_::finish()
+{
+    writeLog();
+    emit progress(tr("Synchronize completed."));
+    emit synchronized();
+    m_state = SYNC_IDLE;
+}
+
+void ClientController_::onSynchronizeComplete()
+{
+    const core::TraceScope trace(log, "onSynchronizeComplete");
+    log.system("Synchronize completed.");
+    finish();
+    m_countdown = int(data::configuration(true).SynchronizeInterval);
+}
+
+void ClientController_::onSynchronizeError()
+{
+    const core::TraceScope trace(log, "onSynchronizeError");
+    log.error(m_message);
+    finish();
+}
+
+void ClientController_::onSynchronizeCancel()
+{
+    const core::TraceScope trace(log, "onSynchronizeCancel");
+    log.system("Synchronize cancelled.");
+    finish();
+}
+
+} // namespace sync

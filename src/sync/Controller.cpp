@@ -1,0 +1,168 @@
+#include "sync/Controller.h"
+
+#include "core/Environment.h"
+#include "core/Log.h"
+#include "core/TraceScope.h"
+#include "data/ConfigurationDataStore.h"
+#include "data/Database.h"
+#include "data/SettingsDataStore.h"
+#include "sync/FileCopy.h"
+
+#include <QFileInfo>
+#include <QTimer>
+#include <QUuid>
+
+namespace sync {
+
+namespace {
+const core::Log log("sync.Controller");
+
+struct Texts
+{
+    const char* changeDetected;
+    const char* copied;
+    const char* copyFailed;
+    const char* remoteMissing;
+};
+
+constexpr Texts kConfigurationTexts = {
+    "Remote configuration file change detected.", "Remote configuration file synchronized.",
+    "Remote configuration file synchronize failed.", "Remote configuration file not found."};
+constexpr Texts kPresetsTexts = {"Remote presets file change detected.", "Remote presets file synchronized.",
+                                 "Remote presets file synchronize failed.", "Remote presets file not found."};
+constexpr Texts kSurveysTexts = {"Remote surveys file change detected.", "Remote surveys file synchronized.",
+                                 "Remote surveys file synchronize failed.", "Remote surveys file not found."};
+
+bool synchronizeFile(bool hasRemote, const QString& remotePath, const QString& localPath, file::Kind kind,
+                     const Texts& texts)
+{
+    if (!hasRemote)
+        return false;
+    const QFileInfo remote(remotePath);
+    if (!remote.isFile()) {
+        log.error(texts.remoteMissing);
+        return false;
+    }
+    // A missing local file has no time and counts as older.
+    const QFileInfo local(localPath);
+    if (local.exists() && !(local.lastModified() < remote.lastModified()))
+        return false;
+    log.debug(texts.changeDetected);
+    QString error;
+    if (file::replace(remotePath, localPath, kind, error)) {
+        log.debug(texts.copied);
+        return true;
+    }
+    log.error(texts.copyFailed);
+    log.error("%1: %2", localPath, error);
+    return false;
+}
+
+// The id names a file on a shared folder: only the canonical form may.
+bool isCanonicalUserId(const QString& id)
+{
+    const QUuid uuid = QUuid::fromString(id);
+    return !uuid.isNull() && uuid.toString(QUuid::WithoutBraces) == id;
+}
+} // namespace
+
+Controller_& Controller_::instance()
+{
+    static Controller_ controller;
+    return controller;
+}
+
+Controller_::Controller_(QObject* parent)
+    : QObject(parent)
+    , m_timer(new QTimer(this))
+{
+    m_timer->setSingleShot(true);
+    connect(m_timer, SIGNAL(timeout()), this, SLOT(onTimerTimeout()));
+}
+
+void Controller_::initialize()
+{
+    const core::Environment_& environment = core::Environment_::instance();
+    if (environment.hasRemoteConfigurationLocation() || environment.hasRemotePresetsLocation() ||
+        environment.hasRemoteSurveysLocation() || !data::configuration().RemoteDataLocation.isEmpty())
+        onTimerTimeout();
+}
+
+bool Controller_::isActive() const
+{
+    return m_timer->isActive();
+}
+
+int Controller_::interval() const
+{
+    return m_timer->interval();
+}
+
+void Controller_::onTimerTimeout()
+{
+    const core::TraceScope trace(log, "onTimerTimeout");
+    m_timer->stop();
+    bool changed = synchronizeConfigurationFile();
+    changed = synchronizePresetsFile() || changed;
+    changed = synchronizeSurveysFile() || changed;
+    changed = synchronizeDataFile() || changed;
+    // During the baseline period every pass lets the controller check whether it has ended.
+    if (!changed)
+        changed = data::settings(true).ReminderLevel == 0;
+    if (changed) {
+        log.debug("Synchronize completed.");
+        emit synchronized();
+    }
+    m_timer->start(int(data::configuration(true).SynchronizeInterval) * 60000);
+}
+
+bool Controller_::synchronizeConfigurationFile()
+{
+    const core::Environment_& environment = core::Environment_::instance();
+    return synchronizeFile(environment.hasRemoteConfigurationLocation(), environment.remoteConfigurationFilePath(),
+                           environment.configurationFilePath(), file::Kind::Ini, kConfigurationTexts);
+}
+
+bool Controller_::synchronizePresetsFile()
+{
+    const core::Environment_& environment = core::Environment_::instance();
+    return synchronizeFile(environment.hasRemotePresetsLocation(), environment.remotePresetsFilePath(),
+                           environment.presetsFilePath(), file::Kind::Xml, kPresetsTexts);
+}
+
+bool Controller_::synchronizeSurveysFile()
+{
+    const core::Environment_& environment = core::Environment_::instance();
+    return synchronizeFile(environment.hasRemoteSurveysLocation(), environment.remoteSurveysFilePath(),
+                           environment.surveysFilePath(), file::Kind::Xml, kSurveysTexts);
+}
+
+bool Controller_::synchronizeDataFile()
+{
+    const core::Environment_& environment = core::Environment_::instance();
+    const QString remoteLocation = data::configuration().RemoteDataLocation;
+    if (remoteLocation.isEmpty())
+        return false;
+    if (m_passCount < kPassesPerDataCopy - 1) {
+        ++m_passCount;
+        return false;
+    }
+    m_passCount = 0;
+    const QString userId = data::settings().UserId;
+    if (!isCanonicalUserId(userId)) {
+        log.error("Local data file synchronize to remote location failed.");
+        log.error("The user id is not valid and names no file.");
+        return false;
+    }
+    const QString target = QStringLiteral("%1%2.ptad").arg(environment.resolveNetworkPath(remoteLocation), userId);
+    QString error;
+    if (file::pushDataFile(data::Database::dataFilePath(), target, error)) {
+        log.debug("Local data file synchronized to remote location.");
+        return true;
+    }
+    log.error("Local data file synchronize to remote location failed.");
+    log.error("%1: %2", target, error);
+    return false;
+}
+
+} // namespace sync

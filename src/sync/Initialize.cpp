@@ -1,0 +1,18 @@
+#include "sync/Initialize.h"
+
+#include "sync/ClientController.h"
+#include "sync/Controller.h"
+
+namespace sync {
+
+void initialize()
+{
+    static bool initialized = false;
+    if (initialized)
+        return;
+    initialized = true;
+    Controller_::instance().initialize();
+    ClientController_::instance().initialize();
+}
+
+} // namespace sync

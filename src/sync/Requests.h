@@ -1,0 +1,46 @@
+#pragma once
+
+#include "sync/DailyData.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QString>
+
+// The bodies of the server's requests and the readers of its answers. Pure functions: every
+// value goes out as a JSON string in one fixed format, whatever the system's language.
+namespace sync::request {
+
+// Product, data and protocol identity sent with "Hello" and "dataSend".
+constexpr const char* kClient = "PTA";
+constexpr const char* kDataVersion = "1";
+constexpr const char* kProtocolVersion = "1";
+
+QString counterText(unsigned int value);
+// Six significant digits, as printf's %.6g.
+QString realText(double value);
+// Local time to the second, no fraction and no zone: 2024-03-05T14:07:09.
+QString dateTimeText(const QDateTime& value);
+QString dateText(const QDate& value);
+
+QJsonObject usage(const data::record::daily::Usage& row);
+QJsonObject breaks(const data::record::daily::Breaks& row);
+
+QJsonObject authenticateClient();
+QJsonObject authenticationCheck(const QString& token, const QString& machineId);
+QJsonObject hello(const QString& token, const QString& machineId, const QString& clientVersion, const QDateTime& now);
+QJsonObject dataSend(const QString& token, const QString& machineId, const QString& clientVersion, const QDateTime& now,
+                     const DailyData& day);
+
+// Answers: "severity" as a number (0 when missing or of another type) and the "data" object.
+int severity(const QJsonObject& answer);
+QJsonObject data(const QJsonObject& answer);
+QString text(const QJsonObject& data, const char* name);
+// Non-zero numbers only: a JSON true reads as not activated.
+bool isActivated(const QJsonObject& data);
+// ISO 8601; without a zone it is local time. Invalid when missing or unreadable.
+QDateTime expiry(const QJsonObject& data);
+// "yyyy-MM-dd"; null when missing or unreadable.
+QDate lastSyncDate(const QJsonObject& data);
+
+} // namespace sync::request

@@ -1,0 +1,268 @@
+// The logs page: the shown log and its size limit, debug logging, clearing, and the support
+// message with its temporary files. The message files it writes are parsed back by Python's
+// email package in the next CTest step (check_support_mail.py).
+#include "core/Environment.h"
+#include "core/Logger.h"
+#include "core/Resources.h"
+#include "gui/Application.h"
+#include "gui/SupportMail.h"
+#include "gui/widget/Logs.h"
+#include "support/RecordingDesktop.h"
+#include "support/TempInstall.h"
+#include "support/TestMain.h"
+#include "support/gui/MessageBoxRecorder.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QTextEdit>
+#include <memory>
+#include <sys/stat.h>
+
+using gui::widget::Logs;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QPushButton* button(const Logs& page, const QString& text)
+{
+    for (QPushButton* b : page.findChildren<QPushButton*>()) {
+        if (b->text().trimmed() == text)
+            return b;
+    }
+    return nullptr;
+}
+
+unsigned int fileMode(const QString& path)
+{
+    struct stat info;
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? unsigned(info.st_mode & 0777) : 0u;
+}
+
+QString logPath()
+{
+    return core::Logger_::instance().logFilePath();
+}
+
+} // namespace
+
+class TestLogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        core::Resources_::instance().initialize();
+        m_install = std::make_unique<support::TempInstall>();
+        core::Logger_::instance().setConfigurationFilePath(m_install->filePath(QStringLiteral("ptalog.xml")));
+        core::Logger_::instance().configure();
+        QVERIFY(!logPath().isEmpty());
+    }
+
+    void init()
+    {
+        core::Logger_::instance().flush();
+        core::Logger_::instance().setLevel(core::LogLevel::System);
+        Logs::removeTemporaryFiles();
+    }
+
+    void sizeLimit_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("exactly the limit") << int(Logs::kMaxShownBytes) << true;
+        QTest::newRow("one byte more") << int(Logs::kMaxShownBytes) + 1 << false;
+    }
+
+    void sizeLimit()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, shown);
+        QByteArray content;
+        while (content.size() < size)
+            content += QByteArray(99, 'x') + '\n';
+        content.truncate(size - 1);
+        content += '\n';
+        writeAll(logPath(), content);
+        Logs page;
+        page.loadData();
+        const QString text = page.findChild<QTextEdit*>()->toPlainText();
+        QCOMPARE(text.startsWith(QStringLiteral("The log file is too large to display.")), !shown);
+        if (shown)
+            QCOMPARE(text.toUtf8(), content);
+    }
+
+    void debugToggle_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("error") << int(core::LogLevel::Error) << true;
+        QTest::newRow("system") << int(core::LogLevel::System) << true;
+        QTest::newRow("debug") << int(core::LogLevel::Debug) << true;
+        QTest::newRow("trace") << int(core::LogLevel::Trace) << false;
+    }
+
+    void debugToggle()
+    {
+        QFETCH(int, level);
+        QFETCH(bool, enabled);
+        core::Logger_::instance().setLevel(core::LogLevel(level));
+        Logs page;
+        page.loadData();
+        auto* check = page.findChild<QCheckBox*>();
+        QCOMPARE(check->isEnabled(), enabled);
+        if (!enabled)
+            return;
+        check->setChecked(true);
+        QCOMPARE(core::Logger_::instance().level(), core::LogLevel::Debug);
+        check->setChecked(false);
+        QCOMPARE(core::Logger_::instance().level(), core::LogLevel::System);
+    }
+
+    void clearAsksFirst_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("no keeps the log") << int(QMessageBox::No) << false;
+        QTest::newRow("yes removes it") << int(QMessageBox::Yes) << true;
+    }
+
+    void clearAsksFirst()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, cleared);
+        writeAll(logPath(), "one line\n");
+        Logs page;
+        page.loadData();
+        support::MessageBoxRecorder boxes;
+        boxes.setNextAnswer(QMessageBox::StandardButton(answer));
+        QTest::mouseClick(button(page, QStringLiteral("Clear")), Qt::LeftButton);
+        QCOMPARE(boxes.texts(), QStringList({QStringLiteral("Retaining logs can help with resolving any future support "
+                                                            "issues. Are you sure you want to clear all logs?")}));
+        QCOMPARE(QFile::exists(logPath()), !cleared);
+        QCOMPARE(page.findChild<QTextEdit*>()->toPlainText().isEmpty(), cleared);
+    }
+
+    void openWritesAPrivateCopy()
+    {
+        writeAll(logPath(), "first\nsecond\n");
+        support::RecordingDesktop desktop;
+        Logs page;
+        QTest::mouseClick(button(page, QStringLiteral("Open")), Qt::LeftButton);
+        QCOMPARE(desktop.openedFiles, QStringList{Logs::logCopyPath()});
+        QCOMPARE(readAll(Logs::logCopyPath()), QByteArray("first\nsecond\n"));
+        QCOMPARE(fileMode(Logs::logCopyPath()), 0600u);
+    }
+
+    void mailProgramGetsTheDraft()
+    {
+        writeAll(logPath(), "a line\n");
+        support::RecordingDesktop desktop;
+        desktop.mailProgramAccepts = true;
+        Logs page;
+        QTest::mouseClick(button(page, QStringLiteral("Send to support")), Qt::LeftButton);
+        QCOMPARE(desktop.mails.size(), 1);
+        const platform::MailDraft& draft = desktop.mails.first();
+        QCOMPARE(draft.to, QString::fromLatin1(gui::kSupportAddress));
+        QCOMPARE(draft.attachmentPath, Logs::logCopyPath());
+        QCOMPARE(readAll(draft.attachmentPath), QByteArray("a line\n"));
+        QVERIFY(!QFile::exists(Logs::messagePath()));
+        QVERIFY(desktop.openedFiles.isEmpty());
+    }
+
+    void messageFileLivesUntilTheNextAction()
+    {
+        writeAll(logPath(), "a line\n");
+        support::RecordingDesktop desktop;
+        {
+            Logs page;
+            QTest::mouseClick(button(page, QStringLiteral("Send to support")), Qt::LeftButton);
+            QCOMPARE(desktop.openedFiles, QStringList{Logs::messagePath()});
+            QVERIFY(QFile::exists(Logs::messagePath()));
+            // A reload keeps it for the mail program.
+            page.loadData();
+            QVERIFY(QFile::exists(Logs::messagePath()));
+            const QByteArray first = readAll(Logs::messagePath());
+            QTest::mouseClick(button(page, QStringLiteral("Send to support")), Qt::LeftButton);
+            QVERIFY(readAll(Logs::messagePath()) != first);
+            QTest::mouseClick(button(page, QStringLiteral("Open")), Qt::LeftButton);
+            QVERIFY(!QFile::exists(Logs::messagePath()));
+            QTest::mouseClick(button(page, QStringLiteral("Send to support")), Qt::LeftButton);
+        }
+        QVERIFY(!QFile::exists(Logs::messagePath()));
+        QVERIFY(!QFile::exists(Logs::logCopyPath()));
+    }
+
+    void messageFileDoesNotFollowALink()
+    {
+        writeAll(logPath(), "secret\n");
+        const QString victim = QDir(m_install->folder()).filePath(QStringLiteral("victim.txt"));
+        writeAll(victim, "untouched");
+        QVERIFY(QFile::link(victim, Logs::messagePath()));
+        support::RecordingDesktop desktop;
+        Logs page;
+        page.loadData();
+        QTest::mouseClick(button(page, QStringLiteral("Send to support")), Qt::LeftButton);
+        QCOMPARE(readAll(victim), QByteArray("untouched"));
+        QVERIFY(!QFileInfo(Logs::messagePath()).isSymLink());
+        QVERIFY(readAll(Logs::messagePath()).startsWith("To: <"));
+        QCOMPARE(fileMode(Logs::messagePath()), 0600u);
+    }
+
+    // Writes the page's message and a message with awkward texts for check_support_mail.py.
+    void messagesForTheParser()
+    {
+        const QString folder = QStringLiteral(POSTURA_MAIL_CHECK_DIR);
+        QVERIFY(QDir().mkpath(folder));
+        QByteArray log;
+        for (int i = 0; i < 300; ++i)
+            log += QStringLiteral("2026-06-15 10:%1 SYSTEM gui Zeile %2 mit Umlaut ä\n").arg(i % 60).arg(i).toUtf8();
+        writeAll(logPath(), log);
+        support::RecordingDesktop desktop;
+        Logs page;
+        QTest::mouseClick(button(page, QStringLiteral("Send to support")), Qt::LeftButton);
+        writeAll(folder + QStringLiteral("/page.eml"), readAll(Logs::messagePath()));
+        writeAll(folder + QStringLiteral("/page.log"), log);
+
+        gui::SupportMail mail;
+        mail.to = QStringLiteral("help@example.org\r\nBcc: everyone@example.org");
+        mail.subject = QStringLiteral("Protokolle für Jörg — 日志\r\nBcc: everyone@example.org");
+        mail.body = QStringLiteral("Grüße,\nline with = sign and trailing space \n") + QString(200, QLatin1Char('y'));
+        mail.attachmentName = QStringLiteral("ptalogs.txt");
+        mail.attachment = log;
+        mail.boundary = gui::makeBoundary();
+        writeAll(folder + QStringLiteral("/awkward.eml"), gui::buildSupportMail(mail));
+        QJsonObject expected{
+            {QStringLiteral("subject"), QStringLiteral("Protokolle für Jörg — 日志 Bcc: "
+                                                       "everyone@example.org")},
+            {QStringLiteral("body"), mail.body},
+            {QStringLiteral("pageSubject"), gui::Application::applicationTitle() + QStringLiteral(" Application Logs")},
+            {QStringLiteral("title"), gui::Application::applicationTitle()}};
+        writeAll(folder + QStringLiteral("/expected.json"), QJsonDocument(expected).toJson());
+        QVERIFY(!mail.boundary.contains(QLatin1Char('-')) && !mail.boundary.contains(QLatin1Char('{')));
+        QCOMPARE(mail.boundary.size(), 32);
+    }
+
+private:
+    std::unique_ptr<support::TempInstall> m_install;
+};
+
+POSTURA_TEST_MAIN(TestLogs)
+#include "test_logs.moc"
