@@ -13,9 +13,11 @@
 #include "support/gui/AppTestMain.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QProcess>
+#include <QTimer>
 
 using namespace state::postura;
 using support::gui::ControllerRig;
@@ -498,6 +500,39 @@ private slots:
         controller.resumeDeskTracking();
         rig.cable->setHeight(9050);
         QTRY_COMPARE(rig.state(), ushort(STATE_TAKING));
+    }
+
+    // With the server configured and a token stored, Exit waits for the last upload, but only so long:
+    // here no synchronisation ever reports its end.
+    void exitWaitsForTheLastUploadWithinItsBound()
+    {
+        ControllerRig rig;
+        QVERIFY(start(rig));
+        const QByteArray configurationText = configurationFile();
+        rig.install().writeFile(QStringLiteral("configuration.ini"),
+                                configurationText + "\nVantorSyncUrl=https://vantor.example/api/\n"
+                                                    "VantorPortalUrl=https://vantor.example/portal/\n");
+        data::configuration(true);
+        {
+            const std::shared_ptr<data::Database> database = data::Database::openDataFile();
+            QVERIFY(database->insertUserInformation({QString(), QString(), QString(), QStringLiteral("token")}));
+        }
+        gui::Controller_& controller = rig.controller();
+        controller.setQuitSynchronizationWait(300);
+        rig.calls.clear();
+        QElapsedTimer waited;
+        waited.start();
+        QTimer::singleShot(0, &controller, SLOT(onQuit()));
+        QCoreApplication::exec();
+        QVERIFY2(waited.elapsed() >= 300, qPrintable(QString::number(waited.elapsed())));
+        QVERIFY(waited.elapsed() < 5000);
+        QCOMPARE(rig.calls, (QStringList{"quitAfterSync", "synchronize"}));
+        rig.install().writeFile(QStringLiteral("configuration.ini"), configurationText);
+        data::configuration(true);
+        {
+            const std::shared_ptr<data::Database> database = data::Database::openDataFile();
+            QVERIFY(database->insertUserInformation({}));
+        }
     }
 
     void quitRunsTheShutdownInOrder_data()
