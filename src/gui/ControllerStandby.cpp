@@ -120,10 +120,11 @@ void Controller_::onQuit()
                 database->selectUserInformation(user);
         }
         if (!user.Token.isEmpty()) {
-            // The final upload goes here: start it, quit on the client's synchronized() and at the
-            // latest after a bounded wait (60 s). No server client is built in yet to send that
-            // signal, and a wait for it would never end, so the program quits at once.
-            log.debug("Quitting without a final synchronisation: there is no server client.");
+            // The last upload gets a bounded time: Exit always quits.
+            m_seams->quitAfterServerSynchronization(this);
+            QTimer::singleShot(m_quitSynchronizationWaitMs, this, SLOT(onQuitApplication()));
+            triggerAction(ActionSynchronize, true);
+            return;
         }
     }
     onQuitApplication();
