@@ -1,5 +1,6 @@
 #include "gui/wizard/configuration/StandingPosition.h"
 
+#include "desk/Controller.h"
 #include "data/SettingsDataStore.h"
 #include "desk/Controller.h"
 #include "gui/MessageBox.h"
