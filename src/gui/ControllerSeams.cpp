@@ -1,6 +1,7 @@
 #include "gui/ControllerSeams.h"
 
 #include "core/Log.h"
+#include "gui/wizard/Runners.h"
 
 namespace gui {
 
@@ -15,7 +16,7 @@ void missing(const char* what)
 
 void ControllerSeams::createMainWindows()
 {
-    missing("Main window and status panel");
+    missing("Main window");
 }
 
 bool ControllerSeams::hasMainWindow() const
@@ -38,74 +39,21 @@ void ControllerSeams::hideMainWindow() {}
 
 void ControllerSeams::reloadMainWindow() {}
 
-bool ControllerSeams::hasStatusPanel() const
-{
-    return false;
-}
-
-bool ControllerSeams::isStatusPanelVisible() const
-{
-    return false;
-}
-
-void ControllerSeams::showStatusPanel()
-{
-    missing("Status panel");
-}
-
-void ControllerSeams::hideStatusPanel() {}
-
-void ControllerSeams::updateStatusPanel() {}
-
-QWidget* ControllerSeams::statusPanel() const
-{
-    return nullptr;
-}
-
 void ControllerSeams::closeMainWindows() {}
-
-void ControllerSeams::showWrongPosition()
-{
-    missing("Wrong-position dialog");
-}
-
-void ControllerSeams::showDeskError()
-{
-    missing("Desk-error dialog");
-}
-
-int ControllerSeams::runDeskAutoAdjustNotice()
-{
-    // Without the notice the move goes ahead, as after its OK.
-    missing("Automatic-adjust notice");
-    return 1;
-}
-
-void ControllerSeams::hideOtherPrompts() {}
-
-void ControllerSeams::closeOtherPrompts() {}
 
 bool ControllerSeams::runConfigurationWizard()
 {
-    missing("Configuration wizard");
-    return false;
+    return wizard::runConfiguration();
 }
 
 bool ControllerSeams::runDeskAutoAdjustWizard()
 {
-    missing("Automatic-adjust wizard");
-    return false;
+    return wizard::runDeskAutoAdjust();
 }
 
 bool ControllerSeams::runDeskErrorWizard()
 {
-    missing("Desk-error wizard");
-    return false;
-}
-
-void ControllerSeams::runAbout()
-{
-    missing("About box");
+    return wizard::runDeskError();
 }
 
 void ControllerSeams::runSurvey(const QString& id)
