@@ -1,5 +1,6 @@
 #include "Startup.h"
 #include "core/Log.h"
+#include "core/Logger.h"
 #include "core/Version.h"
 #include "gui/Application.h"
 #include "gui/MessageBox.h"
@@ -53,5 +54,8 @@ int main(int argc, char* argv[])
     const core::Log log("core");
     log.system("Application shutdown.");
     log.write(core::LogLevel::System, QString());
+    // The application object and the services' static destructors still stop things; those two
+    // lines stay the last of the run.
+    core::Logger_::instance().close();
     return result;
 }

@@ -1,8 +1,11 @@
 #include "support/ProgramHome.h"
 #include "support/TestMain.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <csignal>
 
@@ -11,12 +14,37 @@ class TestStartup : public QObject
     Q_OBJECT
 
 private slots:
+    void startsLogsAndEndsInOrderOnSigterm_data()
+    {
+        QTest::addColumn<QString>("level");
+        QTest::newRow("SYSTEM") << "SYSTEM";
+        // Services stopped by static destructors log at trace level.
+        QTest::newRow("TRACE") << "TRACE";
+    }
+
     void startsLogsAndEndsInOrderOnSigterm()
     {
+        QFETCH(QString, level);
         const support::ProgramHome home;
+        // The log configuration lies beside the executable: a copy of the program's folder with its own.
+        QTemporaryDir folder;
+        QString executable = QStringLiteral(POSTURA_EXECUTABLE);
+        if (level != QLatin1String("SYSTEM")) {
+            const QDir bin = QFileInfo(executable).dir();
+            for (const QString& name : bin.entryList(QDir::Files))
+                QVERIFY(QFile::copy(bin.filePath(name), folder.filePath(name)));
+            executable = folder.filePath(QFileInfo(executable).fileName());
+            QFile configuration(folder.filePath(QStringLiteral("ptalog.xml")));
+            QVERIFY(configuration.open(QIODevice::ReadOnly));
+            const QByteArray text =
+                configuration.readAll().replace("level=\"SYSTEM\"", "level=\"" + level.toLatin1() + '"');
+            configuration.close();
+            QVERIFY(configuration.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            configuration.write(text);
+        }
         QProcess program;
         program.setProcessEnvironment(home.environment());
-        program.setProgram(QStringLiteral(POSTURA_EXECUTABLE));
+        program.setProgram(executable);
         program.start();
         QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
 
@@ -35,8 +63,8 @@ private slots:
             const auto match = systemLine.match(line);
             messages << (match.hasMatch() ? match.captured(1) : line);
         }
-        QCOMPARE(messages.first(),
-                 QStringLiteral("Application startup. Version %1.").arg(QStringLiteral(POSTURA_VERSION)));
+        QVERIFY(
+            messages.contains(QStringLiteral("Application startup. Version %1.").arg(QStringLiteral(POSTURA_VERSION))));
         const QStringList facts = {QStringLiteral("user="),    QStringLiteral("bin="),      QStringLiteral("config="),
                                    QStringLiteral("presets="), QStringLiteral("settings="), QStringLiteral("system="),
                                    QStringLiteral("screen="),  QStringLiteral("language=")};
