@@ -4,7 +4,6 @@
 
 #include "analysis/Listener.h"
 #include "analysis/Producers.h"
-#include "core/Clock.h"
 #include "core/Environment.h"
 #include "core/Manager.h"
 #include "core/TraceScope.h"
@@ -15,6 +14,7 @@
 #include "gui/Application.h"
 #include "gui/ControllerLog.h"
 #include "gui/ControllerPromptHost.h"
+#include "gui/wizard/Conditions.h"
 #include "platform/install/InstallLocation.h"
 #include "recorder/Listener.h"
 #include "state/postura/Machine.h"
@@ -96,15 +96,12 @@ QString Controller_::applicationTitle()
 
 bool Controller_::isMonitorOnly() const
 {
-    const data::Configuration configuration = data::configuration();
-    const QDate end = configuration.MonitorOnlyEndDate;
-    return configuration.ReminderLevel == 0 && (!end.isValid() || end > core::Clock::currentDate());
+    return wizard::isMonitorOnly();
 }
 
 bool Controller_::isConfigurationUpgrade() const
 {
-    const data::Settings settings = data::settings();
-    return settings.ConfigurationVersion <= 1 && !isMonitorOnly() && settings.StandingPosition != 0;
+    return wizard::isConfigurationUpgrade();
 }
 
 bool Controller_::isQuitting() const

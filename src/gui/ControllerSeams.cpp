@@ -1,6 +1,9 @@
 #include "gui/ControllerSeams.h"
 
 #include "core/Log.h"
+<<<<<<< HEAD
+#include "gui/wizard/Runners.h"
+=======
 #include "data/SettingsDataStore.h"
 #include "gui/dialog/Survey.h"
 #include "surveys/Controller.h"
@@ -8,6 +11,7 @@
 #include "sync/Controller.h"
 
 #include <QObject>
+>>>>>>> main
 
 namespace gui {
 
@@ -49,20 +53,17 @@ void ControllerSeams::closeMainWindows() {}
 
 bool ControllerSeams::runConfigurationWizard()
 {
-    missing("Configuration wizard");
-    return false;
+    return wizard::runConfiguration();
 }
 
 bool ControllerSeams::runDeskAutoAdjustWizard()
 {
-    missing("Automatic-adjust wizard");
-    return false;
+    return wizard::runDeskAutoAdjust();
 }
 
 bool ControllerSeams::runDeskErrorWizard()
 {
-    missing("Desk-error wizard");
-    return false;
+    return wizard::runDeskError();
 }
 
 void ControllerSeams::runSurvey(const QString& id)

@@ -10,7 +10,7 @@ namespace gui {
 // The one place through which the controller reaches the windows, wizards and services that
 // are not part of the program yet. Each such call logs that its part is missing and does what a cancelled or absent
 // part would; the parts replace these bodies as they arrive. Surveys and synchronisation reach the program's own
-// services. Tests derive from it to script answers.
+// services, and the wizards run for real. Tests derive from it to script answers.
 class ControllerSeams
 {
 public:

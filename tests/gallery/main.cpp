@@ -26,9 +26,12 @@
 #include "gui/widget/RoundIndicator.h"
 #include "gui/widget/Slider.h"
 #include "gui/widget/Toggle.h"
+#include "gui/wizard/Configuration.h"
+#include "recorder/Listener.h"
 #include "state/postura/Machine.h"
 #include "state/postura/StateHost.h"
 #include "state/postura/Types.h"
+#include "support/recorder/FakeInputSource.h"
 
 #include <QApplication>
 #include <QDir>
@@ -148,7 +151,8 @@ public:
 
     state::postura::MachineInterface& machine() override { return m_machine; }
     desk::Controller_& desk() override { return m_desk; }
-    recorder::Listener_& recorder() override { qFatal("The gallery's windows listen to no input."); }
+    // The shortcut page listens to keys; the gallery's recorder never opens.
+    recorder::Listener_& recorder() override { return m_recorder; }
     QMenu* contextMenu() const override { return nullptr; }
     void showDialogMainSettings() override {}
     void showDialogMainHistory() override {}
@@ -163,7 +167,25 @@ public:
 private:
     state::postura::Machine m_machine;
     desk::Controller_ m_desk;
+    recorder::Listener_ m_recorder{std::make_unique<support::FakeInputSource>()};
 };
+
+// Every page of the setup wizard, each shown as the wizard's first page.
+void wizards()
+{
+    GalleryHost host;
+    auto driver = std::make_shared<desk::driver::Manual>();
+    host.desk().setDriver(driver, QString());
+    gui::wizard::Configuration wizard;
+    for (const int id : wizard.pageIds()) {
+        wizard.setStartId(id);
+        wizard.restart();
+        wizard.show();
+        save(&wizard, QStringLiteral("wizard-page-%1").arg(id, 2, 10, QLatin1Char('0')));
+        wizard.hide();
+    }
+    host.desk().setDriver(nullptr, QString());
+}
 
 // The status panel, the prompts, the boxes and the hidden game.
 void windows()
@@ -416,6 +438,7 @@ int main(int argc, char** argv)
     }
 
     windows();
+    wizards();
 
     std::printf("Gallery written to %s\n", qPrintable(QDir(g_folder).absolutePath()));
     return 0;

@@ -22,6 +22,8 @@ const QString kCablePath = QStringLiteral("/dev/hidraw3");
 bool RecordingSeams::runConfigurationWizard()
 {
     note(QStringLiteral("configurationWizard"));
+    if (realWizards)
+        return ::gui::ControllerSeams::runConfigurationWizard();
     if (wizardAccepts) {
         data::Settings settings = data::settings();
         settings.setConfigurationProgress(wizardProgress);

@@ -29,10 +29,15 @@ class RecordingSeams : public ::gui::ControllerSeams
 public:
     QStringList* calls = nullptr;
     bool wizardAccepts = false;
+    // The real configuration wizard runs instead of the scripted answer.
+    bool realWizards = false;
     // Stored by an accepted configuration wizard, as its last page would.
     unsigned int wizardProgress = 100;
 
     bool runConfigurationWizard() override;
+    // The mending wizards are cancelled at once unless the real ones run.
+    bool runDeskAutoAdjustWizard() override { return realWizards && ::gui::ControllerSeams::runDeskAutoAdjustWizard(); }
+    bool runDeskErrorWizard() override { return realWizards && ::gui::ControllerSeams::runDeskErrorWizard(); }
     void synchronizeWithServer() override { note(QStringLiteral("synchronize")); }
     void quitAfterServerSynchronization(QObject*) override { note(QStringLiteral("quitAfterSync")); }
 
