@@ -83,16 +83,17 @@ void Environment_::initialize(const QStringList& environment, const QString& app
         const QString value = iniText(ini, QString::fromLatin1(key));
         return value.isEmpty() ? QString::fromLatin1(fallback) : value;
     };
+    m_locationFailures.clear();
     m_appDataLocation = expandVariables(QStringLiteral("$AppData"), true);
-    m_dataLocation = expandVariables(location("DataLocation", "$AppData"), true);
-    m_settingsLocation = expandVariables(location("SettingsLocation", "$AppData"), true);
+    m_dataLocation = localFolder(expandVariables(location("DataLocation", "$AppData"), true), "data");
+    m_settingsLocation = localFolder(expandVariables(location("SettingsLocation", "$AppData"), true), "settings");
     m_configurationLocation = expandVariables(location("ConfigurationLocation", "$AppInstall"), true);
     m_presetsLocation = expandVariables(location("PresetsLocation", "$AppInstall"), true);
     m_surveysLocation = expandVariables(location("SurveysLocation", "$AppInstall"), true);
 
-    QDir().mkpath(m_appDataLocation);
-    QDir().mkpath(m_dataLocation);
-    QDir().mkpath(m_settingsLocation);
+    makeFolder(m_appDataLocation, "application data");
+    makeFolder(m_dataLocation, "data");
+    makeFolder(m_settingsLocation, "settings");
 
     // Files on a share are used through local copies beside settings.ini, which the
     // network-folder synchronisation keeps current.
@@ -142,6 +143,29 @@ QString Environment_::expandVariables(const QString& path, bool folder) const
     if (folder && !endsInSeparator(result))
         result += QLatin1Char('/');
     return result;
+}
+
+QString Environment_::localFolder(const QString& location, const char* name)
+{
+    if (!platform::isNetworkLocation(location))
+        return location;
+    QString local = resolveNetworkPath(location);
+    if (local == location) {
+        m_locationFailures << QStringLiteral("The %1 location %2 is on a share that is not mounted on this computer.")
+                                  .arg(QLatin1String(name), location);
+        return location;
+    }
+    if (!endsInSeparator(local))
+        local += QLatin1Char('/');
+    return local;
+}
+
+void Environment_::makeFolder(const QString& folder, const char* name)
+{
+    // An unresolved share path would be made as a local folder of the same name.
+    if (platform::isNetworkLocation(folder) || QDir().mkpath(folder))
+        return;
+    m_locationFailures << QStringLiteral("The %1 location %2 cannot be created.").arg(QLatin1String(name), folder);
 }
 
 QString Environment_::expandFilePath(const QString& path) const

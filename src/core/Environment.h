@@ -56,6 +56,10 @@ public:
     const QString& remotePresetsLocation() const { return m_remotePresetsLocation; }
     const QString& remoteSurveysLocation() const { return m_remoteSurveysLocation; }
 
+    // The data, settings and application data locations that could not be made at the last
+    // initialize, one sentence each for the log.
+    const QStringList& locationFailures() const { return m_locationFailures; }
+
     QString configurationFilePath() const;
     QString presetsFilePath() const;
     QString settingsFilePath() const;
@@ -85,6 +89,9 @@ public slots:
 
 private:
     QString remoteFilePath(const QString& location, const char* fileName) const;
+    // A share path resolved to its mount, or kept with a failure noted when it is not mounted.
+    QString localFolder(const QString& location, const char* name);
+    void makeFolder(const QString& folder, const char* name);
 
     QTimer* m_pollTimer = nullptr;
     detail::SystemSignals* m_systemSignals = nullptr;
@@ -101,6 +108,7 @@ private:
     QString m_remoteConfigurationLocation;
     QString m_remotePresetsLocation;
     QString m_remoteSurveysLocation;
+    QStringList m_locationFailures;
     std::unique_ptr<platform::RemoteSessionProbe> m_remoteSessionProbe;
     std::unique_ptr<platform::ShareResolver> m_shareResolver;
 };

@@ -75,6 +75,7 @@ public:
     static constexpr int kTakeOverAttempts = 60;
     static constexpr int kStartCompleteDelayMs = 100;
     static constexpr int kMonitorOnlyDeskTrackerMs = 2000;
+    static constexpr int kQuitSynchronizationWaitMs = 60000;
 
     static Controller_& instance();
     explicit Controller_(const Services& services = Services(),
@@ -143,6 +144,8 @@ public:
     desk::Controller_& deskController() const { return *m_desk; }
     // The command a restart starts; the program's own executable by default.
     void setRestartProgram(const QString& program) { m_restartProgram = program; }
+    // How long Exit waits for the last server synchronisation.
+    void setQuitSynchronizationWait(int milliseconds) { m_quitSynchronizationWaitMs = milliseconds; }
 
 public slots:
     void onApplicationMessageReceived(const ushort message);
@@ -237,6 +240,7 @@ private:
     QDateTime m_standbyEnd;
     std::function<QString()> m_installedLocation;
     QString m_restartProgram;
+    int m_quitSynchronizationWaitMs = kQuitSynchronizationWaitMs;
 };
 
 } // namespace gui

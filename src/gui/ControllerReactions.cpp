@@ -94,15 +94,15 @@ void Controller_::onVantorSynchronizing()
 
 void Controller_::onVantorAuthenticating()
 {
-    // The browser step belongs to the server client, which is not part of this build yet; the
-    // question is asked already so that a cancel reaches it.
     const QMessageBox::StandardButton answer = MessageBox::information(
         nullptr,
         tr("%1 needs to be authenticated against your Korvane account. A browser window will be opened to do "
            "this. You can close the window once complete.")
             .arg(applicationTitle()),
         QMessageBox::Ok | QMessageBox::Cancel);
-    if (answer != QMessageBox::Ok)
+    if (answer == QMessageBox::Ok)
+        m_seams->openServerAuthorizationPage();
+    else
         m_seams->cancelServerSynchronization();
 }
 

@@ -8,9 +8,9 @@ class QObject;
 namespace gui {
 
 // The one place through which the controller reaches the windows, wizards and services that
-// are not part of the program yet: the main window, the wizards, surveys and synchronisation. Each call logs that its
-// part is missing and does what a cancelled or absent part would; the parts replace these bodies as they arrive. Tests
-// derive from it to script answers.
+// are not part of the program yet. Each such call logs that its part is missing and does what a cancelled or absent
+// part would; the parts replace these bodies as they arrive. Surveys and synchronisation reach the program's own
+// services. Tests derive from it to script answers.
 class ControllerSeams
 {
 public:
@@ -44,6 +44,8 @@ public:
     virtual void quitAfterServerSynchronization(QObject* controller);
     virtual void synchronizeWithServer();
     virtual void cancelServerSynchronization();
+    // The page on which the user authorises this installation, in the browser.
+    virtual void openServerAuthorizationPage();
 };
 
 } // namespace gui

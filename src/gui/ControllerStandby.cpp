@@ -120,7 +120,9 @@ void Controller_::onQuit()
                 database->selectUserInformation(user);
         }
         if (!user.Token.isEmpty()) {
+            // The last upload gets a bounded time: Exit always quits.
             m_seams->quitAfterServerSynchronization(this);
+            QTimer::singleShot(m_quitSynchronizationWaitMs, this, SLOT(onQuitApplication()));
             triggerAction(ActionSynchronize, true);
             return;
         }

@@ -325,12 +325,13 @@ void Controller_::onStartComplete()
     const core::TraceScope trace(log, "onStartComplete");
     core::Environment_::instance().onTimerTimeout();
     desk().stop();
-    // The manual desk's arrival opened the adjust dialog to ask whether the user sits or stands;
-    // the answer is theirs, so neither the height check nor the last run's posture may close it.
-    const bool userAsked = desk().isManual() && machine().currentState() == STATE_TAKING;
+    // With the manual desk the adjust dialog asks whether the user sits or stands (the driver's
+    // arrival opened it, or the height check below does); the answer is theirs, so neither a
+    // second check nor the last run's posture may close it.
+    const bool manual = desk().isManual();
     if (desk().isConnected()) {
         analysis::recordDeskUse(analysis::DeskEvent::StartCompleteDesk);
-        if (!userAsked)
+        if (!manual || machine().currentState() != STATE_TAKING)
             checkDeskPosition();
         onSynchronized();
     } else {
@@ -338,16 +339,9 @@ void Controller_::onStartComplete()
         onSynchronized();
         onDeskDisconnected();
     }
-    if (desk().isConnected() && !userAsked) {
+    if (desk().isConnected() && !manual) {
         machine().fromByteArray(data::SettingsDataStore_::instance().stateMachineState());
-        if (desk().isManual()) {
-            if (machine().deskPosition() == DESK_POSITION_SITTING)
-                desk().moveToSittingPosition();
-            else if (machine().deskPosition() == DESK_POSITION_STANDING)
-                desk().moveToStandingPosition();
-        } else {
-            switchToDeskPosture(STATE_WRONG);
-        }
+        switchToDeskPosture(STATE_WRONG);
     }
     if (data::configuration().isSynchronizeConfigured())
         triggerAction(ActionSynchronize, true);

@@ -207,11 +207,13 @@ private slots:
         program.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
         QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
         QTRY_COMPARE_WITH_TIMEOUT(screen.shown("postura").size(), 2, 10000);
-        QTest::qWait(500); // the compositing manager draws the new windows
-
-        // 70 % black over the white root: dark, but not black.
-        const QColor dimmed = screen.pixel(10, 10);
-        QVERIFY2(dimmed.red() > 30 && dimmed.red() < 130, qPrintable(dimmed.name()));
+        // 70 % black over the white root, once the compositing manager has drawn it: dark, not black.
+        const auto dimmed = [&screen] {
+            const int red = screen.pixel(10, 10).red();
+            return red > 30 && red < 130;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(dimmed(), 5000);
+        QTest::qWait(200);
         QCOMPARE(screen.pixel(inPanel.x(), inPanel.y()), panelColour);
 
         quit(environment, program);

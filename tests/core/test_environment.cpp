@@ -116,6 +116,44 @@ private slots:
         env.setShareResolver(platform::createShareResolver());
     }
 
+    void shareDataAndSettingsLocationsAreReadWhereMounted()
+    {
+        QTemporaryDir share;
+        auto resolver = std::make_unique<support::FakeShareResolver>();
+        resolver->mount(QStringLiteral("//fs01/home"), share.path());
+        Environment_& env = Environment_::instance();
+        env.setShareResolver(std::move(resolver));
+        writeEnvironmentIni("DataLocation=//fs01/home/alice/data\nSettingsLocation=\\\\\\\\fs01\\\\home\\\\alice\n");
+        initialize();
+        env.setShareResolver(platform::createShareResolver());
+        QCOMPARE(env.dataLocation(), share.path() + QStringLiteral("/alice/data/"));
+        QCOMPARE(env.settingsLocation(), share.path() + QStringLiteral("/alice/"));
+        QCOMPARE(env.settingsFilePath(), share.path() + QStringLiteral("/alice/settings.ini"));
+        QVERIFY(QDir(share.path() + QStringLiteral("/alice/data")).exists());
+        QVERIFY(env.locationFailures().isEmpty());
+    }
+
+    void locationsThatCannotBeMadeAreReported()
+    {
+        const QString plainFile = installFolder() + QStringLiteral("plain");
+        QFile file(plainFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        writeEnvironmentIni(QStringLiteral("DataLocation=%1/data\nSettingsLocation=//nowhere-mounted/share/postura\n")
+                                .arg(plainFile)
+                                .toUtf8());
+        const Environment_& env = initialize();
+        QCOMPARE(env.locationFailures(),
+                 (QStringList{QStringLiteral("The settings location //nowhere-mounted/share/postura/ is on a share "
+                                             "that is not mounted on this computer."),
+                              QStringLiteral("The data location %1/data/ cannot be created.").arg(plainFile)}));
+        // An unmounted share is never created as a local folder of the same name.
+        QVERIFY(!QDir(QStringLiteral("/nowhere-mounted")).exists());
+        QFile::remove(plainFile);
+        writeEnvironmentIni(QByteArray());
+        QVERIFY(initialize().locationFailures().isEmpty());
+    }
+
     void user_data()
     {
         QTest::addColumn<QStringList>("environment");

@@ -132,7 +132,7 @@ private slots:
         Configuration configuration;
         sitting.show();
         configuration.show();
-        desk::Controller_::instance().setDriver(rig.manual, QString());
+        rig.host.deskController.setDriver(rig.manual, QString());
         QVERIFY(!sitting.isVisible());
         QCOMPARE(sitting.result(), int(QDialog::Rejected));
         QVERIFY(configuration.isVisible());
@@ -290,7 +290,7 @@ private slots:
         QCOMPARE(data::settings().ConfigurationConnectedDesk, false);
 
         // The manual driver is no electric desk.
-        desk::Controller_::instance().setDriver(rig.manual, QString());
+        rig.host.deskController.setDriver(rig.manual, QString());
         QCoreApplication::processEvents();
         QVERIFY(!wizardtest::isEnabled(wizard, QWizard::FinishButton));
         QCOMPARE(data::settings().ConfigurationConnectedDesk, false);
@@ -324,8 +324,8 @@ private slots:
         wizard.button(QWizard::FinishButton)->click();
         QCOMPARE(wizard.result(), int(QDialog::Accepted));
         QCOMPARE(data::settings().DeskBaseHeight, 5650u);
-        QCOMPARE(desk::Controller_::instance().heightOffset(), 5650);
-        QCOMPARE(desk::Controller_::instance().heightInCentimetres(), 72.0);
+        QCOMPARE(rig.host.deskController.heightOffset(), 5650);
+        QCOMPARE(rig.host.deskController.heightInCentimetres(), 72.0);
     }
 
     void tapeMeasureBelowTheDeskReadingIsRefused()
@@ -388,7 +388,7 @@ private slots:
         QCOMPARE(after.SittingPositionDisplay,
                  unit == 0 ? (offset + 1000) / 100 : core::centimetresToInches((offset + 1000) / 100));
         // The offset takes effect at once.
-        QCOMPARE(desk::Controller_::instance().heightOffset(), int(offset));
+        QCOMPARE(rig.host.deskController.heightOffset(), int(offset));
     }
 
     void secondReadingWaitsForTheDeskToMove_data()

@@ -99,7 +99,7 @@ public:
         : m_kind(kind)
     {
         dialogtest::installation();
-        desk::Controller_& desk = desk::Controller_::instance();
+        desk::Controller_& desk = host.deskController;
         desk.setConnectionSignalDelay(0);
         desk.setHeightOffset(0);
         switch (kind) {
@@ -138,7 +138,7 @@ public:
     }
     ~Rig()
     {
-        desk::Controller_::instance().setDriver(nullptr, QString());
+        host.deskController.setDriver(nullptr, QString());
         QCoreApplication::processEvents();
     }
 
@@ -155,12 +155,12 @@ public:
     }
     void unplug()
     {
-        desk::Controller_::instance().setDriver(nullptr, QString());
+        host.deskController.setDriver(nullptr, QString());
         QCoreApplication::processEvents();
     }
     void plug()
     {
-        desk::Controller_& desk = desk::Controller_::instance();
+        desk::Controller_& desk = host.deskController;
         if (linak)
             desk.setDriver(linak, QStringLiteral("/dev/hidraw5"));
         else if (tilt)

@@ -217,6 +217,7 @@ private slots:
 
     void dayWithoutBreaksRowSendsZerosAndIsNotWrittenBack()
     {
+        support::LogCapture log;
         storeToken(QLatin1String(kStoredToken));
         {
             data::Database db(dataFile());
@@ -232,6 +233,8 @@ private slots:
         QCOMPARE(rows("SELECT Synchronized FROM DailyUsage"), QStringList{"1"});
         QCOMPARE(rows("SELECT COUNT(*) FROM DailyBreaks"), QStringList{"0"});
         QCOMPARE(rows("SELECT Status, Message FROM SynchronizeLog"), QStringList{"0|Success"});
+        // Writing back a row without a date would fail in the data file.
+        QCOMPARE(log.rawLines().filter(QStringLiteral("[ERROR]")), QStringList());
     }
 
     void authorisesInTheBrowserWhenNoTokenIsStored()
