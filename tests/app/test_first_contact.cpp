@@ -79,7 +79,10 @@ public:
     {
         QList<QRect> result;
         for (const TopWindow& window : windows())
-            if (window.instance == instance && window.viewable && window.geometry.width() > 50)
+            // The program's status panel, a strip 24 pixels high, may stand beside any of its
+            // windows: not counted.
+            if (window.instance == instance && window.viewable && window.geometry.width() > 50 &&
+                (instance != "postura" || window.geometry.height() > 40))
                 result << window.geometry;
         return result;
     }
