@@ -1,10 +1,15 @@
 #!/bin/sh
-# Installs what is missing, builds Postura and starts it on the current display.
+# Installs what is missing, builds the program and the files beside it (not the tests), and starts
+# it on the current display. A build with nothing to do is silent.
 set -eu
 cd "$(dirname "$0")/.."
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "postura: no graphical display (DISPLAY is not set); start it from a desktop session." >&2
+    echo "postura: no graphical display (DISPLAY is not set); it runs only in a graphical desktop session." >&2
     exit 2
 fi
-./scripts/build.sh
-exec "${POSTURA_BUILD_DIR:-build}/bin/postura" "$@"
+BUILD_DIR=${POSTURA_BUILD_DIR:-build}
+if [ ! -x "$BUILD_DIR/bin/postura" ]; then
+    echo "Building Postura; the first build takes a few minutes."
+fi
+POSTURA_BUILD_QUIET=1 ./scripts/build.sh postura postura_translations
+exec "$BUILD_DIR/bin/postura" "$@"

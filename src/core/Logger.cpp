@@ -146,13 +146,13 @@ void Logger_::reportUnreadableConfiguration(const QXmlStreamReader& xml, bool co
 bool Logger_::accepts(LogLevel level, QLatin1String category) const
 {
     QMutexLocker lock(&m_mutex);
-    return passes(level, category, m_level, m_features);
+    return !m_closed && passes(level, category, m_level, m_features);
 }
 
 void Logger_::log(LogLevel level, const QString& category, const QString& message)
 {
     QMutexLocker lock(&m_mutex);
-    if (!passes(level, category, m_level, m_features))
+    if (m_closed || !passes(level, category, m_level, m_features))
         return;
 
     LogEntry entry{QDateTime::currentDateTime(), category.isEmpty() ? QString::fromLatin1(kSystemCategory) : category,
@@ -170,6 +170,19 @@ void Logger_::flush()
 {
     QMutexLocker lock(&m_mutex);
     flushLocked();
+}
+
+void Logger_::close()
+{
+    QMutexLocker lock(&m_mutex);
+    flushLocked();
+    m_closed = true;
+}
+
+bool Logger_::isClosed() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_closed;
 }
 
 void Logger_::flushLocked()

@@ -50,6 +50,10 @@ public:
     void configure();
     void log(LogLevel level, const QString& category, const QString& message);
     void flush();
+    // Writes what is buffered and takes no entry after it: what static destructors log once the
+    // shutdown line is written must not follow it.
+    void close();
+    bool isClosed() const;
     void setLevel(LogLevel level);
 
     // Cheap test that lets callers skip building a message that would be dropped.
@@ -75,6 +79,7 @@ private:
     std::vector<LogEntry> m_buffer;
     unsigned short m_bufferedCount = 0;
     bool m_autoclear = false;
+    bool m_closed = false;
 };
 
 } // namespace core

@@ -36,8 +36,12 @@ class Application;
 class ControllerPromptHost;
 namespace dialog {
 class Background;
+class DeskAutoAdjustNotice;
+class DeskError;
+class StatusPanel;
 class Taking;
 class Warning;
+class WrongPosition;
 } // namespace dialog
 namespace widget {
 class SystemTrayIcon;
@@ -71,6 +75,7 @@ public:
     static constexpr int kTakeOverAttempts = 60;
     static constexpr int kStartCompleteDelayMs = 100;
     static constexpr int kMonitorOnlyDeskTrackerMs = 2000;
+    static constexpr int kQuitSynchronizationWaitMs = 60000;
 
     static Controller_& instance();
     explicit Controller_(const Services& services = Services(),
@@ -92,6 +97,9 @@ public:
     void applyStateMachineSettings(const data::Settings& settings);
     bool initialize(Application& application);
     bool showConfigurationWizard();
+    // The first-run wizard started from the desk-error prompt: one that succeeds with the desk
+    // connected ends the way the desk-error wizard's success does, never back in the error.
+    bool showConfigurationWizardForDeskError();
 
     // Dialogs.
     void showDialogWarning();
@@ -111,6 +119,11 @@ public:
     dialog::Warning* dialogWarning() const { return m_dialogWarning; }
     dialog::Taking* dialogTaking() const { return m_dialogTaking; }
     dialog::Background* background() const { return m_background; }
+    dialog::WrongPosition* dialogWrongPosition() const { return m_dialogWrongPosition; }
+    dialog::DeskError* dialogDeskError() const { return m_dialogDeskError; }
+    dialog::DeskAutoAdjustNotice* dialogDeskAutoAdjustNotice() const { return m_dialogDeskAutoAdjustNotice; }
+    // Null before the start, and after the panel was closed for good.
+    dialog::StatusPanel* statusPanel() const;
     void suspendDeskTracking();
     void resumeDeskTracking();
     void checkDeskPosition();
@@ -131,6 +144,8 @@ public:
     desk::Controller_& deskController() const { return *m_desk; }
     // The command a restart starts; the program's own executable by default.
     void setRestartProgram(const QString& program) { m_restartProgram = program; }
+    // How long Exit waits for the last server synchronisation.
+    void setQuitSynchronizationWait(int milliseconds) { m_quitSynchronizationWaitMs = milliseconds; }
 
 public slots:
     void onApplicationMessageReceived(const ushort message);
@@ -187,6 +202,10 @@ private:
     void switchTo(ushort state);
     void switchToDeskPosture(ushort otherwise);
     void setStandbyAction(bool onStandby);
+    void updateStatusPanel();
+    void closeStatusPanel();
+    bool runConfigurationWizard();
+    void endDeskConfiguration();
     state::postura::MachineInterface& machine() const { return *m_machine; }
     desk::Controller_& desk() const { return *m_desk; }
 
@@ -203,6 +222,11 @@ private:
     dialog::Warning* m_dialogWarning = nullptr;
     dialog::Taking* m_dialogTaking = nullptr;
     dialog::Background* m_background = nullptr;
+    dialog::WrongPosition* m_dialogWrongPosition = nullptr;
+    dialog::DeskError* m_dialogDeskError = nullptr;
+    dialog::DeskAutoAdjustNotice* m_dialogDeskAutoAdjustNotice = nullptr;
+    // The panel deletes itself when it is closed from outside the controller.
+    QPointer<dialog::StatusPanel> m_statusPanel;
     QTimer* m_monitorOnlyDeskTracker;
     QTimer* m_takeOverTimer;
     int m_takeOverAttempts = 0;
@@ -216,6 +240,7 @@ private:
     QDateTime m_standbyEnd;
     std::function<QString()> m_installedLocation;
     QString m_restartProgram;
+    int m_quitSynchronizationWaitMs = kQuitSynchronizationWaitMs;
 };
 
 } // namespace gui

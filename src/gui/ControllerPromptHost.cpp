@@ -66,7 +66,7 @@ bool ControllerPromptHost::showDeskErrorWizard()
 
 bool ControllerPromptHost::showConfigurationWizardForDeskError()
 {
-    return m_controller.showConfigurationWizard();
+    return m_controller.showConfigurationWizardForDeskError();
 }
 
 } // namespace gui

@@ -12,6 +12,7 @@
 #include "gui/Actions.h"
 #include "gui/ControllerLog.h"
 #include "gui/MessageBox.h"
+#include "gui/dialog/StatusPanel.h"
 #include "state/postura/MachineInterface.h"
 #include "state/postura/Types.h"
 
@@ -37,9 +38,9 @@ void Controller_::onSynchronized()
         applyDeskSettings(settings);
         if (m_seams->isMainWindowVisible())
             m_seams->reloadMainWindow();
-        if (m_seams->hasStatusPanel() && monitorOnly) {
+        if (m_statusPanel && monitorOnly) {
             hideDialogs();
-            m_seams->hideStatusPanel();
+            m_statusPanel->hide();
             hideAction(ActionDisplayStatusPanel);
         }
         updateActions();
@@ -93,15 +94,15 @@ void Controller_::onVantorSynchronizing()
 
 void Controller_::onVantorAuthenticating()
 {
-    // The browser step belongs to the server client, which is not part of this build yet; the
-    // question is asked already so that a cancel reaches it.
     const QMessageBox::StandardButton answer = MessageBox::information(
         nullptr,
         tr("%1 needs to be authenticated against your Korvane account. A browser window will be opened to do "
            "this. You can close the window once complete.")
             .arg(applicationTitle()),
         QMessageBox::Ok | QMessageBox::Cancel);
-    if (answer != QMessageBox::Ok)
+    if (answer == QMessageBox::Ok)
+        m_seams->openServerAuthorizationPage();
+    else
         m_seams->cancelServerSynchronization();
 }
 

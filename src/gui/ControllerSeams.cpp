@@ -1,6 +1,13 @@
 #include "gui/ControllerSeams.h"
 
 #include "core/Log.h"
+#include "data/SettingsDataStore.h"
+#include "gui/dialog/Survey.h"
+#include "surveys/Controller.h"
+#include "sync/ClientController.h"
+#include "sync/Controller.h"
+
+#include <QObject>
 
 namespace gui {
 
@@ -15,7 +22,7 @@ void missing(const char* what)
 
 void ControllerSeams::createMainWindows()
 {
-    missing("Main window and status panel");
+    missing("Main window");
 }
 
 bool ControllerSeams::hasMainWindow() const
@@ -38,52 +45,7 @@ void ControllerSeams::hideMainWindow() {}
 
 void ControllerSeams::reloadMainWindow() {}
 
-bool ControllerSeams::hasStatusPanel() const
-{
-    return false;
-}
-
-bool ControllerSeams::isStatusPanelVisible() const
-{
-    return false;
-}
-
-void ControllerSeams::showStatusPanel()
-{
-    missing("Status panel");
-}
-
-void ControllerSeams::hideStatusPanel() {}
-
-void ControllerSeams::updateStatusPanel() {}
-
-QWidget* ControllerSeams::statusPanel() const
-{
-    return nullptr;
-}
-
 void ControllerSeams::closeMainWindows() {}
-
-void ControllerSeams::showWrongPosition()
-{
-    missing("Wrong-position dialog");
-}
-
-void ControllerSeams::showDeskError()
-{
-    missing("Desk-error dialog");
-}
-
-int ControllerSeams::runDeskAutoAdjustNotice()
-{
-    // Without the notice the move goes ahead, as after its OK.
-    missing("Automatic-adjust notice");
-    return 1;
-}
-
-void ControllerSeams::hideOtherPrompts() {}
-
-void ControllerSeams::closeOtherPrompts() {}
 
 bool ControllerSeams::runConfigurationWizard()
 {
@@ -103,48 +65,63 @@ bool ControllerSeams::runDeskErrorWizard()
     return false;
 }
 
-void ControllerSeams::runAbout()
-{
-    missing("About box");
-}
-
 void ControllerSeams::runSurvey(const QString& id)
 {
-    Q_UNUSED(id)
-    missing("Survey dialog");
+    dialog::Survey survey(id);
+    survey.exec();
 }
 
 void ControllerSeams::connectSurveys(QObject* controller)
 {
-    Q_UNUSED(controller)
-    missing("Survey scheduler");
+    QObject::connect(&surveys::Controller_::instance(), SIGNAL(take(QString)), controller, SLOT(onSurveyTake(QString)),
+                     Qt::UniqueConnection);
 }
 
-void ControllerSeams::restoreSurveys() {}
+void ControllerSeams::restoreSurveys()
+{
+    surveys::Controller_::instance().fromByteArray(data::SettingsDataStore_::instance().surveysState());
+}
 
-void ControllerSeams::reloadSurveys() {}
+void ControllerSeams::reloadSurveys()
+{
+    surveys::Controller_::instance().load();
+}
 
 void ControllerSeams::offerSurveyAgainAt(const QDateTime& when)
 {
-    Q_UNUSED(when)
+    surveys::Controller_::instance().offerAgainAt(when);
 }
 
 void ControllerSeams::connectSynchronization(QObject* controller)
 {
-    Q_UNUSED(controller)
-    missing("Synchronisation");
+    QObject::connect(&sync::Controller_::instance(), SIGNAL(synchronized()), controller, SLOT(onSynchronized()),
+                     Qt::UniqueConnection);
+    const sync::ClientController_* client = &sync::ClientController_::instance();
+    QObject::connect(client, SIGNAL(synchronizing()), controller, SLOT(onVantorSynchronizing()), Qt::UniqueConnection);
+    QObject::connect(client, SIGNAL(authenticating()), controller, SLOT(onVantorAuthenticating()),
+                     Qt::UniqueConnection);
+    QObject::connect(client, SIGNAL(synchronized()), controller, SLOT(onVantorSynchronized()), Qt::UniqueConnection);
 }
 
 void ControllerSeams::quitAfterServerSynchronization(QObject* controller)
 {
-    Q_UNUSED(controller)
+    QObject::connect(&sync::ClientController_::instance(), SIGNAL(synchronized()), controller,
+                     SLOT(onQuitApplication()), Qt::UniqueConnection);
 }
 
 void ControllerSeams::synchronizeWithServer()
 {
-    missing("Server synchronisation");
+    sync::ClientController_::instance().synchronize();
 }
 
-void ControllerSeams::cancelServerSynchronization() {}
+void ControllerSeams::cancelServerSynchronization()
+{
+    sync::ClientController_::instance().cancel();
+}
+
+void ControllerSeams::openServerAuthorizationPage()
+{
+    sync::ClientController_::instance().openAuthorizationPage();
+}
 
 } // namespace gui

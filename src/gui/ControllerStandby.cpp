@@ -79,7 +79,7 @@ void Controller_::onStandbyResume()
         machine().setStandby(true);
         standby();
     }
-    m_seams->updateStatusPanel();
+    updateStatusPanel();
     updateActions();
     updateSystemTray();
 }
@@ -120,10 +120,11 @@ void Controller_::onQuit()
                 database->selectUserInformation(user);
         }
         if (!user.Token.isEmpty()) {
-            // The final upload goes here: start it, quit on the client's synchronized() and at the
-            // latest after a bounded wait (60 s). No server client is built in yet to send that
-            // signal, and a wait for it would never end, so the program quits at once.
-            log.debug("Quitting without a final synchronisation: there is no server client.");
+            // The last upload gets a bounded time: Exit always quits.
+            m_seams->quitAfterServerSynchronization(this);
+            QTimer::singleShot(m_quitSynchronizationWaitMs, this, SLOT(onQuitApplication()));
+            triggerAction(ActionSynchronize, true);
+            return;
         }
     }
     onQuitApplication();
@@ -164,6 +165,7 @@ void Controller_::onAboutToQuit()
     log.debug("Closing all dialogs.");
     closeDialogs();
     log.debug("Closing main and status dialogs.");
+    closeStatusPanel();
     m_seams->closeMainWindows();
     log.debug("Closing the system tray.");
     if (m_trayIcon) {

@@ -17,6 +17,7 @@
 #include "gui/MessageBox.h"
 #include "gui/Resources.h"
 #include "gui/SystemTrayIcon.h"
+#include "gui/dialog/StatusPanel.h"
 #include "recorder/Listener.h"
 #include "state/postura/MachineInterface.h"
 #include "state/postura/Types.h"
@@ -171,6 +172,16 @@ bool Controller_::checkFiles()
 bool Controller_::showConfigurationWizard()
 {
     const core::TraceScope trace(log, "showConfigurationWizard");
+    const bool result = runConfigurationWizard();
+    resumeDeskTracking();
+    if (machine().currentState() != STATE_REMOTE_DESKTOP)
+        machine().doSwitchBack();
+    return result;
+}
+
+// Runs the wizard in the configuration state with desk tracking suspended; the caller ends both.
+bool Controller_::runConfigurationWizard()
+{
     machine().doSwitchTo(STATE_DESK_CONFIGURATION);
     suspendDeskTracking();
     const bool accepted = m_seams->runConfigurationWizard();
@@ -180,9 +191,6 @@ bool Controller_::showConfigurationWizard()
         settings.setConfigurationVersion(2);
         data::setSettings(settings, false);
     }
-    resumeDeskTracking();
-    if (machine().currentState() != STATE_REMOTE_DESKTOP)
-        machine().doSwitchBack();
     return result;
 }
 
@@ -295,11 +303,14 @@ void Controller_::createDialogMain()
     if (m_seams->hasMainWindow())
         return;
     log.debug("Creating main dialog.");
-    log.debug("Creating main status panel.");
     m_seams->createMainWindows();
+    log.debug("Creating main status panel.");
+    if (!m_statusPanel)
+        m_statusPanel = new dialog::StatusPanel();
     log.debug("Building system tray and context menu.");
     delete m_contextMenu;
-    m_contextMenu = new QMenu(m_seams->statusPanel());
+    // Without a parent: the status panel it used to hang on may be deleted by a close.
+    m_contextMenu = new QMenu();
     m_contextMenu->setObjectName(QStringLiteral("contextMenu"));
     for (const ActionId id : {ActionTake, ActionStandby, ActionDisplayStatusPanel, ActionHistory, ActionSettings,
                               ActionSynchronize, ActionExit})
@@ -314,25 +325,23 @@ void Controller_::onStartComplete()
     const core::TraceScope trace(log, "onStartComplete");
     core::Environment_::instance().onTimerTimeout();
     desk().stop();
+    // With the manual desk the adjust dialog asks whether the user sits or stands (the driver's
+    // arrival opened it, or the height check below does); the answer is theirs, so neither a
+    // second check nor the last run's posture may close it.
+    const bool manual = desk().isManual();
     if (desk().isConnected()) {
         analysis::recordDeskUse(analysis::DeskEvent::StartCompleteDesk);
-        checkDeskPosition();
+        if (!manual || machine().currentState() != STATE_TAKING)
+            checkDeskPosition();
         onSynchronized();
     } else {
         analysis::recordDeskUse(analysis::DeskEvent::StartCompleteNoDesk);
         onSynchronized();
         onDeskDisconnected();
     }
-    if (desk().isConnected()) {
+    if (desk().isConnected() && !manual) {
         machine().fromByteArray(data::SettingsDataStore_::instance().stateMachineState());
-        if (desk().isManual()) {
-            if (machine().deskPosition() == DESK_POSITION_SITTING)
-                desk().moveToSittingPosition();
-            else if (machine().deskPosition() == DESK_POSITION_STANDING)
-                desk().moveToStandingPosition();
-        } else {
-            switchToDeskPosture(STATE_WRONG);
-        }
+        switchToDeskPosture(STATE_WRONG);
     }
     if (data::configuration().isSynchronizeConfigured())
         triggerAction(ActionSynchronize, true);

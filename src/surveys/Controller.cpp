@@ -136,16 +136,6 @@ void Controller_::offerAgainAt(const QDateTime& time)
     m_prompting = false;
 }
 
-bool Controller_::isActive() const
-{
-    return m_timer->isActive();
-}
-
-int Controller_::interval() const
-{
-    return m_timer->interval();
-}
-
 void Controller_::onTimerTimeout()
 {
     const core::TraceScope trace(log, "onTimerTimeout");

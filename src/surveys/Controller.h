@@ -6,8 +6,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
-
-class QTimer;
+#include <QTimer>
 
 namespace surveys {
 
@@ -41,8 +40,8 @@ public:
     // Puts the offered survey off until the given time and ends the offer.
     void offerAgainAt(const QDateTime& time);
 
-    bool isActive() const;
-    int interval() const;
+    bool isActive() const { return m_timer->isActive(); }
+    int interval() const { return m_timer->interval(); }
 
 signals:
     void take(const QString& id);

@@ -9,7 +9,7 @@
 #include "data/ConfigurationDataStore.h"
 #include "data/Database.h"
 #include "data/SettingsDataStore.h"
-#include "platform/browser/Browser.h"
+#include "platform/desktop/Desktop.h"
 #include "sync/Requests.h"
 #include "sync/WebApi.h"
 
@@ -126,7 +126,7 @@ bool ClientController_::openAuthorizationPage()
 {
     if (m_state != SYNC_RUNNING || m_token.isEmpty() || !data::configuration().isSynchronizeConfigured())
         return false;
-    const bool opened = platform::browser().open(authorizationUrl());
+    const bool opened = platform::Desktop::instance().openUrl(authorizationUrl());
     if (!opened)
         log.error("The authorisation page could not be opened in the browser.");
     return opened;
@@ -192,6 +192,17 @@ bool ClientController_::request(const char* name, const QJsonObject& body, QJson
     return m_status == 0;
 }
 
+bool ClientController_::send(const char* name, const QJsonObject& body, QJsonObject& answer)
+{
+    if (request(name, body, answer))
+        return true;
+    if (!cancelledDuringRequest()) {
+        emit progress(m_message);
+        next(this, SLOT(onSynchronizeError()));
+    }
+    return false;
+}
+
 bool ClientController_::cancelledDuringRequest()
 {
     // The user may cancel while a request waits in its nested loop.
@@ -224,14 +235,9 @@ void ClientController_::onAuthenticate()
     log.system("Requesting user authentication.");
     emit progress(tr("Requesting client authentication..."));
     QJsonObject answer;
-    const bool ok = request("authenticateClient", request::authenticateClient(), answer);
-    if (cancelledDuringRequest())
+    const bool ok = send("authenticateClient", request::authenticateClient(), answer);
+    if (!ok || cancelledDuringRequest())
         return;
-    if (!ok) {
-        emit progress(m_message);
-        next(this, SLOT(onSynchronizeError()));
-        return;
-    }
     const QJsonObject data = request::data(answer);
     const int severity = request::severity(answer);
     if (severity != SEVERITY_OK) {
@@ -259,14 +265,9 @@ void ClientController_::onWaitForAuthenticate()
     log.debug("Waiting for user authentication.");
     emit progress(tr("Pending client authentication..."));
     QJsonObject answer;
-    const bool ok = request("authenticationCheck", request::authenticationCheck(m_token, userId()), answer);
-    if (cancelledDuringRequest())
+    const bool ok = send("authenticationCheck", request::authenticationCheck(m_token, userId()), answer);
+    if (!ok || cancelledDuringRequest())
         return;
-    if (!ok) {
-        emit progress(m_message);
-        next(this, SLOT(onSynchronizeError()));
-        return;
-    }
     const QJsonObject data = request::data(answer);
     if (request::isActivated(data)) {
         log.system("User authentication request successful.");
@@ -337,16 +338,11 @@ void ClientController_::onHandshake()
         return;
     }
     QJsonObject answer;
-    const bool ok = request(
+    const bool ok = send(
         "Hello", request::hello(m_token, userId(), QString::fromLatin1(core::kVersion), core::Clock::currentDateTime()),
         answer);
-    if (cancelledDuringRequest())
+    if (!ok || cancelledDuringRequest())
         return;
-    if (!ok) {
-        emit progress(m_message);
-        next(this, SLOT(onSynchronizeError()));
-        return;
-    }
     const int severity = request::severity(answer);
     const QJsonObject data = request::data(answer);
     if (severity == SEVERITY_REAUTHENTICATE) {
@@ -388,17 +384,12 @@ void ClientController_::onSendData()
     }
     DailyData day = m_days.back();
     QJsonObject answer;
-    const bool ok = request(
+    const bool ok = send(
         "dataSend",
         request::dataSend(m_token, userId(), QString::fromLatin1(core::kVersion), core::Clock::currentDateTime(), day),
         answer);
-    if (!ok) {
-        if (cancelledDuringRequest())
-            return;
-        emit progress(m_message);
-        next(this, SLOT(onSynchronizeError()));
+    if (!ok)
         return;
-    }
     const int severity = request::severity(answer);
     if (severity != SEVERITY_OK) {
         if (cancelledDuringRequest())

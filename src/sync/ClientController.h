@@ -88,6 +88,9 @@ private:
     bool isCancelling();
     // Sends one request; false on failure. Status and message then describe it.
     bool request(const char* name, const QJsonObject& body, QJsonObject& answer);
+    // The same, ending the run on failure (or cancelling it when the user cancelled meanwhile);
+    // false when the step ends here.
+    bool send(const char* name, const QJsonObject& body, QJsonObject& answer);
     bool cancelledDuringRequest();
     void failWith(int status, const QString& message);
     void restart();

@@ -88,16 +88,6 @@ void Controller_::initialize()
         onTimerTimeout();
 }
 
-bool Controller_::isActive() const
-{
-    return m_timer->isActive();
-}
-
-int Controller_::interval() const
-{
-    return m_timer->interval();
-}
-
 void Controller_::onTimerTimeout()
 {
     const core::TraceScope trace(log, "onTimerTimeout");

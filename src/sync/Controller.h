@@ -1,8 +1,7 @@
 #pragma once
 
 #include <QObject>
-
-class QTimer;
+#include <QTimer>
 
 namespace sync {
 
@@ -22,8 +21,8 @@ public:
 
     // One pass at once when anything is to be synchronised; otherwise no pass ever runs.
     void initialize();
-    bool isActive() const;
-    int interval() const;
+    bool isActive() const { return m_timer->isActive(); }
+    int interval() const { return m_timer->interval(); }
     int passCount() const { return m_passCount; }
 
 signals:

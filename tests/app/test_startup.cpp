@@ -1,8 +1,11 @@
 #include "support/ProgramHome.h"
 #include "support/TestMain.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <csignal>
 
@@ -11,12 +14,37 @@ class TestStartup : public QObject
     Q_OBJECT
 
 private slots:
+    void startsLogsAndEndsInOrderOnSigterm_data()
+    {
+        QTest::addColumn<QString>("level");
+        QTest::newRow("SYSTEM") << "SYSTEM";
+        // Services stopped by static destructors log at trace level.
+        QTest::newRow("TRACE") << "TRACE";
+    }
+
     void startsLogsAndEndsInOrderOnSigterm()
     {
+        QFETCH(QString, level);
         const support::ProgramHome home;
+        // The log configuration lies beside the executable: a copy of the program's folder with its own.
+        QTemporaryDir folder;
+        QString executable = QStringLiteral(POSTURA_EXECUTABLE);
+        if (level != QLatin1String("SYSTEM")) {
+            const QDir bin = QFileInfo(executable).dir();
+            for (const QString& name : bin.entryList(QDir::Files))
+                QVERIFY(QFile::copy(bin.filePath(name), folder.filePath(name)));
+            executable = folder.filePath(QFileInfo(executable).fileName());
+            QFile configuration(folder.filePath(QStringLiteral("ptalog.xml")));
+            QVERIFY(configuration.open(QIODevice::ReadOnly));
+            const QByteArray text =
+                configuration.readAll().replace("level=\"SYSTEM\"", "level=\"" + level.toLatin1() + '"');
+            configuration.close();
+            QVERIFY(configuration.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            configuration.write(text);
+        }
         QProcess program;
         program.setProcessEnvironment(home.environment());
-        program.setProgram(QStringLiteral(POSTURA_EXECUTABLE));
+        program.setProgram(executable);
         program.start();
         QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
 
@@ -35,8 +63,8 @@ private slots:
             const auto match = systemLine.match(line);
             messages << (match.hasMatch() ? match.captured(1) : line);
         }
-        QCOMPARE(messages.first(),
-                 QStringLiteral("Application startup. Version %1.").arg(QStringLiteral(POSTURA_VERSION)));
+        QVERIFY(
+            messages.contains(QStringLiteral("Application startup. Version %1.").arg(QStringLiteral(POSTURA_VERSION))));
         const QStringList facts = {QStringLiteral("user="),    QStringLiteral("bin="),      QStringLiteral("config="),
                                    QStringLiteral("presets="), QStringLiteral("settings="), QStringLiteral("system="),
                                    QStringLiteral("screen="),  QStringLiteral("language=")};
@@ -50,6 +78,45 @@ private slots:
         QVERIFY(messages.indexOf(QRegularExpression(QStringLiteral("^screen=\\d+x\\d+, 1 screen\\(s\\)$"))) > 0);
         QCOMPARE(messages.at(messages.size() - 2), QStringLiteral("Application shutdown."));
         QCOMPARE(messages.last(), QString());
+    }
+
+    // Qt would abort inside the application object; the program says why and ends by itself.
+    void withoutADisplayOneLineAndAnExitCode_data()
+    {
+        QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM, empty: unset
+        QTest::addColumn<QString>("display");  // DISPLAY, empty: unset
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no DISPLAY") << QString() << QString() << "no graphical display (DISPLAY is not set)";
+        QTest::newRow("unreachable DISPLAY") << QString() << ":4711"
+                                             << "the graphical display :4711 cannot be reached";
+        QTest::newRow("xcb asked for") << "xcb" << QString() << "no graphical display (DISPLAY is not set)";
+        QTest::newRow("Wayland without its socket")
+            << "wayland" << QString() << "no Wayland display (%1/wayland-0 does not exist)";
+    }
+
+    void withoutADisplayOneLineAndAnExitCode()
+    {
+        QFETCH(QString, platform);
+        QFETCH(QString, display);
+        QFETCH(QString, reason);
+        const support::ProgramHome home;
+        QProcessEnvironment environment = home.environment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(QLatin1String(name));
+        if (!platform.isEmpty())
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        if (!display.isEmpty())
+            environment.insert(QStringLiteral("DISPLAY"), display);
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 2);
+        QCOMPARE(
+            QString::fromLocal8Bit(program.readAllStandardError()),
+            QStringLiteral("postura: %1; it runs only in a graphical desktop session.\n").arg(reason.arg(home.path())));
+        QVERIFY(program.readAllStandardOutput().isEmpty());
     }
 };
 

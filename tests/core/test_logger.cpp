@@ -172,6 +172,23 @@ private slots:
         QCOMPARE(messages(), QStringList({QStringLiteral("core: Application shutdown."), QString()}));
     }
 
+    // Once closed, what still runs (static destructors) is not written after the last line.
+    void closeWritesAndTakesNothingMore()
+    {
+        auto logger =
+            makeLogger(QStringLiteral("<c><logging filename=\"LOG\" level=\"TRACE\"/><feature name=\"core\"/></c>"));
+        logger->log(LogLevel::System, QStringLiteral("core"), QStringLiteral("Application shutdown."));
+        logger->log(LogLevel::System, QStringLiteral("core"), QString());
+        logger->close();
+        QVERIFY(logger->isClosed());
+        QCOMPARE(messages(), QStringList({QStringLiteral("core: Application shutdown."), QString()}));
+        QVERIFY(!logger->accepts(LogLevel::Error, QLatin1String("core")));
+        logger->log(LogLevel::Trace, QStringLiteral("core"), QStringLiteral("Leaving stop."));
+        logger->log(LogLevel::Error, QStringLiteral("core"), QStringLiteral("late"));
+        logger.reset();
+        QCOMPARE(messages(), QStringList({QStringLiteral("core: Application shutdown."), QString()}));
+    }
+
     void autoclear_data()
     {
         QTest::addColumn<QString>("value");

@@ -1,5 +1,6 @@
 #include "gui/widget/DeskHeightAdjuster.h"
 #include "gui/widget/RadioButtonOptions.h"
+#include "gui/widget/SettingsPresets.h"
 #include "gui/wizard/Configuration.h"
 #include "gui/wizard/Types.h"
 #include "gui/wizard/configuration/CalibrateDesk.h"
@@ -13,6 +14,7 @@
 #include "gui/wizard/configuration/DeskAutoAdjustWarning.h"
 #include "gui/wizard/configuration/Hotkey.h"
 #include "gui/wizard/configuration/HotkeyOptions.h"
+#include "gui/wizard/configuration/SettingsPresets.h"
 #include "gui/wizard/configuration/SittingPosition.h"
 #include "gui/wizard/configuration/StandingPosition.h"
 #include "support/TestMain.h"
@@ -84,6 +86,9 @@ void answer(QWizard& wizard, wizardtest::Rig& rig, int id, const QString& value)
         break;
     case PAGE_HOTKEY:
         wizardtest::page<Hotkey>(wizard, id)->resetButton()->click();
+        break;
+    case PAGE_SETTINGS_PRESETS:
+        wizardtest::page<SettingsPresets>(wizard, id)->editor()->findChild<QComboBox*>()->setCurrentIndex(number);
         break;
     default:
         QFAIL(qPrintable(QStringLiteral("No answer for page %1").arg(id)));

@@ -24,7 +24,8 @@ enum class DeskKind
     None,
     Linak,
     Tilt,
-    Manual
+    Manual,
+    Electric // a fake desk that can do everything and counts the commands it gets
 };
 
 // The fields the wizards read or write, by their settings-file names.
@@ -98,7 +99,7 @@ public:
         : m_kind(kind)
     {
         dialogtest::installation();
-        desk::Controller_& desk = desk::Controller_::instance();
+        desk::Controller_& desk = host.deskController;
         desk.setConnectionSignalDelay(0);
         desk.setHeightOffset(0);
         switch (kind) {
@@ -116,6 +117,13 @@ public:
         case DeskKind::Tilt:
             tilt = std::make_shared<support::analysis::FakeDeskDriver>(
                 desk::DriverType::PhidgetsSpatial, desk::driver::SensesPosition | desk::driver::ShowsPosition);
+            desk.addDriver(tilt->type(), tilt);
+            desk.setDriver(tilt, QString());
+            moveDesk(height);
+            break;
+        case DeskKind::Electric:
+            tilt = std::make_shared<support::analysis::FakeDeskDriver>(desk::DriverType::Linak, 31);
+            desk.addDriver(tilt->type(), tilt);
             desk.setDriver(tilt, QString());
             moveDesk(height);
             break;
@@ -130,7 +138,7 @@ public:
     }
     ~Rig()
     {
-        desk::Controller_::instance().setDriver(nullptr, QString());
+        host.deskController.setDriver(nullptr, QString());
         QCoreApplication::processEvents();
     }
 
@@ -147,12 +155,12 @@ public:
     }
     void unplug()
     {
-        desk::Controller_::instance().setDriver(nullptr, QString());
+        host.deskController.setDriver(nullptr, QString());
         QCoreApplication::processEvents();
     }
     void plug()
     {
-        desk::Controller_& desk = desk::Controller_::instance();
+        desk::Controller_& desk = host.deskController;
         if (linak)
             desk.setDriver(linak, QStringLiteral("/dev/hidraw5"));
         else if (tilt)
@@ -167,6 +175,7 @@ public:
     std::shared_ptr<support::desk::SimulatedHidBus> bus = std::make_shared<support::desk::SimulatedHidBus>();
     std::shared_ptr<support::desk::SimulatedCable> cable = std::make_shared<support::desk::SimulatedCable>();
     std::shared_ptr<desk::driver::Linak> linak;
+    // The tilt sensor or the fake electric desk.
     std::shared_ptr<support::analysis::FakeDeskDriver> tilt;
     std::shared_ptr<desk::driver::Manual> manual = std::make_shared<desk::driver::Manual>();
     dialogtest::Host host;

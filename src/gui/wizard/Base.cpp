@@ -6,6 +6,7 @@
 #include "desk/Controller.h"
 #include "gui/Application.h"
 #include "gui/Resources.h"
+#include "gui/wizard/Conditions.h"
 #include "gui/wizard/Types.h"
 
 #include <QFontMetrics>
@@ -50,7 +51,7 @@ Base::Base(int type, QWidget* parent)
     setOption(QWizard::NoBackButtonOnStartPage, true);
 
     connect(&core::Environment_::instance(), SIGNAL(desktopRemote()), this, SLOT(onDesktopRemote()));
-    desk::Controller_::instance().connectToDriverChanged(this, SLOT(onDeskDriverChanged()));
+    deskController().connectToDriverChanged(this, SLOT(onDeskDriverChanged()));
 
     data::Settings settings = data::settings();
     settings.setConfigurationConnectedDesk(settings.ConnectedDesk);
@@ -103,7 +104,7 @@ void Base::onDesktopRemote()
 
 void Base::onDeskDriverChanged()
 {
-    if (m_type != WIZARD_CONFIGURATION && desk::Controller_::instance().isManual())
+    if (m_type != WIZARD_CONFIGURATION && deskController().isManual())
         close();
 }
 

@@ -4,18 +4,24 @@
 #include "data/ConfigurationDataStore.h"
 #include "data/SettingsDataStore.h"
 #include "desk/Controller.h"
+#include "gui/dialog/PromptHost.h"
 
 namespace gui::wizard {
 
+desk::Controller_& deskController()
+{
+    return dialog::promptHost().desk();
+}
+
 bool isDeskConnected()
 {
-    const desk::Controller_& desk = desk::Controller_::instance();
+    const desk::Controller_& desk = deskController();
     return desk.isConnected() && !desk.isManual();
 }
 
 bool deskHasCapability(int mask)
 {
-    return desk::Controller_::instance().hasCapability(mask);
+    return deskController().hasCapability(mask);
 }
 
 bool isMonitorOnly()

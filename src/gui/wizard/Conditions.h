@@ -2,7 +2,14 @@
 
 #include <QString>
 
+namespace desk {
+class Controller_;
+}
+
 namespace gui::wizard {
+
+// The desk the wizards show and move: the one the controller around them drives.
+desk::Controller_& deskController();
 
 // A usable electric desk: a driver is connected and it is not the manual one.
 bool isDeskConnected();

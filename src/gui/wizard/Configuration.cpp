@@ -75,7 +75,7 @@ Configuration::Configuration(QWidget* parent)
     setPage(PAGE_COMPLETE, new Complete(this));
 
     connect(this, &QWizard::helpRequested, this, &Configuration::onHelpRequested);
-    desk::Controller_::instance().stop();
+    deskController().stop();
 }
 
 void Configuration::onHelpRequested()

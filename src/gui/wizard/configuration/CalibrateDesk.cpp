@@ -22,7 +22,7 @@ namespace {
 // The raw position to calibrate against; no reading (-1) counts as the desk's zero.
 int rawPosition()
 {
-    return qMax(desk::Controller_::instance().position(), 0);
+    return qMax(deskController().position(), 0);
 }
 } // namespace
 
@@ -106,7 +106,7 @@ bool CalibrateDesk::validatePage()
         return false;
     }
     settings.setDeskBaseHeight(unsigned(offset));
-    desk::Controller_::instance().setHeightOffset(int(settings.DeskBaseHeight));
+    deskController().setHeightOffset(int(settings.DeskBaseHeight));
     if (isWizard(WIZARD_CALIBRATE_DESK))
         analysis::recordSettingChanges(settings, false);
     data::setSettings(settings, false);

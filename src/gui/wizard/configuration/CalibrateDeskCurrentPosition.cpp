@@ -3,6 +3,7 @@
 #include "data/SettingsDataStore.h"
 #include "desk/Controller.h"
 #include "gui/Resources.h"
+#include "gui/wizard/Conditions.h"
 #include "gui/wizard/Types.h"
 
 #include <QHBoxLayout>
@@ -14,7 +15,7 @@ namespace gui::wizard::configuration {
 
 int displayedDeskHeight()
 {
-    const desk::Controller_& desk = desk::Controller_::instance();
+    const desk::Controller_& desk = deskController();
     return int(data::settings().DisplayUnitDesk != 0 ? desk.heightInInches() : desk.heightInCentimetres());
 }
 
@@ -58,7 +59,7 @@ void CalibrateDeskCurrentPosition::initializePage()
 
 bool CalibrateDeskCurrentPosition::validatePage()
 {
-    setField(deskField(), desk::Controller_::instance().position());
+    setField(deskField(), deskController().position());
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "desk/Controller.h"
 #include "gui/Resources.h"
 #include "gui/widget/PushButton.h"
+#include "gui/wizard/Conditions.h"
 #include "gui/wizard/Types.h"
 #include "gui/wizard/configuration/CalibrateDeskCurrentPosition.h"
 
@@ -61,7 +62,7 @@ CalibrateDeskOtherPosition::CalibrateDeskOtherPosition(QWidget* parent)
     bottom->addWidget(picture);
     layout->addLayout(bottom);
 
-    desk::Controller_& desk = desk::Controller_::instance();
+    desk::Controller_& desk = deskController();
     desk.stop();
     m_display->setValue(displayedDeskHeight());
     m_moveTimer->setInterval(moveInterval);
@@ -111,7 +112,7 @@ void CalibrateDeskOtherPosition::stopMove()
     if (m_direction == DirectionNone)
         return;
     m_direction = DirectionNone;
-    desk::Controller_::instance().stop();
+    deskController().stop();
 }
 
 void CalibrateDeskOtherPosition::onButtonUpPressed()
@@ -138,7 +139,7 @@ void CalibrateDeskOtherPosition::onTimerMoveTimeout()
         stopMove();
         return;
     }
-    desk::Controller_& desk = desk::Controller_::instance();
+    desk::Controller_& desk = deskController();
     if (m_direction == DirectionUp)
         desk.moveUp();
     else
@@ -192,7 +193,7 @@ void CalibrateDeskOtherPosition::showEvent(QShowEvent* event)
 bool CalibrateDeskOtherPosition::hasMoved() const
 {
     const int first = field(CalibrateDeskCurrentPosition::deskField()).toInt();
-    const int now = desk::Controller_::instance().position();
+    const int now = deskController().position();
     return now >= 0 && std::abs(first - now) > minimumMove;
 }
 
@@ -231,7 +232,7 @@ bool CalibrateDeskOtherPosition::validatePage()
     const int d1 = firstDisplay * 100;
     const int r1 = field(CalibrateDeskCurrentPosition::deskField()).toInt();
     const int d2 = m_display->value() * 100;
-    const int r2 = desk::Controller_::instance().position();
+    const int r2 = deskController().position();
     // A display in centimetres moves one per 100 raw units, so both distances agree; in inches
     // it moves one per 254.
     const int mismatch = std::abs(std::abs(r1 - r2) - std::abs(d1 - d2));
@@ -251,7 +252,7 @@ bool CalibrateDeskOtherPosition::validatePage()
             core::centimetresToInches((settings.DeskBaseHeight + settings.StandingPosition) / 100));
     }
     // The new offset applies at once, not only at the next start.
-    desk::Controller_::instance().setHeightOffset(int(settings.DeskBaseHeight));
+    deskController().setHeightOffset(int(settings.DeskBaseHeight));
     if (isWizard(WIZARD_CALIBRATE_DESK))
         analysis::recordSettingChanges(settings, false);
     data::setSettings(settings, false);

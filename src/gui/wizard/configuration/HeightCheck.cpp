@@ -10,7 +10,7 @@ namespace gui::wizard::configuration {
 
 int readableDeskPosition(QWidget* parent)
 {
-    const int position = desk::Controller_::instance().position();
+    const int position = deskController().position();
     if (isDeskConnected() && position > 0)
         return position;
     MessageBox::warning(parent, QCoreApplication::translate("gui::wizard::configuration::HeightCheck",

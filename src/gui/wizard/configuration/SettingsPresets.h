@@ -2,6 +2,10 @@
 
 #include "gui/wizard/PageBase.h"
 
+namespace gui::widget {
+class SettingsPresets;
+}
+
 namespace gui::wizard::configuration {
 
 // The sitting and standing durations to start with.
@@ -14,6 +18,10 @@ public:
 
     bool validatePage() override;
     int nextId() const override;
+    widget::SettingsPresets* editor() const { return m_editor; }
+
+private:
+    widget::SettingsPresets* m_editor;
 };
 
 } // namespace gui::wizard::configuration

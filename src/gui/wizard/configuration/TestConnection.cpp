@@ -38,7 +38,7 @@ TestConnection::TestConnection(QWidget* parent)
     m_statusText->hide();
     m_help->hide();
 
-    desk::Controller_& desk = desk::Controller_::instance();
+    desk::Controller_& desk = deskController();
     desk.connectToConnected(this, SLOT(onDeskConnected()));
     desk.connectToDisconnected(this, SLOT(onDeskDisconnected()));
     updateStatus(isDeskConnected());
