@@ -106,6 +106,9 @@ struct Saver
 
 // Writes what was set and reports a failure; QSettings itself stays silent about it. Its status
 // keeps the first error met, so a file that was unreadable when read reports that, not the write.
+const QString kLegacyTimeGoalKey = QStringLiteral("Settings/PosturaTimeGoal");
+const QString kLegacyPercentageGoalKey = QStringLiteral("Settings/StandPercentageGoal");
+
 bool syncFile(QSettings& ini)
 {
     ini.sync();
@@ -172,6 +175,8 @@ void SettingsDataStore_::setSettings(const Settings& settings, bool immediate)
 void SettingsDataStore_::load()
 {
     log.debug("Loading settings.");
+    // What the file holds now decides; the goals of a file read again are taken again.
+    m_legacyGoalsTaken = false;
     const bool keptAside = setUnreadableFileAside();
     QSettings ini(m_filePath, QSettings::IniFormat);
 
@@ -246,7 +251,12 @@ void SettingsDataStore_::save()
     log.debug("Saving settings.");
     QSettings ini(m_filePath, QSettings::IniFormat);
     visitKeys(m_settings, Saver{ini});
-    syncFile(ini);
+    if (m_dropLegacyGoals) {
+        ini.remove(kLegacyTimeGoalKey);
+        ini.remove(kLegacyPercentageGoalKey);
+    }
+    if (syncFile(ini))
+        m_dropLegacyGoals = false;
 }
 
 QByteArray SettingsDataStore_::readBytes(const QString& key) const
@@ -292,16 +302,15 @@ void SettingsDataStore_::setSurveysState(const QByteArray& bytes) const
     writeBytes(QStringLiteral("State/Surveys"), bytes);
 }
 
-QByteArray SettingsDataStore_::takeLegacyGoals() const
+QByteArray SettingsDataStore_::takeLegacyGoals()
 {
-    QSettings ini(m_filePath, QSettings::IniFormat);
-    const QString timeKey = QStringLiteral("Settings/PosturaTimeGoal");
-    const QString percentageKey = QStringLiteral("Settings/StandPercentageGoal");
-    const unsigned int time = core::iniText(ini, timeKey).toUInt();
-    const unsigned int percentage = core::iniText(ini, percentageKey).toUInt();
-    ini.remove(timeKey);
-    ini.remove(percentageKey);
-    syncFile(ini);
+    if (m_legacyGoalsTaken)
+        return QByteArray();
+    const QSettings ini(m_filePath, QSettings::IniFormat);
+    const unsigned int time = core::iniText(ini, kLegacyTimeGoalKey).toUInt();
+    const unsigned int percentage = core::iniText(ini, kLegacyPercentageGoalKey).toUInt();
+    m_legacyGoalsTaken = true;
+    m_dropLegacyGoals = ini.contains(kLegacyTimeGoalKey) || ini.contains(kLegacyPercentageGoalKey);
     if (time == 0 || percentage == 0)
         return QByteArray();
     return QStringLiteral("%1,%2").arg(std::min(time - 1, 11U)).arg(std::min(percentage - 1, 17U)).toLatin1();

@@ -34,8 +34,10 @@ public:
     void setStateMachineState(const QByteArray& bytes) const;
     QByteArray surveysState() const;
     void setSurveysState(const QByteArray& bytes) const;
-    // The goal pair an older version stored ("hours,percent" as indexes), once; the keys are removed.
-    QByteArray takeLegacyGoals() const;
+    // The goal pair an older version stored ("hours,percent" as indexes), once per load. The keys are
+    // removed by the next save of the record, so the goals converted from them are never lost
+    // between two writes.
+    QByteArray takeLegacyGoals();
 
 protected:
     void load() override;
@@ -55,6 +57,8 @@ private:
     const QString m_filePath;
     const QString m_dataFolder;
     Settings m_settings;
+    bool m_legacyGoalsTaken = false;
+    bool m_dropLegacyGoals = false;
 };
 
 Settings settings(bool force = false);

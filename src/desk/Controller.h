@@ -58,6 +58,9 @@ public:
     // Presets (in the loaded driver's unit) and the heights the desk's own panel shows for them.
     int sittingPosition() const { return m_sittingPosition; }
     int standingPosition() const { return m_standingPosition; }
+    // Halfway between the presets; a height above it is nearer standing, the midpoint itself sitting.
+    int midpointPosition() const { return m_sittingPosition + (m_standingPosition - m_sittingPosition) / 2; }
+    bool isNearerStandingPosition() const { return position() > midpointPosition(); }
     void setSittingPosition(int position);
     void setStandingPosition(int position);
     int sittingPositionDisplay() const { return m_sittingPositionDisplay; }

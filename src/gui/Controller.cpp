@@ -132,6 +132,7 @@ void Controller_::loadSettings(data::Settings& settings)
     if (!configuration.AllowDeskAutoAdjust)
         settings.setDeskAutoAdjust(configuration.DeskAutoAdjust);
 
+    bool convertedGoals = false;
     if (!settings.hasDeskControllerId() || configuration.SettingsLocked) {
         settings.setDeskControllerId(1);
         settings.setConnectedDesk(configuration.ConnectedDesk);
@@ -159,13 +160,15 @@ void Controller_::loadSettings(data::Settings& settings)
                 const double standing = percent / 100.0 * 120.0 / changes;
                 settings.setSittingDuration(static_cast<unsigned int>(sitting));
                 settings.setStandingDuration(static_cast<unsigned int>(standing));
+                convertedGoals = true;
             } else {
                 log.error("The earlier version's goals \"%1\" cannot be read; they are dropped.",
                           QString::fromLatin1(goals));
             }
         }
     }
-    data::setSettings(settings, false);
+    // Converted goals are stored at once: the old keys go with this same write.
+    data::setSettings(settings, convertedGoals);
 }
 
 void Controller_::applyDeskSettings(const data::Settings& settings)

@@ -136,9 +136,8 @@ void Controller_::onStateChanged()
         switch (machine().currentState()) {
         case STATE_WRONG:
             if (!onStandby) {
-                const int sitting = desk().sittingPosition();
-                const int middle = sitting + (desk().standingPosition() - sitting) / 2;
-                machine().setDeskPosition(desk().position() > middle ? DESK_POSITION_STANDING : DESK_POSITION_SITTING);
+                machine().setDeskPosition(desk().isNearerStandingPosition() ? DESK_POSITION_STANDING
+                                                                            : DESK_POSITION_SITTING);
                 if (desk().isManual())
                     switchTo(STATE_TAKING);
                 else

@@ -375,7 +375,7 @@ private slots:
         QCOMPARE(ini.allKeys(), (QStringList{"DialogMain/geometry", "Settings/SittingDuration", "Settings/UserId"}));
     }
 
-    void legacyGoalsAreTakenOnce_data()
+    void legacyGoalsAreTakenOnceAndDroppedWithTheNextSave_data()
     {
         QTest::addColumn<QByteArray>("keys");
         QTest::addColumn<QByteArray>("goals");
@@ -386,7 +386,7 @@ private slots:
         QTest::newRow("zero") << QByteArray("PosturaTimeGoal=0\nStandPercentageGoal=5\n") << QByteArray();
     }
 
-    void legacyGoalsAreTakenOnce()
+    void legacyGoalsAreTakenOnceAndDroppedWithTheNextSave()
     {
         QFETCH(QByteArray, keys);
         QFETCH(QByteArray, goals);
@@ -394,8 +394,13 @@ private slots:
         SettingsDataStore_ store(m_path);
         QCOMPARE(store.takeLegacyGoals(), goals);
         QCOMPARE(store.takeLegacyGoals(), QByteArray());
+        // Until the converted goals are saved the old ones stay in the file.
+        QVERIFY(QSettings(m_path, QSettings::IniFormat).contains(QStringLiteral("Settings/PosturaTimeGoal")));
+        store.setSettings(store.settings(false), true);
         const QSettings ini(m_path, QSettings::IniFormat);
-        QCOMPARE(ini.allKeys(), QStringList{"Settings/SittingDuration"});
+        QVERIFY(!ini.contains(QStringLiteral("Settings/PosturaTimeGoal")));
+        QVERIFY(!ini.contains(QStringLiteral("Settings/StandPercentageGoal")));
+        QCOMPARE(ini.value(QStringLiteral("Settings/SittingDuration")).toUInt(), 30u);
     }
 
     // A lost id must not orphan the history: the id comes back from the data folder.

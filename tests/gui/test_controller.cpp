@@ -444,6 +444,12 @@ private slots:
         QCOMPARE(loaded.SittingDuration, sitting);
         QCOMPARE(loaded.StandingDuration, standing);
         QCOMPARE(data::settings().SittingDuration, sitting);
+        // In the file already, in the same write that removed the old goals: a crash now loses nothing.
+        const QSettings file(core::Environment_::instance().settingsFilePath(), QSettings::IniFormat);
+        QVERIFY(!file.contains(QStringLiteral("Settings/PosturaTimeGoal")));
+        QVERIFY(!file.contains(QStringLiteral("Settings/StandPercentageGoal")));
+        QCOMPARE(file.value(QStringLiteral("Settings/SittingDuration")).toUInt(), sitting);
+        QCOMPARE(file.value(QStringLiteral("Settings/StandingDuration")).toUInt(), standing);
     }
 
     void reminderLevelChangeIsRecordedBeforeItIsStored()

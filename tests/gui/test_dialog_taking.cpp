@@ -196,6 +196,25 @@ private:
 private slots:
     void initTestCase() { dialogtest::installation(); }
 
+    void directionFromTheMidpoint_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("up");
+        // The controller counts the midpoint itself as sitting: from there the way is up.
+        QTest::newRow("below the midpoint") << (kSitting + kStanding) / 2 - 1 << true;
+        QTest::newRow("at the midpoint") << (kSitting + kStanding) / 2 << true;
+        QTest::newRow("above the midpoint") << (kSitting + kStanding) / 2 + 1 << false;
+    }
+    void directionFromTheMidpoint()
+    {
+        QFETCH(int, height);
+        QFETCH(bool, up);
+        Rig rig(Rig::Kind::Electric, height, STATE_WRONG);
+        rig.open(false);
+        QCOMPARE(rig.host.desk().position(), height);
+        QCOMPARE(rig.dialog->isDirectionUp(), up);
+    }
+
     void heldSpaceMovesTheDeskAndTheReleaseAtThePresetCloses()
     {
         Rig rig(Rig::Kind::Electric, kSitting, STATE_SITTING);

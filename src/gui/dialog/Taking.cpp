@@ -313,7 +313,7 @@ void Taking::loadWidgetData()
     if (manual)
         up = desk.isAtSittingPosition();
     else
-        up = desk.position() < desk.sittingPosition() + std::abs(desk.standingPosition() - desk.sittingPosition()) / 2;
+        up = !desk.isNearerStandingPosition();
     if (up)
         m_directionToggle->setOn();
     else
