@@ -1,17 +1,14 @@
 #include "gui/ControllerSeams.h"
 
 #include "core/Log.h"
-<<<<<<< HEAD
-#include "gui/wizard/Runners.h"
-=======
 #include "data/SettingsDataStore.h"
 #include "gui/dialog/Survey.h"
+#include "gui/wizard/Runners.h"
 #include "surveys/Controller.h"
 #include "sync/ClientController.h"
 #include "sync/Controller.h"
 
 #include <QObject>
->>>>>>> main
 
 namespace gui {
 
