@@ -1,6 +1,7 @@
 #include "gui/ControllerSeams.h"
 
 #include "core/Log.h"
+#include "gui/dialog/Main.h"
 
 namespace gui {
 
@@ -13,30 +14,50 @@ void missing(const char* what)
 }
 } // namespace
 
+ControllerSeams::~ControllerSeams()
+{
+    delete m_main.data();
+}
+
 void ControllerSeams::createMainWindows()
 {
-    missing("Main window and status panel");
+    if (!m_main && m_mainHost)
+        m_main = new dialog::Main(*m_mainHost);
+    missing("Status panel");
 }
 
 bool ControllerSeams::hasMainWindow() const
 {
-    return false;
+    return !m_main.isNull();
 }
 
 bool ControllerSeams::isMainWindowVisible() const
 {
-    return false;
+    return m_main && m_main->isVisible();
 }
 
 void ControllerSeams::showMainWindow(int tab)
 {
-    Q_UNUSED(tab)
-    missing("Main window");
+    if (!m_main)
+        return;
+    if (tab >= 0)
+        m_main->setCurrentTab(tab);
+    m_main->show();
+    m_main->raise();
+    m_main->activateWindow();
 }
 
-void ControllerSeams::hideMainWindow() {}
+void ControllerSeams::hideMainWindow()
+{
+    if (m_main)
+        m_main->hide();
+}
 
-void ControllerSeams::reloadMainWindow() {}
+void ControllerSeams::reloadMainWindow()
+{
+    if (m_main)
+        m_main->reload();
+}
 
 bool ControllerSeams::hasStatusPanel() const
 {
@@ -62,7 +83,12 @@ QWidget* ControllerSeams::statusPanel() const
     return nullptr;
 }
 
-void ControllerSeams::closeMainWindows() {}
+void ControllerSeams::closeMainWindows()
+{
+    // Not a close by the user: the window goes without a question and is deleted.
+    if (m_main)
+        m_main->close();
+}
 
 void ControllerSeams::showWrongPosition()
 {

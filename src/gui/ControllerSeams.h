@@ -1,12 +1,18 @@
 #pragma once
 
 #include <QDateTime>
+#include <QPointer>
 #include <QString>
 
 class QObject;
 class QWidget;
 
 namespace gui {
+
+namespace dialog {
+class Main;
+class MainHost;
+} // namespace dialog
 
 // The one place through which the controller reaches the windows, wizards and services that
 // are not part of the program yet: the main window and status panel, the wrong-position,
@@ -16,7 +22,11 @@ namespace gui {
 class ControllerSeams
 {
 public:
-    virtual ~ControllerSeams() = default;
+    // The windows go with the controller whose host they answer to.
+    virtual ~ControllerSeams();
+
+    // What the main window answers to; the controller sets itself before creating the windows.
+    void setMainHost(dialog::MainHost* host) { m_mainHost = host; }
 
     // Main window and status panel, both created hidden by createMainWindows.
     virtual void createMainWindows();
@@ -62,6 +72,10 @@ public:
     virtual void quitAfterServerSynchronization(QObject* controller);
     virtual void synchronizeWithServer();
     virtual void cancelServerSynchronization();
+
+protected:
+    dialog::MainHost* m_mainHost = nullptr;
+    QPointer<dialog::Main> m_main;
 };
 
 } // namespace gui

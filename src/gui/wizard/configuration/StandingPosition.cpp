@@ -1,6 +1,7 @@
 #include "gui/wizard/configuration/StandingPosition.h"
 
 #include "data/SettingsDataStore.h"
+#include "desk/Controller.h"
 #include "gui/MessageBox.h"
 #include "gui/widget/DeskHeightAdjuster.h"
 #include "gui/wizard/Types.h"
@@ -12,7 +13,7 @@ namespace gui::wizard::configuration {
 
 StandingPosition::StandingPosition(QWidget* parent)
     : PageBase(parent)
-    , m_adjuster(new widget::DeskHeightAdjuster(true, isWizard(WIZARD_CONFIGURATION), this))
+    , m_adjuster(new widget::DeskHeightAdjuster(desk::Controller_::instance(), true, isWizard(WIZARD_CONFIGURATION), this))
 {
     QVBoxLayout* layout = createPageLayout();
     layout->addWidget(m_adjuster);
