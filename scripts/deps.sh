@@ -8,7 +8,7 @@ qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite libqt5svg5-dev
 qttools5-dev qttools5-dev-tools
 libhidapi-dev libx11-dev libxi-dev libxtst-dev
 xvfb xauth tzdata fonts-dejavu-core libbenchmark-dev
-trayer x11-utils xdg-utils qtbase5-private-dev"
+trayer x11-utils xdg-utils qtbase5-private-dev python3 xcompmgr"
 
 missing=""
 for p in $PACKAGES; do

@@ -3,7 +3,9 @@
 #include "core/Version.h"
 #include "gui/Application.h"
 #include "gui/MessageBox.h"
+#include "platform/display/Display.h"
 
+#include <cstdio>
 #include <exception>
 
 int main(int argc, char* argv[])
@@ -12,6 +14,18 @@ int main(int argc, char* argv[])
     // stack (software rasteriser and LLVM, some 50 MB) when the first window appears.
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "none");
+    // Qt ends the process inside the application object when it cannot open the display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QString reason;
+    if (!platform::canReachDisplay(arguments, &reason)) {
+        const QString line = QCoreApplication::translate("main", "postura: %1; it runs only in a graphical desktop "
+                                                                 "session.\n")
+                                 .arg(reason);
+        std::fputs(line.toLocal8Bit().constData(), stderr);
+        return gui::Application::kNoDisplayExitCode;
+    }
     gui::Application application(argc, argv);
     QCoreApplication::setOrganizationName(QString::fromLatin1(core::kOrganizationName));
     QCoreApplication::setOrganizationDomain(QString::fromLatin1(core::kOrganizationDomain));

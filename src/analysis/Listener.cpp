@@ -32,16 +32,28 @@ public:
         : m_database(database)
     {
     }
-    ~Batch() { end(); }
+    ~Batch() { abandon(); }
 
-    void begin()
+    bool begin()
     {
         if (!m_open)
             m_open = m_database.transaction();
+        return m_open;
     }
-    void end()
+    // True when the writes since begin() are committed (or there were none).
+    bool end()
     {
-        if (m_open && !m_database.commit())
+        if (!m_open)
+            return true;
+        m_open = false;
+        if (m_database.commit())
+            return true;
+        m_database.rollback();
+        return false;
+    }
+    void abandon()
+    {
+        if (m_open)
             m_database.rollback();
         m_open = false;
     }
@@ -51,6 +63,21 @@ private:
     bool m_open = false;
 };
 
+// Clears a flag on every way out of a scope.
+class Flag
+{
+public:
+    explicit Flag(bool& flag)
+        : m_flag(flag)
+    {
+        m_flag = true;
+    }
+    ~Flag() { m_flag = false; }
+
+private:
+    bool& m_flag;
+};
+
 template <typename Handler>
 std::shared_ptr<Handler> handlerOf(const std::map<int, std::shared_ptr<handler::Base>>& handlers, event::Type type)
 {
@@ -58,14 +85,12 @@ std::shared_ptr<Handler> handlerOf(const std::map<int, std::shared_ptr<handler::
     return found == handlers.end() ? nullptr : std::dynamic_pointer_cast<Handler>(found->second);
 }
 
-// The rows a handler of the type has collected; none without such a handler.
+// Appends the rows a handler of the type has collected; none without such a handler.
 template <typename Handler, typename Row>
-QVector<Row> takeRows(const std::map<int, std::shared_ptr<handler::Base>>& handlers, event::Type type)
+void takeRowsOf(const std::map<int, std::shared_ptr<handler::Base>>& handlers, event::Type type, QVector<Row>& rows)
 {
-    QVector<Row> rows;
     if (const std::shared_ptr<Handler> handler = handlerOf<Handler>(handlers, type))
         handler->takeUsageData(rows);
-    return rows;
 }
 } // namespace
 
@@ -141,120 +166,181 @@ void Listener_::onPersistTimerTimeout()
     persist();
 }
 
-std::shared_ptr<data::Database> Listener_::openDataFile() const
+std::shared_ptr<data::Database> Listener_::openDataFile(int busyTimeoutMs) const
 {
-    if (m_dataFilePath.isEmpty())
-        return data::Database::openDataFile();
-    auto database = std::make_shared<data::Database>(m_dataFilePath);
-    database->open();
+    auto database =
+        std::make_shared<data::Database>(m_dataFilePath.isEmpty() ? data::Database::dataFilePath() : m_dataFilePath);
+    database->setBusyTimeout(busyTimeoutMs);
+    if (!database->open())
+        return nullptr;
     return database;
 }
 
 void Listener_::persist()
 {
+    // The event loop runs between the days of a recompute; a persist started from there leaves
+    // the rows to the next one.
+    if (m_persisting) {
+        log.debug("A persist is running already; the new rows wait for the next one.");
+        return;
+    }
+    const Flag persisting(m_persisting);
     log.trace("Entering persist.");
-    const std::shared_ptr<data::Database> database = openDataFile();
+    takeRows();
+    const std::shared_ptr<data::Database> database = openDataFile(kPersistBusyTimeoutMs);
+    if (!database) {
+        persistFailed(m_dataFilePath.isEmpty() ? data::Database::dataFilePath() : m_dataFilePath);
+        log.trace("Leaving persist.");
+        return;
+    }
+    bool written = false;
+    bool ok = true;
     {
         Batch batch(*database);
-        batch.begin();
-        persistUserInformation(*database);
-        const QSet<QDate> insertedDates = persistRows(*database);
-
+        QSet<QDate> insertedDates;
         QSet<QDate> lateDates;
-        const QList<QDate> dates = datesToRecompute(*database, insertedDates, lateDates);
+        QList<QDate> dates;
+        ok = batch.begin() && persistUserInformation(*database) && persistRows(*database, insertedDates) &&
+             datesToRecompute(*database, insertedDates, lateDates, dates);
         log.debug("Persisting daily usage usageData.");
-        for (const QDate& date : dates) {
-            batch.begin();
-            recompute(*database, date, lateDates.contains(date));
-            batch.end();
-            QCoreApplication::processEvents();
+        // The rows are committed with the first day's figures.
+        for (int i = 0; ok && i < dates.size(); ++i) {
+            const QDate& date = dates.at(i);
+            ok = batch.begin() && recompute(*database, date, lateDates.contains(date)) && batch.end();
+            if (!ok)
+                break;
+            if (!written) {
+                written = true;
+                m_unwritten.lateDates += lateDates;
+            }
+            m_unwritten.lateDates.remove(date);
+            if (i + 1 < dates.size())
+                QCoreApplication::processEvents();
         }
+        if (ok && !written) {
+            ok = batch.end();
+            written = ok;
+        }
+        if (!ok)
+            batch.abandon();
+    }
+    if (written) {
+        m_unwritten.computerUse.clear();
+        m_unwritten.deskUse.clear();
+        m_unwritten.settingChanges.clear();
+    }
+    if (ok && m_failing) {
+        log.debug("The usage data kept after a failed persist has been written.");
+        m_failing = false;
+    } else if (!ok) {
+        persistFailed(database->path());
     }
     database->close();
     log.trace("Leaving persist.");
 }
 
-void Listener_::persistUserInformation(data::Database& database) const
+void Listener_::persistFailed(const QString& path)
+{
+    const qsizetype rows =
+        m_unwritten.computerUse.size() + m_unwritten.deskUse.size() + m_unwritten.settingChanges.size();
+    if (m_failing) {
+        log.debug("Persisting to %1 failed again; %2 rows are kept.", path, rows);
+        return;
+    }
+    m_failing = true;
+    log.error("The usage data could not be written to %1; %2 rows are kept and written at the next persist.", path,
+              rows);
+}
+
+void Listener_::takeRows()
+{
+    takeRowsOf<handler::ComputerUse>(m_handlers, event::Type::ComputerUse, m_unwritten.computerUse);
+    takeRowsOf<handler::DeskUse>(m_handlers, event::Type::DeskUse, m_unwritten.deskUse);
+    takeRowsOf<handler::SettingChange>(m_handlers, event::Type::SettingChange, m_unwritten.settingChanges);
+}
+
+bool Listener_::persistUserInformation(data::Database& database) const
 {
     log.debug("Persisting user information.");
     data::record::UserInformation user;
-    database.selectUserInformation(user);
+    // Without the stored record the name and token would be written over.
+    if (!database.selectUserInformation(user))
+        return false;
     data::record::UserInformationBuilder builder(&user);
     builder.setId(data::settings().UserId);
     if (user.Name.isEmpty())
         builder.setName(core::Environment_::instance().userHash());
-    database.insertUserInformation(user);
+    return database.insertUserInformation(user);
 }
 
-QSet<QDate> Listener_::persistRows(data::Database& database)
+bool Listener_::persistRows(data::Database& database, QSet<QDate>& dates) const
 {
-    QSet<QDate> dates;
-
     log.debug("Persisting computer use usageData.");
-    const auto computerUse =
-        takeRows<handler::ComputerUse, data::record::ComputerUse>(m_handlers, event::Type::ComputerUse);
-    for (const data::record::ComputerUse& row : computerUse) {
-        database.insertComputerUse(row);
+    for (const data::record::ComputerUse& row : m_unwritten.computerUse) {
+        if (!database.insertComputerUse(row))
+            return false;
         dates.insert(row.DateStart.date());
     }
 
     log.debug("Persisting desk use usageData.");
-    const auto deskUse = takeRows<handler::DeskUse, data::record::DeskUse>(m_handlers, event::Type::DeskUse);
-    for (const data::record::DeskUse& row : deskUse) {
-        database.insertDeskUse(row);
+    for (const data::record::DeskUse& row : m_unwritten.deskUse) {
+        if (!database.insertDeskUse(row))
+            return false;
         dates.insert(row.Timestamp.date());
     }
 
     log.debug("Persisting setting change usageData.");
-    const auto settingChanges =
-        takeRows<handler::SettingChange, data::record::SettingChange>(m_handlers, event::Type::SettingChange);
-    for (const data::record::SettingChange& row : settingChanges)
-        database.insertSettingChange(row);
-    return dates;
+    for (const data::record::SettingChange& row : m_unwritten.settingChanges) {
+        if (!database.insertSettingChange(row))
+            return false;
+    }
+    return true;
 }
 
-QList<QDate> Listener_::datesToRecompute(data::Database& database, const QSet<QDate>& insertedDates,
-                                         QSet<QDate>& lateDates) const
+bool Listener_::datesToRecompute(data::Database& database, const QSet<QDate>& insertedDates, QSet<QDate>& lateDates,
+                                 QList<QDate>& dates) const
 {
-    QList<QDate> dates;
-    database.selectComputerUseDates(dates);
+    if (!database.selectComputerUseDates(dates))
+        return false;
     // Rows collected before midnight and written after it belong to a day that already has its
-    // figures; such a day is made again too.
-    for (const QDate& date : insertedDates) {
+    // figures; such a day is made again too, also when an earlier persist could not finish it.
+    for (const QDate& date : insertedDates + m_unwritten.lateDates) {
         if (date.isValid() && !dates.contains(date))
             lateDates.insert(date);
     }
     for (const QDate& date : qAsConst(lateDates))
         dates.append(date);
     std::sort(dates.begin(), dates.end());
-    return dates;
+    return true;
 }
 
-void Listener_::recompute(data::Database& database, const QDate& date, bool late) const
+bool Listener_::recompute(data::Database& database, const QDate& date, bool late) const
 {
     QVector<data::record::ComputerUse> computerUse;
-    database.selectComputerUse(date, computerUse);
+    if (!database.selectComputerUse(date, computerUse))
+        return false;
     // Desk events alone do not make a day of use.
     if (late && computerUse.isEmpty())
-        return;
+        return true;
     if (late)
         log.debug("Recomputing the daily usage of %1, which received rows after it ended.", date.toString(Qt::ISODate));
     QVector<data::record::DeskUse> deskUse;
     QVector<data::record::SettingChange> settingChanges;
-    database.selectDeskUse(date, deskUse);
-    database.selectSettingChanges(date, settingChanges);
+    if (!database.selectDeskUse(date, deskUse) || !database.selectSettingChanges(date, settingChanges))
+        return false;
 
     const data::record::daily::Usage usage = computeDailyUsage(date, computerUse, deskUse);
-    database.insertDailyUsage(usage);
-    database.insertDailyBreaks(computeDailyBreaks(date, usage, deskUse, settingChanges));
+    return database.insertDailyUsage(usage) &&
+           database.insertDailyBreaks(computeDailyBreaks(date, usage, deskUse, settingChanges));
 }
 
 bool Listener_::hasSettingsChanges() const
 {
     log.trace("Entering hasSettingsChanges.");
     const std::shared_ptr<data::Database> database = openDataFile();
-    const bool result = database->hasSettingsChanges();
-    database->close();
+    const bool result = database && database->hasSettingsChanges();
+    if (database)
+        database->close();
     log.trace("Leaving hasSettingsChanges.");
     return result;
 }

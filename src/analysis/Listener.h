@@ -2,20 +2,18 @@
 
 #include "analysis/event/Base.h"
 #include "analysis/handler/Base.h"
+#include "data/Database.h"
 
 #include <QDate>
 #include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QVector>
 #include <map>
 #include <memory>
 
 class QTimer;
-
-namespace data {
-class Database;
-}
 
 namespace analysis {
 
@@ -28,6 +26,9 @@ class Listener_ : public QObject
 public:
     static constexpr int kMinimumPersistSeconds = 60;
     static constexpr int kMaximumPersistSeconds = 360;
+    // How long one statement of a persist waits for another program's lock; a persist stops at
+    // the first statement that fails, so the GUI thread is held for a fraction of a second.
+    static constexpr int kPersistBusyTimeoutMs = 200;
 
     static Listener_& instance();
 
@@ -48,6 +49,7 @@ public:
     void settingChanged(int setting, int oldValue, int newValue);
 
     // Writes the collected rows and recomputes the daily figures of every day that needs it.
+    // Rows that could not be committed are kept and written by the next persist.
     void persist();
     bool hasSettingsChanges() const;
 
@@ -56,17 +58,33 @@ public slots:
     void onPersistTimerTimeout();
 
 private:
-    std::shared_ptr<data::Database> openDataFile() const;
-    void persistUserInformation(data::Database& database) const;
-    // The dates whose rows were just inserted.
-    QSet<QDate> persistRows(data::Database& database);
+    // What the handlers handed over and no commit has stored yet, and the late days whose
+    // figures still wait to be made again.
+    struct Unwritten
+    {
+        QVector<data::record::ComputerUse> computerUse;
+        QVector<data::record::DeskUse> deskUse;
+        QVector<data::record::SettingChange> settingChanges;
+        QSet<QDate> lateDates;
+    };
+
+    // Null when the file cannot be opened.
+    std::shared_ptr<data::Database> openDataFile(int busyTimeoutMs = data::Database::kBusyTimeoutMs) const;
+    void takeRows();
+    bool persistUserInformation(data::Database& database) const;
+    // Inserts the unwritten rows, stopping at the first failure; the dates of the rows go to dates.
+    bool persistRows(data::Database& database, QSet<QDate>& dates) const;
     // The days without figures and today, with the late days among the inserted ones (which
     // already have figures but just received rows), in date order.
-    QList<QDate> datesToRecompute(data::Database& database, const QSet<QDate>& insertedDates,
-                                  QSet<QDate>& lateDates) const;
-    void recompute(data::Database& database, const QDate& date, bool late) const;
+    bool datesToRecompute(data::Database& database, const QSet<QDate>& insertedDates, QSet<QDate>& lateDates,
+                          QList<QDate>& dates) const;
+    bool recompute(data::Database& database, const QDate& date, bool late) const;
+    void persistFailed(const QString& path);
 
     std::map<int, std::shared_ptr<handler::Base>> m_handlers;
+    Unwritten m_unwritten;
+    bool m_persisting = false;
+    bool m_failing = false;
     QTimer* m_persistTimer;
     const QString m_dataFilePath;
 };

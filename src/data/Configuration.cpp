@@ -1,7 +1,7 @@
 #include "data/Configuration.h"
 
 #include "data/Clamp.h"
-#include "platform/browser/Browser.h"
+#include "platform/web/WebAddress.h"
 #include "platform/network/NetworkLocation.h"
 
 namespace data {

@@ -6,6 +6,8 @@
 #include "core/TraceScope.h"
 #include "data/SettingsDataStore.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -162,11 +164,14 @@ QString Database::dataFilePath()
     return QStringLiteral("%1%2.ptad").arg(core::Environment_::instance().dataLocation(), settings(false).UserId);
 }
 
-std::shared_ptr<Database> Database::openDataFile()
+std::shared_ptr<Database> Database::openDataFile(QString* failure)
 {
     auto database = std::make_shared<Database>(dataFilePath());
-    database->open();
-    return database;
+    if (database->open())
+        return database;
+    if (failure)
+        *failure = database->openFailure();
+    return nullptr;
 }
 
 QSqlDatabase Database::connection(bool reopen) const
@@ -178,28 +183,78 @@ QSqlDatabase Database::connection(bool reopen) const
     return db;
 }
 
+void Database::setBusyTimeout(int milliseconds)
+{
+    m_busyTimeoutMs = milliseconds;
+    QSqlDatabase db = connection(false);
+    if (db.isOpen())
+        applyBusyTimeout(db);
+}
+
+void Database::applyBusyTimeout(QSqlDatabase& db)
+{
+    // The connection is shared by every handle on the path: each open sets its own handle's wait.
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_busyTimeoutMs)))
+        logError(query.lastError());
+}
+
 bool Database::open()
 {
     const core::TraceScope scope(log, "open");
+    m_openFailure.clear();
+    m_damaged = false;
     const QFileInfo file(m_path);
     // A 0-byte file is what an interrupted first creation can leave; it holds nothing to keep.
-    if ((!file.exists() || file.size() == 0) && !create())
+    if ((!file.exists() || file.size() == 0) && !create()) {
+        m_openFailure = describeOpenFailure(connection(false).lastError().text());
         return false;
+    }
 
     QSqlDatabase db = connection(false);
     if (!db.isOpen()) {
         db.setDatabaseName(m_path);
         if (!db.open()) {
             logError(db.lastError());
+            m_openFailure = describeOpenFailure(db.lastError().text());
             return false;
         }
     }
-    const unsigned int current = selectVersion();
+    applyBusyTimeout(db);
+    // A version that cannot be read says nothing about the schema: no upgrade is tried on it.
+    unsigned int current = 0;
+    QSqlError versionError;
+    if (!readVersion(current, &versionError)) {
+        // SQLITE_CORRUPT and SQLITE_NOTADB: the file opened, its content is damaged.
+        const int code = versionError.nativeErrorCode().toInt() & 0xff;
+        m_damaged = code == 11 || code == 26;
+        m_openFailure = describeOpenFailure(versionError.text());
+        db.close();
+        return false;
+    }
     if (current < m_version && !upgrade(current)) {
+        m_openFailure = describeOpenFailure(db.lastError().text());
         db.close();
         return false;
     }
     return true;
+}
+
+QString Database::describeOpenFailure(const QString& driverText) const
+{
+    const QFileInfo file(m_path);
+    const QFileInfo folder(file.absolutePath());
+    const auto tr = [](const char* text) { return QCoreApplication::translate("data::Database", text); };
+    if (!folder.exists())
+        return tr("The folder %1 does not exist.").arg(QDir::toNativeSeparators(folder.filePath()));
+    if (file.isDir())
+        return tr("The path names a folder, not a file.");
+    if (file.exists() && (!file.isReadable() || !file.isWritable()))
+        return tr("This user may not read and write the file.");
+    if (!file.exists() && !folder.isWritable())
+        return tr("This user may not create files in the folder %1.").arg(QDir::toNativeSeparators(folder.filePath()));
+    const QString text = driverText.trimmed();
+    return text.isEmpty() ? tr("The file cannot be read as a data file.") : text;
 }
 
 bool Database::create()
@@ -251,10 +306,22 @@ bool Database::create()
 unsigned int Database::selectVersion()
 {
     const core::TraceScope scope(log, "selectVersion");
+    unsigned int version = 0;
+    readVersion(version);
+    return version;
+}
+
+bool Database::readVersion(unsigned int& version, QSqlError* error)
+{
     QSqlQuery query(connection());
-    if (!execute(query, QStringLiteral("PRAGMA user_version")))
-        return 0;
-    return query.next() ? query.value(0).toUInt() : 0;
+    const bool ok = execute(query, QStringLiteral("PRAGMA user_version"));
+    if (ok)
+        version = query.next() ? query.value(0).toUInt() : 0;
+    if (ok && walkEnded(query))
+        return true;
+    if (error)
+        *error = query.lastError();
+    return false;
 }
 
 bool Database::upgrade(unsigned int currentVersion)
@@ -433,25 +500,24 @@ bool Database::insertSynchronizeLog(const record::SynchronizeLog& row)
     return insert(statement.text, statement.parameters);
 }
 
-bool Database::replaceDailyRow(const QString& deleteStatement, const QDate& date, const QString& insertStatement,
-                               const Parameters& parameters)
+bool Database::replaceRows(const QString& deleteStatement, const Parameters& deleteParameters,
+                           const QString& insertStatement, const Parameters& insertParameters)
 {
-    // A savepoint works inside and outside a caller's transaction, and keeps the day's old row
-    // when the new one cannot be written.
+    // A savepoint works inside and outside a caller's transaction.
     QSqlDatabase db = connection();
     QSqlQuery begin(db);
-    if (!execute(begin, QStringLiteral("SAVEPOINT DailyRow")))
+    if (!execute(begin, QStringLiteral("SAVEPOINT ReplaceRows")))
         return false;
     QSqlQuery remove(db);
-    if (execute(remove, deleteStatement, {{QStringLiteral(":Date"), date}}) && insert(insertStatement, parameters)) {
+    if (execute(remove, deleteStatement, deleteParameters) && insert(insertStatement, insertParameters)) {
         QSqlQuery release(db);
-        if (execute(release, QStringLiteral("RELEASE DailyRow")))
+        if (execute(release, QStringLiteral("RELEASE ReplaceRows")))
             return true;
     }
     QSqlQuery undo(db);
-    execute(undo, QStringLiteral("ROLLBACK TO DailyRow"));
+    execute(undo, QStringLiteral("ROLLBACK TO ReplaceRows"));
     QSqlQuery release(db);
-    execute(release, QStringLiteral("RELEASE DailyRow"));
+    execute(release, QStringLiteral("RELEASE ReplaceRows"));
     return false;
 }
 
@@ -477,8 +543,8 @@ bool Database::insertDailyUsage(const record::daily::Usage& row)
                                                           {"TotalStanding", row.TotalStanding},
                                                           {"Total", row.Total},
                                                           {"Synchronized", row.Synchronized}});
-    return replaceDailyRow(QStringLiteral("DELETE FROM DailyUsage WHERE date(`Date`) = :Date"), row.Date,
-                           statement.text, statement.parameters);
+    return replaceRows(QStringLiteral("DELETE FROM DailyUsage WHERE date(`Date`) = :Date"),
+                       {{QStringLiteral(":Date"), row.Date}}, statement.text, statement.parameters);
 }
 
 bool Database::insertDailyBreaks(const record::daily::Breaks& row)
@@ -504,20 +570,17 @@ bool Database::insertDailyBreaks(const record::daily::Breaks& row)
                                                            {"QuitCount", row.QuitCount},
                                                            {"ReminderLevel", row.ReminderLevel},
                                                            {"Synchronized", row.Synchronized}});
-    return replaceDailyRow(QStringLiteral("DELETE FROM DailyBreaks WHERE date(`Date`) = :Date"), row.Date,
-                           statement.text, statement.parameters);
+    return replaceRows(QStringLiteral("DELETE FROM DailyBreaks WHERE date(`Date`) = :Date"),
+                       {{QStringLiteral(":Date"), row.Date}}, statement.text, statement.parameters);
 }
 
 bool Database::insertUserInformation(const record::UserInformation& row)
 {
     const core::TraceScope scope(log, "insertUserInformation");
-    QSqlQuery remove(connection());
-    if (!execute(remove, QStringLiteral("DELETE FROM UserInformation")))
-        return false;
     const Statement statement = insertInto(
         "UserInformation",
         {{"Id", text(row.Id)}, {"Name", text(row.Name)}, {"EMail", text(row.EMail)}, {"Token", text(row.Token)}});
-    return insert(statement.text, statement.parameters);
+    return replaceRows(QStringLiteral("DELETE FROM UserInformation"), {}, statement.text, statement.parameters);
 }
 
 bool Database::resetSynchronized(const QDate& date)

@@ -17,6 +17,7 @@
 #include <memory>
 
 class QSqlDatabase;
+class QSqlError;
 class QSqlQuery;
 
 namespace data {
@@ -29,6 +30,8 @@ class Database
 public:
     // The schema version this program works with.
     static constexpr unsigned int kVersion = 1;
+    // How long a statement waits for another program's lock before it fails; Qt's own default.
+    static constexpr int kBusyTimeoutMs = 5000;
 
     explicit Database(const QString& path);
     ~Database();
@@ -37,13 +40,19 @@ public:
 
     // The data location followed by the user id and ".ptad".
     static QString dataFilePath();
-    // A handle on dataFilePath() that has been opened; a failed open is logged, not reported.
-    static std::shared_ptr<Database> openDataFile();
+    // A handle on dataFilePath() that has been opened, or null with the reason when it cannot be.
+    static std::shared_ptr<Database> openDataFile(QString* failure = nullptr);
 
     const QString& path() const { return m_path; }
     unsigned int version() const { return m_version; }
 
+    // Applies to the shared connection from the next open() on, and at once when it is open.
+    void setBusyTimeout(int milliseconds);
     bool open();
+    // Why the last open() failed, in words for the user; empty after a successful one.
+    const QString& openFailure() const { return m_openFailure; }
+    // The last open() failed because the file's content is not a sound data file.
+    bool isDamaged() const { return m_damaged; }
     bool create();
     unsigned int selectVersion();
     bool upgrade(unsigned int currentVersion);
@@ -82,14 +91,21 @@ private:
     QSqlDatabase connection(bool reopen = true) const;
     bool runScript(QSqlDatabase& db, const QString& resource, bool trimmed);
     bool execute(QSqlQuery& query, const QString& statement, const QMap<QString, QVariant>& parameters = {});
-    bool replaceDailyRow(const QString& deleteStatement, const QDate& date, const QString& insertStatement,
-                         const QMap<QString, QVariant>& parameters);
+    bool readVersion(unsigned int& version, QSqlError* error = nullptr);
+    void applyBusyTimeout(QSqlDatabase& db);
+    QString describeOpenFailure(const QString& driverText) const;
+    // Deletes and inserts as one step: a failed insert keeps the rows the delete would have removed.
+    bool replaceRows(const QString& deleteStatement, const QMap<QString, QVariant>& deleteParameters,
+                     const QString& insertStatement, const QMap<QString, QVariant>& insertParameters);
     // The daily rows the statement selects, keyed by their date.
     template <typename Row>
     bool readDailyRows(const QString& statement, QMap<QDate, Row>& rows, Row (*read)(const QSqlQuery&));
 
     const unsigned int m_version = kVersion;
     const QString m_path;
+    int m_busyTimeoutMs = kBusyTimeoutMs;
+    QString m_openFailure;
+    bool m_damaged = false;
 };
 
 } // namespace data

@@ -39,6 +39,8 @@ public:
     static constexpr int kLockTimeoutMs = 3000;
     // Exit code of a start with an unknown command-line option.
     static constexpr int kCommandLineExitCode = 1;
+    // Exit code of a start without a graphical display to run on.
+    static constexpr int kNoDisplayExitCode = 2;
 
     Application(int& argc, char** argv);
     ~Application() override;

@@ -76,6 +76,7 @@ Controller_::~Controller_()
     forgetActions(this);
     if (QCoreApplication::instance()) {
         closeDialogs();
+        closeStatusPanel();
         delete m_contextMenu;
     }
     liveHosts().removeAll(m_promptHost.get());

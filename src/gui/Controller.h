@@ -36,8 +36,12 @@ class Application;
 class ControllerPromptHost;
 namespace dialog {
 class Background;
+class DeskAutoAdjustNotice;
+class DeskError;
+class StatusPanel;
 class Taking;
 class Warning;
+class WrongPosition;
 } // namespace dialog
 namespace widget {
 class SystemTrayIcon;
@@ -92,6 +96,9 @@ public:
     void applyStateMachineSettings(const data::Settings& settings);
     bool initialize(Application& application);
     bool showConfigurationWizard();
+    // The first-run wizard started from the desk-error prompt: one that succeeds with the desk
+    // connected ends the way the desk-error wizard's success does, never back in the error.
+    bool showConfigurationWizardForDeskError();
 
     // Dialogs.
     void showDialogWarning();
@@ -111,6 +118,11 @@ public:
     dialog::Warning* dialogWarning() const { return m_dialogWarning; }
     dialog::Taking* dialogTaking() const { return m_dialogTaking; }
     dialog::Background* background() const { return m_background; }
+    dialog::WrongPosition* dialogWrongPosition() const { return m_dialogWrongPosition; }
+    dialog::DeskError* dialogDeskError() const { return m_dialogDeskError; }
+    dialog::DeskAutoAdjustNotice* dialogDeskAutoAdjustNotice() const { return m_dialogDeskAutoAdjustNotice; }
+    // Null before the start, and after the panel was closed for good.
+    dialog::StatusPanel* statusPanel() const;
     void suspendDeskTracking();
     void resumeDeskTracking();
     void checkDeskPosition();
@@ -188,6 +200,10 @@ private:
     void switchTo(ushort state);
     void switchToDeskPosture(ushort otherwise);
     void setStandbyAction(bool onStandby);
+    void updateStatusPanel();
+    void closeStatusPanel();
+    bool runConfigurationWizard();
+    void endDeskConfiguration();
     state::postura::MachineInterface& machine() const { return *m_machine; }
     desk::Controller_& desk() const { return *m_desk; }
 
@@ -204,6 +220,11 @@ private:
     dialog::Warning* m_dialogWarning = nullptr;
     dialog::Taking* m_dialogTaking = nullptr;
     dialog::Background* m_background = nullptr;
+    dialog::WrongPosition* m_dialogWrongPosition = nullptr;
+    dialog::DeskError* m_dialogDeskError = nullptr;
+    dialog::DeskAutoAdjustNotice* m_dialogDeskAutoAdjustNotice = nullptr;
+    // The panel deletes itself when it is closed from outside the controller.
+    QPointer<dialog::StatusPanel> m_statusPanel;
     QTimer* m_monitorOnlyDeskTracker;
     QTimer* m_takeOverTimer;
     int m_takeOverAttempts = 0;

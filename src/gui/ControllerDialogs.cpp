@@ -6,8 +6,12 @@
 #include "gui/ControllerLog.h"
 #include "gui/SystemTrayIcon.h"
 #include "gui/dialog/Background.h"
+#include "gui/dialog/DeskAutoAdjustNotice.h"
+#include "gui/dialog/DeskError.h"
+#include "gui/dialog/StatusPanel.h"
 #include "gui/dialog/Taking.h"
 #include "gui/dialog/Warning.h"
+#include "gui/dialog/WrongPosition.h"
 #include "gui/widget/Statistics.h"
 #include "state/postura/MachineInterface.h"
 #include "state/postura/Types.h"
@@ -37,6 +41,16 @@ void closeDialog(Dialog*& dialog)
     delete dialog;
     dialog = nullptr;
 }
+
+template <typename Dialog>
+void showAndActivate(Dialog*& dialog)
+{
+    if (!dialog)
+        dialog = new Dialog();
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
 } // namespace
 
 void Controller_::showDialogWarning()
@@ -48,12 +62,12 @@ void Controller_::showDialogWarning()
 
 void Controller_::showDialogWrongPosition()
 {
-    m_seams->showWrongPosition();
+    showAndActivate(m_dialogWrongPosition);
 }
 
 void Controller_::showDialogDeskError()
 {
-    m_seams->showDeskError();
+    showAndActivate(m_dialogDeskError);
 }
 
 void Controller_::showDialogTaking()
@@ -69,12 +83,14 @@ void Controller_::showDialogTaking()
     m_dialogTaking->setWindowModality(Qt::ApplicationModal);
     m_dialogTaking->show();
     m_dialogTaking->raise();
-    m_dialogTaking->activateWindow();
+    m_dialogTaking->activateWhenExposed();
 }
 
 int Controller_::showDialogDeskAutoAdjustNotice()
 {
-    return m_seams->runDeskAutoAdjustNotice();
+    if (!m_dialogDeskAutoAdjustNotice)
+        m_dialogDeskAutoAdjustNotice = new dialog::DeskAutoAdjustNotice();
+    return m_dialogDeskAutoAdjustNotice->exec();
 }
 
 void Controller_::showDialogMain(int page)
@@ -82,7 +98,7 @@ void Controller_::showDialogMain(int page)
     if (!m_seams->hasMainWindow())
         return;
     m_seams->showMainWindow(page >= 0 && page <= 3 ? page : -1);
-    m_seams->updateStatusPanel();
+    updateStatusPanel();
 }
 
 void Controller_::showDialogMainHistory()
@@ -105,7 +121,7 @@ void Controller_::hideDialogMain()
     if (!m_seams->hasMainWindow())
         return;
     m_seams->hideMainWindow();
-    m_seams->updateStatusPanel();
+    updateStatusPanel();
 }
 
 void Controller_::hideDialogs()
@@ -113,7 +129,9 @@ void Controller_::hideDialogs()
     hideDialog(m_background);
     hideDialog(m_dialogWarning);
     hideDialog(m_dialogTaking);
-    m_seams->hideOtherPrompts();
+    hideDialog(m_dialogWrongPosition);
+    hideDialog(m_dialogDeskError);
+    hideDialog(m_dialogDeskAutoAdjustNotice);
 }
 
 void Controller_::closeDialogs()
@@ -121,7 +139,29 @@ void Controller_::closeDialogs()
     closeDialog(m_background);
     closeDialog(m_dialogWarning);
     closeDialog(m_dialogTaking);
-    m_seams->closeOtherPrompts();
+    closeDialog(m_dialogWrongPosition);
+    closeDialog(m_dialogDeskError);
+    closeDialog(m_dialogDeskAutoAdjustNotice);
+}
+
+dialog::StatusPanel* Controller_::statusPanel() const
+{
+    return m_statusPanel;
+}
+
+void Controller_::updateStatusPanel()
+{
+    if (m_statusPanel)
+        m_statusPanel->updateState();
+}
+
+void Controller_::closeStatusPanel()
+{
+    if (!m_statusPanel)
+        return;
+    m_statusPanel->blockSignals(true);
+    m_statusPanel->close();
+    delete m_statusPanel.data();
 }
 
 QMenu* Controller_::contextMenu() const
@@ -158,6 +198,25 @@ bool Controller_::showDeskErrorWizard()
     switchTo(STATE_DESK_CONFIGURATION);
     suspendDeskTracking();
     m_seams->runDeskErrorWizard();
+    endDeskConfiguration();
+    return desk().isConnected();
+}
+
+bool Controller_::showConfigurationWizardForDeskError()
+{
+    if (!runConfigurationWizard()) {
+        resumeDeskTracking();
+        if (machine().currentState() != STATE_REMOTE_DESKTOP)
+            machine().doSwitchBack();
+        return false;
+    }
+    endDeskConfiguration();
+    return desk().isConnected();
+}
+
+// After a wizard that mended the desk: from the posture the connected desk stands at, else back.
+void Controller_::endDeskConfiguration()
+{
     resumeDeskTracking();
     if (machine().currentState() != STATE_REMOTE_DESKTOP) {
         if (desk().isConnected())
@@ -169,6 +228,5 @@ bool Controller_::showDeskErrorWizard()
         onDeskPositionChanged();
         checkDeskPosition();
     }
-    return desk().isConnected();
 }
 } // namespace gui

@@ -69,7 +69,7 @@ bool ControllerPromptHost::showDeskErrorWizard()
 
 bool ControllerPromptHost::showConfigurationWizardForDeskError()
 {
-    return m_controller.showConfigurationWizard();
+    return m_controller.showConfigurationWizardForDeskError();
 }
 
 bool ControllerPromptHost::isMonitorOnly() const

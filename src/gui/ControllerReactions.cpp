@@ -12,6 +12,7 @@
 #include "gui/Actions.h"
 #include "gui/ControllerLog.h"
 #include "gui/MessageBox.h"
+#include "gui/dialog/StatusPanel.h"
 #include "state/postura/MachineInterface.h"
 #include "state/postura/Types.h"
 
@@ -37,9 +38,9 @@ void Controller_::onSynchronized()
         applyDeskSettings(settings);
         if (m_seams->isMainWindowVisible())
             m_seams->reloadMainWindow();
-        if (m_seams->hasStatusPanel() && monitorOnly) {
+        if (m_statusPanel && monitorOnly) {
             hideDialogs();
-            m_seams->hideStatusPanel();
+            m_statusPanel->hide();
             hideAction(ActionDisplayStatusPanel);
         }
         updateActions();

@@ -23,7 +23,6 @@ void ControllerSeams::createMainWindows()
 {
     if (!m_main && m_mainHost)
         m_main = new dialog::Main(*m_mainHost);
-    missing("Status panel");
 }
 
 bool ControllerSeams::hasMainWindow() const
@@ -59,57 +58,12 @@ void ControllerSeams::reloadMainWindow()
         m_main->reload();
 }
 
-bool ControllerSeams::hasStatusPanel() const
-{
-    return false;
-}
-
-bool ControllerSeams::isStatusPanelVisible() const
-{
-    return false;
-}
-
-void ControllerSeams::showStatusPanel()
-{
-    missing("Status panel");
-}
-
-void ControllerSeams::hideStatusPanel() {}
-
-void ControllerSeams::updateStatusPanel() {}
-
-QWidget* ControllerSeams::statusPanel() const
-{
-    return nullptr;
-}
-
 void ControllerSeams::closeMainWindows()
 {
     // Not a close by the user: the window goes without a question and is deleted.
     if (m_main)
         m_main->close();
 }
-
-void ControllerSeams::showWrongPosition()
-{
-    missing("Wrong-position dialog");
-}
-
-void ControllerSeams::showDeskError()
-{
-    missing("Desk-error dialog");
-}
-
-int ControllerSeams::runDeskAutoAdjustNotice()
-{
-    // Without the notice the move goes ahead, as after its OK.
-    missing("Automatic-adjust notice");
-    return 1;
-}
-
-void ControllerSeams::hideOtherPrompts() {}
-
-void ControllerSeams::closeOtherPrompts() {}
 
 bool ControllerSeams::runConfigurationWizard()
 {
@@ -127,11 +81,6 @@ bool ControllerSeams::runDeskErrorWizard()
 {
     missing("Desk-error wizard");
     return false;
-}
-
-void ControllerSeams::runAbout()
-{
-    missing("About box");
 }
 
 void ControllerSeams::runSurvey(const QString& id)

@@ -5,7 +5,6 @@
 #include <QString>
 
 class QObject;
-class QWidget;
 
 namespace gui {
 
@@ -15,10 +14,9 @@ class MainHost;
 } // namespace dialog
 
 // The one place through which the controller reaches the windows, wizards and services that
-// are not part of the program yet: the main window and status panel, the wrong-position,
-// desk-error and automatic-adjust dialogs, the wizards, the about box, surveys and
-// synchronisation. Each call logs that its part is missing and does what a cancelled or absent
-// part would; the parts replace these bodies as they arrive. Tests derive from it to script answers.
+// are not part of the program yet: the main window, the wizards, surveys and synchronisation. Each call logs that its
+// part is missing and does what a cancelled or absent part would; the parts replace these bodies as they arrive. Tests
+// derive from it to script answers.
 class ControllerSeams
 {
 public:
@@ -28,7 +26,7 @@ public:
     // What the main window answers to; the controller sets itself before creating the windows.
     void setMainHost(dialog::MainHost* host) { m_mainHost = host; }
 
-    // Main window and status panel, both created hidden by createMainWindows.
+    // The main window, created hidden by createMainWindows.
     virtual void createMainWindows();
     virtual bool hasMainWindow() const;
     virtual bool isMainWindowVisible() const;
@@ -36,28 +34,12 @@ public:
     virtual void showMainWindow(int tab);
     virtual void hideMainWindow();
     virtual void reloadMainWindow();
-    virtual bool hasStatusPanel() const;
-    virtual bool isStatusPanelVisible() const;
-    virtual void showStatusPanel();
-    virtual void hideStatusPanel();
-    virtual void updateStatusPanel();
-    // The parent of the tray menu; null while there is no status panel.
-    virtual QWidget* statusPanel() const;
-    // Status panel first, then the main window.
     virtual void closeMainWindows();
-
-    // Prompt dialogs of their own issues.
-    virtual void showWrongPosition();
-    virtual void showDeskError();
-    virtual int runDeskAutoAdjustNotice();
-    virtual void hideOtherPrompts();
-    virtual void closeOtherPrompts();
 
     // Modal wizards and boxes; true when accepted.
     virtual bool runConfigurationWizard();
     virtual bool runDeskAutoAdjustWizard();
     virtual bool runDeskErrorWizard();
-    virtual void runAbout();
     virtual void runSurvey(const QString& id);
 
     // Survey scheduler.

@@ -79,7 +79,7 @@ void Controller_::onStandbyResume()
         machine().setStandby(true);
         standby();
     }
-    m_seams->updateStatusPanel();
+    updateStatusPanel();
     updateActions();
     updateSystemTray();
 }
@@ -165,6 +165,7 @@ void Controller_::onAboutToQuit()
     log.debug("Closing all dialogs.");
     closeDialogs();
     log.debug("Closing main and status dialogs.");
+    closeStatusPanel();
     m_seams->closeMainWindows();
     log.debug("Closing the system tray.");
     if (m_trayIcon) {

@@ -17,11 +17,13 @@
 #include "gui/MessageBox.h"
 #include "gui/Resources.h"
 #include "gui/SystemTrayIcon.h"
+#include "gui/dialog/StatusPanel.h"
 #include "recorder/Listener.h"
 #include "state/postura/MachineInterface.h"
 #include "state/postura/Types.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -151,8 +153,15 @@ bool Controller_::checkFiles()
         }
         return false;
     }
-    const std::shared_ptr<data::Database> database = data::Database::openDataFile();
-    if (!database || !database->integrityCheck()) {
+    data::Database database(data::Database::dataFilePath());
+    const bool opened = database.open();
+    if (!opened && !database.isDamaged()) {
+        MessageBox::critical(
+            nullptr, tr("The user file cannot be opened. %1 cannot start.\n\n%2\n%3")
+                         .arg(applicationTitle(), QDir::toNativeSeparators(database.path()), database.openFailure()));
+        return false;
+    }
+    if (!opened || !database.integrityCheck()) {
         MessageBox::critical(nullptr,
                              tr("The user file failed an integrity check. %1 cannot start.").arg(applicationTitle()));
         return false;
@@ -163,6 +172,16 @@ bool Controller_::checkFiles()
 bool Controller_::showConfigurationWizard()
 {
     const core::TraceScope trace(log, "showConfigurationWizard");
+    const bool result = runConfigurationWizard();
+    resumeDeskTracking();
+    if (machine().currentState() != STATE_REMOTE_DESKTOP)
+        machine().doSwitchBack();
+    return result;
+}
+
+// Runs the wizard in the configuration state with desk tracking suspended; the caller ends both.
+bool Controller_::runConfigurationWizard()
+{
     machine().doSwitchTo(STATE_DESK_CONFIGURATION);
     suspendDeskTracking();
     const bool accepted = m_seams->runConfigurationWizard();
@@ -172,9 +191,6 @@ bool Controller_::showConfigurationWizard()
         settings.setConfigurationVersion(2);
         data::setSettings(settings, false);
     }
-    resumeDeskTracking();
-    if (machine().currentState() != STATE_REMOTE_DESKTOP)
-        machine().doSwitchBack();
     return result;
 }
 
@@ -287,11 +303,14 @@ void Controller_::createDialogMain()
     if (m_seams->hasMainWindow())
         return;
     log.debug("Creating main dialog.");
-    log.debug("Creating main status panel.");
     m_seams->createMainWindows();
+    log.debug("Creating main status panel.");
+    if (!m_statusPanel)
+        m_statusPanel = new dialog::StatusPanel();
     log.debug("Building system tray and context menu.");
     delete m_contextMenu;
-    m_contextMenu = new QMenu(m_seams->statusPanel());
+    // Without a parent: the status panel it used to hang on may be deleted by a close.
+    m_contextMenu = new QMenu();
     m_contextMenu->setObjectName(QStringLiteral("contextMenu"));
     for (const ActionId id : {ActionTake, ActionStandby, ActionDisplayStatusPanel, ActionHistory, ActionSettings,
                               ActionSynchronize, ActionExit})
@@ -306,16 +325,20 @@ void Controller_::onStartComplete()
     const core::TraceScope trace(log, "onStartComplete");
     core::Environment_::instance().onTimerTimeout();
     desk().stop();
+    // The manual desk's arrival opened the adjust dialog to ask whether the user sits or stands;
+    // the answer is theirs, so neither the height check nor the last run's posture may close it.
+    const bool userAsked = desk().isManual() && machine().currentState() == STATE_TAKING;
     if (desk().isConnected()) {
         analysis::recordDeskUse(analysis::DeskEvent::StartCompleteDesk);
-        checkDeskPosition();
+        if (!userAsked)
+            checkDeskPosition();
         onSynchronized();
     } else {
         analysis::recordDeskUse(analysis::DeskEvent::StartCompleteNoDesk);
         onSynchronized();
         onDeskDisconnected();
     }
-    if (desk().isConnected()) {
+    if (desk().isConnected() && !userAsked) {
         machine().fromByteArray(data::SettingsDataStore_::instance().stateMachineState());
         if (desk().isManual()) {
             if (machine().deskPosition() == DESK_POSITION_SITTING)

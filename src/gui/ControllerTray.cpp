@@ -8,6 +8,8 @@
 #include "gui/Actions.h"
 #include "gui/Resources.h"
 #include "gui/SystemTrayIcon.h"
+#include "gui/dialog/About.h"
+#include "gui/dialog/StatusPanel.h"
 #include "gui/dialog/Taking.h"
 #include "state/postura/MachineInterface.h"
 #include "state/postura/Types.h"
@@ -31,7 +33,7 @@ void Controller_::updateActions()
     const bool configuring = machine().currentState() == STATE_DESK_CONFIGURATION;
     const bool connected = desk().isConnected();
     const bool baseline = isMonitorOnly();
-    const bool panelVisible = m_seams->hasStatusPanel() && m_seams->isStatusPanelVisible();
+    const bool panelVisible = m_statusPanel && m_statusPanel->isVisible();
     const auto enable = [](ActionId id, bool enabled) {
         if (QAction* found = action(id))
             found->setEnabled(enabled);
@@ -110,8 +112,11 @@ void Controller_::onSystemTrayIconDoubleClicked()
 
 void Controller_::onDisplayStatusPanel()
 {
-    if (m_seams->hasStatusPanel())
-        m_seams->showStatusPanel();
+    // A panel closed for good (by its window, not by the program) is made again.
+    if (m_started && !m_statusPanel)
+        m_statusPanel = new dialog::StatusPanel();
+    if (m_statusPanel)
+        m_statusPanel->show();
     hideAction(ActionDisplayStatusPanel);
     data::Settings settings = data::settings();
     settings.setDisplayStatusPanel(true);
@@ -125,7 +130,10 @@ void Controller_::onFeedback()
 
 void Controller_::onAbout()
 {
-    m_seams->runAbout();
+    // Made anew each time; it deletes itself when it closes.
+    QPointer<dialog::About> about = new dialog::About();
+    about->exec();
+    delete about.data();
 }
 
 void Controller_::onHotkey()

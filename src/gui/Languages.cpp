@@ -116,7 +116,11 @@ LanguageInfo Languages::languageInfo(QLocale::Language language)
 void Languages::installUserLanguage(QLocale::Language systemLanguage, bool store)
 {
     data::Settings settings = data::settings(true);
-    if (loadLanguage(static_cast<QLocale::Language>(settings.Language)))
+    const auto stored = static_cast<QLocale::Language>(settings.Language);
+    // 0 stands for the custom translation; without one it means that no language was chosen yet,
+    // as on a first start, which is no error worth a log line.
+    const bool chosen = stored != kCustom || core::Manager<LanguageInfo>::instance().contains(kCustom);
+    if (chosen && loadLanguage(stored))
         return;
     // English is stored rather than a system language that cannot be loaded, so the setting
     // always names a language the program has.

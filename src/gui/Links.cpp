@@ -1,7 +1,8 @@
 #include "gui/Links.h"
 
 #include "core/Log.h"
-#include "platform/browser/Browser.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/web/WebAddress.h"
 
 namespace gui {
 
@@ -22,7 +23,7 @@ bool openLink(const QUrl& url)
         return false;
     }
     log.debug("Opening link to %1.", url.host());
-    return platform::browser().open(url);
+    return platform::Desktop::instance().openUrl(url);
 }
 
 } // namespace gui

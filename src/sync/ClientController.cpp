@@ -9,7 +9,7 @@
 #include "data/ConfigurationDataStore.h"
 #include "data/Database.h"
 #include "data/SettingsDataStore.h"
-#include "platform/browser/Browser.h"
+#include "platform/desktop/Desktop.h"
 #include "sync/Requests.h"
 #include "sync/WebApi.h"
 
@@ -126,7 +126,7 @@ bool ClientController_::openAuthorizationPage()
 {
     if (m_state != SYNC_RUNNING || m_token.isEmpty() || !data::configuration().isSynchronizeConfigured())
         return false;
-    const bool opened = platform::browser().open(authorizationUrl());
+    const bool opened = platform::Desktop::instance().openUrl(authorizationUrl());
     if (!opened)
         log.error("The authorisation page could not be opened in the browser.");
     return opened;

@@ -10,6 +10,8 @@
 #include "support/analysis/Rows.h"
 #include "support/data/Inspector.h"
 
+#include <QElapsedTimer>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -48,6 +50,11 @@ private:
         QVERIFY(db.open());
         fill(db);
         db.close();
+    }
+
+    static int listenerErrors(const support::LogCapture& capture)
+    {
+        return capture.rawLines().filter(QStringLiteral("[ERROR] analysis.Listener: ")).size();
     }
 
     static data::record::daily::Usage staleUsage(const QDate& date)
@@ -192,7 +199,7 @@ private slots:
     void eventLoopDuringPersist()
     {
         // Two days to recompute: the event loop runs between them. Whatever runs there may add
-        // events or close the shared connection; neither loses rows.
+        // events, persist or close the shared connection; none of it loses or doubles rows.
         seed([](data::Database& db) {
             db.insertComputerUse(support::analysis::computerUse(at(yesterday(), "09:00"), at(yesterday(), "09:01"), 1));
         });
@@ -207,6 +214,8 @@ private slots:
         QTimer::singleShot(0, &listener, [&] {
             ran = true;
             listener.deskUse(153, 1, 0, 2, 11000);
+            // A persist from there (a timer, a quit) leaves the new row to the next one.
+            listener.persist();
             data::Database other(m_path);
             other.open();
             other.close();
@@ -222,6 +231,77 @@ private slots:
 
         listener.persist();
         QCOMPARE(rows("SELECT EventType FROM DeskUse"), QStringList{"153"});
+    }
+
+    void rowsKeptWhileAnotherProgramHoldsALock_data()
+    {
+        QTest::addColumn<QString>("begin");
+        // Reads still work under a write lock; an exclusive lock (another program committing)
+        // makes every statement wait.
+        QTest::newRow("write lock") << QStringLiteral("BEGIN IMMEDIATE");
+        QTest::newRow("exclusive lock") << QStringLiteral("BEGIN EXCLUSIVE");
+    }
+    void rowsKeptWhileAnotherProgramHoldsALock()
+    {
+        QFETCH(QString, begin);
+        seed([](data::Database&) {});
+        support::FakeClock clock(QDateTime(today(), QTime(9, 0)));
+        support::LogCapture capture;
+        Listener_ listener(m_path);
+        analysis::initialize(listener);
+        listener.computerUse(1);
+        clock.advanceSeconds(30);
+        listener.computerUse(1);
+        listener.deskUse(157, 1, 0, 1, 7100);
+        listener.settingChanged(313, 75, 80);
+
+        QSqlQuery other(support::data::inspector(m_path));
+        QVERIFY(other.exec(begin));
+        // Twice while locked: the rows wait, the GUI thread is not held for seconds, and the
+        // failure is reported once.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            QElapsedTimer stall;
+            stall.start();
+            listener.persist();
+            QVERIFY2(stall.elapsed() < 2000, qPrintable(QString::number(stall.elapsed())));
+        }
+        QVERIFY(other.exec(QStringLiteral("ROLLBACK")));
+        QCOMPARE(rows("SELECT COUNT(*) FROM DeskUse"), QStringList{"0"});
+        QCOMPARE(listenerErrors(capture), 1);
+
+        listener.persist();
+        QCOMPARE(rows("SELECT time(DateStart), time(DateStop) FROM ComputerUse"), QStringList{"09:00:00|09:00:30"});
+        QCOMPARE(rows("SELECT EventType FROM DeskUse"), QStringList{"157"});
+        QCOMPARE(rows("SELECT Setting FROM SettingChanges"), QStringList{"313"});
+        QCOMPARE(rows("SELECT Date, Total FROM DailyUsage"), QStringList{today().toString(Qt::ISODate) + "|30"});
+        // Written once: a later persist adds nothing.
+        listener.persist();
+        QCOMPARE(rows("SELECT COUNT(*) FROM DeskUse"), QStringList{"1"});
+        QCOMPARE(rows("SELECT COUNT(*) FROM ComputerUse"), QStringList{"1"});
+
+        // A new failing period is reported again.
+        listener.deskUse(153, 1, 0, 2, 11000);
+        QVERIFY(other.exec(begin));
+        listener.persist();
+        QVERIFY(other.exec(QStringLiteral("ROLLBACK")));
+        QCOMPARE(listenerErrors(capture), 2);
+        listener.persist();
+        QCOMPARE(rows("SELECT EventType FROM DeskUse ORDER BY rowid"), (QStringList{"157", "153"}));
+    }
+
+    void fileThatCannotBeOpenedKeepsTheRows()
+    {
+        const QString missing = m_dir.filePath(QStringLiteral("no-such-folder/file.ptad"));
+        Listener_ listener(missing);
+        analysis::initialize(listener);
+        listener.deskUse(110, 1, 0, 0, 0);
+        listener.persist();
+        QVERIFY(!QFile::exists(missing));
+        QVERIFY(QDir().mkpath(QFileInfo(missing).path()));
+        listener.persist();
+        QCOMPARE(support::data::inspectRows(missing, QStringLiteral("SELECT EventType FROM DeskUse")),
+                 QStringList{"110"});
+        support::data::closeInspector(missing);
     }
 
     void timerPersists()

@@ -51,6 +51,45 @@ private slots:
         QCOMPARE(messages.at(messages.size() - 2), QStringLiteral("Application shutdown."));
         QCOMPARE(messages.last(), QString());
     }
+
+    // Qt would abort inside the application object; the program says why and ends by itself.
+    void withoutADisplayOneLineAndAnExitCode_data()
+    {
+        QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM, empty: unset
+        QTest::addColumn<QString>("display");  // DISPLAY, empty: unset
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no DISPLAY") << QString() << QString() << "no graphical display (DISPLAY is not set)";
+        QTest::newRow("unreachable DISPLAY") << QString() << ":4711"
+                                             << "the graphical display :4711 cannot be reached";
+        QTest::newRow("xcb asked for") << "xcb" << QString() << "no graphical display (DISPLAY is not set)";
+        QTest::newRow("Wayland without its socket")
+            << "wayland" << QString() << "no Wayland display (%1/wayland-0 does not exist)";
+    }
+
+    void withoutADisplayOneLineAndAnExitCode()
+    {
+        QFETCH(QString, platform);
+        QFETCH(QString, display);
+        QFETCH(QString, reason);
+        const support::ProgramHome home;
+        QProcessEnvironment environment = home.environment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(QLatin1String(name));
+        if (!platform.isEmpty())
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        if (!display.isEmpty())
+            environment.insert(QStringLiteral("DISPLAY"), display);
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 2);
+        QCOMPARE(
+            QString::fromLocal8Bit(program.readAllStandardError()),
+            QStringLiteral("postura: %1; it runs only in a graphical desktop session.\n").arg(reason.arg(home.path())));
+        QVERIFY(program.readAllStandardOutput().isEmpty());
+    }
 };
 
 POSTURA_TEST_CORE_MAIN(TestStartup)

@@ -8,6 +8,7 @@
 #include "support/data/FileFixtures.h"
 #include "support/data/Inspector.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -316,6 +317,38 @@ private slots:
         QCOMPARE(readFile(path), garbage);
     }
 
+    void failedOpenSaysWhy_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("missing folder") << "missing"
+                                        << "The folder %1 does not exist." << false;
+        QTest::newRow("a folder at the path") << "folder"
+                                              << "The path names a folder, not a file." << false;
+        QTest::newRow("not a data file") << "garbage"
+                                         << "file is not a database" << true;
+    }
+    void failedOpenSaysWhy()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, failure);
+        QFETCH(bool, damaged);
+        QString path = freshPath();
+        if (fixture == "missing")
+            path = m_dir.filePath(QStringLiteral("absent/data.ptad"));
+        else if (fixture == "folder")
+            QVERIFY(QDir().mkpath(path));
+        else
+            QVERIFY(writeFile(path, QByteArray("SQLite format 3").append('\0').append(QByteArray(4080, 'x'))));
+        Database db(path);
+        QVERIFY(!db.open());
+        QVERIFY2(db.openFailure().startsWith(failure.arg(m_dir.filePath(QStringLiteral("absent")))),
+                 qPrintable(db.openFailure()));
+        QCOMPARE(db.isDamaged(), damaged);
+        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("absent"))));
+    }
+
     void pathInsideAFileFailsEveryOperation()
     {
         const QString parent = freshPath();
@@ -445,6 +478,32 @@ private slots:
         QVERIFY(db.selectDailyUsage(1, usageRows));
         QCOMPARE(usageRows.size(), 2);
         QCOMPARE(usageRows.value(today).Total, 100U);
+    }
+
+    void failedAccountInsertKeepsTheAccountRow()
+    {
+        const QString path = freshPath();
+        Database db(path);
+        QVERIFY(db.open());
+        const record::UserInformation account{QStringLiteral("6f1c2d3e-0000-4000-8000-000000000001"),
+                                              QStringLiteral("Jane"), QStringLiteral("jane@example.org"),
+                                              QStringLiteral("token-1")};
+        QVERIFY(db.insertUserInformation(account));
+        inspect(path, "CREATE TRIGGER RefuseAccount BEFORE INSERT ON UserInformation WHEN NEW.Token = 'refused' "
+                      "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        closeInspector(path);
+
+        record::UserInformation refused = account;
+        refused.Token = QStringLiteral("refused");
+        // Inside a batch, as the analysis writes it: the batch goes on and commits.
+        QVERIFY(db.transaction());
+        QVERIFY(!db.insertUserInformation(refused));
+        QVERIFY(db.insertComputerUse(computerUse(QDateTime::currentDateTime(), 5)));
+        QVERIFY(db.commit());
+        QCOMPARE(inspectRows(path, "SELECT Id, Name, EMail, Token FROM UserInformation"),
+                 QStringList{account.Id + "|Jane|jane@example.org|token-1"});
+        QCOMPARE(inspectRows(path, "SELECT COUNT(*) FROM ComputerUse"), QStringList{"1"});
+        closeInspector(path);
     }
 
     void averageTimeBetweenIsReadTruncated()

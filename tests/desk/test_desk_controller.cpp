@@ -334,8 +334,8 @@ private slots:
         rig.cable->clearLog();
 
         QCOMPARE(rig.tick(), 100);
-        // The stop was tried before the cable was let go, though nothing answered it.
-        QCOMPARE(rig.cable->log(), QStringList{QStringLiteral("set 05 01 80 failed")});
+        // The stop was tried, and tried again, before the cable was let go, though nothing answered it.
+        QCOMPARE(rig.cable->log(), QVector<QString>(5, QStringLiteral("set 05 01 80 failed")).toList());
         QVERIFY(!rig.linak->isOpen());
         QCOMPARE(rig.cable->openDevices(), 0);
         QVERIFY(rig.controller.isManual());

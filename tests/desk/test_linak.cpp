@@ -449,6 +449,48 @@ private slots:
         QCOMPARE(rig.cable->sets(), (QStringList{QStringLiteral("05 28 23"), QStringLiteral("05 FF 7F")}));
     }
 
+    void failedStopIsSentAgain_data()
+    {
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<int>("sent");
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("first send fails") << 1 << 2 << true;
+        QTest::newRow("four sends fail") << 4 << 5 << true;
+        QTest::newRow("every send fails") << 5 << 5 << false;
+    }
+    void failedStopIsSentAgain()
+    {
+        QFETCH(int, failures);
+        QFETCH(int, sent);
+        QFETCH(bool, stopped);
+        Rig rig;
+        QVERIFY(rig.open());
+        rig.linak->moveUp();
+        rig.poll();
+        QCOMPARE(rig.cable->motion(), SimulatedCable::Motion::Up);
+        rig.cable->clearLog();
+        support::LogCapture capture;
+        rig.cable->failNextSets(failures);
+        rig.linak->stop();
+        QStringList expected;
+        for (int i = 0; i < sent; ++i)
+            expected << kStop + (i < failures ? QStringLiteral(" failed") : QString());
+        QCOMPARE(rig.cable->sets(), expected);
+        QCOMPARE(rig.cable->motion() == SimulatedCable::Motion::Still, stopped);
+        const QStringList errors = capture.rawLines().filter(QStringLiteral("[ERROR] desk.driver.Linak: "));
+        QCOMPARE(errors.size(), stopped ? 1 : 2);
+        if (stopped)
+            return;
+        // Given up for now, not forgotten: the next poll that reaches the desk stops it.
+        rig.cable->clearLog();
+        rig.poll();
+        QCOMPARE(rig.cable->sets(), QStringList{kStop});
+        QCOMPARE(rig.cable->motion(), SimulatedCable::Motion::Still);
+        rig.cable->clearLog();
+        rig.poll();
+        QCOMPARE(rig.cable->sets(), QStringList());
+    }
+
     void closeStopsARunningDesk_data()
     {
         QTest::addColumn<QString>("activity");
@@ -457,6 +499,9 @@ private slots:
         QTest::newRow("after an up command") << "up" << QStringList{QStringLiteral("set 05 01 80")};
         QTest::newRow("moving by its own buttons") << "buttons" << QStringList{QStringLiteral("set 05 01 80")};
         QTest::newRow("during a go-to") << "goTo" << QStringList{QStringLiteral("set 05 01 80")};
+        // The driver has seen no movement, but the last command may have set the desk going.
+        QTest::newRow("after a single go-to command") << "goToOnce" << QStringList{QStringLiteral("set 05 01 80")};
+        QTest::newRow("after a stop that failed") << "failedStop" << QStringList{QStringLiteral("set 05 01 80")};
         QTest::newRow("destroyed during a go-to") << "destroy" << QStringList{QStringLiteral("set 05 01 80")};
     }
 
@@ -472,6 +517,13 @@ private slots:
             rig.cable->setHeight(7100);
             rig.poll();
             QVERIFY(rig.linak->isMoving());
+        } else if (activity == QLatin1String("goToOnce")) {
+            rig.linak->goTo(9000);
+        } else if (activity == QLatin1String("failedStop")) {
+            rig.linak->moveUp();
+            rig.cable->failNextSets(100);
+            rig.linak->stop();
+            rig.cable->failNextSets(0);
         } else if (activity != QLatin1String("idle")) {
             rig.linak->moveTo(9000);
             rig.moveTick();

@@ -33,8 +33,6 @@ public:
     unsigned int wizardProgress = 100;
 
     bool runConfigurationWizard() override;
-    void showWrongPosition() override { note(QStringLiteral("wrongPosition")); }
-    void showDeskError() override { note(QStringLiteral("deskError")); }
     void synchronizeWithServer() override { note(QStringLiteral("synchronize")); }
     void quitAfterServerSynchronization(QObject*) override { note(QStringLiteral("quitAfterSync")); }
 

@@ -8,14 +8,28 @@
 #include "gui/Actions.h"
 #include "gui/Application.h"
 #include "gui/SystemTrayIcon.h"
+#include "gui/dialog/About.h"
+#include "gui/dialog/DeskAutoAdjustNotice.h"
+#include "gui/dialog/DeskError.h"
+#include "gui/dialog/EasterEgg.h"
+#include "gui/dialog/StatusPanel.h"
+#include "gui/dialog/WrongPosition.h"
+#include "gui/widget/IconButton.h"
+#include "gui/dialog/Taking.h"
 #include "state/postura/Types.h"
 #include "support/FakeClock.h"
 #include "support/gui/AppTestMain.h"
+#include "support/gui/UserClose.h"
 
 #include <QAction>
+#include <QDir>
+#include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QMenu>
 #include <QProcess>
+#include <QPushButton>
+#include <QTimer>
 
 using namespace state::postura;
 using support::gui::ControllerRig;
@@ -30,6 +44,14 @@ gui::Application& app()
 void plainStart()
 {
     QVERIFY(app().parseCommandLine({QStringLiteral("postura")}));
+}
+
+// A quit asked for by an earlier test makes every nested event loop return at once, until the
+// application's own loop has run again; the modal boxes below need theirs.
+void allowModalLoops()
+{
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
 }
 
 QStringList debugLines(const support::LogCapture& log, const QString& prefix)
@@ -113,10 +135,36 @@ private slots:
         // The environment reports the local desktop once per process, at its first poll.
         const QList<int> codes = rig.takeDeskUse();
         QCOMPARE(codes, codes.contains(120) ? (QList<int>{110, 120, 140, 130, 140}) : (QList<int>{110, 130, 140}));
-        QCOMPARE(rig.calls, (QStringList{"deskError"}));
+        QVERIFY(rig.calls.isEmpty());
+        QVERIFY(controller.dialogDeskError());
+        QVERIFY(controller.dialogDeskError()->isVisible());
         QCOMPARE(controller.trayIcon()->toolTip(), QStringLiteral("No desk connection"));
         QVERIFY(!gui::action(gui::ActionTake)->isEnabled());
         QVERIFY(!gui::action(gui::ActionStandby)->isEnabled());
+    }
+
+    // Without a desk cable the start asks whether the user sits or stands, and waits for the answer.
+    void manualDeskStartWaitsForTheUsersAnswer()
+    {
+        ControllerRig rig(false);
+        data::Settings settings = ControllerRig::configuredSettings();
+        settings.setConnectedDesk(false);
+        ControllerRig::storeSettings(settings);
+        gui::Controller_& controller = rig.make();
+        QVERIFY(controller.initialize(app()));
+        rig.pollDesk();
+        QTRY_COMPARE(rig.state(), ushort(STATE_TAKING));
+        QTRY_VERIFY(rig.deskUse->codes.contains(131));
+        QTest::qWait(300); // what start completion set off has run
+        QCOMPARE(rig.state(), ushort(STATE_TAKING));
+        gui::dialog::Taking* dialog = controller.dialogTaking();
+        QVERIFY(dialog && dialog->isVisible());
+
+        auto* standing = dialog->findChild<QPushButton*>(QStringLiteral("standingButton"));
+        QVERIFY(standing && standing->isVisible());
+        standing->click();
+        QTRY_COMPARE(rig.state(), ushort(STATE_STANDING));
+        QVERIFY(!dialog->isVisible());
     }
 
     void firstStartRecordsEverySettingBeforeTheStart()
@@ -203,6 +251,10 @@ private slots:
                                           "configuration file.\n\n%1configuration.ini";
         QTest::newRow("integrity") << "integrity"
                                    << "The user file failed an integrity check. Korvane Postura cannot start.";
+        QTest::newRow("data file cannot be opened")
+            << "open"
+            << "The user file cannot be opened. Korvane Postura cannot start.\n\n%1\nThe path names a folder, "
+               "not a file.";
         QTest::newRow("installed instance")
             << "installed"
             << "The instance of Korvane Postura that you are running is not the installed instance on this computer. "
@@ -229,6 +281,10 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(QByteArray("SQLite format 3").append('\0').append(QByteArray(4080, 'x')));
         }
+        if (fault == QLatin1String("open")) {
+            QFile::remove(dataFile);
+            QVERIFY(QDir().mkpath(dataFile));
+        }
         if (fault == QLatin1String("installed"))
             controller.setInstalledLocationSource([] { return QStringLiteral("C:\\Program Files (x86)\\X\\"); });
 
@@ -238,7 +294,10 @@ private slots:
             rig.install().writeFile(QStringLiteral("configuration.ini"), configurationText);
         if (fault == QLatin1String("integrity"))
             QFile::remove(dataFile);
-        QCOMPARE(rig.boxes.texts(), QStringList{text.arg(rig.install().folder())});
+        if (fault == QLatin1String("open"))
+            QDir().rmdir(dataFile);
+        QCOMPARE(rig.boxes.texts(),
+                 QStringList{text.arg(fault == QLatin1String("open") ? dataFile : rig.install().folder())});
         QCOMPARE(rig.boxes.shown().first().icon, QMessageBox::Critical);
         QVERIFY(!controller.trayIcon());
         QVERIFY(rig.takeDeskUse().isEmpty());
@@ -483,7 +542,8 @@ private slots:
         ControllerRig rig(true, height);
         QVERIFY(start(rig, STATE_WRONG));
         QCOMPARE(rig.machine->deskPosition(), posture);
-        QVERIFY(rig.calls.contains(QStringLiteral("wrongPosition")));
+        QVERIFY(rig.controller().dialogWrongPosition());
+        QVERIFY(rig.controller().dialogWrongPosition()->isVisible());
     }
 
     void heightBetweenOpensTakingUnlessTrackingIsSuspended()
@@ -498,6 +558,218 @@ private slots:
         controller.resumeDeskTracking();
         rig.cable->setHeight(9050);
         QTRY_COMPARE(rig.state(), ushort(STATE_TAKING));
+    }
+
+    // Windows that delete themselves.
+
+    void closingTheStatusPanelLeavesNoDanglingPointer_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("close") << "close";
+        QTest::newRow("done") << "done";
+        QTest::newRow("by the user") << "user";
+        QTest::newRow("escape") << "escape";
+    }
+
+    void closingTheStatusPanelLeavesNoDanglingPointer()
+    {
+        QFETCH(QString, how);
+        ControllerRig rig;
+        QVERIFY(start(rig));
+        gui::Controller_& controller = rig.controller();
+        QPointer<gui::dialog::StatusPanel> panel = controller.statusPanel();
+        QVERIFY(panel);
+        QVERIFY(panel->isVisible());
+        if (how == QLatin1String("close"))
+            panel->close();
+        else if (how == QLatin1String("done"))
+            panel->done(QDialog::Rejected);
+        else if (how == QLatin1String("user"))
+            support::closeByUser(panel);
+        else
+            QTest::keyClick(panel, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Only the program's own closes delete it; the user's close and Escape keep it.
+        const bool deleted = how == QLatin1String("close") || how == QLatin1String("done");
+        QCOMPARE(panel.isNull(), deleted);
+        QCOMPARE(controller.statusPanel() == nullptr, deleted);
+
+        // The reactions that reach the panel, after it is gone.
+        rig.machine->doSwitchTo(STATE_STANDING);
+        controller.onStandbyResume();
+        controller.onStandbyResume();
+        controller.showDialogMain(0);
+        controller.hideDialogMain();
+        rig.pulse(2, true);
+        // A panel the user closed shows again at the next state change; a deleted one offers the action.
+        QCOMPARE(gui::action(gui::ActionDisplayStatusPanel)->isVisible(), deleted);
+
+        // The tray action shows a panel again, a new one if need be.
+        gui::triggerAction(gui::ActionDisplayStatusPanel, true);
+        QVERIFY(controller.statusPanel());
+        QVERIFY(controller.statusPanel()->isVisible());
+        QVERIFY(data::settings().DisplayStatusPanel);
+        QMetaObject::invokeMethod(qApp, "aboutToQuit");
+        QVERIFY(!controller.statusPanel());
+    }
+
+    void theStatusPanelCloseButtonAndTheTrayAction()
+    {
+        ControllerRig rig;
+        QVERIFY(start(rig));
+        gui::Controller_& controller = rig.controller();
+        gui::dialog::StatusPanel* panel = controller.statusPanel();
+        QVERIFY(!gui::action(gui::ActionDisplayStatusPanel)->isVisible());
+        QTest::mouseClick(panel->closeButton(), Qt::LeftButton);
+        QVERIFY(!panel->isVisible());
+        QVERIFY(gui::action(gui::ActionDisplayStatusPanel)->isVisible());
+        QVERIFY(!data::settings(true).DisplayStatusPanel);
+        rig.machine->doSwitchTo(STATE_STANDING);
+        QVERIFY(!panel->isVisible());
+        gui::triggerAction(gui::ActionDisplayStatusPanel, true);
+        QCOMPARE(controller.statusPanel(), panel);
+        QVERIFY(panel->isVisible());
+        QVERIFY(!gui::action(gui::ActionDisplayStatusPanel)->isVisible());
+        QVERIFY(data::settings().DisplayStatusPanel);
+    }
+
+    void closingTheGameLeavesThePanelWhole()
+    {
+        allowModalLoops();
+        ControllerRig rig;
+        QVERIFY(start(rig));
+        gui::Controller_& controller = rig.controller();
+        gui::dialog::StatusPanel* panel = controller.statusPanel();
+        QPointer<gui::dialog::EasterEgg> game;
+        QTimer::singleShot(0, panel, [&] {
+            game = qobject_cast<gui::dialog::EasterEgg*>(QApplication::activeModalWidget());
+            QVERIFY(game);
+            game->done(QDialog::Accepted);
+        });
+        for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right,
+                                  Qt::Key_Left, Qt::Key_Right, Qt::Key_B, Qt::Key_A})
+            QTest::keyClick(panel, key);
+        QVERIFY(game.isNull());
+        QVERIFY(!panel->game());
+        rig.machine->doSwitchTo(STATE_STANDING);
+        rig.pulse(2, true);
+        QCOMPARE(controller.statusPanel(), panel);
+        QVERIFY(panel->isVisible());
+    }
+
+    void eachAboutIsANewBoxThatIsGoneAfterItCloses_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Ok") << "ok";
+        QTest::newRow("done") << "done";
+        QTest::newRow("by the user") << "user";
+    }
+
+    void eachAboutIsANewBoxThatIsGoneAfterItCloses()
+    {
+        allowModalLoops();
+        QFETCH(QString, how);
+        ControllerRig rig;
+        QVERIFY(start(rig));
+        gui::Controller_& controller = rig.controller();
+        QList<QPointer<gui::dialog::About>> shown;
+        for (int run = 0; run < 2; ++run) {
+            QTimer::singleShot(0, &controller, [&] {
+                auto* about = qobject_cast<gui::dialog::About*>(QApplication::activeModalWidget());
+                QVERIFY(about);
+                shown << about;
+                if (how == QLatin1String("ok"))
+                    QTest::mouseClick(about->okButton(), Qt::LeftButton);
+                else if (how == QLatin1String("done"))
+                    about->done(QDialog::Accepted);
+                else
+                    support::closeByUser(about);
+            });
+            gui::triggerAction(gui::ActionAbout, true);
+            QCOMPARE(shown.size(), run + 1);
+            QVERIFY(shown.last().isNull());
+            rig.machine->doSwitchTo(run == 0 ? STATE_STANDING : STATE_SITTING);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget* window : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<gui::dialog::About*>(window));
+    }
+
+    // The prompts of the error and wrong states.
+
+    void deskErrorFix_data()
+    {
+        QTest::addColumn<uint>("standingPosition");
+        QTest::addColumn<bool>("wizardAccepts");
+        QTest::addColumn<ushort>("state");
+        QTest::newRow("first-run wizard done, desk back") << 0u << true << ushort(STATE_SITTING);
+        QTest::newRow("first-run wizard cancelled") << 0u << false << ushort(STATE_ERROR_STANDBY);
+        QTest::newRow("desk-error wizard, desk back") << 11000u << false << ushort(STATE_SITTING);
+    }
+
+    void deskErrorFix()
+    {
+        allowModalLoops();
+        QFETCH(uint, standingPosition);
+        QFETCH(bool, wizardAccepts);
+        QFETCH(ushort, state);
+        ControllerRig rig;
+        QVERIFY(start(rig));
+        gui::Controller_& controller = rig.controller();
+        rig.machine->doSwitchTo(STATE_ERROR);
+        gui::dialog::DeskError* dialog = controller.dialogDeskError();
+        QVERIFY(dialog && dialog->isVisible());
+        data::Settings settings = data::settings();
+        settings.setStandingPosition(standingPosition);
+        data::setSettings(settings, true);
+        rig.seams->wizardAccepts = wizardAccepts;
+        rig.calls.clear();
+        QList<ushort> states;
+        connect(rig.machine.get(), &state::postura::Machine::stateChanged, this,
+                [&] { states << rig.machine->currentState(); });
+        QTest::mouseClick(dialog->fixButton(), Qt::LeftButton);
+        QCOMPARE(rig.state(), state);
+        // A mend that worked never goes back to the error, so its prompt does not come back.
+        if (state == STATE_SITTING)
+            QVERIFY2(!states.contains(STATE_ERROR), qPrintable(QString::number(states.size())));
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(rig.calls, standingPosition == 0 ? QStringList{"configurationWizard"} : QStringList{});
+        disconnect(rig.machine.get(), nullptr, this, nullptr);
+    }
+
+    void deskErrorIgnoreForGood()
+    {
+        ControllerRig rig;
+        QVERIFY(start(rig));
+        gui::Controller_& controller = rig.controller();
+        rig.machine->doSwitchTo(STATE_ERROR);
+        gui::dialog::DeskError* dialog = controller.dialogDeskError();
+        dialog->alwaysIgnoreBox()->setChecked(true);
+        QTest::mouseClick(dialog->ignoreButton(), Qt::LeftButton);
+        QCOMPARE(rig.state(), ushort(STATE_ERROR_STANDBY));
+        QVERIFY(!controller.statusPanel()->isVisible());
+        QVERIFY(data::settings().AlwaysIgnoreDeskError);
+        rig.machine->doSwitchTo(STATE_ERROR);
+        QCOMPARE(rig.state(), ushort(STATE_ERROR_STANDBY));
+        QVERIFY(!dialog->isVisible());
+    }
+
+    void theNoticeIsKeptAndAnswersTheAdjustDialog()
+    {
+        allowModalLoops();
+        ControllerRig rig;
+        QVERIFY(start(rig));
+        gui::Controller_& controller = rig.controller();
+        QList<int> results;
+        for (const bool ok : {true, false}) {
+            QTimer::singleShot(0, &controller, [&controller, ok] {
+                gui::dialog::DeskAutoAdjustNotice* notice = controller.dialogDeskAutoAdjustNotice();
+                QVERIFY(notice && notice->isVisible());
+                QTest::mouseClick(ok ? notice->okButton() : notice->cancelButton(), Qt::LeftButton);
+            });
+            results << controller.showDialogDeskAutoAdjustNotice();
+        }
+        QCOMPARE(results, (QList<int>{1, 0}));
     }
 
     void quitRunsTheShutdownInOrder_data()

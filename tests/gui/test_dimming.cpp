@@ -1,5 +1,6 @@
 #include "gui/dialog/Background.h"
 #include "support/TestMain.h"
+#include "support/gui/FakeDesktop.h"
 
 #include <QScreen>
 
@@ -43,6 +44,64 @@ private slots:
         QCOMPARE(background.geometry(), QGuiApplication::primaryScreen()->geometry());
         const QImage image = background.grab().toImage();
         QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2), QColor(Qt::black));
+    }
+
+    // Without a compositing manager the opacity would be ignored: a black screen.
+    void withoutCompositingTheScreenIsNotDimmed()
+    {
+        auto desktop = std::make_shared<support::FakeDesktop>();
+        desktop->compositing = false;
+        Background background(nullptr, desktop);
+        background.show();
+        QVERIFY(!background.isVisible());
+        QVERIFY(!background.windowHandle() || !background.windowHandle()->isVisible());
+
+        desktop->compositing = true;
+        background.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&background));
+    }
+
+    void dimmedRegion_data()
+    {
+        QTest::addColumn<QRect>("covered");
+        QTest::addColumn<QRect>("panel");
+        QTest::addColumn<QPoint>("inside"); // global; a point of the panel, which stays undimmed
+        QTest::addColumn<QPoint>("dimmed"); // global
+        QTest::newRow("bottom panel") << QRect(0, 0, 1920, 1080) << QRect(1700, 1050, 220, 30) << QPoint(1800, 1060)
+                                      << QPoint(1800, 1040);
+        QTest::newRow("top panel") << QRect(0, 0, 1920, 1080) << QRect(0, 0, 1920, 28) << QPoint(10, 10)
+                                   << QPoint(10, 40);
+        QTest::newRow("second screen left of the primary")
+            << QRect(-1280, 0, 3200, 1080) << QRect(-1280, 1000, 1280, 24) << QPoint(-100, 1010) << QPoint(100, 1010);
+    }
+
+    void dimmedRegion()
+    {
+        QFETCH(QRect, covered);
+        QFETCH(QRect, panel);
+        QFETCH(QPoint, inside);
+        QFETCH(QPoint, dimmed);
+        const QRegion region = Background::dimmedRegion(covered, panel);
+        QVERIFY(!region.contains(inside - covered.topLeft()));
+        QVERIFY(region.contains(dimmed - covered.topLeft()));
+    }
+
+    void theNotificationAreaStaysInReach()
+    {
+        auto desktop = std::make_shared<support::FakeDesktop>();
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        desktop->panel = QRect(screen.right() - 199, screen.bottom() - 29, 200, 30);
+        Background background(nullptr, desktop);
+        background.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&background));
+        QVERIFY(!background.mask().contains(desktop->panel.center() - background.geometry().topLeft()));
+        QVERIFY(background.mask().contains(QPoint(10, 10)));
+
+        // Without a panel nothing is left out.
+        desktop->panel = QRect();
+        background.hide();
+        background.show();
+        QVERIFY(background.mask().isEmpty());
     }
 
     void userCanAlwaysDismissIt_data()

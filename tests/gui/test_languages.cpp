@@ -176,7 +176,7 @@ private slots:
         QTest::newRow("stored Dutch") << QStringList{"English", "Dutch"} << 30u << int(QLocale::English) << 30u << "Ja"
                                       << 0;
         QTest::newRow("nothing stored, Dutch system")
-            << QStringList{"English", "Dutch"} << 0u << int(QLocale::Dutch) << 30u << "Ja" << 1;
+            << QStringList{"English", "Dutch"} << 0u << int(QLocale::Dutch) << 30u << "Ja" << 0;
         QTest::newRow("stored Dutch gone, Dutch system")
             << QStringList{"English"} << 30u << int(QLocale::Dutch) << 31u << "Yes" << 2;
         QTest::newRow("German stored and system")

@@ -24,7 +24,8 @@ enum class DeskKind
     None,
     Linak,
     Tilt,
-    Manual
+    Manual,
+    Electric // a fake desk that can do everything and counts the commands it gets
 };
 
 // The fields the wizards read or write, by their settings-file names.
@@ -116,6 +117,13 @@ public:
         case DeskKind::Tilt:
             tilt = std::make_shared<support::analysis::FakeDeskDriver>(
                 desk::DriverType::PhidgetsSpatial, desk::driver::SensesPosition | desk::driver::ShowsPosition);
+            desk.addDriver(tilt->type(), tilt);
+            desk.setDriver(tilt, QString());
+            moveDesk(height);
+            break;
+        case DeskKind::Electric:
+            tilt = std::make_shared<support::analysis::FakeDeskDriver>(desk::DriverType::Linak, 31);
+            desk.addDriver(tilt->type(), tilt);
             desk.setDriver(tilt, QString());
             moveDesk(height);
             break;
@@ -167,6 +175,7 @@ public:
     std::shared_ptr<support::desk::SimulatedHidBus> bus = std::make_shared<support::desk::SimulatedHidBus>();
     std::shared_ptr<support::desk::SimulatedCable> cable = std::make_shared<support::desk::SimulatedCable>();
     std::shared_ptr<desk::driver::Linak> linak;
+    // The tilt sensor or the fake electric desk.
     std::shared_ptr<support::analysis::FakeDeskDriver> tilt;
     std::shared_ptr<desk::driver::Manual> manual = std::make_shared<desk::driver::Manual>();
     dialogtest::Host host;

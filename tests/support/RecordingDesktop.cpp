@@ -15,13 +15,13 @@ RecordingDesktop::~RecordingDesktop()
 bool RecordingDesktop::openFile(const QString& path)
 {
     openedFiles << path;
-    return true;
+    return opens;
 }
 
 bool RecordingDesktop::openUrl(const QUrl& url)
 {
     openedUrls << url;
-    return true;
+    return opens;
 }
 
 void RecordingDesktop::composeMail(const platform::MailDraft& draft, std::function<void(bool)> done)

@@ -22,6 +22,8 @@ public:
     QStringList openedFiles;
     QList<QUrl> openedUrls;
     QList<platform::MailDraft> mails;
+    // Whether the desktop opens what it is given (a browser that fails answers false).
+    bool opens = true;
     // Whether a mail program takes the draft.
     bool mailProgramAccepts = false;
 };

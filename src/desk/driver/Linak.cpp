@@ -21,6 +21,7 @@ constexpr quint16 kMoveDown = 0x7FFF;
 constexpr quint16 kStop = 0x8001;
 constexpr int kInitialiseAttempts = 10;
 constexpr int kStatusAttempts = 20;
+constexpr int kStopAttempts = 5;
 constexpr int kQuietPollsBeforeStop = 10;
 // Readings from here up are no height the box can have.
 constexpr int kInvalidHeight = 20000;
@@ -41,6 +42,11 @@ platform::HidReport commandReport(quint16 value)
 void logException(const std::exception& exception)
 {
     log.error("Exception: %1", QString::fromLocal8Bit(exception.what()));
+}
+
+void logUnknownException()
+{
+    log.error("Unknown exception.");
 }
 } // namespace
 
@@ -116,6 +122,7 @@ bool Linak::open(const QString& device)
     } catch (const std::exception& exception) {
         logException(exception);
     } catch (...) {
+        logUnknownException();
     }
     return false;
 }
@@ -128,12 +135,15 @@ void Linak::close()
     m_queryTimer->stop();
     m_moveTimer->stop();
     try {
-        // Releasing the cable must not leave the desk running: one last stop, whatever its fate.
+        // Releasing the cable must not leave the desk running.
         if (running) {
             log.debug("Stopping the desk before releasing the cable.");
-            m_device->setFeatureReport(commandReport(kStop));
+            sendStop();
         }
+    } catch (const std::exception& exception) {
+        logException(exception);
     } catch (...) {
+        logUnknownException();
     }
     release();
 }
@@ -143,6 +153,7 @@ void Linak::release()
     try {
         m_device->close();
     } catch (...) {
+        logUnknownException();
     }
     m_device.reset();
     m_path.clear();
@@ -150,6 +161,7 @@ void Linak::release()
     m_moving = false;
     m_busy = false;
     m_driving = false;
+    m_stopOwed = false;
 }
 
 void Linak::moveUp()
@@ -168,14 +180,33 @@ void Linak::stop()
     m_queryTimer->stop();
     m_moveTimer->stop();
     try {
-        sendValue(kStop);
+        sendStop();
     } catch (const std::exception& exception) {
         logException(exception);
     } catch (...) {
+        logUnknownException();
     }
-    m_driving = false;
     restartQueryTimer();
     m_busy = false;
+}
+
+bool Linak::sendStop()
+{
+    for (int attempt = 0; attempt < kStopAttempts; ++attempt) {
+        if (sendValue(kStop)) {
+            m_driving = false;
+            m_stopOwed = false;
+            return true;
+        }
+        if (attempt == 0)
+            log.error("The desk did not take the stop command; sending it again.");
+        if (attempt + 1 < kStopAttempts)
+            pauseBeforeRetry();
+    }
+    // Still driving: the next poll that reaches the box, or the close, sends it again.
+    log.error("The desk did not take the stop command after %1 attempts.", kStopAttempts);
+    m_stopOwed = true;
+    return false;
 }
 
 void Linak::goTo(int height)
@@ -187,6 +218,8 @@ void Linak::goTo(int height)
     if (!isOpen())
         return;
     m_queryTimer->stop();
+    m_driving = true;
+    m_stopOwed = false;
     sendPosition(height);
     restartQueryTimer();
 }
@@ -204,6 +237,7 @@ void Linak::moveTo(int height)
     // A go-to that never sees the height change is ended by the quiet polls.
     m_quietPolls = 0;
     m_driving = true;
+    m_stopOwed = false;
     m_moveStartedAt = core::Clock::currentMSecsSinceEpoch();
     m_queryTimer->stop();
     m_moveTimer->start(m_pollInterval);
@@ -290,14 +324,18 @@ void Linak::query()
             }
         }
 
-        // A desk just found may still be running from before: halt it first.
+        // A desk just found may still be running from before, and a stop that did not get
+        // through is owed: halt it.
         if (!wasConnected) {
             stop();
             readStatus();
+        } else if (m_stopOwed) {
+            stop();
         }
     } catch (const std::exception& exception) {
         logException(exception);
     } catch (...) {
+        logUnknownException();
     }
 }
 
@@ -309,12 +347,15 @@ void Linak::sendCommand(quint16 value)
     m_queryTimer->stop();
     // The user takes over: a go-to in progress would fight the command.
     m_moveTimer->stop();
+    // A new command replaces a stop still owed.
+    m_driving = true;
+    m_stopOwed = false;
     try {
         sendValue(value);
-        m_driving = true;
     } catch (const std::exception& exception) {
         logException(exception);
     } catch (...) {
+        logUnknownException();
     }
     restartQueryTimer();
     m_busy = false;

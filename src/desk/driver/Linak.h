@@ -61,6 +61,8 @@ private:
     Status readStatus();
     void query();
     void sendCommand(quint16 value);
+    // Sends the stop until the box takes it, a few times within about 100 ms; true when it did.
+    bool sendStop();
     void sendPosition(int height);
     bool sendValue(quint16 value);
     void restartQueryTimer();
@@ -76,8 +78,11 @@ private:
     bool m_connected = false;
     bool m_moving = false;
     bool m_busy = false;
-    // A move command or go-to was sent and no stop since: the desk may still be running.
+    // A move command or go-to was sent and no stop has reached the box since: the desk may
+    // still be running, whatever the height readings say.
     bool m_driving = false;
+    // The last stop did not get through: the next poll that reaches the box sends it again.
+    bool m_stopOwed = false;
     int m_target = 0;
     quint16 m_moveSource = 0;
     int m_quietPolls = 0;

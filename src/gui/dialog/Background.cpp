@@ -1,18 +1,28 @@
 #include "gui/dialog/Background.h"
 
+#include "core/Log.h"
+#include "platform/display/Display.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
 
 namespace gui::dialog {
 
-Background::Background(QWidget* parent)
+namespace {
+const core::Log log("gui.dialog.Background");
+} // namespace
+
+Background::Background(QWidget* parent, std::shared_ptr<platform::Desktop> desktop)
     : QDialog(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_desktop(desktop ? std::move(desktop) : std::shared_ptr<platform::Desktop>(platform::createDesktop()))
 {
     setObjectName(QStringLiteral("Background"));
     setWindowOpacity(0.7);
     setStyleSheet(QStringLiteral("background-color: black; "));
 }
+
+Background::~Background() = default;
 
 QRect Background::coveredGeometry(const QList<QRect>& screens)
 {
@@ -22,9 +32,26 @@ QRect Background::coveredGeometry(const QList<QRect>& screens)
     return covered;
 }
 
+QRegion Background::dimmedRegion(const QRect& covered, const QRect& panel)
+{
+    return QRegion(QRect(QPoint(0, 0), covered.size())).subtracted(QRegion(panel.translated(-covered.topLeft())));
+}
+
+void Background::setVisible(bool visible)
+{
+    if (visible && !m_desktop->hasCompositingManager()) {
+        if (!m_reportedNoCompositing)
+            log.debug("No compositing manager runs: the screen is not dimmed.");
+        m_reportedNoCompositing = true;
+        return;
+    }
+    m_reportedNoCompositing = false;
+    QDialog::setVisible(visible);
+}
+
 void Background::showEvent(QShowEvent* event)
 {
-    // Fitted on every show: screens may have been added or moved since the last one.
+    // Fitted on every show: screens and panels may have been added or moved since the last one.
     QList<QRect> screens;
     const QList<QScreen*> all = QGuiApplication::screens();
     for (const QScreen* screen : all)
@@ -32,6 +59,16 @@ void Background::showEvent(QShowEvent* event)
     const QRect covered = coveredGeometry(screens);
     move(covered.topLeft());
     resize(covered.size());
+    // The desktop answers in device pixels, the window's geometry is in Qt's scaled ones.
+    const QRect panel = m_desktop->notificationAreaPanel();
+    const qreal ratio = qApp->devicePixelRatio();
+    const QRect scaledPanel =
+        ratio > 1.0 ? QRect(QRectF(QPointF(panel.topLeft()) / ratio, QSizeF(panel.size()) / ratio).toAlignedRect())
+                    : panel;
+    if (scaledPanel.intersects(covered))
+        setMask(dimmedRegion(covered, scaledPanel));
+    else
+        clearMask();
     QDialog::showEvent(event);
 }
 

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace gui::dialog {
 
@@ -133,6 +134,32 @@ void Base::setStaysOnTop()
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
 }
 
+void Base::activateWhenExposed()
+{
+    QWindow* window = windowHandle();
+    if (!isVisible() || !window)
+        return;
+    if (window->isExposed()) {
+        activateWindow();
+        return;
+    }
+    if (!m_activateOnExpose)
+        window->installEventFilter(this);
+    m_activateOnExpose = true;
+}
+
+bool Base::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_activateOnExpose && event->type() == QEvent::Expose && watched == windowHandle() &&
+        windowHandle()->isExposed()) {
+        m_activateOnExpose = false;
+        watched->removeEventFilter(this);
+        if (isVisible())
+            activateWindow();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void Base::positionWidget()
 {
     if (rememberDialogPositions())
@@ -157,6 +184,10 @@ void Base::showEvent(QShowEvent* event)
 
 void Base::hideEvent(QHideEvent* event)
 {
+    // A dialog hidden before it reached the screen is not activated afterwards.
+    if (m_activateOnExpose && windowHandle())
+        windowHandle()->removeEventFilter(this);
+    m_activateOnExpose = false;
     if (m_saveOnHide)
         saveWidgetData();
     data::SettingsDataStore_::instance().setGeometry(objectName(), saveGeometry());

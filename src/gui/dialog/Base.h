@@ -39,6 +39,9 @@ public:
     void showBanner();
     void showButtonBox();
     void setStaysOnTop();
+    // Gives the shown dialog the focus as soon as the window system has put it on screen: asked
+    // any earlier, X11 refuses the focus for a window that is not viewable (BadMatch).
+    void activateWhenExposed();
 
     // Whether dialogs keep the place the user gave them instead of opening centred.
     static bool rememberDialogPositions();
@@ -61,6 +64,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     widget::Banner* m_banner = nullptr;
     QWidget* m_content = nullptr;
@@ -73,6 +77,8 @@ protected:
 
 private:
     void restorePosition();
+
+    bool m_activateOnExpose = false;
 };
 
 } // namespace gui::dialog

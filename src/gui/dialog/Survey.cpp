@@ -4,7 +4,7 @@
 #include "core/Log.h"
 #include "data/SettingsDataStore.h"
 #include "gui/MessageBox.h"
-#include "platform/browser/Browser.h"
+#include "platform/desktop/Desktop.h"
 #include "surveys/Controller.h"
 
 #include <QCloseEvent>
@@ -135,7 +135,7 @@ void Survey::onButtonOkClicked()
             log.error("The questionnaire %1 has no web page address and is not opened.", m_id);
             return;
         }
-        if (!platform::browser().open(url))
+        if (!platform::Desktop::instance().openUrl(url))
             return;
         if (MessageBox::question(this, tr("Tell us if you completed the questionnaire?"),
                                  QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)

@@ -26,11 +26,16 @@ public:
     quint16 moveSource() const override { return m_moveSource; }
     bool open(const QString& device) override;
     void close() override { m_connected = false; }
-    void moveUp() override {}
-    void moveDown() override {}
+    void moveUp() override { ++upMoves; }
+    void moveDown() override { ++downMoves; }
     void goTo(int) override {}
     void moveTo(int) override {}
-    void stop() override {}
+    void stop() override { ++stops; }
+
+    // The commands that reached the desk.
+    int upMoves = 0;
+    int downMoves = 0;
+    int stops = 0;
 
 private:
     desk::DriverType m_type;

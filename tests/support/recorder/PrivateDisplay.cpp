@@ -9,7 +9,7 @@ PrivateDisplay::~PrivateDisplay()
     stop();
 }
 
-bool PrivateDisplay::start(QString* reason)
+bool PrivateDisplay::start(QString* reason, const QStringList& arguments)
 {
     const auto fail = [this, reason](const QString& text) {
         if (reason)
@@ -23,9 +23,10 @@ bool PrivateDisplay::start(QString* reason)
 
     // Without a display number Xvfb takes the first free one and writes it to the given descriptor.
     m_process.setProgram(program);
-    m_process.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                            QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                            QStringLiteral("1280x1024x24")});
+    m_process.setArguments(QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                                       QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                                       QStringLiteral("1280x1024x24")} +
+                           arguments);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.setStandardErrorFile(QProcess::nullDevice());
     m_process.start();

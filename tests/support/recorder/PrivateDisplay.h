@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 namespace support {
 
@@ -16,8 +17,9 @@ public:
     PrivateDisplay(const PrivateDisplay&) = delete;
     PrivateDisplay& operator=(const PrivateDisplay&) = delete;
 
-    // False with the reason when Xvfb is not installed or did not come up.
-    bool start(QString* reason = nullptr);
+    // False with the reason when Xvfb is not installed or did not come up. The arguments go to
+    // Xvfb as well (for example "-wr", a white root window).
+    bool start(QString* reason = nullptr, const QStringList& arguments = {});
     void stop();
 
     // ":N" once started.

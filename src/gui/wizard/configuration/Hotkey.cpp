@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace gui::wizard::configuration {
 
@@ -21,6 +22,16 @@ namespace {
 recorder::Listener_& inputRecorder()
 {
     return dialog::promptHost().recorder();
+}
+
+// A shortcut of modifiers alone passes the text rules but cannot be registered: it needs a key.
+bool isUsable(const QString& text)
+{
+    if (!recorder::Listener_::isValidHotkey(text))
+        return false;
+    const QStringList parts = text.split(QLatin1Char('+'));
+    return std::any_of(parts.cbegin(), parts.cend(),
+                       [](const QString& part) { return !recorder::Listener_::isModifier(part); });
 }
 } // namespace
 
@@ -81,7 +92,7 @@ Hotkey::~Hotkey()
 
 void Hotkey::showValidity()
 {
-    if (recorder::Listener_::isValidHotkey(m_edit->text())) {
+    if (isUsable(m_edit->text())) {
         m_icon->clear();
         m_message->clear();
     } else {
@@ -142,7 +153,7 @@ void Hotkey::onButtonResetClicked()
 
 bool Hotkey::isComplete() const
 {
-    return !m_capturing && recorder::Listener_::isValidHotkey(m_edit->text());
+    return !m_capturing && isUsable(m_edit->text());
 }
 
 bool Hotkey::validatePage()

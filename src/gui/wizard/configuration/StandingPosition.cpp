@@ -1,5 +1,6 @@
 #include "gui/wizard/configuration/StandingPosition.h"
 
+#include "desk/Controller.h"
 #include "data/SettingsDataStore.h"
 #include "desk/Controller.h"
 #include "gui/MessageBox.h"
@@ -13,7 +14,8 @@ namespace gui::wizard::configuration {
 
 StandingPosition::StandingPosition(QWidget* parent)
     : PageBase(parent)
-    , m_adjuster(new widget::DeskHeightAdjuster(desk::Controller_::instance(), true, isWizard(WIZARD_CONFIGURATION), this))
+    , m_adjuster(
+          new widget::DeskHeightAdjuster(desk::Controller_::instance(), true, isWizard(WIZARD_CONFIGURATION), this))
 {
     QVBoxLayout* layout = createPageLayout();
     layout->addWidget(m_adjuster);

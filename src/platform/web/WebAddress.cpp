@@ -1,29 +1,8 @@
-#include "platform/browser/Browser.h"
+#include "platform/web/WebAddress.h"
 
-#include <QDesktopServices>
 #include <QHostAddress>
 
 namespace platform {
-
-namespace {
-Browser* installed = nullptr;
-} // namespace
-
-bool DesktopBrowser::open(const QUrl& url)
-{
-    return QDesktopServices::openUrl(url);
-}
-
-Browser& browser()
-{
-    static DesktopBrowser desktop;
-    return installed ? *installed : desktop;
-}
-
-void setBrowser(Browser* browser)
-{
-    installed = browser;
-}
 
 bool isLoopbackHost(const QString& host)
 {

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace platform {
+
+// Whether the graphical display the program would open can be reached, asked before Qt opens it:
+// Qt ends the process when it cannot. The arguments are the command line (for "-platform").
+// False with the reason for the user when the display cannot be reached.
+bool canReachDisplay(const QStringList& arguments, QString* reason);
+
+// What the desktop offers a window that dims the screen.
+class Desktop
+{
+public:
+    virtual ~Desktop() = default;
+    // True when a compositing manager draws the windows; without one the window system ignores
+    // a window's opacity and a translucent window is drawn opaque.
+    virtual bool hasCompositingManager() = 0;
+    // The panel that holds the notification area, in device pixels of the whole desktop; empty
+    // when there is no notification area.
+    virtual QRect notificationAreaPanel() = 0;
+};
+
+// The backend for the platform the application runs on (QGuiApplication::platformName()).
+std::unique_ptr<Desktop> createDesktop();
+
+} // namespace platform

@@ -1,0 +1,174 @@
+#include "platform/display/X11Desktop.h"
+
+#include <QCoreApplication>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include <xcb/xcb.h>
+
+namespace platform {
+
+namespace {
+constexpr xcb_window_t kNoWindow = XCB_WINDOW_NONE;
+
+template <typename Reply>
+using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <typename Reply>
+ReplyPtr<Reply> owned(Reply* reply)
+{
+    return ReplyPtr<Reply>(reply, &std::free);
+}
+
+class Connection
+{
+public:
+    explicit Connection(const QByteArray& display)
+        : m_connection(xcb_connect(display.isEmpty() ? nullptr : display.constData(), &m_screenNumber))
+    {
+        if (xcb_connection_has_error(m_connection))
+            return;
+        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
+        for (int i = 0; screens.rem > 0; ++i, xcb_screen_next(&screens)) {
+            if (i == m_screenNumber) {
+                m_root = screens.data->root;
+                break;
+            }
+        }
+    }
+    ~Connection() { xcb_disconnect(m_connection); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    bool isOpen() const { return m_root != kNoWindow; }
+    xcb_window_t root() const { return m_root; }
+
+    // The owner of the selection "<prefix><screen>", kNoWindow when it has none.
+    xcb_window_t selectionOwner(const char* prefix) const
+    {
+        const xcb_atom_t selection = atom(QByteArray(prefix) + QByteArray::number(m_screenNumber));
+        if (selection == XCB_ATOM_NONE)
+            return kNoWindow;
+        const auto owner = owned(
+            xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, selection), nullptr));
+        return owner ? owner->owner : kNoWindow;
+    }
+
+    // The child of the root that holds the window (the window itself for a top-level one).
+    xcb_window_t topLevel(xcb_window_t window) const
+    {
+        while (window != kNoWindow) {
+            const auto tree = owned(xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr));
+            if (!tree)
+                return kNoWindow;
+            if (tree->parent == m_root || tree->parent == kNoWindow)
+                return window;
+            window = tree->parent;
+        }
+        return kNoWindow;
+    }
+
+    bool isViewable(xcb_window_t window) const
+    {
+        const auto attributes = owned(
+            xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window), nullptr));
+        return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    }
+
+    // The top-level window of another client that holds a window of the given process, as a
+    // notification area holds the icons embedded in it.
+    xcb_window_t topLevelHolding(uint32_t pid) const
+    {
+        const xcb_atom_t pidAtom = atom("_NET_WM_PID");
+        for (const xcb_window_t topLevel : children(m_root)) {
+            if (processOf(topLevel, pidAtom) != pid && holds(topLevel, pid, pidAtom))
+                return topLevel;
+        }
+        return kNoWindow;
+    }
+
+    QRect geometry(xcb_window_t window) const
+    {
+        const auto geometry =
+            owned(xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr));
+        const auto origin = owned(xcb_translate_coordinates_reply(
+            m_connection, xcb_translate_coordinates(m_connection, window, m_root, 0, 0), nullptr));
+        if (!geometry || !origin)
+            return QRect();
+        return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+    }
+
+private:
+    xcb_atom_t atom(const QByteArray& name) const
+    {
+        const auto reply = owned(xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(name.size()), name.constData()), nullptr));
+        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+
+    std::vector<xcb_window_t> children(xcb_window_t window) const
+    {
+        const auto tree = owned(xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr));
+        if (!tree)
+            return {};
+        const xcb_window_t* first = xcb_query_tree_children(tree.get());
+        return std::vector<xcb_window_t>(first, first + xcb_query_tree_children_length(tree.get()));
+    }
+
+    uint32_t processOf(xcb_window_t window, xcb_atom_t pidAtom) const
+    {
+        const auto property = owned(xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, window, pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr));
+        if (!property || xcb_get_property_value_length(property.get()) < 4)
+            return 0;
+        return *static_cast<const uint32_t*>(xcb_get_property_value(property.get()));
+    }
+
+    bool holds(xcb_window_t window, uint32_t pid, xcb_atom_t pidAtom) const
+    {
+        for (const xcb_window_t child : children(window)) {
+            if (processOf(child, pidAtom) == pid || holds(child, pid, pidAtom))
+                return true;
+        }
+        return false;
+    }
+
+    int m_screenNumber = 0;
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root = kNoWindow;
+};
+} // namespace
+
+X11Desktop::X11Desktop(const QByteArray& display)
+    : m_display(display)
+{
+}
+
+bool X11Desktop::hasCompositingManager()
+{
+    const Connection connection(m_display);
+    return connection.isOpen() && connection.selectionOwner("_NET_WM_CM_S") != kNoWindow;
+}
+
+QRect X11Desktop::notificationAreaPanel()
+{
+    const Connection connection(m_display);
+    if (!connection.isOpen())
+        return QRect();
+    const xcb_window_t manager = connection.selectionOwner("_NET_SYSTEM_TRAY_S");
+    if (manager == kNoWindow)
+        return QRect();
+    // The panel holds the program's own icon; the manager's window may be a hidden helper of its
+    // own (trayer's is), so it serves only when it is on screen.
+    xcb_window_t panel = connection.topLevelHolding(uint32_t(QCoreApplication::applicationPid()));
+    if (panel == kNoWindow) {
+        panel = connection.topLevel(manager);
+        if (panel == kNoWindow || !connection.isViewable(panel))
+            return QRect();
+    }
+    return connection.geometry(panel);
+}
+
+} // namespace platform

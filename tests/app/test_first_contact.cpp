@@ -1,0 +1,223 @@
+// The built program as a new user meets it, on a private X server with a white root window: the
+// start with the manual desk asks whether the user sits or stands and waits; without a
+// compositing manager nothing blacks out the screen; with one the screen is dimmed but not the
+// notification area's panel; and a normal start writes no error, nor anything on standard error.
+#include "support/ProgramHome.h"
+#include "support/TestMain.h"
+#include "support/recorder/PrivateDisplay.h"
+
+#include <QColor>
+#include <QProcess>
+#include <QRect>
+#include <QStandardPaths>
+
+#include <cstdlib>
+#include <memory>
+
+#include <xcb/xcb.h>
+
+namespace {
+template <typename Reply>
+std::unique_ptr<Reply, decltype(&std::free)> owned(Reply* reply)
+{
+    return {reply, &std::free};
+}
+
+// A window at the top of the X tree: its class, whether it is on screen, and where.
+struct TopWindow
+{
+    QByteArray instance;
+    bool viewable = false;
+    QRect geometry;
+};
+
+// What a user sees on the X server: the top-level windows and the pixels of the screen.
+class Screen
+{
+public:
+    explicit Screen(const QByteArray& display)
+        : m_connection(xcb_connect(display.constData(), nullptr))
+    {
+        if (xcb_connection_has_error(m_connection) == 0)
+            m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    }
+    ~Screen() { xcb_disconnect(m_connection); }
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    QList<TopWindow> windows() const
+    {
+        QList<TopWindow> result;
+        const auto tree = owned(xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr));
+        if (!tree)
+            return result;
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+            TopWindow window;
+            const auto property = owned(xcb_get_property_reply(
+                m_connection, xcb_get_property(m_connection, 0, children[i], XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64),
+                nullptr));
+            if (property)
+                window.instance = QByteArray(static_cast<const char*>(xcb_get_property_value(property.get())),
+                                             xcb_get_property_value_length(property.get()))
+                                      .split('\0')
+                                      .value(0);
+            const auto attributes = owned(xcb_get_window_attributes_reply(
+                m_connection, xcb_get_window_attributes(m_connection, children[i]), nullptr));
+            window.viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+            const auto geometry =
+                owned(xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, children[i]), nullptr));
+            if (geometry)
+                window.geometry = QRect(geometry->x, geometry->y, geometry->width, geometry->height);
+            result << window;
+        }
+        return result;
+    }
+
+    // The viewable windows of one program that are not tiny helper windows.
+    QList<QRect> shown(const QByteArray& instance) const
+    {
+        QList<QRect> result;
+        for (const TopWindow& window : windows())
+            if (window.instance == instance && window.viewable && window.geometry.width() > 50)
+                result << window.geometry;
+        return result;
+    }
+
+    QColor pixel(int x, int y) const
+    {
+        const auto image = owned(xcb_get_image_reply(
+            m_connection,
+            xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, int16_t(x), int16_t(y), 1, 1, ~0u),
+            nullptr));
+        if (!image || xcb_get_image_data_length(image.get()) < 4)
+            return QColor();
+        const uint8_t* bytes = xcb_get_image_data(image.get()); // 24-bit depth: blue, green, red, pad
+        return QColor(bytes[2], bytes[1], bytes[0]);
+    }
+
+private:
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root = 0;
+};
+
+const QRect kScreen(0, 0, 1280, 1024);
+
+bool isDialog(const QRect& geometry)
+{
+    return geometry.width() < kScreen.width() && geometry.height() < kScreen.height();
+}
+} // namespace
+
+class TestFirstContact : public QObject
+{
+    Q_OBJECT
+
+private:
+    support::PrivateDisplay m_display;
+    QString m_skip;
+
+    QProcessEnvironment environment(const support::ProgramHome& home) const
+    {
+        QProcessEnvironment environment = home.environment();
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display.name()));
+        environment.insert(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_GB.UTF-8"));
+        environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        return environment;
+    }
+
+    static void quit(const QProcessEnvironment& environment, QProcess& program)
+    {
+        QProcess quit;
+        quit.setProcessEnvironment(environment);
+        quit.start(QStringLiteral(POSTURA_EXECUTABLE), {QStringLiteral("-q")});
+        QVERIFY(quit.waitForFinished(10000));
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+    }
+
+private slots:
+    void init()
+    {
+        m_skip.clear();
+        if (!m_display.start(&m_skip, {QStringLiteral("-wr")}))
+            QSKIP(qPrintable(m_skip));
+    }
+
+    void cleanup() { m_display.stop(); }
+
+    void theStartAsksAndNothingBlacksOutTheScreen()
+    {
+        const support::ProgramHome home(QStringLiteral("xcb"));
+        const QProcessEnvironment environment = this->environment(home);
+        const Screen screen(m_display.name());
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
+        QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
+
+        // Without a desk cable the adjust dialog asks, and it stays until the user answers.
+        QTRY_COMPARE_WITH_TIMEOUT(screen.shown("postura").size(), 1, 10000);
+        QTest::qWait(1500);
+        const QList<QRect> shown = screen.shown("postura");
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(isDialog(shown.first()), "only the dialog is on screen, no full-screen window");
+        for (const QPoint& corner : {kScreen.topLeft(), kScreen.bottomRight(), QPoint(0, kScreen.bottom())})
+            QCOMPARE(screen.pixel(corner.x(), corner.y()), QColor(Qt::white));
+
+        quit(environment, program);
+        QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), QString());
+        const QStringList lines = home.logLines();
+        QVERIFY(lines.filter(QStringLiteral("core: language=")).size() == 1);
+        QVERIFY2(lines.filter(QStringLiteral("[ERROR]")).isEmpty(), qPrintable(lines.join('\n')));
+    }
+
+    void withCompositingTheScreenIsDimmedButNotThePanel()
+    {
+        const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
+        const QString compositor = QStandardPaths::findExecutable(QStringLiteral("xcompmgr"));
+        if (trayer.isEmpty() || compositor.isEmpty())
+            QSKIP("trayer and xcompmgr are needed (scripts/deps.sh installs them).");
+        const support::ProgramHome home(QStringLiteral("xcb"));
+        const QProcessEnvironment environment = this->environment(home);
+        const Screen screen(m_display.name());
+
+        QProcess manager;
+        manager.setProcessEnvironment(environment);
+        manager.start(compositor, QStringList());
+        QProcess host;
+        host.setProcessEnvironment(environment);
+        host.start(trayer, {"--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width", "100", "--tint",
+                            "0x00ff00", "--transparent", "true", "--alpha", "0"});
+        QVERIFY(manager.waitForStarted(5000) && host.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(!screen.shown("panel").isEmpty(), 10000);
+        const QRect panel = screen.shown("panel").first();
+        const QPoint inPanel(panel.left() + 2, panel.center().y());
+        QTRY_VERIFY_WITH_TIMEOUT(screen.pixel(inPanel.x(), inPanel.y()) != QColor(Qt::white), 5000);
+        const QColor panelColour = screen.pixel(inPanel.x(), inPanel.y());
+
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
+        QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
+        QTRY_COMPARE_WITH_TIMEOUT(screen.shown("postura").size(), 2, 10000);
+        QTest::qWait(500); // the compositing manager draws the new windows
+
+        // 70 % black over the white root: dark, but not black.
+        const QColor dimmed = screen.pixel(10, 10);
+        QVERIFY2(dimmed.red() > 30 && dimmed.red() < 130, qPrintable(dimmed.name()));
+        QCOMPARE(screen.pixel(inPanel.x(), inPanel.y()), panelColour);
+
+        quit(environment, program);
+        host.kill();
+        manager.kill();
+        host.waitForFinished();
+        manager.waitForFinished();
+    }
+};
+
+POSTURA_TEST_CORE_MAIN(TestFirstContact)
+#include "test_first_contact.moc"

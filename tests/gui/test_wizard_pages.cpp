@@ -1,0 +1,809 @@
+#include "core/Conversions.h"
+#include "core/Environment.h"
+#include "gui/widget/DeskHeightAdjuster.h"
+#include "gui/widget/PushButton.h"
+#include "gui/widget/RadioButtonOptions.h"
+#include "gui/wizard/CalibrateDesk.h"
+#include "gui/wizard/Configuration.h"
+#include "gui/wizard/DeskAutoAdjust.h"
+#include "gui/wizard/DeskError.h"
+#include "gui/wizard/Hotkey.h"
+#include "gui/wizard/SittingPosition.h"
+#include "gui/wizard/StandingPosition.h"
+#include "gui/wizard/Types.h"
+#include "gui/wizard/configuration/CalibrateDesk.h"
+#include "gui/wizard/configuration/CalibrateDeskCurrentPosition.h"
+#include "gui/wizard/configuration/CalibrateDeskOtherPosition.h"
+#include "gui/wizard/configuration/ConnectCable.h"
+#include "gui/wizard/configuration/DeskAutoAdjust.h"
+#include "gui/wizard/configuration/DeskAutoAdjustPiezo.h"
+#include "gui/wizard/configuration/DeskAutoAdjustWarning.h"
+#include "gui/wizard/configuration/Hotkey.h"
+#include "gui/wizard/configuration/HotkeyOptions.h"
+#include "gui/wizard/configuration/NoCable.h"
+#include "gui/wizard/configuration/SittingPosition.h"
+#include "gui/wizard/configuration/StandingPosition.h"
+#include "gui/wizard/configuration/TestConnection.h"
+#include "gui/wizard/configuration/UserWeight.h"
+#include "support/TestMain.h"
+#include "test_wizard_rig.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+
+using namespace gui::wizard;
+using wizardtest::DeskKind;
+namespace page = gui::wizard::configuration;
+
+Q_DECLARE_METATYPE(DeskKind)
+
+namespace {
+
+void storeFresh(const std::function<void(data::Settings&)>& change = nullptr)
+{
+    data::Settings settings = wizardtest::freshSettings();
+    if (change)
+        change(settings);
+    dialogtest::storeSettings(settings);
+}
+
+void sendKey(QWidget* widget, QEvent::Type type, int key, bool autoRepeat = false)
+{
+    QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+QStringList optionTexts(gui::widget::RadioButtonOptions* options)
+{
+    QStringList texts;
+    for (uint id = 0; id <= 4; ++id) {
+        if (QRadioButton* radio = options->radio(id))
+            texts << QStringLiteral("%1:%2").arg(id).arg(radio->text());
+    }
+    return texts;
+}
+
+} // namespace
+
+class TestWizardPages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { dialogtest::installation(); }
+    void init()
+    {
+        dialogtest::configure({QStringLiteral("ConnectedDesk=true"), QStringLiteral("AllowDeskCalibration=true"),
+                               QStringLiteral("AllowDeskAutoAdjust=true")});
+        storeFresh();
+    }
+
+    // Base
+
+    void sizeFollowsTheFontUpToItsCap_data()
+    {
+        QTest::addColumn<int>("pixelSize");
+        QTest::newRow("small") << 12;
+        QTest::newRow("large, capped at 20") << 25;
+    }
+    void sizeFollowsTheFontUpToItsCap()
+    {
+        QFETCH(int, pixelSize);
+        wizardtest::Rig rig(DeskKind::None);
+        const QFont before = QApplication::font();
+        QFont font = before;
+        font.setPixelSize(pixelSize);
+        QApplication::setFont(font);
+        const int h = QFontMetrics(font).height();
+        {
+            Hotkey wizard;
+            const int used = qMin(h, 20);
+            QCOMPARE(wizard.size(), QSize(qMin(int(30 * used * 1.5), 900), qMin(30 * used, 600)));
+            if (h > 20)
+                QCOMPARE(wizard.size(), QSize(900, 600));
+        }
+        QApplication::setFont(before);
+    }
+
+    void startingAWizardCopiesTheConnectedDesk()
+    {
+        wizardtest::Rig rig(DeskKind::None);
+        storeFresh([](data::Settings& s) {
+            s.setConnectedDesk(true);
+            s.setConfigurationConnectedDesk(false);
+        });
+        {
+            SittingPosition wizard;
+        }
+        QCOMPARE(data::settings().ConfigurationConnectedDesk, true);
+    }
+
+    void manualDriverClosesSinglePurposeWizardsOnly()
+    {
+        wizardtest::Rig rig(DeskKind::Electric);
+        SittingPosition sitting;
+        Configuration configuration;
+        sitting.show();
+        configuration.show();
+        desk::Controller_::instance().setDriver(rig.manual, QString());
+        QVERIFY(!sitting.isVisible());
+        QCOMPARE(sitting.result(), int(QDialog::Rejected));
+        QVERIFY(configuration.isVisible());
+        QVERIFY(rig.boxes.shown().isEmpty());
+    }
+
+    void remoteDesktopAsksBeforeClosingTheSetup()
+    {
+        wizardtest::Rig rig(DeskKind::None);
+        Configuration configuration;
+        DeskError deskError;
+        configuration.show();
+        deskError.show();
+        rig.boxes.setNextAnswer(QMessageBox::Cancel);
+        emit core::Environment_::instance().desktopRemote();
+        QVERIFY(!deskError.isVisible());
+        QVERIFY(configuration.isVisible());
+        QCOMPARE(rig.boxes.shown().size(), 1);
+    }
+
+    void oneWizardAtATime()
+    {
+        wizardtest::Rig rig(DeskKind::None);
+        Configuration outer;
+        int inner = -1;
+        bool innerShown = true;
+        QTimer::singleShot(0, &outer, [&] {
+            QCOMPARE(Base::running(), &outer);
+            Configuration second;
+            QTimer::singleShot(2000, &second, [&second] { second.accept(); });
+            inner = second.exec();
+            innerShown = second.isVisible();
+            outer.accept();
+        });
+        QCOMPARE(outer.exec(), int(QDialog::Accepted));
+        QCOMPARE(inner, int(QDialog::Rejected));
+        QVERIFY(!innerShown);
+        QCOMPARE(Base::running(), nullptr);
+    }
+
+    // Connection pages
+
+    void cableQuestionOffersTheOptionsOfTheInstallation_data()
+    {
+        QTest::addColumn<bool>("deskInstalled");
+        QTest::addColumn<bool>("setup");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<uint>("selected");
+        QTest::newRow("desk installed, setup")
+            << true << true
+            << QStringList{"0:The cable is already plugged in", "1:I have the cable, but it's not plugged in",
+                           "2:I don't have the cable"}
+            << 0u;
+        QTest::newRow("desk installed, desk error")
+            << true << false
+            << QStringList{"0:The cable is already plugged in", "1:I have the cable, but it's not plugged in"} << 0u;
+        QTest::newRow("no desk installed, setup")
+            << false << true
+            << QStringList{"1:Yes, and I have the cable", "3:No (or not sure)", "4:Yes, but don't have the cable"}
+            << 3u;
+        QTest::newRow("no desk installed, desk error")
+            << false << false << QStringList{"1:Yes, and I have the cable", "3:No (or not sure)"} << 3u;
+    }
+    void cableQuestionOffersTheOptionsOfTheInstallation()
+    {
+        QFETCH(bool, deskInstalled);
+        QFETCH(bool, setup);
+        QFETCH(QStringList, options);
+        QFETCH(uint, selected);
+        dialogtest::configure(
+            {deskInstalled ? QStringLiteral("ConnectedDesk=true") : QStringLiteral("ConnectedDesk=false")});
+        wizardtest::Rig rig(DeskKind::None);
+        std::unique_ptr<Base> wizard;
+        if (setup)
+            wizard = std::make_unique<Configuration>();
+        else
+            wizard = std::make_unique<DeskError>();
+        auto* cable = wizardtest::page<page::ConnectCable>(*wizard, PAGE_CONNECT_CABLE);
+        QCOMPARE(optionTexts(cable->options()), options);
+        QCOMPARE(cable->options()->checkedId(), selected);
+        // The untouched default already reaches the pages after it.
+        QCOMPARE(wizard->value(QStringLiteral("ConnectCableOption")).toUInt(), selected);
+        if (!setup) {
+            QCOMPARE(wizard->startId(), int(PAGE_CONNECT_CABLE));
+            wizard->show();
+            if (!deskInstalled) {
+                wizard->next();
+                QCOMPARE(wizard->currentId(), int(PAGE_NO_CABLE));
+                QVERIFY(wizardtest::isEnabled(*wizard, QWizard::FinishButton));
+            }
+        }
+    }
+
+    void noCableTextsEscapeTheConfiguredContact_data()
+    {
+        QTest::addColumn<uint>("answer");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("no electric desk")
+            << 3u << "Without a cable connection the software will work in 'standalone' mode."
+            << "<a href=\"https://help.example/?a=1&amp;b=%2\">contact Desk &amp; Co %2</a>";
+        QTest::newRow("desk without cable")
+            << 4u << "<a href=\"https://help.example/?a=1&amp;b=%2\">contact Desk &amp; Co %2</a> to find out"
+            << "In standalone mode";
+        QTest::newRow("no cable") << 2u
+                                  << "To obtain a cable <a href=\"https://help.example/?a=1&amp;b=%2\">contact "
+                                     "Desk &amp; Co %2</a>."
+                                  << "";
+    }
+    void noCableTextsEscapeTheConfiguredContact()
+    {
+        QFETCH(uint, answer);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        dialogtest::configure({QStringLiteral("ConnectedDesk=true"), QStringLiteral("SupportContact=Desk & Co %2"),
+                               QStringLiteral("SupportURL=https://help.example/?a=1&b=%2")});
+        wizardtest::Rig rig(DeskKind::None);
+        Configuration wizard;
+        wizard.setValue(QStringLiteral("ConnectCableOption"), answer);
+        auto* noCable = wizardtest::page<page::NoCable>(wizard, PAGE_NO_CABLE);
+        noCable->initializePage();
+        QVERIFY2(noCable->firstLabel()->text().contains(first), qPrintable(noCable->firstLabel()->text()));
+        if (second.isEmpty())
+            QVERIFY(noCable->secondLabel()->text().isEmpty());
+        else
+            QVERIFY2(noCable->secondLabel()->text().contains(second), qPrintable(noCable->secondLabel()->text()));
+        if (answer == 4)
+            QVERIFY(noCable->firstLabel()->text().contains(QStringLiteral("press Next to proceed")));
+        QCOMPARE(noCable->nextId(), answer == 2 ? -1 : int(PAGE_SITTING_POSITION));
+    }
+
+    void connectionTestFollowsTheCable()
+    {
+        wizardtest::Rig rig(DeskKind::Electric);
+        rig.unplug();
+        storeFresh([](data::Settings& s) { s.setConnectedDesk(true); });
+        DeskError wizard;
+        wizard.show();
+        wizard.next();
+        QCOMPARE(wizard.currentId(), int(PAGE_TEST_CONNECTION));
+        auto* test = wizardtest::page<page::TestConnection>(wizard, PAGE_TEST_CONNECTION);
+        QCOMPARE(test->statusText()->text(),
+                 QStringLiteral("Connection not working. Check plugs are inserted correctly."));
+        QVERIFY(!wizardtest::isEnabled(wizard, QWizard::FinishButton));
+        QCOMPARE(data::settings().ConfigurationConnectedDesk, false);
+
+        rig.plug();
+        QCOMPARE(test->statusText()->text(), QStringLiteral("Connection successful"));
+        QVERIFY(test->helpText()->text().isEmpty());
+        QVERIFY(wizardtest::isEnabled(wizard, QWizard::FinishButton));
+        QCOMPARE(data::settings().ConfigurationConnectedDesk, true);
+
+        rig.unplug();
+        QVERIFY(!wizardtest::isEnabled(wizard, QWizard::FinishButton));
+        QCOMPARE(data::settings().ConfigurationConnectedDesk, false);
+
+        // The manual driver is no electric desk.
+        desk::Controller_::instance().setDriver(rig.manual, QString());
+        QCoreApplication::processEvents();
+        QVERIFY(!wizardtest::isEnabled(wizard, QWizard::FinishButton));
+        QCOMPARE(data::settings().ConfigurationConnectedDesk, false);
+        QCOMPARE(test->statusText()->text(),
+                 QStringLiteral("Connection not working. Check plugs are inserted correctly."));
+    }
+
+    // Calibration
+
+    void tapeMeasureGivesTheOffset()
+    {
+        wizardtest::Rig rig(DeskKind::Electric, 1550);
+        storeFresh([](data::Settings& s) {
+            s.setDeskHasDisplay(false);
+            s.setDisplayUnitDesk(0);
+        });
+        CalibrateDesk wizard;
+        wizard.show();
+        QCOMPARE(wizard.currentId(), int(PAGE_CALIBRATE_DESK));
+        QCOMPARE(wizard.button(QWizard::FinishButton)->text(), QStringLiteral("OK"));
+        QVERIFY(!wizardtest::hasButton(wizard, QWizard::BackButton));
+        QVERIFY(wizardtest::hasButton(wizard, QWizard::CancelButton));
+        auto* tape = wizardtest::page<page::CalibrateDesk>(wizard, PAGE_CALIBRATE_DESK);
+        QCOMPARE(tape->heightSpin()->minimum(), 40);
+        QCOMPARE(tape->heightSpin()->maximum(), 80);
+        tape->unitCombo()->setCurrentIndex(1);
+        QCOMPARE(tape->heightSpin()->maximum(), 31);
+        QCOMPARE(data::settings().DisplayUnitDesk, 1u);
+        tape->unitCombo()->setCurrentIndex(0);
+        tape->heightSpin()->setValue(72);
+        wizard.button(QWizard::FinishButton)->click();
+        QCOMPARE(wizard.result(), int(QDialog::Accepted));
+        QCOMPARE(data::settings().DeskBaseHeight, 5650u);
+        QCOMPARE(desk::Controller_::instance().heightOffset(), 5650);
+        QCOMPARE(desk::Controller_::instance().heightInCentimetres(), 72.0);
+    }
+
+    void tapeMeasureBelowTheDeskReadingIsRefused()
+    {
+        wizardtest::Rig rig(DeskKind::Electric, 9000);
+        storeFresh([](data::Settings& s) {
+            s.setDeskHasDisplay(false);
+            s.setDisplayUnitDesk(0);
+            s.setDeskBaseHeight(1234);
+        });
+        CalibrateDesk wizard;
+        wizard.show();
+        wizardtest::page<page::CalibrateDesk>(wizard, PAGE_CALIBRATE_DESK)->heightSpin()->setValue(72);
+        wizard.button(QWizard::FinishButton)->click();
+        QVERIFY(wizard.isVisible());
+        QCOMPARE(rig.boxes.shown().size(), 1);
+        QCOMPARE(rig.boxes.shown().first().icon, QMessageBox::Warning);
+        QCOMPARE(data::settings().DeskBaseHeight, 1234u);
+    }
+
+    void displayReadingsGiveUnitAndOffset_data()
+    {
+        QTest::addColumn<int>("d1");
+        QTest::addColumn<int>("r1");
+        QTest::addColumn<int>("d2");
+        QTest::addColumn<int>("r2");
+        QTest::addColumn<uint>("unit");
+        QTest::addColumn<uint>("offset");
+        QTest::newRow("centimetres") << 65 << 1000 << 75 << 2000 << 0u << 5500u;
+        QTest::newRow("inches") << 26 << 1000 << 30 << 2016 << 1u << 5600u;
+        QTest::newRow("mismatch of 99 is centimetres") << 50 << 1000 << 60 << 2099 << 0u << 4000u;
+        QTest::newRow("mismatch of exactly 100 is inches") << 50 << 1000 << 60 << 2100 << 1u << 11700u;
+    }
+    void displayReadingsGiveUnitAndOffset()
+    {
+        QFETCH(int, d1);
+        QFETCH(int, r1);
+        QFETCH(int, d2);
+        QFETCH(int, r2);
+        QFETCH(uint, unit);
+        QFETCH(uint, offset);
+        wizardtest::Rig rig(DeskKind::Electric, r1);
+        storeFresh([](data::Settings& s) {
+            s.setSittingPosition(1000);
+            s.setStandingPosition(5000);
+        });
+        CalibrateDesk wizard;
+        wizard.show();
+        QCOMPARE(wizard.currentId(), int(PAGE_CALIBRATE_DESK_CURRENT_POSITION));
+        wizardtest::page<page::CalibrateDeskCurrentPosition>(wizard, wizard.currentId())->displaySpin()->setValue(d1);
+        wizard.next();
+        auto* other = wizardtest::page<page::CalibrateDeskOtherPosition>(wizard, PAGE_CALIBRATE_DESK_OTHER_POSITION);
+        rig.moveDesk(r2);
+        other->displaySpin()->setValue(d2);
+        QVERIFY(wizardtest::isEnabled(wizard, QWizard::FinishButton));
+        wizard.button(QWizard::FinishButton)->click();
+        const data::Settings after = data::settings();
+        QCOMPARE(after.DisplayUnitDesk, unit);
+        QCOMPARE(after.DeskBaseHeight, offset);
+        QCOMPARE(after.SittingPositionDisplay,
+                 unit == 0 ? (offset + 1000) / 100 : core::centimetresToInches((offset + 1000) / 100));
+        // The offset takes effect at once.
+        QCOMPARE(desk::Controller_::instance().heightOffset(), int(offset));
+    }
+
+    void secondReadingWaitsForTheDeskToMove_data()
+    {
+        QTest::addColumn<int>("moved");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("500 is not far enough") << 500 << false;
+        QTest::newRow("501 is") << 501 << true;
+        QTest::newRow("501 down is") << -501 << true;
+    }
+    void secondReadingWaitsForTheDeskToMove()
+    {
+        QFETCH(int, moved);
+        QFETCH(bool, shown);
+        wizardtest::Rig rig(DeskKind::Electric, 7000);
+        CalibrateDesk wizard;
+        wizard.show();
+        wizard.next();
+        auto* other = wizardtest::page<page::CalibrateDeskOtherPosition>(wizard, PAGE_CALIBRATE_DESK_OTHER_POSITION);
+        QVERIFY(!other->numberRow()->isVisible());
+        other->displaySpin()->setValue(other->displaySpin()->value() + 5);
+        // A different number alone does not finish the page.
+        QVERIFY(!other->isComplete());
+        rig.moveDesk(7000 + moved);
+        QCOMPARE(other->numberRow()->isVisible(), shown);
+        QCOMPARE(other->isComplete(), shown);
+        QCOMPARE(wizardtest::isEnabled(wizard, QWizard::FinishButton), shown);
+    }
+
+    void holdToMoveStopsOnceOnEveryWayOut_data()
+    {
+        QTest::addColumn<QString>("way");
+        for (const char* way : {"button release", "key release", "focus out", "hide", "back", "destruction",
+                                "remote desktop", "cancel", "held too long"})
+            QTest::newRow(way) << QString::fromLatin1(way);
+    }
+    void holdToMoveStopsOnceOnEveryWayOut()
+    {
+        QFETCH(QString, way);
+        support::FakeClock clock;
+        wizardtest::Rig rig(DeskKind::Electric, 7000);
+        auto wizard = std::make_unique<CalibrateDesk>();
+        wizard->show();
+        wizard->next();
+        auto* other = wizardtest::page<page::CalibrateDeskOtherPosition>(*wizard, PAGE_CALIBRATE_DESK_OTHER_POSITION);
+        support::analysis::FakeDeskDriver& desk = *rig.tilt;
+        desk.stops = 0;
+
+        if (way == QLatin1String("key release"))
+            sendKey(other, QEvent::KeyPress, Qt::Key_Up);
+        else
+            emit other->upButton()->mousePressed();
+        for (int i = 0; i < 3; ++i) {
+            clock.advanceMSecs(20);
+            other->onTimerMoveTimeout();
+        }
+        QCOMPARE(desk.upMoves, 3);
+        QCOMPARE(desk.stops, 0);
+
+        if (way == QLatin1String("button release")) {
+            emit other->upButton()->mouseReleased();
+        } else if (way == QLatin1String("key release")) {
+            sendKey(other, QEvent::KeyRelease, Qt::Key_Up, true);
+            QCOMPARE(desk.stops, 0);
+            sendKey(other, QEvent::KeyRelease, Qt::Key_Up);
+        } else if (way == QLatin1String("focus out")) {
+            QFocusEvent event(QEvent::FocusOut);
+            QCoreApplication::sendEvent(other, &event);
+        } else if (way == QLatin1String("hide")) {
+            wizard->hide();
+        } else if (way == QLatin1String("back")) {
+            wizard->back();
+        } else if (way == QLatin1String("destruction")) {
+            wizard.reset();
+        } else if (way == QLatin1String("remote desktop")) {
+            emit core::Environment_::instance().desktopRemote();
+            QVERIFY(!wizard->isVisible());
+        } else if (way == QLatin1String("cancel")) {
+            wizard->button(QWizard::CancelButton)->click();
+            QVERIFY(!wizard->isVisible());
+        } else if (way == QLatin1String("held too long")) {
+            clock.advanceMSecs(30000);
+            other->onTimerMoveTimeout();
+        }
+        QCOMPARE(desk.stops, 1);
+        QCOMPARE(desk.upMoves, 3);
+        if (wizard) {
+            // Nothing moves or stops the desk again.
+            other->onTimerMoveTimeout();
+            emit other->upButton()->mouseReleased();
+            wizard.reset();
+            QCOMPARE(desk.upMoves, 3);
+            QCOMPARE(desk.stops, 1);
+        }
+    }
+
+    void autoRepeatNeverStartsAMove()
+    {
+        wizardtest::Rig rig(DeskKind::Electric, 7000);
+        CalibrateDesk wizard;
+        wizard.show();
+        wizard.next();
+        auto* other = wizardtest::page<page::CalibrateDeskOtherPosition>(wizard, PAGE_CALIBRATE_DESK_OTHER_POSITION);
+        sendKey(other, QEvent::KeyPress, Qt::Key_Down, true);
+        other->onTimerMoveTimeout();
+        QCOMPARE(other->direction(), 0);
+        QCOMPARE(rig.tilt->downMoves, 0);
+        sendKey(other, QEvent::KeyPress, Qt::Key_Down);
+        other->onTimerMoveTimeout();
+        QCOMPARE(rig.tilt->downMoves, 1);
+    }
+
+    // Heights
+
+    void heightPagesRefuseWhatCannotBeAHeight_data()
+    {
+        QTest::addColumn<bool>("standing");
+        QTest::addColumn<DeskKind>("deskKind");
+        QTest::addColumn<bool>("connectedDesk");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<uint>("sitting");
+        QTest::addColumn<uint>("standingStored");
+        QTest::addColumn<QString>("warning"); // empty: accepted
+        QTest::addColumn<QString>("stored");  // "field=value" after the run
+        const QString unreadable = QStringLiteral("The height of the desk cannot be read.");
+        const QString lower = QStringLiteral("Sitting height must be lower than standing height.");
+        const QString higher = QStringLiteral("Standing height must be higher than sitting height.");
+        QTest::newRow("sitting below standing")
+            << false << DeskKind::Electric << true << 7200 << 0u << 11000u << QString() << "SittingPosition=7200";
+        QTest::newRow("sitting at standing")
+            << false << DeskKind::Electric << true << 11000 << 0u << 11000u << lower << "SittingPosition=0";
+        QTest::newRow("sitting without standing")
+            << false << DeskKind::Electric << true << 12000 << 0u << 0u << QString() << "SittingPosition=12000";
+        QTest::newRow("sitting, desk unplugged")
+            << false << DeskKind::None << true << 0 << 0u << 11000u << unreadable << "SittingPosition=0";
+        QTest::newRow("sitting, manual driver")
+            << false << DeskKind::Manual << true << 0 << 0u << 11000u << unreadable << "SittingPosition=0";
+        QTest::newRow("sitting, standalone")
+            << false << DeskKind::None << false << 0 << 0u << 0u << QString() << "SittingPositionDisplay=70";
+        QTest::newRow("standing above sitting")
+            << true << DeskKind::Electric << true << 11000 << 7200u << 0u << QString() << "StandingPosition=0";
+        QTest::newRow("standing at sitting")
+            << true << DeskKind::Electric << true << 7200 << 7200u << 0u << higher << "StandingPosition=0";
+        QTest::newRow("standing at 0") << true << DeskKind::Electric << true << 0 << 0u << 0u << unreadable
+                                       << "StandingPosition=0";
+        QTest::newRow("standing, desk unplugged")
+            << true << DeskKind::None << true << 0 << 7200u << 0u << unreadable << "StandingPosition=0";
+        QTest::newRow("standing, standalone")
+            << true << DeskKind::None << false << 0 << 0u << 0u << QString() << "StandingPositionDisplay=120";
+    }
+    void heightPagesRefuseWhatCannotBeAHeight()
+    {
+        QFETCH(bool, standing);
+        QFETCH(DeskKind, deskKind);
+        QFETCH(bool, connectedDesk);
+        QFETCH(int, position);
+        QFETCH(uint, sitting);
+        QFETCH(uint, standingStored);
+        QFETCH(QString, warning);
+        QFETCH(QString, stored);
+        wizardtest::Rig rig(deskKind, position);
+        storeFresh([&](data::Settings& s) {
+            s.setConnectedDesk(connectedDesk);
+            s.setDeskHasPresets(false);
+            s.setDisplayUnit(0);
+            s.setSittingPosition(sitting);
+            s.setStandingPosition(standingStored);
+        });
+        std::unique_ptr<Base> wizard;
+        if (standing)
+            wizard = std::make_unique<StandingPosition>();
+        else
+            wizard = std::make_unique<SittingPosition>();
+        wizard->show();
+        QVERIFY(wizardtest::isEnabled(*wizard, QWizard::FinishButton));
+        QVERIFY(!wizardtest::hasButton(*wizard, QWizard::NextButton));
+        wizard->button(QWizard::FinishButton)->click();
+        if (warning.isEmpty()) {
+            QVERIFY(rig.boxes.shown().isEmpty());
+            QCOMPARE(wizard->result(), int(QDialog::Accepted));
+        } else {
+            QVERIFY(wizard->isVisible());
+            QCOMPARE(rig.boxes.shown().size(), 1);
+            QVERIFY2(rig.boxes.texts().first().startsWith(warning), qPrintable(rig.boxes.texts().first()));
+        }
+        const QString key = stored.section(QLatin1Char('='), 0, 0);
+        QCOMPARE(QStringLiteral("%1=%2").arg(key, wizardtest::field(data::settings(), key)), stored);
+    }
+
+    void sittingWizardWithPresetsEndsOnTheNote()
+    {
+        wizardtest::Rig rig(DeskKind::Electric, 7200);
+        storeFresh([](data::Settings& s) {
+            s.setConnectedDesk(true);
+            s.setDeskHasPresets(true);
+        });
+        SittingPosition wizard;
+        wizard.show();
+        QVERIFY(wizardtest::isEnabled(wizard, QWizard::NextButton));
+        wizard.next();
+        QCOMPARE(wizard.currentId(), int(PAGE_SITTING_POSITION_DESK_CONTROL));
+        QVERIFY(wizardtest::isEnabled(wizard, QWizard::FinishButton));
+        QCOMPARE(data::settings().SittingPosition, 7200u);
+    }
+
+    // Shortcut
+
+    void captureBuildsTheShortcutFromWholeKeyNames_data()
+    {
+        QTest::addColumn<QList<int>>("keys"); // virtual-key codes pressed, in order
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("Ctrl then M") << QList<int>{17, 77} << "Ctrl+M" << true;
+        QTest::newRow("Ctrl, Alt and A") << QList<int>{17, 18, 65} << "Ctrl+Alt+A" << true;
+        QTest::newRow("four keys") << QList<int>{17, 18, 16, 75} << "Ctrl+Alt+Shift+K" << false;
+        QTest::newRow("modifiers only") << QList<int>{17, 18} << "Ctrl+Alt" << false;
+        QTest::newRow("a key held down repeats") << QList<int>{119, 119, 119} << "F8" << true;
+        QTest::newRow("no key restores the shortcut before") << QList<int>{} << "Ctrl+F12" << true;
+    }
+    void captureBuildsTheShortcutFromWholeKeyNames()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        wizardtest::Rig rig(DeskKind::None);
+        storeFresh([](data::Settings& s) {
+            s.setHotkey(QStringLiteral("Ctrl+F12"));
+            s.setHotkeyEnabled(true);
+        });
+        rig.host.listener.start();
+        {
+            Hotkey wizard;
+            wizard.show();
+            QCOMPARE(rig.host.source->heldGrabs().size(), 0);
+            wizardtest::page<page::HotkeyOptions>(wizard, PAGE_HOTKEY_OPTIONS)->options()->setCheckedId(1);
+            wizard.next();
+            QCOMPARE(wizard.currentId(), int(PAGE_HOTKEY));
+            auto* capture = wizardtest::page<page::Hotkey>(wizard, PAGE_HOTKEY);
+            capture->setButton()->click();
+            QVERIFY(capture->isCapturing());
+            QVERIFY(!wizardtest::isEnabled(wizard, QWizard::FinishButton));
+            for (int key : keys)
+                rig.host.source->key(quint16(key), true);
+            for (int key : keys)
+                rig.host.source->key(quint16(key), false);
+            capture->onCaptureTimeout();
+            QCOMPARE(capture->shortcutEdit()->text(), text);
+            QCOMPARE(capture->isComplete(), valid);
+            QCOMPARE(wizardtest::isEnabled(wizard, QWizard::FinishButton), valid);
+            QCOMPARE(capture->message()->text().isEmpty(), valid);
+            if (valid) {
+                wizard.button(QWizard::FinishButton)->click();
+                QCOMPARE(data::settings().Hotkey, text);
+            }
+        }
+        // The stored shortcut is registered again when the wizard ends.
+        QCOMPARE(rig.host.source->heldGrabs().size(), 1);
+        rig.host.listener.stop();
+    }
+
+    void shortcutOptionsFinishTheShortcutWizard_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<uint>("preselected");
+        QTest::addColumn<uint>("choice");
+        QTest::addColumn<bool>("final");
+        QTest::addColumn<QString>("hotkey");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("ready-made") << "Ctrl+M" << 0u << 0u << true << "Ctrl+M" << true;
+        QTest::newRow("own") << "Ctrl+Alt+K" << 1u << 1u << false << "Ctrl+Alt+K" << false;
+        QTest::newRow("none keeps the text") << "F2" << 0u << 2u << true << "F2" << false;
+    }
+    void shortcutOptionsFinishTheShortcutWizard()
+    {
+        QFETCH(QString, stored);
+        QFETCH(uint, preselected);
+        QFETCH(uint, choice);
+        QFETCH(bool, final);
+        QFETCH(QString, hotkey);
+        QFETCH(bool, enabled);
+        wizardtest::Rig rig(DeskKind::None);
+        storeFresh([&](data::Settings& s) { s.setHotkey(stored); });
+        Hotkey wizard;
+        wizard.show();
+        auto* options = wizardtest::page<page::HotkeyOptions>(wizard, PAGE_HOTKEY_OPTIONS);
+        QCOMPARE(options->options()->checkedId(), preselected);
+        options->options()->setCheckedId(choice);
+        QCOMPARE(wizardtest::isEnabled(wizard, QWizard::FinishButton), final);
+        if (final)
+            wizard.button(QWizard::FinishButton)->click();
+        QCOMPARE(data::settings().Hotkey, hotkey);
+        QCOMPARE(data::settings().HotkeyEnabled, enabled);
+    }
+
+    // Weight
+
+    void weightListsAndUnits()
+    {
+        wizardtest::Rig rig(DeskKind::None);
+        storeFresh([](data::Settings& s) {
+            s.setDisplayUnit(0);
+            s.setUserWeight(75);
+        });
+        Configuration wizard;
+        wizard.setStartId(PAGE_USER_WEIGHT);
+        wizard.show();
+        auto* weight = wizardtest::page<page::UserWeight>(wizard, PAGE_USER_WEIGHT);
+        QComboBox* list = weight->weightCombo();
+        QCOMPARE(list->count(), 89);
+        QCOMPARE(list->itemText(0), QStringLiteral("24"));
+        QCOMPARE(list->itemText(88), QStringLiteral("200"));
+        QCOMPARE(list->currentText(), QStringLiteral("74"));
+        QCOMPARE(data::settings().UserWeight, 75u);
+
+        weight->unitCombo()->setCurrentIndex(1);
+        QCOMPARE(list->count(), 79);
+        QCOMPARE(list->itemText(0), QStringLiteral("50"));
+        QCOMPARE(list->itemText(78), QStringLiteral("440"));
+        QCOMPARE(list->currentText(), QStringLiteral("165"));
+        QCOMPARE(data::settings().UserWeight, 75u);
+        QCOMPARE(data::settings().DisplayUnit, 1u);
+
+        list->setCurrentIndex(list->findText(QStringLiteral("170")));
+        QCOMPARE(data::settings().UserWeight, 77u);
+        weight->unitCombo()->setCurrentIndex(0);
+        list->setCurrentIndex(list->findText(QStringLiteral("74")));
+        QCOMPARE(data::settings().UserWeight, 74u);
+
+        storeFresh([](data::Settings& s) {
+            s.setDisplayUnit(1);
+            s.setUserWeight(200);
+        });
+        wizard.hide();
+        wizard.show();
+        QCOMPARE(list->currentText(), QStringLiteral("440"));
+        QCOMPARE(weight->unitCombo()->currentIndex(), 1);
+        QCOMPARE(data::settings().UserWeight, 200u);
+    }
+
+    // Automatic adjustment
+
+    void automaticMovementIsOnOnlyOnceAcknowledged_data()
+    {
+        QTest::addColumn<uint>("before");
+        QTest::addColumn<QString>("answers"); // on pages 24, 25 and 26, as far as they go
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<uint>("after");
+        QTest::newRow("No stores off at once") << 1u << "0" << true << 0u;
+        QTest::newRow("Yes then cancel on the question") << 0u << "1 1" << true << 0u;
+        QTest::newRow("Yes, then the warning cancelled") << 0u << "1 1 -" << true << 0u;
+        QTest::newRow("Yes, then the warning ticked") << 0u << "1 1 1" << false << 1u;
+        QTest::newRow("Yes with collision detection") << 0u << "1 0" << false << 1u;
+        QTest::newRow("a stored mode 2 stays 2") << 2u << "1 2 1" << false << 2u;
+    }
+    void automaticMovementIsOnOnlyOnceAcknowledged()
+    {
+        QFETCH(uint, before);
+        QFETCH(QString, answers);
+        QFETCH(bool, cancel);
+        QFETCH(uint, after);
+        wizardtest::Rig rig(DeskKind::Electric);
+        storeFresh([&](data::Settings& s) { s.setDeskAutoAdjust(before); });
+        Configuration wizard;
+        wizard.setStartId(PAGE_DESK_AUTO_ADJUST);
+        wizard.show();
+        const QStringList steps = answers.split(QLatin1Char(' '));
+        for (int i = 0; i < steps.size(); ++i) {
+            const int id = wizard.currentId();
+            if (id == PAGE_DESK_AUTO_ADJUST)
+                wizardtest::page<page::DeskAutoAdjust>(wizard, id)->options()->setCheckedId(steps.at(i).toUInt());
+            else if (id == PAGE_DESK_AUTO_ADJUST_PIEZO)
+                wizardtest::page<page::DeskAutoAdjustPiezo>(wizard, id)->options()->setCheckedId(steps.at(i).toUInt());
+            else if (id == PAGE_DESK_AUTO_ADJUST_WARNING && steps.at(i) == QLatin1String("1"))
+                wizardtest::page<page::DeskAutoAdjustWarning>(wizard, id)->acknowledgement()->setChecked(true);
+            if (steps.at(i) != QLatin1String("-"))
+                wizard.next();
+        }
+        if (cancel) {
+            rig.boxes.setNextAnswer(QMessageBox::Ok);
+            wizard.button(QWizard::CancelButton)->click();
+            QVERIFY(!wizard.isVisible());
+        }
+        QCOMPARE(data::settings().DeskAutoAdjust, after);
+    }
+
+    void automaticAdjustWizardAnswersByItsResult()
+    {
+        wizardtest::Rig rig(DeskKind::Electric);
+        storeFresh([](data::Settings& s) { s.setDeskAutoAdjust(0); });
+        {
+            DeskAutoAdjust wizard;
+            wizard.show();
+            QCOMPARE(wizard.currentId(), int(PAGE_DESK_AUTO_ADJUST_PIEZO));
+            QVERIFY(wizardtest::isEnabled(wizard, QWizard::FinishButton));
+            wizard.button(QWizard::FinishButton)->click();
+            QCOMPARE(wizard.result(), int(QDialog::Accepted));
+        }
+        {
+            DeskAutoAdjust wizard;
+            wizard.show();
+            wizardtest::page<page::DeskAutoAdjustPiezo>(wizard, PAGE_DESK_AUTO_ADJUST_PIEZO)
+                ->options()
+                ->setCheckedId(2);
+            QVERIFY(wizardtest::isEnabled(wizard, QWizard::NextButton));
+            wizard.next();
+            QVERIFY(!wizardtest::isEnabled(wizard, QWizard::FinishButton));
+            wizardtest::page<page::DeskAutoAdjustWarning>(wizard, PAGE_DESK_AUTO_ADJUST_WARNING)
+                ->acknowledgement()
+                ->setChecked(true);
+            QVERIFY(wizardtest::isEnabled(wizard, QWizard::FinishButton));
+        }
+        // The runner stores the answer; the pages leave it alone.
+        QCOMPARE(data::settings().DeskAutoAdjust, 0u);
+    }
+};
+
+POSTURA_TEST_MAIN(TestWizardPages)
+#include "test_wizard_pages.moc"

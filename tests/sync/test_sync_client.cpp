@@ -1,0 +1,526 @@
+// The server client against an in-process reporting server on loopback: what it sends, in which
+// order, and what it leaves in the data file.
+#include "data/ConfigurationDataStore.h"
+#include "data/Database.h"
+#include "data/SettingsDataStore.h"
+#include "support/FakeClock.h"
+#include "support/LogCapture.h"
+#include "support/RecordingDesktop.h"
+#include "support/TempInstall.h"
+#include "support/TestMain.h"
+#include "support/data/Inspector.h"
+#include "support/sync/FakeReportingServer.h"
+#include "sync/ClientController.h"
+#include "sync/WebApi.h"
+
+#include <QNetworkProxy>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QUrlQuery>
+
+#include <memory>
+
+using support::sync::FakeReportingServer;
+using support::sync::Reply;
+using sync::ClientController_;
+
+Q_DECLARE_METATYPE(Reply)
+
+namespace {
+constexpr const char* kStoredToken = "stored-token-71b3";
+
+QDate today()
+{
+    return QDate::currentDate();
+}
+
+data::record::daily::Usage usageRow(const QDate& date, unsigned int total)
+{
+    data::record::daily::Usage row;
+    row.Date = date;
+    row.Sitting = total / 2;
+    row.Total = total;
+    return row;
+}
+
+data::record::daily::Breaks breaksRow(const QDate& date, unsigned int breaks)
+{
+    data::record::daily::Breaks row;
+    row.Date = date;
+    row.Breaks = breaks;
+    row.ChangesAvgPerHour = 2.5;
+    return row;
+}
+} // namespace
+
+class TestSyncClient : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<support::TempInstall> m_install;
+    std::unique_ptr<FakeReportingServer> m_server;
+    std::unique_ptr<support::FakeClock> m_clock;
+    QDateTime m_start;
+    std::unique_ptr<ClientController_> m_client;
+    sync::ClientIntervals m_intervals;
+
+    static QString dataFile() { return data::Database::dataFilePath(); }
+    QStringList rows(const QString& sql) const { return support::data::inspectRows(dataFile(), sql); }
+
+    void configure(const QString& syncUrl, unsigned int interval = 60)
+    {
+        m_install->writeFile(QStringLiteral("configuration.ini"),
+                             QStringLiteral("VantorSyncUrl=%1\nVantorPortalUrl=https://portal.example/vantor\n"
+                                            "SynchronizeInterval=%2\n")
+                                 .arg(syncUrl)
+                                 .arg(interval)
+                                 .toUtf8());
+        // The INI reader caches by time and size: a rewrite of the same length within one second
+        // would read as unchanged.
+        static int rewrites = 0;
+        QFile file(m_install->filePath(QStringLiteral("configuration.ini")));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime(QDate(2020, 1, 1), QTime(0, 0)).addSecs(++rewrites),
+                                 QFileDevice::FileModificationTime));
+        file.close();
+        data::configuration(true);
+    }
+
+    void storeToken(const QString& token)
+    {
+        data::Database db(dataFile());
+        QVERIFY(db.open());
+        QVERIFY(db.insertUserInformation(
+            {QStringLiteral("id-1"), QStringLiteral("Old Name"), QStringLiteral("old@example.org"), token}));
+    }
+
+    // Three past days and today, each with both rows, none sent.
+    void seedFourDays()
+    {
+        data::Database db(dataFile());
+        QVERIFY(db.open());
+        for (int back = 3; back >= 0; --back) {
+            QVERIFY(db.insertDailyUsage(usageRow(today().addDays(-back), 1000 + unsigned(back))));
+            QVERIFY(db.insertDailyBreaks(breaksRow(today().addDays(-back), 10 + unsigned(back))));
+        }
+    }
+
+    ClientController_& client()
+    {
+        if (!m_client)
+            m_client = std::make_unique<ClientController_>(m_intervals);
+        return *m_client;
+    }
+
+    // Starts a run and waits for its end; false when none came.
+    bool run(int timeoutMs = 10000)
+    {
+        QSignalSpy ended(&client(), &ClientController_::synchronized);
+        if (!client().synchronize())
+            return false;
+        return ended.wait(timeoutMs);
+    }
+
+    QString storedToken() const { return rows(QStringLiteral("SELECT Token FROM UserInformation")).value(0); }
+
+private slots:
+    void initTestCase()
+    {
+        // The fake server is on loopback; no proxy may stand between.
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        m_install = std::make_unique<support::TempInstall>();
+    }
+
+    void init()
+    {
+        m_start = QDateTime(today(), QTime(10, 0));
+        m_clock = std::make_unique<support::FakeClock>(m_start);
+        m_server = std::make_unique<FakeReportingServer>();
+        m_intervals = sync::ClientIntervals();
+        m_intervals.pollMs = 20;
+        m_intervals.restartMs = 20;
+        m_intervals.requestMs = 2000;
+        configure(m_server->baseUrl());
+        data::settings(true);
+    }
+
+    void cleanup()
+    {
+        m_client.reset();
+        support::data::closeInspector(dataFile());
+        QFile::remove(dataFile());
+        m_server.reset();
+        m_clock.reset();
+    }
+
+    void storedTokenUploadsEveryUnsentDayTodayFirst()
+    {
+        storeToken(QLatin1String(kStoredToken));
+        seedFourDays();
+        QSignalSpy starting(&client(), &ClientController_::synchronizing);
+        QSignalSpy ended(&client(), &ClientController_::synchronized);
+        QSignalSpy progress(&client(), &ClientController_::progress);
+        QVERIFY(run());
+
+        QCOMPARE(m_server->names(), (QStringList{"Hello", "dataSend", "dataSend", "dataSend", "dataSend"}));
+        for (const support::sync::RecordedRequest& request : m_server->requests()) {
+            QCOMPARE(request.method, QStringLiteral("POST"));
+            QCOMPARE(request.path, QStringLiteral("/api/") + request.name);
+            QCOMPARE(request.contentType, QStringLiteral("application/json"));
+        }
+        QCOMPARE(m_server->requests().at(0).body.value("Token").toString(), QLatin1String(kStoredToken));
+        QStringList dates;
+        QStringList complete;
+        for (const support::sync::RecordedRequest& request : m_server->requests("dataSend")) {
+            dates << request.body.value("DataDate").toString();
+            complete << request.body.value("DataComplete").toString();
+            // The token the handshake handed out is the one used from then on.
+            QCOMPARE(request.body.value("Token").toString(), QLatin1String(FakeReportingServer::kSyncToken));
+        }
+        QStringList expected;
+        for (int back = 0; back <= 3; ++back)
+            expected << today().addDays(-back).toString(Qt::ISODate);
+        QCOMPARE(dates, expected);
+        QCOMPARE(complete, (QStringList{"0", "1", "1", "1"}));
+
+        const QString yesterday = today().addDays(-1).toString(Qt::ISODate);
+        QCOMPARE(rows("SELECT date(Date), Synchronized FROM DailyUsage ORDER BY Date"),
+                 (QStringList{today().addDays(-3).toString(Qt::ISODate) + "|1",
+                              today().addDays(-2).toString(Qt::ISODate) + "|1", yesterday + "|1",
+                              today().toString(Qt::ISODate) + "|0"}));
+        QCOMPARE(rows("SELECT Synchronized FROM DailyBreaks ORDER BY Date"), (QStringList{"1", "1", "1", "0"}));
+        // Marking a day as sent keeps its figures.
+        QCOMPARE(rows("SELECT Total, Sitting FROM DailyUsage WHERE date(Date) = '" + yesterday + "'"),
+                 QStringList{"1001|500"});
+        QCOMPARE(rows("SELECT Breaks, ChangesAvgPerHour FROM DailyBreaks WHERE date(Date) = '" + yesterday + "'"),
+                 QStringList{"11|2.5"});
+
+        QCOMPARE(rows("SELECT Server, Token, Status, Message FROM SynchronizeLog"),
+                 QStringList{m_server->baseUrl().chopped(1) + "||0|Success"});
+        QCOMPARE(storedToken(), QLatin1String(FakeReportingServer::kSyncToken));
+        QCOMPARE(rows("SELECT Id, Name, EMail FROM UserInformation"), QStringList{"id-1|Ada Lovelace|ada@example.org"});
+        QCOMPARE(starting.size(), 1);
+        QCOMPARE(ended.size(), 1);
+        QCOMPARE(progress.first().first().toString(), QStringLiteral("Preparing to synchronize to Vantor."));
+        QCOMPARE(progress.last().first().toString(), QStringLiteral("Synchronize completed."));
+        QCOMPARE(client().state(), ClientController_::SYNC_IDLE);
+    }
+
+    void noUnsentDaysSendsNothingAfterTheStart()
+    {
+        storeToken(QLatin1String(kStoredToken));
+        QVERIFY(run());
+        QVERIFY(m_server->names().isEmpty());
+        QCOMPARE(rows("SELECT Status, Message FROM SynchronizeLog"), QStringList{"0|"});
+    }
+
+    void dayWithoutBreaksRowSendsZerosAndIsNotWrittenBack()
+    {
+        storeToken(QLatin1String(kStoredToken));
+        {
+            data::Database db(dataFile());
+            QVERIFY(db.open());
+            QVERIFY(db.insertDailyUsage(usageRow(today().addDays(-1), 600)));
+        }
+        QVERIFY(run());
+        const QJsonObject breaks =
+            m_server->requests("dataSend").value(0).body.value("Data").toObject().value("Breaks").toObject();
+        QCOMPARE(breaks.size(), 18);
+        for (const QString& key : breaks.keys())
+            QCOMPARE(breaks.value(key).toString(), QStringLiteral("0"));
+        QCOMPARE(rows("SELECT Synchronized FROM DailyUsage"), QStringList{"1"});
+        QCOMPARE(rows("SELECT COUNT(*) FROM DailyBreaks"), QStringList{"0"});
+        QCOMPARE(rows("SELECT Status, Message FROM SynchronizeLog"), QStringList{"0|Success"});
+    }
+
+    void authorisesInTheBrowserWhenNoTokenIsStored()
+    {
+        support::LogCapture log;
+        support::RecordingDesktop browser;
+        seedFourDays();
+        m_server->activateAfterChecks = 3;
+        QSignalSpy asking(&client(), &ClientController_::authenticating);
+        connect(&client(), &ClientController_::authenticating, &client(),
+                [this]() { QVERIFY(client().openAuthorizationPage()); });
+        QVERIFY(run());
+
+        QCOMPARE(asking.size(), 1);
+        QCOMPARE(m_server->names().mid(0, 5), (QStringList{"authenticateClient", "authenticationCheck",
+                                                           "authenticationCheck", "authenticationCheck", "Hello"}));
+        QCOMPARE(m_server->requests("dataSend").size(), 4);
+        QCOMPARE(m_server->requests("authenticateClient").first().rawBody.trimmed(), QByteArray("{\n}"));
+        const QJsonObject check = m_server->requests("authenticationCheck").first().body;
+        QCOMPARE(check.keys(), (QStringList{"MachineId", "Token"}));
+        QCOMPARE(check.value("Token").toString(), QLatin1String(FakeReportingServer::kClientToken));
+        QCOMPARE(check.value("MachineId").toString(), data::settings().UserId);
+
+        QCOMPARE(browser.openedUrls.size(), 1);
+        const QUrl page = browser.openedUrls.first();
+        QCOMPARE(page.scheme(), QStringLiteral("https"));
+        QCOMPARE(page.host(), QStringLiteral("portal.example"));
+        QCOMPARE(page.path(), QStringLiteral("/vantor/Pages/ActivateClient.aspx"));
+        const QUrlQuery query(page);
+        QCOMPARE(query.queryItemValue("uniqueid"), QLatin1String(FakeReportingServer::kClientToken));
+        QCOMPARE(query.queryItemValue("machineid"), data::settings().UserId);
+
+        QCOMPARE(storedToken(), QLatin1String(FakeReportingServer::kSyncToken));
+        QCOMPARE(rows("SELECT Name, EMail FROM UserInformation"), QStringList{"Ada Lovelace|ada@example.org"});
+        // Neither token nor the page that carries one is ever logged, at any level.
+        const QString logged = log.messages().join('\n');
+        QVERIFY(logged.contains("sync.ClientController: Requesting user authentication."));
+        for (const char* secret :
+             {FakeReportingServer::kClientToken, FakeReportingServer::kSyncToken, "ActivateClient"})
+            QVERIFY2(!logged.contains(QLatin1String(secret)), secret);
+    }
+
+    // A token the server builds cannot change the page address's shape.
+    void authorisationPageKeepsItsShapeWhateverTheToken()
+    {
+        support::RecordingDesktop browser;
+        const QString token = QStringLiteral("a&machineid=evil#x y");
+        m_server->script("authenticateClient",
+                         Reply::json(0, {{"Token", token}, {"Expiry", m_start.addSecs(60).toString(Qt::ISODate)}}));
+        m_server->activateAfterChecks = 1000;
+        connect(&client(), &ClientController_::authenticating, &client(), [this]() {
+            client().openAuthorizationPage();
+            client().cancel();
+        });
+        QVERIFY(run());
+        QCOMPARE(browser.openedUrls.size(), 1);
+        const QUrlQuery query(browser.openedUrls.first());
+        QCOMPARE(query.queryItems(QUrl::FullyDecoded).size(), 2);
+        QCOMPARE(query.queryItemValue("uniqueid", QUrl::FullyDecoded), token);
+        QCOMPARE(query.queryItemValue("machineid"), data::settings().UserId);
+        QVERIFY(browser.openedUrls.first().fragment().isEmpty());
+    }
+
+    void severityOneOnHelloAuthorisesAgain()
+    {
+        support::RecordingDesktop browser;
+        storeToken(QLatin1String(kStoredToken));
+        seedFourDays();
+        m_server->script("Hello", Reply::json(1, {{"Info", "Token expired"}}));
+        connect(&client(), &ClientController_::authenticating, &client(),
+                [this]() { client().openAuthorizationPage(); });
+        QSignalSpy ended(&client(), &ClientController_::synchronized);
+        QVERIFY(run());
+        QCOMPARE(m_server->names().mid(0, 4),
+                 (QStringList{"Hello", "authenticateClient", "authenticationCheck", "Hello"}));
+        QCOMPARE(browser.openedUrls.size(), 1);
+        // Only the restarted run ends, once.
+        QCOMPARE(ended.size(), 1);
+        QCOMPARE(rows("SELECT Status, Message FROM SynchronizeLog"), QStringList{"0|Success"});
+        QCOMPARE(storedToken(), QLatin1String(FakeReportingServer::kSyncToken));
+    }
+
+    void failedRequestsKeepTokenAndDays_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        Reply silent;
+        silent.silent = true;
+        Reply redirect = Reply::text(302, "{\"severity\":0,\"data\":{}}");
+        redirect.headers = "Location: http://127.0.0.1:1/elsewhere\r\n";
+        QTest::newRow("HTTP 500 on Hello") << "Hello" << Reply::text(500, "{}") << 401 << "";
+        QTest::newRow("HTTP 500 on dataSend") << "dataSend" << Reply::text(500, "{}") << 401 << "";
+        QTest::newRow("time-out") << "Hello" << silent << 4 << "Operation timeout";
+        QTest::newRow("200 that is not JSON") << "Hello" << Reply::text(200, "<html>Log in to the Wi-Fi</html>") << 399
+                                              << "The server's answer is not a JSON object.";
+        QTest::newRow("200 with a JSON array")
+            << "dataSend" << Reply::text(200, "[1]") << 399 << "The server's answer is not a JSON object.";
+        QTest::newRow("3xx") << "Hello" << redirect << 399 << "Unexpected answer from the server (HTTP status 302).";
+        QTest::newRow("server error on dataSend")
+            << "dataSend" << Reply::json(7, {{"Info", "Quota exceeded"}}) << 7 << "Quota exceeded";
+        QTest::newRow("severity 1 on dataSend is an error")
+            << "dataSend" << Reply::json(1, {{"Info", "Not now"}}) << 1 << "Not now";
+    }
+
+    void failedRequestsKeepTokenAndDays()
+    {
+        QFETCH(QString, request);
+        QFETCH(Reply, reply);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        m_intervals.requestMs = 300;
+        storeToken(QLatin1String(kStoredToken));
+        seedFourDays();
+        m_server->script(request, reply);
+        QSignalSpy progress(&client(), &ClientController_::progress);
+        QVERIFY(run());
+
+        QCOMPARE(m_server->names().last(), request);
+        QCOMPARE(rows("SELECT COUNT(*) FROM DailyUsage WHERE Synchronized = 1"), QStringList{"0"});
+        QCOMPARE(rows("SELECT COUNT(*) FROM DailyBreaks WHERE Synchronized = 1"), QStringList{"0"});
+        const QString expectedToken = request == QLatin1String("Hello")
+                                          ? QLatin1String(kStoredToken)
+                                          : QLatin1String(FakeReportingServer::kSyncToken);
+        QCOMPARE(storedToken(), expectedToken);
+        const QStringList logRows = rows("SELECT Status, Message FROM SynchronizeLog");
+        QCOMPARE(logRows.size(), 1);
+        QCOMPARE(logRows.first().section('|', 0, 0).toInt(), status);
+        const QString logged = logRows.first().section('|', 1);
+        if (!message.isEmpty())
+            QCOMPARE(logged, message);
+        QVERIFY(!logged.isEmpty());
+        QCOMPARE(progress.last().first().toString(), QStringLiteral("Synchronize completed."));
+    }
+
+    void refusedConnectionIsAFailedRequest()
+    {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        configure(QStringLiteral("http://127.0.0.1:%1/api/").arg(port));
+        storeToken(QLatin1String(kStoredToken));
+        seedFourDays();
+        QSignalSpy progress(&client(), &ClientController_::progress);
+        QVERIFY(run());
+        QCOMPARE(rows("SELECT Status, Message FROM SynchronizeLog"), QStringList{"1|Connection refused"});
+        QCOMPARE(storedToken(), QLatin1String(kStoredToken));
+        QCOMPARE(progress.at(progress.size() - 2).first().toString(), QStringLiteral("Connection refused"));
+    }
+
+    // A password in the configured address reaches neither the log row nor any text.
+    void addressUserInfoIsNeverWrittenOut()
+    {
+        support::LogCapture log;
+        configure(QStringLiteral("http://robot:hunter2@127.0.0.1:%1/api/").arg(m_server->port()));
+        storeToken(QLatin1String(kStoredToken));
+        seedFourDays();
+        m_server->script("Hello", Reply::text(500, "{}"));
+        QSignalSpy progress(&client(), &ClientController_::progress);
+        QVERIFY(run());
+        const QStringList logRows = rows("SELECT Server, Message FROM SynchronizeLog");
+        QCOMPARE(logRows.size(), 1);
+        QCOMPARE(logRows.first().section('|', 0, 0), QStringLiteral("http://127.0.0.1:%1/api").arg(m_server->port()));
+        QStringList texts = log.messages() + logRows;
+        for (const QList<QVariant>& signal : progress)
+            texts << signal.first().toString();
+        QVERIFY2(!texts.join('\n').contains("hunter2"), qPrintable(texts.join('\n')));
+        QVERIFY(!texts.join('\n').contains("robot"));
+    }
+
+    void declinedAuthorisationCancelsTheRun()
+    {
+        support::RecordingDesktop browser;
+        seedFourDays();
+        connect(&client(), &ClientController_::authenticating, &client(), [this]() { client().cancel(); });
+        QVERIFY(run());
+        QCOMPARE(m_server->names(), QStringList{"authenticateClient"});
+        QVERIFY(browser.openedUrls.isEmpty());
+        QCOMPARE(rows("SELECT Status, Message FROM SynchronizeLog"), QStringList{"0|Synchronize canceled"});
+        QCOMPARE(client().countdown(), ClientController_::kDeclinedCountdown);
+        QCOMPARE(client().state(), ClientController_::SYNC_IDLE);
+        QCOMPARE(storedToken(), QString());
+    }
+
+    void lapsedAuthorisationEndsTheRun()
+    {
+        m_server->activateAfterChecks = 1000;
+        m_server->script("authenticateClient",
+                         Reply::json(0, {{"Token", "t"}, {"Expiry", m_start.addSecs(-1).toString(Qt::ISODate)}}));
+        QSignalSpy progress(&client(), &ClientController_::progress);
+        QVERIFY(run());
+        QCOMPARE(m_server->names(), (QStringList{"authenticateClient", "authenticationCheck"}));
+        QCOMPARE(rows("SELECT COUNT(*) FROM SynchronizeLog"), QStringList{"1"});
+        QCOMPARE(progress.last().first().toString(), QStringLiteral("Client authentication canceled."));
+        QCOMPARE(client().state(), ClientController_::SYNC_IDLE);
+    }
+
+    void unusableAuthorisationAnswersEndInAnError_data()
+    {
+        QTest::addColumn<Reply>("reply");
+        const QString later = QDateTime::currentDateTime().addSecs(600).toString(Qt::ISODate);
+        QTest::newRow("empty token") << Reply::json(0, {{"Token", ""}, {"Expiry", later}});
+        QTest::newRow("no expiry") << Reply::json(0, {{"Token", "t"}});
+        QTest::newRow("unreadable expiry") << Reply::json(0, {{"Token", "t"}, {"Expiry", "soon"}});
+        QTest::newRow("server error") << Reply::json(3, {{"Info", "Maintenance"}});
+    }
+
+    void unusableAuthorisationAnswersEndInAnError()
+    {
+        QFETCH(Reply, reply);
+        support::RecordingDesktop browser;
+        m_server->script("authenticateClient", reply);
+        QSignalSpy asking(&client(), &ClientController_::authenticating);
+        QVERIFY(run());
+        QCOMPARE(m_server->names(), QStringList{"authenticateClient"});
+        QCOMPARE(asking.size(), 0);
+        QVERIFY(browser.openedUrls.isEmpty());
+        const QStringList logRows = rows("SELECT Status FROM SynchronizeLog");
+        QCOMPARE(logRows.size(), 1);
+        QVERIFY(logRows.first() != QLatin1String("0"));
+    }
+
+    void guards()
+    {
+        storeToken(QLatin1String(kStoredToken));
+        seedFourDays();
+        // Cancel while idle must not block later runs.
+        client().cancel();
+        QCOMPARE(client().state(), ClientController_::SYNC_IDLE);
+        // A second request during a run changes nothing.
+        connect(&client(), &ClientController_::synchronizing, &client(), [this]() { client().synchronize(); });
+        QSignalSpy ended(&client(), &ClientController_::synchronized);
+        QVERIFY(run());
+        QTest::qWait(100);
+        QCOMPARE(ended.size(), 1);
+        QCOMPARE(m_server->requests("Hello").size(), 1);
+
+        // Without an acceptable server address nothing runs.
+        m_server->clear();
+        for (const QString& url : {QString(), QStringLiteral("http://vantor.example/api/")}) {
+            configure(url);
+            QVERIFY(!client().synchronize());
+            QTest::qWait(50);
+            QCOMPARE(client().state(), ClientController_::SYNC_IDLE);
+        }
+        QVERIFY(m_server->names().isEmpty());
+    }
+
+    void countdownRunsOnlyWhileEnabled()
+    {
+        storeToken(QLatin1String(kStoredToken));
+        m_intervals.tickMs = 10;
+        configure(m_server->baseUrl(), 5);
+        client().initialize();
+        QCOMPARE(client().countdown(), 5);
+        client().disable();
+        QSignalSpy ended(&client(), &ClientController_::synchronized);
+        QTest::qWait(150);
+        QCOMPARE(ended.size(), 0);
+        QCOMPARE(client().countdown(), 0);
+        client().enable();
+        QVERIFY(ended.wait(2000));
+        // A successful run starts the countdown again (a tick may already have taken one off).
+        QVERIFY2(client().countdown() >= 4, qPrintable(QString::number(client().countdown())));
+    }
+
+    // A quit while a request waits ends its loop: the answer is no longer awaited.
+    void quitDuringARequestCancelsIt()
+    {
+        Reply silent;
+        silent.silent = true;
+        m_server->script("Hello", silent);
+        sync::WebApi api(5000);
+        QJsonObject answer{{"x", 1}};
+        QTimer::singleShot(0, [&]() {
+            QTimer::singleShot(100, qApp, &QCoreApplication::quit);
+            answer = api.post(m_server->baseUrl() + "Hello", {});
+        });
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QCoreApplication::exec();
+        QVERIFY(elapsed.elapsed() < 4000);
+        QVERIFY(answer.isEmpty());
+        QCOMPARE(api.status(), 5);
+        QCOMPARE(api.message(), QStringLiteral("Operation canceled"));
+    }
+};
+
+POSTURA_TEST_MAIN(TestSyncClient)
+#include "test_sync_client.moc"

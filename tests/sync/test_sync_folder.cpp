@@ -1,0 +1,261 @@
+// The network-folder synchronisation on temporary folders standing in for the shares.
+#include "core/Environment.h"
+#include "data/ConfigurationDataStore.h"
+#include "data/Database.h"
+#include "data/SettingsDataStore.h"
+#include "support/Fakes.h"
+#include "support/LogCapture.h"
+#include "support/TempInstall.h"
+#include "support/TestMain.h"
+#include "support/data/FileFixtures.h"
+#include "support/data/Inspector.h"
+#include "sync/Controller.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using support::data::readFile;
+using support::data::writeFile;
+
+namespace {
+const QByteArray kPresets =
+    "<?xml version=\"1.0\"?><presets><preset name=\"A\" sitting=\"30\" standing=\"30\"/></presets>";
+const QByteArray kSurveys = "<surveys><survey id=\"s1\" start=\"2026-01-01\" expire=\"2026-12-31\"/></surveys>";
+
+void setModified(const QString& path, const QDateTime& time)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
+QDateTime modified(const QString& path)
+{
+    return QFileInfo(path).lastModified();
+}
+} // namespace
+
+class TestSyncFolder : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_share;
+    std::unique_ptr<support::TempInstall> m_install;
+    support::FakeShareResolver* m_resolver = nullptr;
+
+    QString remote(const QString& name) const { return m_share.filePath(QStringLiteral("config/") + name); }
+    QString collected() const { return m_share.filePath(QStringLiteral("data/%1.ptad").arg(data::settings().UserId)); }
+    static QString local(const QString& name) { return core::Environment_::instance().settingsLocation() + name; }
+
+    // The remote configuration as the administrator writes it; the local copy follows it.
+    void writeRemoteConfiguration(const QByteArray& extra, const QDateTime& time)
+    {
+        QVERIFY(writeFile(remote(QStringLiteral("configuration.ini")),
+                          "RemoteDataLocation=//fileserver/postura/data/\nSynchronizeInterval=30\n" + extra));
+        setModified(remote(QStringLiteral("configuration.ini")), time);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QDir().mkpath(m_share.filePath(QStringLiteral("config"))));
+        QVERIFY(QDir().mkpath(m_share.filePath(QStringLiteral("data"))));
+        m_install = std::make_unique<support::TempInstall>(QStringLiteral(
+            "[General]\nConfigurationLocation=//fileserver/postura/config/\n"
+            "PresetsLocation=//fileserver/postura/config/\nSurveysLocation=//fileserver/postura/config/\n"));
+        auto resolver = std::make_unique<support::FakeShareResolver>();
+        resolver->mount(QStringLiteral("//fileserver/postura"), m_share.path());
+        core::Environment_::instance().setShareResolver(std::move(resolver));
+        QCOMPARE(core::Environment_::instance().configurationFilePath(), local(QStringLiteral("configuration.ini")));
+    }
+
+    void init()
+    {
+        for (const char* name : {"configuration.ini", "presets.xml", "surveys.xml"}) {
+            QFile::remove(local(QLatin1String(name)));
+            QFile::remove(remote(QLatin1String(name)));
+        }
+        const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+        writeRemoteConfiguration(QByteArray(), hourAgo);
+        QVERIFY(writeFile(remote(QStringLiteral("presets.xml")), kPresets));
+        setModified(remote(QStringLiteral("presets.xml")), hourAgo);
+        QVERIFY(writeFile(remote(QStringLiteral("surveys.xml")), kSurveys));
+        setModified(remote(QStringLiteral("surveys.xml")), hourAgo);
+        data::Settings settings = data::settings(true);
+        settings.setReminderLevel(1);
+        data::setSettings(settings, true);
+    }
+
+    void newerRemoteFilesAreCopiedWithTheirTime()
+    {
+        support::LogCapture log;
+        sync::Controller_ controller;
+        QSignalSpy changed(&controller, &sync::Controller_::synchronized);
+        controller.initialize();
+        QCOMPARE(changed.size(), 1);
+        for (const char* name : {"configuration.ini", "presets.xml", "surveys.xml"}) {
+            QCOMPARE(readFile(local(QLatin1String(name))), readFile(remote(QLatin1String(name))));
+            QCOMPARE(modified(local(QLatin1String(name))), modified(remote(QLatin1String(name))));
+        }
+        for (const char* line :
+             {"Remote configuration file change detected.", "Remote configuration file synchronized.",
+              "Remote presets file synchronized.", "Remote surveys file synchronized.", "Synchronize completed."})
+            QVERIFY2(log.contains(QStringLiteral("sync.Controller: ") + QLatin1String(line)), line);
+        // The copied configuration is in force: its interval sets the timer.
+        QVERIFY(controller.isActive());
+        QCOMPARE(controller.interval(), 30 * 60000);
+
+        // The same files again: nothing is copied, nothing reported.
+        log.clear();
+        controller.onTimerTimeout();
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(!log.messages().join('\n').contains("detected"));
+    }
+
+    void olderRemoteIsNotCopied()
+    {
+        sync::Controller_ controller;
+        controller.onTimerTimeout();
+        QVERIFY(writeFile(local(QStringLiteral("presets.xml")), "<presets/>"));
+        setModified(local(QStringLiteral("presets.xml")), QDateTime::currentDateTime());
+        QSignalSpy changed(&controller, &sync::Controller_::synchronized);
+        controller.onTimerTimeout();
+        QCOMPARE(changed.size(), 0);
+        QCOMPARE(readFile(local(QStringLiteral("presets.xml"))), QByteArray("<presets/>"));
+    }
+
+    void missingRemoteIsLoggedAndTheLocalFileKept()
+    {
+        sync::Controller_ controller;
+        controller.onTimerTimeout();
+        QVERIFY(QFile::remove(remote(QStringLiteral("surveys.xml"))));
+        support::LogCapture log;
+        QSignalSpy changed(&controller, &sync::Controller_::synchronized);
+        controller.onTimerTimeout();
+        QVERIFY(log.contains("sync.Controller: Remote surveys file not found."));
+        QCOMPARE(readFile(local(QStringLiteral("surveys.xml"))), kSurveys);
+        QCOMPARE(changed.size(), 0);
+    }
+
+    void failedCopiesKeepTheOldFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("broken XML") << "presets.xml" << QByteArray("<presets><preset") << "presets";
+        QTest::newRow("over 1 MiB") << "surveys.xml" << ("<surveys>" + QByteArray(1024 * 1024, ' ') + "</surveys>")
+                                    << "surveys";
+        QTest::newRow("broken INI") << "configuration.ini" << QByteArray("[General\nSynchronizeInterval=5\n")
+                                    << "configuration";
+    }
+
+    void failedCopiesKeepTheOldFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, failure);
+        sync::Controller_ controller;
+        controller.onTimerTimeout();
+        const QByteArray before = readFile(local(name));
+        QVERIFY(!before.isEmpty());
+        QVERIFY(writeFile(remote(name), content));
+        setModified(remote(name), QDateTime::currentDateTime().addSecs(60));
+        support::LogCapture log;
+        controller.onTimerTimeout();
+        QVERIFY(log.contains(QStringLiteral("sync.Controller: Remote %1 file synchronize failed.").arg(failure)));
+        QCOMPARE(readFile(local(name)), before);
+        // No temporary file is left beside it.
+        QCOMPARE(QDir(core::Environment_::instance().settingsLocation()).entryList({name + ".*"}, QDir::Files),
+                 QStringList());
+    }
+
+    void directoryAtTheTargetFailsTheCopy()
+    {
+        QVERIFY(QDir().mkpath(local(QStringLiteral("surveys.xml"))));
+        setModified(remote(QStringLiteral("surveys.xml")), QDateTime::currentDateTime().addDays(1));
+        support::LogCapture log;
+        sync::Controller_ controller;
+        controller.onTimerTimeout();
+        QVERIFY(log.contains("sync.Controller: Remote surveys file synchronize failed."));
+        QVERIFY(QFileInfo(local(QStringLiteral("surveys.xml"))).isDir());
+        QVERIFY(log.contains("sync.Controller: Remote presets file synchronized."));
+        QVERIFY(QDir(local(QStringLiteral("surveys.xml"))).removeRecursively());
+    }
+
+    void dataFileIsPushedOnTheSixthPassWithoutTheToken()
+    {
+        const QString token = QStringLiteral("very-secret-token-3141");
+        {
+            data::Database db(data::Database::dataFilePath());
+            QVERIFY(db.open());
+            QVERIFY(
+                db.insertUserInformation({QStringLiteral("id"), QStringLiteral("Ada"), QStringLiteral("a@b"), token}));
+            data::record::daily::Usage usage;
+            usage.Date = QDate(2026, 3, 2);
+            usage.Total = 777;
+            QVERIFY(db.insertDailyUsage(usage));
+        }
+        QFile::remove(collected());
+        sync::Controller_ controller;
+        QSignalSpy changed(&controller, &sync::Controller_::synchronized);
+        controller.onTimerTimeout(); // copies the configuration that names the collection folder
+        changed.clear();
+        for (int pass = 2; pass <= 5; ++pass) {
+            controller.onTimerTimeout();
+            QVERIFY2(!QFile::exists(collected()), qPrintable(QString::number(pass)));
+        }
+        QCOMPARE(changed.size(), 0);
+        controller.onTimerTimeout();
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(QFile::exists(collected()));
+        QCOMPARE(QFile::permissions(collected()),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+        QCOMPARE(support::data::inspectRows(collected(), "SELECT Name, Token FROM UserInformation"),
+                 QStringList{"Ada|"});
+        QCOMPARE(support::data::inspectRows(collected(), "SELECT Total FROM DailyUsage"), QStringList{"777"});
+        support::data::closeInspector(collected());
+        QVERIFY(!readFile(collected()).contains(token.toUtf8()));
+        // The local file keeps its token.
+        QCOMPARE(support::data::inspectRows(data::Database::dataFilePath(), "SELECT Token FROM UserInformation"),
+                 QStringList{token});
+        support::data::closeInspector(data::Database::dataFilePath());
+        QCOMPARE(QDir(m_share.filePath("data")).entryList(QDir::Files), QStringList{QFileInfo(collected()).fileName()});
+        QCOMPARE(controller.passCount(), 0);
+    }
+
+    void baselinePeriodEmitsOnEveryPass()
+    {
+        sync::Controller_ controller;
+        controller.onTimerTimeout();
+        data::Settings settings = data::settings(true);
+        settings.setReminderLevel(0);
+        data::setSettings(settings, true);
+        QSignalSpy changed(&controller, &sync::Controller_::synchronized);
+        controller.onTimerTimeout();
+        controller.onTimerTimeout();
+        QCOMPARE(changed.size(), 2);
+    }
+
+    // Runs last: it takes the share locations away.
+    void noRemoteLocationGivesNoTimer()
+    {
+        m_install->writeFile(QStringLiteral("environment.ini"), QByteArray());
+        m_install->reinitialize();
+        QVERIFY(writeFile(core::Environment_::instance().configurationFilePath(), "SynchronizeInterval=30\n"));
+        data::configuration(true);
+        support::LogCapture log;
+        sync::Controller_ controller;
+        QSignalSpy changed(&controller, &sync::Controller_::synchronized);
+        controller.initialize();
+        QVERIFY(!controller.isActive());
+        QCOMPARE(changed.size(), 0);
+        QVERIFY(!log.messages().join('\n').contains("sync.Controller"));
+    }
+};
+
+POSTURA_TEST_MAIN(TestSyncFolder)
+#include "test_sync_folder.moc"
