@@ -68,6 +68,7 @@ Controller_::Controller_(const Services& services, std::unique_ptr<ControllerSea
     // The prompt dialogs answer to the controller that shows them; the newest one wins.
     liveHosts().append(m_promptHost.get());
     dialog::setPromptHost(m_promptHost.get());
+    m_seams->setMainHost(m_promptHost.get());
 }
 
 Controller_::~Controller_()

@@ -141,6 +141,7 @@ public:
     ControllerSeams& seams() { return *m_seams; }
     state::postura::MachineInterface& stateMachine() const { return *m_machine; }
     recorder::Listener_& inputRecorder() const { return *m_recorder; }
+    analysis::Listener_& analysisListener() const { return *m_analysis; }
     desk::Controller_& deskController() const { return *m_desk; }
     // The command a restart starts; the program's own executable by default.
     void setRestartProgram(const QString& program) { m_restartProgram = program; }

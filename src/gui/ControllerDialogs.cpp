@@ -12,6 +12,7 @@
 #include "gui/dialog/Taking.h"
 #include "gui/dialog/Warning.h"
 #include "gui/dialog/WrongPosition.h"
+#include "gui/widget/Statistics.h"
 #include "state/postura/MachineInterface.h"
 #include "state/postura/Types.h"
 
@@ -73,8 +74,10 @@ void Controller_::showDialogTaking()
 {
     if (!m_background)
         m_background = new dialog::Background();
-    if (!m_dialogTaking)
+    if (!m_dialogTaking) {
         m_dialogTaking = new dialog::Taking();
+        m_dialogTaking->setStatisticsWidget(new widget::Statistics);
+    }
     if (m_blockInput)
         m_background->show();
     m_dialogTaking->setWindowModality(Qt::ApplicationModal);

@@ -1,6 +1,9 @@
 #include "gui/ControllerPromptHost.h"
 
+#include "analysis/Listener.h"
 #include "gui/Controller.h"
+#include "gui/wizard/Runners.h"
+#include "sync/ClientController.h"
 
 namespace gui {
 
@@ -67,6 +70,77 @@ bool ControllerPromptHost::showDeskErrorWizard()
 bool ControllerPromptHost::showConfigurationWizardForDeskError()
 {
     return m_controller.showConfigurationWizardForDeskError();
+}
+
+bool ControllerPromptHost::isMonitorOnly() const
+{
+    return m_controller.isMonitorOnly();
+}
+
+bool ControllerPromptHost::isRemoteDesktop() const
+{
+    return m_controller.isRemoteDesktop();
+}
+
+bool ControllerPromptHost::isQuitting() const
+{
+    return m_controller.isQuitting();
+}
+
+void ControllerPromptHost::applyStateMachineSettings(const data::Settings& settings)
+{
+    m_controller.applyStateMachineSettings(settings);
+}
+
+void ControllerPromptHost::onDeskPositionChanged()
+{
+    m_controller.onDeskPositionChanged();
+}
+
+bool ControllerPromptHost::showDeskAutoAdjustWizard()
+{
+    return m_controller.showDeskAutoAdjustWizard();
+}
+
+bool ControllerPromptHost::runSittingPositionWizard()
+{
+    return wizard::runSittingPosition();
+}
+
+bool ControllerPromptHost::runStandingPositionWizard()
+{
+    return wizard::runStandingPosition();
+}
+
+bool ControllerPromptHost::runHotkeyWizard()
+{
+    return wizard::runHotkey();
+}
+
+bool ControllerPromptHost::runCalibrateDeskWizard()
+{
+    return wizard::runCalibrateDesk();
+}
+
+void ControllerPromptHost::persistUsage()
+{
+    m_controller.analysisListener().persist();
+}
+
+void ControllerPromptHost::setSynchronizationEnabled(bool enabled)
+{
+    if (enabled)
+        sync::ClientController_::instance().enable();
+    else
+        sync::ClientController_::instance().disable();
+}
+
+void ControllerPromptHost::connectSynchronization(QObject* window)
+{
+    const sync::ClientController_* client = &sync::ClientController_::instance();
+    QObject::connect(client, SIGNAL(synchronizing()), window, SLOT(onVantorSynchronizing()));
+    QObject::connect(client, SIGNAL(synchronized()), window, SLOT(onVantorSynchronized()));
+    QObject::connect(client, SIGNAL(progress(QString)), window, SLOT(onVantorSyncProgress(QString)));
 }
 
 } // namespace gui

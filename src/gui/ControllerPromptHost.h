@@ -1,14 +1,14 @@
 #pragma once
 
-#include "gui/dialog/PromptHost.h"
+#include "gui/dialog/MainHost.h"
 
 namespace gui {
 
 class Controller_;
 
-// Lets the reminder pop-up and the adjust-workstation dialog reach the controller that shows
-// them and the services it drives.
-class ControllerPromptHost : public dialog::PromptHost
+// Lets the prompt dialogs and the main window reach the controller that shows them and the
+// services it drives.
+class ControllerPromptHost : public dialog::MainHost
 {
 public:
     explicit ControllerPromptHost(Controller_& controller)
@@ -29,6 +29,20 @@ public:
     int showDialogDeskAutoAdjustNotice() override;
     bool showDeskErrorWizard() override;
     bool showConfigurationWizardForDeskError() override;
+
+    bool isMonitorOnly() const override;
+    bool isRemoteDesktop() const override;
+    bool isQuitting() const override;
+    void applyStateMachineSettings(const data::Settings& settings) override;
+    void onDeskPositionChanged() override;
+    bool showDeskAutoAdjustWizard() override;
+    bool runSittingPositionWizard() override;
+    bool runStandingPositionWizard() override;
+    bool runHotkeyWizard() override;
+    bool runCalibrateDeskWizard() override;
+    void persistUsage() override;
+    void setSynchronizationEnabled(bool enabled) override;
+    void connectSynchronization(QObject* window) override;
 
 private:
     Controller_& m_controller;

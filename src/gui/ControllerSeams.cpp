@@ -1,7 +1,7 @@
 #include "gui/ControllerSeams.h"
 
-#include "core/Log.h"
 #include "data/SettingsDataStore.h"
+#include "gui/dialog/Main.h"
 #include "gui/dialog/Survey.h"
 #include "gui/wizard/Runners.h"
 #include "surveys/Controller.h"
@@ -12,41 +12,56 @@
 
 namespace gui {
 
-namespace {
-const core::Log log("gui.Controller");
-
-void missing(const char* what)
+ControllerSeams::~ControllerSeams()
 {
-    log.debug("%1: not part of this build.", QString::fromLatin1(what));
+    delete m_main.data();
 }
-} // namespace
 
 void ControllerSeams::createMainWindows()
 {
-    missing("Main window");
+    if (!m_main && m_mainHost)
+        m_main = new dialog::Main(*m_mainHost);
 }
 
 bool ControllerSeams::hasMainWindow() const
 {
-    return false;
+    return !m_main.isNull();
 }
 
 bool ControllerSeams::isMainWindowVisible() const
 {
-    return false;
+    return m_main && m_main->isVisible();
 }
 
 void ControllerSeams::showMainWindow(int tab)
 {
-    Q_UNUSED(tab)
-    missing("Main window");
+    if (!m_main)
+        return;
+    if (tab >= 0)
+        m_main->setCurrentTab(tab);
+    m_main->show();
+    m_main->raise();
+    m_main->activateWindow();
 }
 
-void ControllerSeams::hideMainWindow() {}
+void ControllerSeams::hideMainWindow()
+{
+    if (m_main)
+        m_main->hide();
+}
 
-void ControllerSeams::reloadMainWindow() {}
+void ControllerSeams::reloadMainWindow()
+{
+    if (m_main)
+        m_main->reload();
+}
 
-void ControllerSeams::closeMainWindows() {}
+void ControllerSeams::closeMainWindows()
+{
+    // Not a close by the user: the window goes without a question and is deleted.
+    if (m_main)
+        m_main->close();
+}
 
 bool ControllerSeams::runConfigurationWizard()
 {

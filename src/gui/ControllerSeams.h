@@ -1,20 +1,29 @@
 #pragma once
 
 #include <QDateTime>
+#include <QPointer>
 #include <QString>
 
 class QObject;
 
 namespace gui {
 
-// The one place through which the controller reaches the windows, wizards and services that
-// are not part of the program yet. Each such call logs that its part is missing and does what a cancelled or absent
-// part would; the parts replace these bodies as they arrive. Surveys and synchronisation reach the program's own
-// services, and the wizards run for real. Tests derive from it to script answers.
+namespace dialog {
+class Main;
+class MainHost;
+} // namespace dialog
+
+// The one place through which the controller reaches the main window, the modal wizards and boxes, the survey
+// scheduler and the synchronisation clients. Tests derive from it to script answers without running modal loops or
+// network requests.
 class ControllerSeams
 {
 public:
-    virtual ~ControllerSeams() = default;
+    // The windows go with the controller whose host they answer to.
+    virtual ~ControllerSeams();
+
+    // What the main window answers to; the controller sets itself before creating the windows.
+    void setMainHost(dialog::MainHost* host) { m_mainHost = host; }
 
     // The main window, created hidden by createMainWindows.
     virtual void createMainWindows();
@@ -46,6 +55,10 @@ public:
     virtual void cancelServerSynchronization();
     // The page on which the user authorises this installation, in the browser.
     virtual void openServerAuthorizationPage();
+
+protected:
+    dialog::MainHost* m_mainHost = nullptr;
+    QPointer<dialog::Main> m_main;
 };
 
 } // namespace gui

@@ -132,7 +132,9 @@ void Controller_::onQuit()
 
 void Controller_::onQuitApplication()
 {
-    QCoreApplication::quit();
+    // Queued: a quit asked for while start-up still runs (before the main event loop) would
+    // otherwise be lost, and the program would keep running.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 void Controller_::onRestart()

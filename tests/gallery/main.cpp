@@ -1,7 +1,10 @@
 // Renders every custom control and every compiled-in picture into PNG files for a person to
 // look at (not a test: nothing is compared).
 //   postura-gallery [output folder]      (default: ./gallery)
+#include "gui/dialog/Main.h"
 #include "core/Resources.h"
+#include "data/Database.h"
+#include "data/SettingsDataStore.h"
 #include "desk/Controller.h"
 #include "desk/driver/Manual.h"
 #include "gui/Colors.h"
@@ -10,6 +13,7 @@
 #include "gui/dialog/About.h"
 #include "gui/dialog/DeskAutoAdjustNotice.h"
 #include "gui/dialog/DeskError.h"
+#include "gui/dialog/MainHost.h"
 #include "gui/dialog/PromptHost.h"
 #include "gui/dialog/StatusPanel.h"
 #include "gui/dialog/WrongPosition.h"
@@ -24,7 +28,9 @@
 #include "gui/widget/ProgressBar.h"
 #include "gui/widget/RadioButtonOptions.h"
 #include "gui/widget/RoundIndicator.h"
+#include "gui/widget/Settings.h"
 #include "gui/widget/Slider.h"
+#include "gui/widget/Statistics.h"
 #include "gui/widget/Toggle.h"
 #include "gui/wizard/Configuration.h"
 #include "recorder/Listener.h"
@@ -40,6 +46,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -136,7 +143,7 @@ void pictureSheet()
 }
 
 // The windows' side of the program: a sit-stand machine of the gallery's own; nothing is run.
-class GalleryHost : public gui::dialog::PromptHost
+class GalleryHost : public gui::dialog::MainHost
 {
 public:
     GalleryHost()
@@ -163,6 +170,19 @@ public:
     int showDialogDeskAutoAdjustNotice() override { return 1; }
     bool showDeskErrorWizard() override { return false; }
     bool showConfigurationWizardForDeskError() override { return false; }
+    bool isMonitorOnly() const override { return false; }
+    bool isRemoteDesktop() const override { return false; }
+    bool isQuitting() const override { return false; }
+    void applyStateMachineSettings(const data::Settings&) override {}
+    void onDeskPositionChanged() override {}
+    bool showDeskAutoAdjustWizard() override { return false; }
+    bool runSittingPositionWizard() override { return false; }
+    bool runStandingPositionWizard() override { return false; }
+    bool runHotkeyWizard() override { return false; }
+    bool runCalibrateDeskWizard() override { return false; }
+    void persistUsage() override {}
+    void setSynchronizationEnabled(bool) override {}
+    void connectSynchronization(QObject*) override {}
 
 private:
     state::postura::Machine m_machine;
@@ -248,6 +268,66 @@ void windows()
         game.model().press(gui::easteregg::GameModel::KeyOther);
         save(&game, QStringLiteral("game-paused"));
     }
+}
+
+// A data file with ten days of use before today and part of today.
+void seedDataFile()
+{
+    auto db = data::Database::openDataFile();
+    const QDate today = QDate::currentDate();
+    for (int ago = 10; ago >= 0; --ago) {
+        const QDate day = today.addDays(-ago);
+        data::record::ComputerUse use;
+        use.DateStart = QDateTime(day, QTime(9, 0));
+        use.DateStop = use.DateStart.addSecs(60);
+        db->insertComputerUse(use);
+        data::record::daily::Usage usage;
+        usage.Date = day;
+        usage.Total = ago == 0 ? 9000 : 21600;
+        usage.TotalStanding = usage.Total / 100 * (25 + 3 * ago);
+        db->insertDailyUsage(usage);
+        data::record::daily::Breaks breaks;
+        breaks.Date = day;
+        breaks.ChangesAvgTimeBetween = 30 + ago;
+        breaks.Calories = 40 + 5 * ago;
+        db->insertDailyBreaks(breaks);
+    }
+}
+
+// The main window on each of its tabs, and the statistics page over each period.
+void mainWindow()
+{
+    seedDataFile();
+    data::Settings durations = data::settings();
+    durations.setSittingDuration(40);
+    durations.setStandingDuration(20);
+    data::setSettings(durations);
+    GalleryHost host;
+    auto* window = new gui::dialog::Main(host);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->show();
+    const QStringList names = {QStringLiteral("main-history"), QStringLiteral("main-settings"),
+                               QStringLiteral("main-system"), QStringLiteral("main-status")};
+    for (int tab = 0; tab < window->tabs()->count(); ++tab) {
+        window->setCurrentTab(tab);
+        save(window, names.value(tab));
+    }
+    auto* settings = window->settingsPage()->findChild<QTabWidget*>();
+    window->setCurrentTab(gui::dialog::Main::TAB_SETTINGS);
+    for (int tab = 1; settings && tab < settings->count(); ++tab) {
+        settings->setCurrentIndex(tab);
+        save(window, tab == 1 ? QStringLiteral("main-settings-advanced") : QStringLiteral("main-settings-preferences"));
+    }
+    for (const auto& [period, name] : {std::pair{7u, "statistics-7-days"}, {28u, "statistics-4-weeks"}}) {
+        data::Settings stored = data::settings();
+        stored.setStatisticsDaysToDisplay(period);
+        data::setSettings(stored);
+        gui::widget::Statistics page;
+        page.loadData();
+        save(&page, QString::fromLatin1(name));
+    }
+    window->close();
+    delete window;
 }
 
 } // namespace
@@ -439,6 +519,7 @@ int main(int argc, char** argv)
 
     windows();
     wizards();
+    mainWindow();
 
     std::printf("Gallery written to %s\n", qPrintable(QDir(g_folder).absolutePath()));
     return 0;

@@ -1,0 +1,447 @@
+#include "gui/dialog/Main.h"
+
+#include "core/Environment.h"
+#include "core/Log.h"
+#include "data/ConfigurationDataStore.h"
+#include "data/Database.h"
+#include "data/SettingsDataStore.h"
+#include "data/record/UserInformation.h"
+#include "desk/Controller.h"
+#include "gui/Actions.h"
+#include "gui/MessageBox.h"
+#include "gui/Resources.h"
+#include "gui/dialog/MainHost.h"
+#include "gui/widget/DeskError.h"
+#include "gui/widget/Logs.h"
+#include "gui/widget/Settings.h"
+#include "gui/widget/Statistics.h"
+#include "state/postura/MachineInterface.h"
+#include "state/postura/Types.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace gui::dialog {
+
+namespace {
+
+const core::Log log("gui.dialog.Main");
+
+using namespace state::postura;
+
+QLabel* statusLabel(QWidget* parent, const QString& text = QString())
+{
+    auto* label = new QLabel(text, parent);
+    label->setContentsMargins(10, 0, 10, 5);
+    return label;
+}
+
+QString dateText(const QDate& date)
+{
+    return date.isValid() ? QLocale().toString(date, QStringLiteral("d MMM yyyy")) : QString();
+}
+
+} // namespace
+
+Main::Main(MainHost& host, QWidget* parent)
+    : Base(parent)
+    , m_host(host)
+{
+    m_host.persistUsage();
+    initialize(QStringLiteral("DialogMain"), StyleDialog);
+}
+
+QString Main::stateText(ushort state, bool standby)
+{
+    if (standby && state != STATE_REMOTE_DESKTOP)
+        return tr("On standby");
+    switch (state) {
+    case STATE_SITTING:
+        return tr("Sit");
+    case STATE_STANDING:
+        return tr("Stand");
+    case STATE_WRONG:
+        return tr("Wrong height");
+    case STATE_WARNING:
+    case STATE_TAKING:
+        return tr("Position change");
+    case STATE_ERROR:
+    case STATE_ERROR_STANDBY:
+        return tr("No desk connection");
+    case STATE_WRONG_STANDBY:
+        return tr("Standby");
+    case STATE_REMOTE_DESKTOP:
+        return tr("On standby because this is a remote desktop connection.");
+    default:
+        return QString();
+    }
+}
+
+void Main::configureAppearance()
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setMinimumWidth(550);
+    showBanner();
+}
+
+void Main::createWidgets()
+{
+    m_tabs = new QTabWidget(this);
+    m_settings = new widget::Settings(m_host, this);
+    m_statistics = new widget::Statistics(this);
+    m_logs = new widget::Logs(this);
+    m_deskError = new widget::DeskError(this);
+    m_labelState = statusLabel(this);
+    m_labelDeskIcon = statusLabel(this);
+    m_labelStandalone = statusLabel(this, tr("standalone workstation"));
+    m_labelUserName = statusLabel(this);
+    // Server-given text: never read as markup.
+    m_labelUserName->setTextFormat(Qt::PlainText);
+    m_labelDaysRecorded = statusLabel(this);
+    m_labelBaseline = new QLabel(this);
+    m_labelBaseline->setAlignment(Qt::AlignCenter);
+    m_labelBaseline->setWordWrap(true);
+    m_timerSwitchToHistory = new QTimer(this);
+    m_timerSwitchToHistory->setInterval(kSwitchToHistoryMs);
+}
+
+void Main::createLayout()
+{
+    m_tabs->setMinimumWidth(600);
+
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    for (const ActionId id : {ActionTake, ActionStandby, ActionDisplayStatusPanel, ActionFeedback}) {
+        if (QAction* a = action(id))
+            m_toolBar->addAction(a);
+    }
+    auto* spacer = new QWidget(m_toolBar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_toolBar->addWidget(spacer);
+    if (QAction* a = action(ActionAbout))
+        m_toolBar->addAction(a);
+
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setContentsMargins(0, 0, 0, 0);
+    m_statusBar->setSizeGripEnabled(false);
+    m_statusBar->addPermanentWidget(m_labelDeskIcon);
+    m_statusBar->addPermanentWidget(m_labelState, 1);
+    m_statusBar->addPermanentWidget(m_labelStandalone);
+    m_statusBar->addPermanentWidget(m_labelUserName);
+    m_statusBar->addPermanentWidget(m_labelDaysRecorded);
+
+    m_statistics->setFixedWidth(250);
+    m_historyPage = new QWidget(this);
+    auto* history = new QVBoxLayout(m_historyPage);
+    history->setAlignment(Qt::AlignHCenter);
+    history->addSpacing(30);
+    history->addWidget(m_statistics, 0, Qt::AlignHCenter);
+    history->addWidget(m_labelBaseline);
+    history->addWidget(new QWidget(m_historyPage), 1);
+
+    m_tabs->addTab(m_historyPage, tr("History"));
+    m_tabs->addTab(m_settings, tr("Settings"));
+    m_tabs->addTab(m_logs, tr("System"));
+    m_tabs->addTab(m_deskError, tr("Status"));
+    if (m_host.desk().isConnected())
+        removeStatusTab();
+    else
+        m_tabs->setCurrentIndex(TAB_STATUS);
+
+    auto* layout = new QVBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(m_tabs, 1);
+    layout->addWidget(m_statusBar);
+    setContentLayout(layout);
+
+    // Before the first desk signal, so a connected desk is never shown as a standalone one.
+    updateDeskStatus();
+}
+
+void Main::connectSignals()
+{
+    connect(m_settings, SIGNAL(sittingPositionChangeRequest()), this, SLOT(onSittingPositionChangeRequest()));
+    connect(m_settings, SIGNAL(standingPositionChangeRequest()), this, SLOT(onStandingPositionChangeRequest()));
+    connect(m_settings, SIGNAL(hotkeyChangeRequest()), this, SLOT(onHotkeyChangeRequest()));
+    connect(m_settings, SIGNAL(calibrateDeskRequest()), this, SLOT(onCalibrateDeskRequest()));
+    connect(m_settings, SIGNAL(settingsChanged()), this, SLOT(onSettingsChanged()));
+    connect(m_tabs, SIGNAL(currentChanged(int)), this, SLOT(onTabChanged(int)));
+    connect(m_timerSwitchToHistory, SIGNAL(timeout()), this, SLOT(onTimerSwitchToHistoryTabTimeout()));
+    connect(m_deskError, SIGNAL(fixRequested()), this, SLOT(onDeskErrorFixRequested()));
+    m_host.machine().connectStateChanged(this, SLOT(onStateChanged()));
+    desk::Controller_& desk = m_host.desk();
+    desk.connectToDriverChanged(this, SLOT(onDeskControllerChanged()));
+    desk.connectToConnected(this, SLOT(onDeskConnected()));
+    desk.connectToDisconnected(this, SLOT(onDeskDisconnected()));
+    m_host.connectSynchronization(this);
+}
+
+void Main::loadWidgetData()
+{
+    m_labelBaseline->hide();
+    m_settings->loadData();
+    m_statistics->show();
+    m_statistics->loadData();
+    m_logs->loadData();
+    onStateChanged();
+
+    const bool monitorOnly = m_host.isMonitorOnly();
+    m_tabs->setTabEnabled(TAB_SETTINGS, !monitorOnly);
+    const data::Configuration configuration = data::configuration();
+    if (monitorOnly) {
+        m_statistics->hide();
+        m_labelBaseline->setText(
+            tr("Baseline recording period ends on %1.").arg(dateText(configuration.MonitorOnlyEndDate)));
+        m_labelBaseline->show();
+    }
+
+    m_labelUserName->clear();
+    if (configuration.isSynchronizeConfigured()) {
+        data::record::UserInformation user;
+        if (auto db = data::Database::openDataFile(); db && db->selectUserInformation(user) && !user.Token.isEmpty())
+            m_labelUserName->setText(user.Name);
+    }
+    m_labelUserName->setVisible(!m_labelUserName->text().isEmpty());
+}
+
+bool Main::saveWidgetData()
+{
+    return true;
+}
+
+void Main::setCurrentTab(int index)
+{
+    if (index >= 0 && index < m_tabs->count())
+        m_tabs->setCurrentIndex(index);
+}
+
+void Main::reload()
+{
+    loadWidgetData();
+}
+
+bool Main::hasStatusTab() const
+{
+    return m_tabs->indexOf(m_deskError) >= 0;
+}
+
+void Main::removeStatusTab()
+{
+    const int index = m_tabs->indexOf(m_deskError);
+    if (index < 0)
+        return;
+    m_tabs->removeTab(index);
+    m_tabs->setCurrentIndex(TAB_HISTORY);
+}
+
+void Main::showStatusTab()
+{
+    if (m_tabs->count() != 3 || m_host.isRemoteDesktop())
+        return;
+    m_tabs->addTab(m_deskError, tr("Status"));
+    m_tabs->setCurrentIndex(TAB_STATUS);
+}
+
+void Main::updateDeskStatus()
+{
+    desk::Controller_& desk = m_host.desk();
+    const bool manual = desk.isManual();
+    m_labelStandalone->setVisible(manual);
+    m_labelDeskIcon->setVisible(!manual);
+    m_labelDeskIcon->clear();
+    if (desk.isConnected()) {
+        removeStatusTab();
+        if (!manual)
+            m_labelDeskIcon->setPixmap(pixmap(ResourceConnected16));
+    } else {
+        showStatusTab();
+        if (!manual)
+            m_labelDeskIcon->setPixmap(pixmap(ResourceNotConnected16));
+    }
+}
+
+void Main::onStateChanged()
+{
+    const ushort state = m_host.machine().currentState();
+    const QString text = stateText(state, m_host.machine().isSuspended());
+    if (state == STATE_REMOTE_DESKTOP)
+        removeStatusTab();
+    else if (!m_host.desk().isConnected())
+        showStatusTab();
+    m_settings->loadData();
+    m_labelState->setText(text);
+    m_labelDaysRecorded->setText(
+        tr("%1 days recorded since %2").arg(m_statistics->numberOfDays()).arg(dateText(m_statistics->firstDate())));
+}
+
+void Main::beginWizard()
+{
+    m_host.machine().doSwitchTo(STATE_DESK_CONFIGURATION);
+    m_host.suspendDeskTracking();
+}
+
+void Main::endHeightWizard()
+{
+    m_host.resumeDeskTracking();
+    if (m_host.machine().currentState() != STATE_REMOTE_DESKTOP)
+        m_host.machine().doSwitchBack();
+    m_host.checkDeskPosition();
+}
+
+void Main::endDeskWizard()
+{
+    m_host.resumeDeskTracking();
+    m_host.desk().stop();
+    if (m_host.machine().currentState() != STATE_REMOTE_DESKTOP) {
+        m_host.machine().doSwitchBack();
+        m_host.onDeskPositionChanged();
+    }
+}
+
+void Main::onSittingPositionChangeRequest()
+{
+    beginWizard();
+    if (m_host.runSittingPositionWizard())
+        m_settings->updateSittingPosition();
+    endHeightWizard();
+}
+
+void Main::onStandingPositionChangeRequest()
+{
+    beginWizard();
+    if (m_host.runStandingPositionWizard())
+        m_settings->updateStandingPosition();
+    endHeightWizard();
+}
+
+void Main::onHotkeyChangeRequest()
+{
+    beginWizard();
+    m_host.runHotkeyWizard();
+    // A cancelled wizard may have unregistered the shortcut too.
+    m_settings->updateHotkey();
+    endDeskWizard();
+}
+
+void Main::onCalibrateDeskRequest()
+{
+    beginWizard();
+    if (m_host.runCalibrateDeskWizard())
+        m_settings->updateDeskCalibration();
+    endDeskWizard();
+}
+
+void Main::applyStoredSettings()
+{
+    m_host.applyStateMachineSettings(data::settings());
+}
+
+void Main::onSettingsChanged()
+{
+    applyStoredSettings();
+}
+
+void Main::askApplySettings()
+{
+    if (MessageBox::question(this, tr("Would you like to apply the settings changes?")) == QMessageBox::Yes)
+        m_settings->saveData();
+    else
+        m_settings->loadData();
+    applyStoredSettings();
+}
+
+void Main::onTabChanged(int index)
+{
+    if (index != TAB_HISTORY && !m_settings->isApplyDisabled())
+        askApplySettings();
+    if (data::configuration().isSynchronizeConfigured() && index == TAB_SETTINGS)
+        m_timerSwitchToHistory->start();
+    else
+        m_timerSwitchToHistory->stop();
+}
+
+void Main::onDeskControllerChanged()
+{
+    updateDeskStatus();
+    onStateChanged();
+}
+
+void Main::onDeskConnected()
+{
+    updateDeskStatus();
+    m_settings->loadData();
+}
+
+void Main::onDeskDisconnected()
+{
+    onDeskConnected();
+}
+
+void Main::onVantorSynchronizing()
+{
+    m_labelState->setText(tr("Synchronizing with server..."));
+}
+
+void Main::onVantorSynchronized()
+{
+    onStateChanged();
+}
+
+void Main::onVantorSyncProgress(const QString& message)
+{
+    m_labelState->setText(message);
+}
+
+void Main::onTimerSwitchToHistoryTabTimeout()
+{
+    if (m_tabs->count() > 0)
+        m_tabs->setCurrentIndex(TAB_HISTORY);
+}
+
+void Main::onDeskErrorFixRequested()
+{
+    // Without a standing height there is no desk set up yet: the whole configuration runs.
+    if (data::settings().StandingPosition == 0)
+        m_host.showConfigurationWizardForDeskError();
+    else
+        m_host.showDeskErrorWizard();
+}
+
+void Main::showEvent(QShowEvent* event)
+{
+    if (hasStatusTab()) {
+        if (core::Environment_::instance().isDesktopRemote())
+            removeStatusTab();
+        else
+            m_tabs->setCurrentIndex(m_tabs->indexOf(m_deskError));
+    }
+    m_statistics->loadData();
+    Base::showEvent(event);
+    m_tabs->setFixedSize(600, 550);
+}
+
+void Main::closeEvent(QCloseEvent* event)
+{
+    m_timerSwitchToHistory->stop();
+    // Only the user's own close asks: at quit or end of session a "Yes" would record setting
+    // changes after the last write of the usage data.
+    const bool byUser = event->spontaneous() && !m_host.isQuitting();
+    if (byUser && !m_settings->isApplyDisabled())
+        askApplySettings();
+    if (byUser) {
+        event->ignore();
+        hide();
+        return;
+    }
+    Base::closeEvent(event);
+}
+
+} // namespace gui::dialog

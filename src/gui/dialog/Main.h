@@ -1,0 +1,107 @@
+#pragma once
+
+#include "gui/dialog/Base.h"
+
+class QLabel;
+class QStatusBar;
+class QTabWidget;
+class QTimer;
+class QToolBar;
+
+namespace gui::widget {
+class DeskError;
+class Logs;
+class Settings;
+class Statistics;
+} // namespace gui::widget
+
+namespace gui::dialog {
+
+class MainHost;
+
+// The program's window: statistics, settings, the log and, while no desk is connected, the
+// desk-connection help, with the most used tray actions above and the state below.
+class Main : public Base
+{
+    Q_OBJECT
+
+public:
+    enum Tab
+    {
+        TAB_HISTORY = 0,
+        TAB_SETTINGS = 1,
+        TAB_SYSTEM = 2,
+        TAB_STATUS = 3
+    };
+
+    static constexpr int kSwitchToHistoryMs = 3600000;
+
+    explicit Main(MainHost& host, QWidget* parent = nullptr);
+
+    void setCurrentTab(int index);
+    void reload();
+    // The status bar's text for a state; standby wins over every state but the remote desktop.
+    static QString stateText(ushort state, bool standby);
+
+    QTabWidget* tabs() const { return m_tabs; }
+    widget::Settings* settingsPage() const { return m_settings; }
+    widget::Statistics* statisticsPage() const { return m_statistics; }
+    widget::Logs* logsPage() const { return m_logs; }
+
+protected:
+    void configureAppearance() override;
+    void createWidgets() override;
+    void createLayout() override;
+    void connectSignals() override;
+    void loadWidgetData() override;
+    bool saveWidgetData() override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private slots:
+    void onSittingPositionChangeRequest();
+    void onStandingPositionChangeRequest();
+    void onHotkeyChangeRequest();
+    void onCalibrateDeskRequest();
+    void onSettingsChanged();
+    void onTabChanged(int index);
+    void onStateChanged();
+    void onDeskControllerChanged();
+    void onDeskConnected();
+    void onDeskDisconnected();
+    void onVantorSynchronizing();
+    void onVantorSynchronized();
+    void onVantorSyncProgress(const QString& message);
+    void onTimerSwitchToHistoryTabTimeout();
+    void onDeskErrorFixRequested();
+
+private:
+    void askApplySettings();
+    void showStatusTab();
+    void updateDeskStatus();
+    void removeStatusTab();
+    bool hasStatusTab() const;
+    void applyStoredSettings();
+    void beginWizard();
+    void endHeightWizard();
+    void endDeskWizard();
+
+    MainHost& m_host;
+    QTabWidget* m_tabs = nullptr;
+    widget::Settings* m_settings = nullptr;
+    widget::Statistics* m_statistics = nullptr;
+    widget::Logs* m_logs = nullptr;
+    widget::DeskError* m_deskError = nullptr;
+    QWidget* m_historyPage = nullptr;
+    QLabel* m_labelState = nullptr;
+    QLabel* m_labelDeskIcon = nullptr;
+    QLabel* m_labelStandalone = nullptr;
+    QLabel* m_labelUserName = nullptr;
+    QLabel* m_labelDaysRecorded = nullptr;
+    QLabel* m_labelBaseline = nullptr;
+    QStatusBar* m_statusBar = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QTimer* m_timerSwitchToHistory = nullptr;
+};
+
+} // namespace gui::dialog

@@ -1,0 +1,663 @@
+// The main window and its Settings page on a scripted host: tabs and the state label, the
+// baseline period, the apply question, the settings page's weight lists, enable rules and
+// apply order with the setting changes it records.
+#include "analysis/Types.h"
+#include "analysis/event/SettingChange.h"
+#include "desk/driver/Manual.h"
+#include "gui/dialog/Main.h"
+#include "gui/dialog/MainHost.h"
+#include "gui/widget/Settings.h"
+#include "gui/widget/SettingsPresets.h"
+#include "gui/widget/Statistics.h"
+#include "support/RecordingDesktop.h"
+#include "support/TestMain.h"
+#include "support/gui/MessageBoxRecorder.h"
+#include "support/gui/UserClose.h"
+#include "test_dialog_rig.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTabWidget>
+
+using namespace state::postura;
+using gui::dialog::Main;
+using gui::widget::Settings;
+
+namespace {
+
+// A desk that is connected, with the abilities the test gives it.
+class CapableDesk : public desk::driver::Base
+{
+public:
+    explicit CapableDesk(int capabilities)
+        : Base(nullptr, 100, capabilities)
+    {
+    }
+    int type() const override { return int(desk::DriverType::Linak); }
+    QString name() const override { return QStringLiteral("Capable desk"); }
+    int productId() const override { return 0; }
+    int vendorId() const override { return 0; }
+    QString device() const override { return QString(); }
+    bool isOpen() const override { return true; }
+    bool isConnected() const override { return true; }
+    bool isMoving() const override { return false; }
+    quint16 moveSource() const override { return 1; }
+    bool open(const QString&) override { return true; }
+    void close() override {}
+    void moveUp() override {}
+    void moveDown() override {}
+    void goTo(int) override {}
+    void moveTo(int position) override
+    {
+        setPosition(position);
+        emit positionChanged();
+    }
+    void stop() override {}
+};
+
+// Every setting change the analysis layer is told of, as (setting, new value).
+class SettingChanges : public analysis::handler::Base
+{
+public:
+    void handle(const analysis::EventPtr& event) override
+    {
+        if (auto* change = dynamic_cast<const analysis::event::SettingChange*>(event.get()))
+            changes << qMakePair(change->setting(), change->newValue().toString());
+    }
+    QList<QPair<int, QString>> changes;
+};
+
+class Host : public dialogtest::Host, public gui::dialog::MainHost
+{
+public:
+    state::postura::MachineInterface& machine() override { return dialogtest::Host::machine(); }
+    desk::Controller_& desk() override { return deskController; }
+    recorder::Listener_& recorder() override { return listener; }
+    QMenu* contextMenu() const override { return nullptr; }
+    void showDialogMainSettings() override {}
+    void showDialogMainHistory() override {}
+    void hideDialogMain() override {}
+    void checkDeskPosition() override { calls << QStringLiteral("checkDeskPosition"); }
+    void suspendDeskTracking() override { calls << QStringLiteral("suspendDeskTracking"); }
+    void resumeDeskTracking() override { calls << QStringLiteral("resumeDeskTracking"); }
+    int showDialogDeskAutoAdjustNotice() override { return 1; }
+    bool showDeskErrorWizard() override { return false; }
+    bool showConfigurationWizardForDeskError() override { return false; }
+
+    bool isMonitorOnly() const override { return monitorOnly; }
+    bool isRemoteDesktop() const override { return remote; }
+    bool isQuitting() const override { return quitting; }
+    void applyStateMachineSettings(const data::Settings&) override { calls << QStringLiteral("apply"); }
+    void onDeskPositionChanged() override { calls << QStringLiteral("onDeskPositionChanged"); }
+    bool showDeskAutoAdjustWizard() override
+    {
+        calls << QStringLiteral("autoAdjustWizard");
+        return wizardResult;
+    }
+    bool runSittingPositionWizard() override { return wizard(QStringLiteral("sittingWizard")); }
+    bool runStandingPositionWizard() override { return wizard(QStringLiteral("standingWizard")); }
+    bool runHotkeyWizard() override { return wizard(QStringLiteral("hotkeyWizard")); }
+    bool runCalibrateDeskWizard() override { return wizard(QStringLiteral("calibrateWizard")); }
+    void persistUsage() override { calls << QStringLiteral("persist"); }
+    void setSynchronizationEnabled(bool enabled) override { syncEnabled = enabled; }
+    void connectSynchronization(QObject*) override {}
+
+    bool wizard(const QString& name)
+    {
+        calls << name;
+        return wizardResult;
+    }
+
+    void useDriver(std::shared_ptr<desk::driver::Base> d)
+    {
+        driver = std::move(d);
+        deskController.setConnectionSignalDelay(0);
+        deskController.addDriver(driver->type(), driver);
+        deskController.setDriver(driver, QString());
+    }
+
+    std::shared_ptr<desk::driver::Base> driver;
+    bool monitorOnly = false;
+    bool remote = false;
+    bool quitting = false;
+    bool syncEnabled = true;
+};
+
+struct Rig
+{
+    Rig()
+    {
+        dialogtest::installation();
+        dialogtest::configure({});
+        data::Settings settings = dialogtest::storedSettings();
+        settings.setDeskAutoAdjust(0);
+        settings.setUserWeight(80);
+        settings.setDisplayUnit(0);
+        settings.setSittingDuration(40);
+        settings.setStandingDuration(20);
+        settings.setLanguage(0);
+        dialogtest::storeSettings(settings);
+        host.deskController.setSittingPosition(0);
+        host.deskController.setStandingPosition(0);
+        changes = std::make_shared<SettingChanges>();
+        analysisListener.setHandler(int(analysis::event::Type::SettingChange), changes);
+        analysis::ProducerSources sources;
+        sources.listener = &analysisListener;
+        analysis::setProducerSources(sources);
+    }
+    ~Rig()
+    {
+        analysis::setProducerSources(analysis::ProducerSources());
+        host.deskController.setDriver(nullptr, QString());
+    }
+
+    Host host;
+    support::RecordingDesktop desktop;
+    analysis::Listener_ analysisListener{QDir::temp().filePath(QStringLiteral("unused.pdb"))};
+    std::shared_ptr<SettingChanges> changes;
+};
+
+template <typename T>
+T* child(QWidget* parent, int index = 0)
+{
+    return parent->findChildren<T*>().value(index);
+}
+
+QPushButton* button(QWidget* parent, const QString& text, int index = 0)
+{
+    int seen = 0;
+    for (QPushButton* b : parent->findChildren<QPushButton*>()) {
+        if (b->text() == text && seen++ == index)
+            return b;
+    }
+    return nullptr;
+}
+
+QComboBox* comboWith(QWidget* parent, const QString& item)
+{
+    for (QComboBox* c : parent->findChildren<QComboBox*>()) {
+        if (c->findText(item) >= 0)
+            return c;
+    }
+    return nullptr;
+}
+
+QCheckBox* checkBox(Settings& page, const char* name)
+{
+    return page.findChild<QCheckBox*>(QLatin1String(name));
+}
+
+QSpinBox* spinWithRange(QWidget* parent, int min, int max, int index = 0)
+{
+    int seen = 0;
+    for (QSpinBox* s : parent->findChildren<QSpinBox*>()) {
+        if (s->minimum() == min && s->maximum() == max && seen++ == index)
+            return s;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { dialogtest::installation(); }
+
+    void stateLabel_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("standby");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("sitting") << int(STATE_SITTING) << false << "Sit";
+        QTest::newRow("standing") << int(STATE_STANDING) << false << "Stand";
+        QTest::newRow("wrong") << int(STATE_WRONG) << false << "Wrong height";
+        QTest::newRow("warning") << int(STATE_WARNING) << false << "Position change";
+        QTest::newRow("taking") << int(STATE_TAKING) << false << "Position change";
+        QTest::newRow("error") << int(STATE_ERROR) << false << "No desk connection";
+        QTest::newRow("error standby") << int(STATE_ERROR_STANDBY) << false << "No desk connection";
+        QTest::newRow("wrong standby") << int(STATE_WRONG_STANDBY) << false << "Standby";
+        QTest::newRow("remote") << int(STATE_REMOTE_DESKTOP) << false
+                                << "On standby because this is a remote desktop connection.";
+        QTest::newRow("remote on standby")
+            << int(STATE_REMOTE_DESKTOP) << true << "On standby because this is a remote desktop connection.";
+        QTest::newRow("sitting on standby") << int(STATE_SITTING) << true << "On standby";
+        QTest::newRow("start") << int(STATE_START) << false << "";
+        QTest::newRow("desk configuration") << int(STATE_DESK_CONFIGURATION) << false << "";
+    }
+
+    void stateLabel()
+    {
+        QFETCH(int, state);
+        QFETCH(bool, standby);
+        QTEST(Main::stateText(ushort(state), standby), "text");
+    }
+
+    void tabsFollowTheDesk()
+    {
+        Rig rig;
+        rig.host.machineRig.switchTo({STATE_SITTING});
+        auto* window = new Main(rig.host);
+        QCOMPARE(rig.host.calls.value(0), QStringLiteral("persist"));
+        QCOMPARE(window->tabs()->count(), 4);
+        QCOMPARE(window->tabs()->currentIndex(), int(Main::TAB_STATUS));
+        QCOMPARE(window->tabs()->tabText(3), QStringLiteral("Status"));
+
+        rig.host.useDriver(std::make_shared<CapableDesk>(desk::driver::CanMove | desk::driver::HasControlPanel));
+        QCOMPARE(window->tabs()->count(), 3);
+        QCOMPARE(window->tabs()->currentIndex(), int(Main::TAB_HISTORY));
+        // The status bar's standalone label is hidden for an electric desk.
+        const QList<QLabel*> labels = window->findChildren<QLabel*>();
+        for (QLabel* l : labels) {
+            if (l->text() == QStringLiteral("standalone workstation"))
+                QVERIFY(l->isHidden());
+        }
+        window->close();
+    }
+
+    void aConnectedDeskIsNeverShownStandalone()
+    {
+        Rig rig;
+        rig.host.useDriver(std::make_shared<CapableDesk>(desk::driver::CanMove));
+        auto* window = new Main(rig.host);
+        QCOMPARE(window->tabs()->count(), 3);
+        for (QLabel* l : window->findChildren<QLabel*>()) {
+            if (l->text() == QStringLiteral("standalone workstation"))
+                QVERIFY(l->isHidden());
+        }
+        window->close();
+    }
+
+    void remoteDesktopHasNoStatusTab()
+    {
+        Rig rig;
+        rig.host.machineRig.switchTo({STATE_SITTING});
+        auto* window = new Main(rig.host);
+        QCOMPARE(window->tabs()->count(), 4);
+        rig.host.remote = true;
+        rig.host.machineRig.switchTo({STATE_REMOTE_DESKTOP});
+        QCOMPARE(window->tabs()->count(), 3);
+        QCOMPARE(window->tabs()->currentIndex(), int(Main::TAB_HISTORY));
+        window->close();
+    }
+
+    void baselinePeriod_data()
+    {
+        QTest::addColumn<bool>("monitorOnly");
+        QTest::addColumn<QString>("endDate");
+        QTest::addColumn<QString>("baseline");
+        QTest::newRow("normal use") << false << ""
+                                    << "";
+        QTest::newRow("baseline with an end date") << true << "2026-07-01"
+                                                   << "Baseline recording period ends on 1 Jul 2026.";
+        QTest::newRow("baseline without an end date") << true << ""
+                                                      << "Baseline recording period ends on .";
+    }
+
+    void baselinePeriod()
+    {
+        QFETCH(bool, monitorOnly);
+        QFETCH(QString, endDate);
+        QFETCH(QString, baseline);
+        Rig rig;
+        dialogtest::configure(endDate.isEmpty() ? QStringList()
+                                                : QStringList{QStringLiteral("MonitorOnlyEndDate=%1").arg(endDate)});
+        rig.host.monitorOnly = monitorOnly;
+        auto* window = new Main(rig.host);
+        QCOMPARE(window->tabs()->isTabEnabled(Main::TAB_SETTINGS), !monitorOnly);
+        QCOMPARE(window->statisticsPage()->isHidden(), monitorOnly);
+        QString shown;
+        for (QLabel* l : window->findChildren<QLabel*>()) {
+            if (l->text().startsWith(QStringLiteral("Baseline")) && !l->isHidden())
+                shown = l->text();
+        }
+        QCOMPARE(shown, baseline);
+        window->close();
+        dialogtest::configure({});
+    }
+
+    void applyQuestion_data()
+    {
+        QTest::addColumn<QString>("leave");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<unsigned int>("stored");
+        QTest::newRow("to System, yes") << "system" << int(QMessageBox::Yes) << true << 4u;
+        QTest::newRow("to System, no") << "system" << int(QMessageBox::No) << true << 3u;
+        QTest::newRow("to Status, yes") << "status" << int(QMessageBox::Yes) << true << 4u;
+        QTest::newRow("to History") << "history" << int(QMessageBox::Yes) << false << 3u;
+        QTest::newRow("close by the user, yes") << "close" << int(QMessageBox::Yes) << true << 4u;
+        QTest::newRow("close by the user, no") << "close" << int(QMessageBox::No) << true << 3u;
+        QTest::newRow("close at quit") << "quit" << int(QMessageBox::Yes) << false << 3u;
+    }
+
+    void applyQuestion()
+    {
+        QFETCH(QString, leave);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(unsigned int, stored);
+        Rig rig;
+        data::Settings settings = dialogtest::storedSettings();
+        settings.setPostpones(3);
+        dialogtest::storeSettings(settings);
+        rig.host.machineRig.switchTo({STATE_SITTING});
+        QPointer<Main> window = new Main(rig.host);
+        window->show();
+        window->setCurrentTab(Main::TAB_SETTINGS);
+        QSpinBox* postpones = spinWithRange(window->settingsPage(), 0, 4);
+        postpones->setValue(4);
+        QVERIFY(!window->settingsPage()->isApplyDisabled());
+
+        support::MessageBoxRecorder boxes;
+        boxes.setNextAnswer(QMessageBox::StandardButton(answer));
+        rig.host.calls.clear();
+        if (leave == QLatin1String("system"))
+            window->setCurrentTab(Main::TAB_SYSTEM);
+        else if (leave == QLatin1String("status"))
+            window->setCurrentTab(Main::TAB_STATUS);
+        else if (leave == QLatin1String("history"))
+            window->setCurrentTab(Main::TAB_HISTORY);
+        else if (leave == QLatin1String("close"))
+            QVERIFY(!support::closeByUser(window));
+        else {
+            rig.host.quitting = true;
+            window->close();
+        }
+
+        QCOMPARE(boxes.texts(),
+                 asked ? QStringList{QStringLiteral("Would you like to apply the settings changes?")} : QStringList());
+        QCOMPARE(data::settings().Postpones, stored);
+        QCOMPARE(rig.host.calls.contains(QStringLiteral("apply")), asked);
+        if (leave == QLatin1String("history"))
+            QVERIFY(!window->settingsPage()->isApplyDisabled());
+        if (leave == QLatin1String("close")) {
+            QVERIFY(window);
+            QVERIFY(window->isHidden());
+        }
+        if (leave == QLatin1String("quit")) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(!window);
+        } else {
+            window->close();
+        }
+    }
+
+    void weightLists_data()
+    {
+        QTest::addColumn<unsigned int>("stored");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<unsigned int>("saved");
+        QTest::newRow("80 kg in metric") << 80u << 0 << "80"
+                                         << "" << 80u;
+        QTest::newRow("odd 75 kg shows 74, keeps 75") << 75u << 0 << "74"
+                                                      << "" << 75u;
+        QTest::newRow("80 kg in imperial is 175 lb") << 80u << 1 << "175"
+                                                     << "" << 80u;
+        QTest::newRow("choosing 175 lb stores 79 kg") << 80u << 1 << "175"
+                                                      << "175" << 79u;
+        QTest::newRow("choosing 50 lb stores the 24 kg minimum") << 80u << 1 << "175"
+                                                                 << "50" << 24u;
+        QTest::newRow("choosing 200 kg") << 80u << 0 << "80"
+                                         << "200" << 200u;
+    }
+
+    void weightLists()
+    {
+        QFETCH(unsigned int, stored);
+        QFETCH(int, unit);
+        QFETCH(QString, shown);
+        QFETCH(QString, chosen);
+        QFETCH(unsigned int, saved);
+        Rig rig;
+        data::Settings settings = dialogtest::storedSettings();
+        settings.setUserWeight(stored);
+        dialogtest::storeSettings(settings);
+        Settings page(rig.host);
+        page.loadData();
+        QComboBox* units = comboWith(&page, QStringLiteral("Metric (cm/kg)"));
+        units->setCurrentIndex(unit);
+        auto* weights = page.findChild<QComboBox*>(QStringLiteral("weight"));
+        QCOMPARE(weights->currentText(), shown);
+        QCOMPARE(weights->itemText(0), unit == 0 ? QStringLiteral("24") : QStringLiteral("50"));
+        QCOMPARE(weights->itemText(weights->count() - 1), unit == 0 ? QStringLiteral("200") : QStringLiteral("440"));
+        if (!chosen.isEmpty()) {
+            weights->setCurrentIndex(weights->findText(chosen) == 0 ? 1 : 0);
+            weights->setCurrentIndex(weights->findText(chosen));
+        }
+        page.saveData();
+        QCOMPARE(data::settings().UserWeight, saved);
+    }
+
+    void enableRules_data()
+    {
+        QTest::addColumn<QStringList>("configuration");
+        QTest::addColumn<QString>("desk");
+        QTest::addColumn<bool>("remote");
+        QTest::addColumn<bool>("timer");
+        QTest::addColumn<bool>("postpone");
+        QTest::addColumn<bool>("autoAdjust");
+        QTest::addColumn<bool>("change");
+        QTest::addColumn<bool>("calibrate");
+        QTest::addColumn<bool>("controlPanel");
+        const QStringList unlocked{QStringLiteral("AllowDeskAutoAdjust=true")};
+        QTest::newRow("no desk") << unlocked << "none" << false << true << true << false << false << false << false;
+        QTest::newRow("electric desk") << unlocked << "electric" << false << true << true << true << true << true
+                                       << true;
+        QTest::newRow("electric desk over a remote desktop")
+            << unlocked << "electric" << true << true << true << true << false << false << true;
+        QTest::newRow("settings locked") << QStringList{QStringLiteral("SettingsLocked=true"),
+                                                        QStringLiteral("AllowDeskAutoAdjust=true")}
+                                         << "electric" << false << false << false << false << true << true << true;
+        QTest::newRow("timer mode not allowed")
+            << QStringList{QStringLiteral("AllowTimerMode=false"), QStringLiteral("AllowDeskAutoAdjust=true")}
+            << "electric" << false << false << true << true << true << true << true;
+        QTest::newRow("automatic adjust not allowed")
+            << QStringList{QStringLiteral("AllowDeskAutoAdjust=false")} << "electric" << false << true << true << false
+            << true << true << true;
+        QTest::newRow("a desk that cannot move")
+            << unlocked << "static" << false << true << true << false << true << true << false;
+        QTest::newRow("manual desk") << unlocked << "manual" << false << true << true << false << true << false << true;
+    }
+
+    void enableRules()
+    {
+        QFETCH(QStringList, configuration);
+        QFETCH(QString, desk);
+        QFETCH(bool, remote);
+        Rig rig;
+        dialogtest::configure(QStringList{QStringLiteral("AllowTimerMode=true")} + configuration);
+        rig.host.remote = remote;
+        if (desk == QLatin1String("electric"))
+            rig.host.useDriver(std::make_shared<CapableDesk>(desk::driver::CanMove | desk::driver::HasControlPanel));
+        else if (desk == QLatin1String("static"))
+            rig.host.useDriver(std::make_shared<CapableDesk>(0));
+        else if (desk == QLatin1String("manual"))
+            rig.host.useDriver(std::make_shared<desk::driver::Manual>());
+        Settings page(rig.host);
+        page.loadData();
+
+        QTEST(comboWith(&page, QStringLiteral("Elapsed time"))->isEnabled(), "timer");
+        QTEST(spinWithRange(&page, 1, 20)->isEnabled(), "postpone");
+        QTEST(spinWithRange(&page, 0, 4)->isEnabled(), "postpone");
+        QTEST(comboWith(&page, QStringLiteral("Last position"))->isEnabled(), "postpone");
+        QTEST(comboWith(&page, QStringLiteral("Move immediately"))->isEnabled(), "autoAdjust");
+        QTEST(button(&page, QStringLiteral("Change"), 0)->isEnabled(), "change");
+        QTEST(button(&page, QStringLiteral("Change"), 1)->isEnabled(), "change");
+        QTEST(button(&page, QStringLiteral("Calibrate workstation height"))->isEnabled(), "calibrate");
+        QTEST(checkBox(page, "deskHasDisplay")->isEnabled(), "controlPanel");
+        QTEST(checkBox(page, "deskHasPresets")->isEnabled(), "controlPanel");
+        // The durations stay editable whatever is locked.
+        QVERIFY(page.findChild<gui::widget::SettingsPresets*>()->isEnabled());
+        QVERIFY(page.isApplyDisabled());
+        dialogtest::configure({});
+    }
+
+    void connectedDeskRules()
+    {
+        Rig rig;
+        data::Settings settings = dialogtest::storedSettings();
+        settings.setConnectedDesk(true);
+        settings.setAlwaysIgnoreDeskError(true);
+        dialogtest::storeSettings(settings);
+        Settings page(rig.host);
+        page.loadData();
+        QVERIFY(checkBox(page, "alwaysIgnoreDeskError")->isChecked());
+        QVERIFY(checkBox(page, "alwaysIgnoreDeskError")->isEnabled());
+        checkBox(page, "connectedDesk")->setChecked(false);
+        QVERIFY(!checkBox(page, "alwaysIgnoreDeskError")->isChecked());
+        QVERIFY(!checkBox(page, "alwaysIgnoreDeskError")->isEnabled());
+        // Checking it again without a connected desk leaves the box disabled.
+        checkBox(page, "connectedDesk")->setChecked(true);
+        QVERIFY(!checkBox(page, "alwaysIgnoreDeskError")->isEnabled());
+        QVERIFY(!page.isApplyDisabled());
+    }
+
+    void applyWritesAndRecords()
+    {
+        Rig rig;
+        Settings page(rig.host);
+        page.loadData();
+        QVERIFY(page.isApplyDisabled());
+        QVERIFY(rig.changes->changes.isEmpty());
+        spinWithRange(&page, 0, 4)->setValue(1);
+        comboWith(&page, QStringLiteral("Elapsed time"))->setCurrentIndex(0);
+        checkBox(page, "hotkey")->setChecked(true);
+        QSignalSpy applied(&page, &Settings::settingsChanged);
+        QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("apply")), Qt::LeftButton);
+        QCOMPARE(applied.count(), 1);
+        QVERIFY(page.isApplyDisabled());
+        const data::Settings stored = data::settings();
+        QCOMPARE(stored.Postpones, 1u);
+        QCOMPARE(stored.TimerMode, 0u);
+        QVERIFY(stored.HotkeyEnabled);
+        // One event per changed setting, in the record's field order.
+        using analysis::Setting;
+        QCOMPARE(rig.changes->changes,
+                 (QList<QPair<int, QString>>{{int(Setting::TimerMode), QStringLiteral("0")},
+                                             {int(Setting::Postpones), QStringLiteral("1")},
+                                             {int(Setting::HotkeyEnabled), QStringLiteral("1")}}));
+    }
+
+    void cancelledAutoAdjustWizardIsRecordedBack_data()
+    {
+        QTest::addColumn<bool>("finished");
+        QTest::newRow("finished") << true;
+        QTest::newRow("cancelled") << false;
+    }
+
+    void cancelledAutoAdjustWizardIsRecordedBack()
+    {
+        QFETCH(bool, finished);
+        Rig rig;
+        dialogtest::configure({QStringLiteral("AllowDeskAutoAdjust=true")});
+        rig.host.useDriver(std::make_shared<CapableDesk>(desk::driver::CanMove));
+        rig.host.wizardResult = finished;
+        Settings page(rig.host);
+        page.loadData();
+        QComboBox* autoAdjust = comboWith(&page, QStringLiteral("Move immediately"));
+        autoAdjust->setCurrentIndex(1);
+        page.saveData();
+        QVERIFY(rig.host.calls.contains(QStringLiteral("autoAdjustWizard")));
+        const int code = int(analysis::Setting::DeskAutoAdjust);
+        QList<QPair<int, QString>> expected{{code, QStringLiteral("1")}};
+        if (!finished)
+            expected << qMakePair(code, QStringLiteral("0"));
+        QList<QPair<int, QString>> recorded;
+        for (const auto& change : rig.changes->changes) {
+            if (change.first == code)
+                recorded << change;
+        }
+        QCOMPARE(recorded, expected);
+        QCOMPARE(data::settings().DeskAutoAdjust, finished ? 1u : 0u);
+        QCOMPARE(autoAdjust->currentIndex(), finished ? 1 : 0);
+        dialogtest::configure({});
+    }
+
+    void refusedHeightNeverReachesTheDesk_data()
+    {
+        QTest::addColumn<bool>("sitting");
+        QTest::addColumn<int>("measured");
+        QTest::addColumn<int>("sitStored");
+        QTest::addColumn<int>("standStored");
+        QTest::newRow("sitting below standing") << true << 6000 << 6000 << 10000;
+        QTest::newRow("sitting at standing is refused") << true << 10000 << 7000 << 10000;
+        QTest::newRow("standing above sitting") << false << 11000 << 7000 << 11000;
+        QTest::newRow("standing below sitting is refused") << false << 5000 << 7000 << 10000;
+    }
+
+    void refusedHeightNeverReachesTheDesk()
+    {
+        QFETCH(bool, sitting);
+        QFETCH(int, measured);
+        QFETCH(int, sitStored);
+        QFETCH(int, standStored);
+        Rig rig;
+        rig.host.useDriver(std::make_shared<CapableDesk>(desk::driver::CanMove));
+        desk::Controller_& desk = rig.host.desk();
+        desk.setSittingPosition(7000);
+        desk.setStandingPosition(10000);
+        data::Settings settings = dialogtest::storedSettings();
+        settings.setSittingPosition(7000);
+        settings.setStandingPosition(10000);
+        dialogtest::storeSettings(settings);
+        rig.host.driver->moveTo(measured);
+        Settings page(rig.host);
+        page.loadData();
+        if (sitting)
+            page.updateSittingPosition();
+        else
+            page.updateStandingPosition();
+        QCOMPARE(desk.sittingPosition(), sitStored);
+        QCOMPARE(desk.standingPosition(), standStored);
+        QCOMPARE(int(data::settings().SittingPosition), sitStored);
+        QCOMPARE(int(data::settings().StandingPosition), standStored);
+    }
+
+    void wizardsParkTheMachine_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<bool>("remote");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("sitting height") << "sitting" << false
+                                        << QStringList{"suspendDeskTracking", "sittingWizard", "resumeDeskTracking",
+                                                       "checkDeskPosition"};
+        QTest::newRow("shortcut") << "hotkey" << false
+                                  << QStringList{"suspendDeskTracking", "hotkeyWizard", "resumeDeskTracking",
+                                                 "onDeskPositionChanged"};
+    }
+
+    void wizardsParkTheMachine()
+    {
+        QFETCH(QString, which);
+        QFETCH(bool, remote);
+        QFETCH(QStringList, calls);
+        Rig rig;
+        rig.host.machineRig.switchTo({STATE_SITTING});
+        auto* window = new Main(rig.host);
+        rig.host.calls.clear();
+        if (remote)
+            rig.host.machineRig.switchTo({STATE_REMOTE_DESKTOP});
+        Settings* page = window->settingsPage();
+        QSignalSpy states(page, &Settings::settingsChanged);
+        if (which == QLatin1String("sitting"))
+            emit page->sittingPositionChangeRequest();
+        else
+            emit page->hotkeyChangeRequest();
+        QCOMPARE(rig.host.calls, calls);
+        QCOMPARE(rig.host.machine().currentState(), remote ? ushort(STATE_DESK_CONFIGURATION) : ushort(STATE_SITTING));
+        window->close();
+    }
+};
+
+POSTURA_TEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
