@@ -779,6 +779,62 @@ private slots:
         QCOMPARE(results, (QList<int>{1, 0}));
     }
 
+    void exitWithAServerAccountQuits_data()
+    {
+        QTest::addColumn<bool>("exit");
+        QTest::newRow("Exit") << true;
+        QTest::newRow("end of the session") << false;
+    }
+    void exitWithAServerAccountQuits()
+    {
+        QFETCH(bool, exit);
+        ControllerRig rig;
+        const QByteArray configurationText = configurationFile();
+        rig.install().writeFile(QStringLiteral("configuration.ini"),
+                                configurationText + "\nVantorSyncUrl=https://127.0.0.1:9/sync/\n"
+                                                    "VantorPortalUrl=https://127.0.0.1:9/portal/\n");
+        data::configuration(true);
+        QVERIFY(data::configuration().isSynchronizeConfigured());
+        {
+            const std::shared_ptr<data::Database> database = data::Database::openDataFile();
+            QVERIFY(database);
+            QVERIFY(database->insertUserInformation({data::settings().UserId, QStringLiteral("Jane"),
+                                                     QStringLiteral("jane@example.org"), QStringLiteral("token-1")}));
+        }
+        QVERIFY(start(rig));
+        gui::Controller_& controller = rig.controller();
+        rig.takeDeskUse();
+        // Nothing reports the end of the last upload here: the bound ends the wait.
+        controller.setQuitSynchronizationWait(300);
+
+        // Inside the application's own loop, as in the program: the quit ends it.
+        QTimer quitting;
+        quitting.setSingleShot(true);
+        connect(&quitting, &QTimer::timeout, &controller, [&] {
+            if (exit)
+                gui::triggerAction(gui::ActionExit, true);
+            else
+                emit core::Environment_::instance().shutdown();
+        });
+        QTimer never;
+        never.setSingleShot(true);
+        connect(&never, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+        quitting.start(0);
+        never.start(3000);
+        QCOMPARE(QCoreApplication::exec(), 0);
+        never.stop();
+        QVERIFY(controller.isQuitting());
+        QCOMPARE(rig.takeDeskUse(), QList<int>{100});
+        QVERIFY(!controller.trayIcon());
+
+        {
+            const std::shared_ptr<data::Database> database = data::Database::openDataFile();
+            QVERIFY(database && database->insertUserInformation({}));
+        }
+        rig.install().writeFile(QStringLiteral("configuration.ini"), configurationText);
+        data::configuration(true);
+    }
+
     // With the server configured and a token stored, Exit waits for the last upload, but only so long:
     // here no synchronisation ever reports its end.
     void exitWaitsForTheLastUploadWithinItsBound()
