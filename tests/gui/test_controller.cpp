@@ -777,131 +777,134 @@ private slots:
             results << controller.showDialogDeskAutoAdjustNotice();
         }
         QCOMPARE(results, (QList<int>{1, 0}));
-        void exitWithAServerAccountQuits_data()
+    }
+
+    void exitWithAServerAccountQuits_data()
+    {
+        QTest::addColumn<bool>("exit");
+        QTest::newRow("Exit") << true;
+        QTest::newRow("end of the session") << false;
+    }
+    void exitWithAServerAccountQuits()
+    {
+        QFETCH(bool, exit);
+        ControllerRig rig;
+        const QByteArray configurationText = configurationFile();
+        rig.install().writeFile(QStringLiteral("configuration.ini"),
+                                configurationText + "\nVantorSyncUrl=https://127.0.0.1:9/sync/\n"
+                                                    "VantorPortalUrl=https://127.0.0.1:9/portal/\n");
+        data::configuration(true);
+        QVERIFY(data::configuration().isSynchronizeConfigured());
         {
-            QTest::addColumn<bool>("exit");
-            QTest::newRow("Exit") << true;
-            QTest::newRow("end of the session") << false;
-        }
-        void exitWithAServerAccountQuits()
-        {
-            QFETCH(bool, exit);
-            ControllerRig rig;
-            const QByteArray configurationText = configurationFile();
-            rig.install().writeFile(QStringLiteral("configuration.ini"),
-                                    configurationText + "\nVantorSyncUrl=https://127.0.0.1:9/sync/\n"
-                                                        "VantorPortalUrl=https://127.0.0.1:9/portal/\n");
-            data::configuration(true);
-            QVERIFY(data::configuration().isSynchronizeConfigured());
-            {
-                const std::shared_ptr<data::Database> database = data::Database::openDataFile();
-                QVERIFY(database);
-                QVERIFY(
-                    database->insertUserInformation({data::settings().UserId, QStringLiteral("Jane"),
+            const std::shared_ptr<data::Database> database = data::Database::openDataFile();
+            QVERIFY(database);
+            QVERIFY(database->insertUserInformation({data::settings().UserId, QStringLiteral("Jane"),
                                                      QStringLiteral("jane@example.org"), QStringLiteral("token-1")}));
-            }
-            QVERIFY(start(rig));
-            gui::Controller_& controller = rig.controller();
-            rig.takeDeskUse();
+        }
+        QVERIFY(start(rig));
+        gui::Controller_& controller = rig.controller();
+        rig.takeDeskUse();
+        // Nothing reports the end of the last upload here: the bound ends the wait.
+        controller.setQuitSynchronizationWait(300);
 
-            // Inside the application's own loop, as in the program: the quit ends it at once.
-            QTimer quitting;
-            quitting.setSingleShot(true);
-            connect(&quitting, &QTimer::timeout, &controller, [&] {
-                if (exit)
-                    gui::triggerAction(gui::ActionExit, true);
-                else
-                    emit core::Environment_::instance().shutdown();
-            });
-            QTimer never;
-            never.setSingleShot(true);
-            connect(&never, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
-            quitting.start(0);
-            never.start(3000);
-            QCOMPARE(QCoreApplication::exec(), 0);
-            never.stop();
-            QVERIFY(controller.isQuitting());
-            QCOMPARE(rig.takeDeskUse(), QList<int>{100});
-            QVERIFY(!controller.trayIcon());
+        // Inside the application's own loop, as in the program: the quit ends it.
+        QTimer quitting;
+        quitting.setSingleShot(true);
+        connect(&quitting, &QTimer::timeout, &controller, [&] {
+            if (exit)
+                gui::triggerAction(gui::ActionExit, true);
+            else
+                emit core::Environment_::instance().shutdown();
+        });
+        QTimer never;
+        never.setSingleShot(true);
+        connect(&never, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+        quitting.start(0);
+        never.start(3000);
+        QCOMPARE(QCoreApplication::exec(), 0);
+        never.stop();
+        QVERIFY(controller.isQuitting());
+        QCOMPARE(rig.takeDeskUse(), QList<int>{100});
+        QVERIFY(!controller.trayIcon());
 
-            {
-                const std::shared_ptr<data::Database> database = data::Database::openDataFile();
-                QVERIFY(database && database->insertUserInformation({}));
-            }
-            rig.install().writeFile(QStringLiteral("configuration.ini"), configurationText);
-            data::configuration(true);
-            // With the server configured and a token stored, Exit waits for the last upload, but only so long:
-            // here no synchronisation ever reports its end.
-            void exitWaitsForTheLastUploadWithinItsBound()
-            {
-                ControllerRig rig;
-                QVERIFY(start(rig));
-                const QByteArray configurationText = configurationFile();
-                rig.install().writeFile(QStringLiteral("configuration.ini"),
-                                        configurationText + "\nVantorSyncUrl=https://vantor.example/api/\n"
-                                                            "VantorPortalUrl=https://vantor.example/portal/\n");
-                data::configuration(true);
-                {
-                    const std::shared_ptr<data::Database> database = data::Database::openDataFile();
-                    QVERIFY(
-                        database->insertUserInformation({QString(), QString(), QString(), QStringLiteral("token")}));
-                }
-                gui::Controller_& controller = rig.controller();
-                controller.setQuitSynchronizationWait(300);
-                rig.calls.clear();
-                QElapsedTimer waited;
-                waited.start();
-                QTimer::singleShot(0, &controller, SLOT(onQuit()));
-                QCoreApplication::exec();
-                QVERIFY2(waited.elapsed() >= 300, qPrintable(QString::number(waited.elapsed())));
-                QVERIFY(waited.elapsed() < 5000);
-                QCOMPARE(rig.calls, (QStringList{"quitAfterSync", "synchronize"}));
-                rig.install().writeFile(QStringLiteral("configuration.ini"), configurationText);
-                data::configuration(true);
-                {
-                    const std::shared_ptr<data::Database> database = data::Database::openDataFile();
-                    QVERIFY(database->insertUserInformation({}));
-                }
-            }
+        {
+            const std::shared_ptr<data::Database> database = data::Database::openDataFile();
+            QVERIFY(database && database->insertUserInformation({}));
+        }
+        rig.install().writeFile(QStringLiteral("configuration.ini"), configurationText);
+        data::configuration(true);
+    }
 
-            void quitRunsTheShutdownInOrder_data()
-            {
-                QTest::addColumn<bool>("exit");
-                QTest::addColumn<int>("event");
-                QTest::newRow("Exit") << true << 100;
-                QTest::newRow("quit message") << false << 101;
-            }
+    // With the server configured and a token stored, Exit waits for the last upload, but only so long:
+    // here no synchronisation ever reports its end.
+    void exitWaitsForTheLastUploadWithinItsBound()
+    {
+        ControllerRig rig;
+        QVERIFY(start(rig));
+        const QByteArray configurationText = configurationFile();
+        rig.install().writeFile(QStringLiteral("configuration.ini"),
+                                configurationText + "\nVantorSyncUrl=https://vantor.example/api/\n"
+                                                    "VantorPortalUrl=https://vantor.example/portal/\n");
+        data::configuration(true);
+        {
+            const std::shared_ptr<data::Database> database = data::Database::openDataFile();
+            QVERIFY(database->insertUserInformation({QString(), QString(), QString(), QStringLiteral("token")}));
+        }
+        gui::Controller_& controller = rig.controller();
+        controller.setQuitSynchronizationWait(300);
+        rig.calls.clear();
+        QElapsedTimer waited;
+        waited.start();
+        QTimer::singleShot(0, &controller, SLOT(onQuit()));
+        QCoreApplication::exec();
+        QVERIFY2(waited.elapsed() >= 300, qPrintable(QString::number(waited.elapsed())));
+        QVERIFY(waited.elapsed() < 5000);
+        QCOMPARE(rig.calls, (QStringList{"quitAfterSync", "synchronize"}));
+        rig.install().writeFile(QStringLiteral("configuration.ini"), configurationText);
+        data::configuration(true);
+        {
+            const std::shared_ptr<data::Database> database = data::Database::openDataFile();
+            QVERIFY(database->insertUserInformation({}));
+        }
+    }
 
-            void quitRunsTheShutdownInOrder()
-            {
-                QFETCH(bool, exit);
-                QFETCH(int, event);
-                ControllerRig rig;
-                QVERIFY(start(rig));
-                gui::Controller_& controller = rig.controller();
-                rig.takeDeskUse();
-                rig.log.clear();
-                if (exit)
-                    controller.onQuit();
-                else
-                    controller.onApplicationMessageReceived(gui::Application::MessageQuit);
-                QCOMPARE(controller.isQuitting(), exit);
-                QMetaObject::invokeMethod(qApp, "aboutToQuit");
-                QCOMPARE(rig.takeDeskUse(), QList<int>{event});
-                QStringList shutdown = debugLines(rig.log, QStringLiteral("gui.Controller: "));
-                shutdown = shutdown.mid(shutdown.indexOf(QStringLiteral("Entering onAboutToQuit.")));
-                QCOMPARE(
-                    shutdown.filter(QRegularExpression("^(Persisting|Stopping|Closing|Deactivating) ")),
-                    (QStringList{"Persisting analysis data.", "Persisting state machine.", "Stopping state machine.",
-                                 "Closing all dialogs.", "Closing main and status dialogs.", "Closing the system tray.",
-                                 "Deactivating desk controller."}));
-                QVERIFY(!rig.machine->isEnabled());
-                QVERIFY(!controller.trayIcon());
-                QVERIFY(!rig.desk->hasDriver());
-                QVERIFY(!data::SettingsDataStore_::instance().stateMachineState().isEmpty());
-                QCoreApplication::processEvents();
-            }
-        };
+    void quitRunsTheShutdownInOrder_data()
+    {
+        QTest::addColumn<bool>("exit");
+        QTest::addColumn<int>("event");
+        QTest::newRow("Exit") << true << 100;
+        QTest::newRow("quit message") << false << 101;
+    }
 
-        POSTURA_TEST_APP_MAIN(TestController)
+    void quitRunsTheShutdownInOrder()
+    {
+        QFETCH(bool, exit);
+        QFETCH(int, event);
+        ControllerRig rig;
+        QVERIFY(start(rig));
+        gui::Controller_& controller = rig.controller();
+        rig.takeDeskUse();
+        rig.log.clear();
+        if (exit)
+            controller.onQuit();
+        else
+            controller.onApplicationMessageReceived(gui::Application::MessageQuit);
+        QCOMPARE(controller.isQuitting(), exit);
+        QMetaObject::invokeMethod(qApp, "aboutToQuit");
+        QCOMPARE(rig.takeDeskUse(), QList<int>{event});
+        QStringList shutdown = debugLines(rig.log, QStringLiteral("gui.Controller: "));
+        shutdown = shutdown.mid(shutdown.indexOf(QStringLiteral("Entering onAboutToQuit.")));
+        QCOMPARE(shutdown.filter(QRegularExpression("^(Persisting|Stopping|Closing|Deactivating) ")),
+                 (QStringList{"Persisting analysis data.", "Persisting state machine.", "Stopping state machine.",
+                              "Closing all dialogs.", "Closing main and status dialogs.", "Closing the system tray.",
+                              "Deactivating desk controller."}));
+        QVERIFY(!rig.machine->isEnabled());
+        QVERIFY(!controller.trayIcon());
+        QVERIFY(!rig.desk->hasDriver());
+        QVERIFY(!data::SettingsDataStore_::instance().stateMachineState().isEmpty());
+        QCoreApplication::processEvents();
+    }
+};
+
+POSTURA_TEST_APP_MAIN(TestController)
 #include "test_controller.moc"
