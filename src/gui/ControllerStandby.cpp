@@ -14,6 +14,7 @@
 #include "gui/Actions.h"
 #include "gui/Application.h"
 #include "gui/ControllerLog.h"
+#include "gui/MessageBox.h"
 #include "gui/SystemTrayIcon.h"
 #include "state/postura/MachineInterface.h"
 #include "state/postura/Types.h"
@@ -139,18 +140,24 @@ void Controller_::onQuitApplication()
 
 void Controller_::onRestart()
 {
-    triggerAction(ActionExit, false);
     log.debug("Launching another instance of the application.");
     const QString program = m_restartProgram.isEmpty() ? QCoreApplication::applicationFilePath() : m_restartProgram;
+    QString failure;
     try {
-        if (!QProcess::startDetached(program, {QStringLiteral("-m")}))
-            log.error("Error launching another instance of the application. %1 could not be started.", program);
+        if (QProcess::startDetached(program, {QStringLiteral("-m")})) {
+            // Only now: quitting before the new instance runs would leave the user with none.
+            triggerAction(ActionExit, false);
+            return;
+        }
+        failure = QStringLiteral("%1 could not be started.").arg(program);
     } catch (const std::exception& e) {
-        log.error(QStringLiteral("Error launching another instance of the application. ") +
-                  QString::fromLocal8Bit(e.what()));
+        failure = QString::fromLocal8Bit(e.what());
     } catch (...) {
-        log.error("Error launching another instance of the application. Unknown Error.");
+        failure = QStringLiteral("Unknown Error.");
     }
+    log.error(QStringLiteral("Error launching another instance of the application. ") + failure);
+    MessageBox::warning(nullptr, tr("Korvane Postura could not be restarted and keeps running. Please exit it and "
+                                    "start it again yourself to apply the change."));
 }
 
 void Controller_::onAboutToQuit()

@@ -19,6 +19,7 @@
 #include "state/postura/Types.h"
 #include "support/FakeClock.h"
 #include "support/gui/AppTestMain.h"
+#include "support/gui/MessageBoxRecorder.h"
 #include "support/gui/UserClose.h"
 
 #include <QAction>
@@ -30,6 +31,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 
 using namespace state::postura;
@@ -866,6 +868,49 @@ private slots:
             const std::shared_ptr<data::Database> database = data::Database::openDataFile();
             QVERIFY(database->insertUserInformation({}));
         }
+    }
+
+    // The running instance quits only once the new one has started: after a failed start the
+    // user is told and keeps a running program.
+    void restartQuitsOnlyAfterTheNewInstanceStarted_data()
+    {
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("new instance starts") << true;
+        QTest::newRow("new instance fails to start") << false;
+    }
+    void restartQuitsOnlyAfterTheNewInstanceStarted()
+    {
+        QFETCH(bool, starts);
+        ControllerRig rig;
+        QVERIFY(start(rig));
+        gui::Controller_& controller = rig.controller();
+        const QString program = starts ? QStandardPaths::findExecutable(QStringLiteral("true"))
+                                       : rig.install().filePath(QStringLiteral("missing/postura"));
+        QVERIFY(!program.isEmpty());
+        controller.setRestartProgram(program);
+        support::MessageBoxRecorder boxes;
+
+        if (!starts) {
+            controller.onRestart();
+            // Long enough for the queued Exit and quit that a wrong restart would have asked for.
+            QTest::qWait(100);
+            QVERIFY(!controller.isQuitting());
+            QVERIFY(controller.trayIcon());
+            QCOMPARE(boxes.shown().size(), 1);
+            QCOMPARE(boxes.shown().first().icon, QMessageBox::Warning);
+            return;
+        }
+        // Inside the application's own loop, as in the program: the quit ends it.
+        QTimer::singleShot(0, &controller, SLOT(onRestart()));
+        QTimer never;
+        never.setSingleShot(true);
+        connect(&never, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+        never.start(3000);
+        QCOMPARE(QCoreApplication::exec(), 0);
+        never.stop();
+        QVERIFY(controller.isQuitting());
+        QVERIFY(!controller.trayIcon());
+        QVERIFY(boxes.shown().isEmpty());
     }
 
     void quitRunsTheShutdownInOrder_data()
