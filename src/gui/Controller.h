@@ -201,6 +201,8 @@ private:
     void createDialogMain();
     void createTrayIcon(QMenu* menu, const QString& toolTip);
     void switchTo(ushort state);
+    // STATE_SITTING or STATE_STANDING when the desk is at that posture's height, else 0.
+    ushort deskPostureState() const;
     void switchToDeskPosture(ushort otherwise);
     void setStandbyAction(bool onStandby);
     void updateStatusPanel();

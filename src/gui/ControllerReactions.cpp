@@ -117,14 +117,19 @@ void Controller_::switchTo(ushort state)
     machine().doSwitchTo(state);
 }
 
-void Controller_::switchToDeskPosture(ushort otherwise)
+ushort Controller_::deskPostureState() const
 {
     if (desk().isAtSittingPosition())
-        switchTo(STATE_SITTING);
-    else if (desk().isAtStandingPosition())
-        switchTo(STATE_STANDING);
-    else
-        switchTo(otherwise);
+        return STATE_SITTING;
+    if (desk().isAtStandingPosition())
+        return STATE_STANDING;
+    return 0;
+}
+
+void Controller_::switchToDeskPosture(ushort otherwise)
+{
+    const ushort posture = deskPostureState();
+    switchTo(posture ? posture : otherwise);
 }
 
 void Controller_::onStateChanged()
@@ -193,15 +198,11 @@ void Controller_::checkDeskPosition()
         }
         return;
     }
-    if (desk().isAtSittingPosition()) {
-        if (current != STATE_SITTING)
-            switchTo(STATE_SITTING);
-    } else if (desk().isAtStandingPosition()) {
-        if (current != STATE_STANDING)
-            switchTo(STATE_STANDING);
-    } else {
+    const ushort posture = deskPostureState();
+    if (!posture)
         switchTo(STATE_WRONG);
-    }
+    else if (posture != current)
+        switchTo(posture);
 }
 
 void Controller_::onDeskPositionChanged()
@@ -214,12 +215,10 @@ void Controller_::onDeskPositionChanged()
         return;
     }
     const ushort current = machine().currentState();
-    if (desk().isAtSittingPosition()) {
-        if (current != STATE_SITTING)
-            switchTo(STATE_SITTING);
-    } else if (desk().isAtStandingPosition()) {
-        if (current != STATE_STANDING)
-            switchTo(STATE_STANDING);
+    const ushort posture = deskPostureState();
+    if (posture) {
+        if (posture != current)
+            switchTo(posture);
     } else {
         switch (current) {
         case STATE_START:
