@@ -112,10 +112,10 @@ private slots:
         QVERIFY(controller.initialize(app()));
         rig.pollDesk();
         QVERIFY(rig.desk->isConnected());
-        QCOMPARE(rig.takeDeskUse(), QList<int>{110});
-        // The first remote-session poll reports the local desktop before the start completes.
+        // The start first, then the local desktop of the first remote-session poll, then the completion; all in one
+        // list, since on a slow machine the completion can run before the desk poll above returns.
         QTRY_COMPARE(rig.state(), ushort(STATE_SITTING));
-        QCOMPARE(rig.takeDeskUse(), (QList<int>{120, 131}));
+        QCOMPARE(rig.takeDeskUse(), (QList<int>{110, 120, 131}));
         QVERIFY(controller.trayIcon());
         QCOMPARE(controller.trayIcon()->toolTip(), QStringLiteral("Korvane Postura"));
         QStringList menu;
