@@ -78,18 +78,10 @@ QString settingsText()
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// Stores the settings, starts the rig's controller with the desk found and waits for the machine
-// to settle in its first state.
 bool start(ControllerRig& rig, ushort firstState = STATE_SITTING,
            const data::Settings& settings = ControllerRig::configuredSettings())
 {
-    ControllerRig::storeSettings(settings);
-    if (!rig.make().initialize(app()))
-        return false;
-    rig.pollDesk();
-    if (QTest::qWaitFor([&] { return rig.state() == firstState; }))
-        return true;
-    return QTest::qCompare(rig.state(), firstState, "rig.state()", "firstState", __FILE__, __LINE__);
+    return rig.start(firstState, settings);
 }
 } // namespace
 
