@@ -1287,35 +1287,35 @@ Gebruik de pijltoetsen om de richting te wijzigen.</translation>
     <name>gui::widget::Logs</name>
     <message>
         <source>If you have any issues with the product click the &apos;Send to support&apos; button to email a copy of the application logs to Korvane technical support to assist with troubleshooting.</source>
-        <translation type="unfinished"></translation>
+        <translation>Als u problemen met het product hebt, klikt u op de knop &apos;Naar ondersteuning sturen&apos; om een kopie van de logboeken van de toepassing naar de technische ondersteuning van Korvane te e-mailen, zodat zij het probleem kunnen helpen oplossen.</translation>
     </message>
     <message>
         <source>Enable debug logging</source>
-        <translation type="unfinished"></translation>
+        <translation>Logboekregistratie voor foutopsporing inschakelen</translation>
     </message>
     <message>
         <source>Sync with server</source>
-        <translation type="unfinished">Synchroniseren met server</translation>
+        <translation>Synchroniseren met server</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished">Openen</translation>
+        <translation>Openen</translation>
     </message>
     <message>
         <source>Send to support</source>
-        <translation type="unfinished"></translation>
+        <translation>Naar ondersteuning sturen</translation>
     </message>
     <message>
         <source>Clear</source>
-        <translation type="unfinished"></translation>
+        <translation>Wissen</translation>
     </message>
     <message>
         <source>The log file is too large to display. Click &apos;Open&apos; to display the log file in your default text editor.</source>
-        <translation type="unfinished"></translation>
+        <translation>Het logbestand is te groot om weer te geven. Klik op &apos;Openen&apos; om het logbestand in uw standaardteksteditor weer te geven.</translation>
     </message>
     <message>
         <source>%1 Application Logs</source>
-        <translation type="unfinished"></translation>
+        <translation>Logboeken van %1</translation>
     </message>
     <message>
         <source>Hi Korvane,
@@ -1325,348 +1325,359 @@ Attached is my %1 log file.
 I&apos;m sending this because I&apos;ve had the following issues with the software I&apos;d like to report.
 
 &lt;Write a description of any technical issues you&apos;ve had here so Korvane support can help you&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Beste Korvane,
+
+Bijgevoegd is mijn logbestand van %1.
+
+Ik stuur dit omdat ik de volgende problemen met de software heb gehad, die ik graag wil melden.
+
+&lt;Beschrijf hier de technische problemen die u hebt gehad, zodat de ondersteuning van Korvane u kan helpen&gt;</translation>
     </message>
     <message>
         <source>Retaining logs can help with resolving any future support issues. Are you sure you want to clear all logs?</source>
-        <translation type="unfinished"></translation>
+        <translation>Het bewaren van logboeken kan helpen bij het oplossen van toekomstige problemen. Weet u zeker dat u alle logboeken wilt wissen?</translation>
     </message>
 </context>
 <context>
     <name>gui::widget::Settings</name>
     <message>
         <source>Basic</source>
-        <translation type="unfinished"></translation>
+        <translation>Basis</translation>
     </message>
     <message>
         <source>Advanced</source>
-        <translation type="unfinished"></translation>
+        <translation>Geavanceerd</translation>
     </message>
     <message>
         <source>Preferences</source>
-        <translation type="unfinished"></translation>
+        <translation>Voorkeuren</translation>
     </message>
     <message>
         <source>Apply</source>
-        <translation type="unfinished">Toepassen</translation>
+        <translation>Toepassen</translation>
     </message>
     <message>
         <source>Change</source>
-        <translation type="unfinished"></translation>
+        <translation>Wijzigen</translation>
     </message>
     <message>
         <source>Use the desk&apos;s current position for the sitting height</source>
-        <translation type="unfinished"></translation>
+        <translation>De huidige positie van het bureau als zithoogte gebruiken</translation>
     </message>
     <message>
         <source>Use the desk&apos;s current position for the standing height</source>
-        <translation type="unfinished"></translation>
+        <translation>De huidige positie van het bureau als stahoogte gebruiken</translation>
     </message>
     <message>
         <source>Desk controller</source>
-        <translation type="unfinished"></translation>
+        <translation>Bureaubesturing</translation>
     </message>
     <message>
         <source>Workstation height</source>
-        <translation type="unfinished"></translation>
+        <translation>Werkplekhoogte</translation>
     </message>
     <message>
         <source>Sit</source>
-        <translation type="unfinished"></translation>
+        <translation>Zitten</translation>
     </message>
     <message>
         <source>Stand</source>
-        <translation type="unfinished"></translation>
+        <translation>Staan</translation>
     </message>
     <message>
         <source>Keyboard shortcut</source>
-        <translation type="unfinished"></translation>
+        <translation>Sneltoets</translation>
     </message>
     <message>
         <source>A connected workstation is one with an electronic desk controller that has 
 been connected via a special cable to the USB port on your computer. Only 
 supported for workstations using Linak desk controllers currently</source>
-        <translation type="unfinished"></translation>
+        <translation>Een aangesloten werkplek heeft een elektronische bureaubesturing die met 
+een speciale kabel op de USB-poort van uw computer is aangesloten. Dit wordt 
+momenteel alleen ondersteund voor werkplekken met een Linak-bureaubesturing</translation>
     </message>
     <message>
         <source>Disabled</source>
-        <translation type="unfinished"></translation>
+        <translation>Uitgeschakeld</translation>
     </message>
     <message>
         <source>Move immediately</source>
-        <translation type="unfinished"></translation>
+        <translation>Direct verplaatsen</translation>
     </message>
     <message>
         <source>Open desk adjust window first</source>
-        <translation type="unfinished"></translation>
+        <translation>Eerst het venster voor het verstellen van het bureau openen</translation>
     </message>
     <message>
         <source>Connected workstation</source>
-        <translation type="unfinished"></translation>
+        <translation>Aangesloten werkplek</translation>
     </message>
     <message>
         <source>Default to connected workstation</source>
-        <translation type="unfinished"></translation>
+        <translation>Standaard de aangesloten werkplek gebruiken</translation>
     </message>
     <message>
         <source>Always ignore lost workstation connection</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbroken verbinding met de werkplek altijd negeren</translation>
     </message>
     <message>
         <source>Automatic desk move</source>
-        <translation type="unfinished"></translation>
+        <translation>Bureau automatisch verplaatsen</translation>
     </message>
     <message>
         <source>Desk controls</source>
-        <translation type="unfinished"></translation>
+        <translation>Bediening van het bureau</translation>
     </message>
     <message>
         <source>Desk control has height display</source>
-        <translation type="unfinished"></translation>
+        <translation>Bedieningspaneel toont de hoogte</translation>
     </message>
     <message>
         <source>Desk control has preset buttons</source>
-        <translation type="unfinished"></translation>
+        <translation>Bedieningspaneel heeft geheugentoetsen</translation>
     </message>
     <message>
         <source>Show workstation height when adjusting</source>
-        <translation type="unfinished"></translation>
+        <translation>Werkplekhoogte weergeven tijdens het verstellen</translation>
     </message>
     <message>
         <source>Elapsed time</source>
-        <translation type="unfinished"></translation>
+        <translation>Verstreken tijd</translation>
     </message>
     <message>
         <source>Computer use</source>
-        <translation type="unfinished"></translation>
+        <translation>Computergebruik</translation>
     </message>
     <message>
         <source>Last position</source>
-        <translation type="unfinished"></translation>
+        <translation>Laatste positie</translation>
     </message>
     <message>
         <source>At the start of the day or after a long break away from the workstation 
 you will be prompted to start working again in this position. Recommended 
 option is &apos;Stand&apos; i.e. begin each working session standing before sitting down.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aan het begin van de dag of na een lange pauze weg van de werkplek wordt u 
+gevraagd om in deze positie weer aan het werk te gaan. De aanbevolen optie 
+is &apos;Staan&apos;, d.w.z. begin elke werksessie staand voordat u gaat zitten.</translation>
     </message>
     <message>
         <source>Metric (cm/kg)</source>
-        <translation type="unfinished"></translation>
+        <translation>Metrisch (cm/kg)</translation>
     </message>
     <message>
         <source>Imperial (inches/lb)</source>
-        <translation type="unfinished"></translation>
+        <translation>Imperiaal (inch/lb)</translation>
     </message>
     <message>
         <source>Used to calculate your increased calories when standing. Your weight 
 information is kept private and not recorded in any statistics</source>
-        <translation type="unfinished"></translation>
+        <translation>Wordt gebruikt om de extra calorieën te berekenen die u staand verbrandt. Uw 
+gewicht blijft privé en wordt in geen enkele statistiek vastgelegd</translation>
     </message>
     <message>
         <source>kg</source>
-        <translation type="unfinished"></translation>
+        <translation>kg</translation>
     </message>
     <message>
         <source>Calibrate workstation height</source>
-        <translation type="unfinished"></translation>
+        <translation>Werkplekhoogte kalibreren</translation>
     </message>
     <message>
         <source>Language</source>
-        <translation type="unfinished"></translation>
+        <translation>Taal</translation>
     </message>
     <message>
         <source>Timer type</source>
-        <translation type="unfinished"></translation>
+        <translation>Soort timer</translation>
     </message>
     <message>
         <source>Preferred start position after break</source>
-        <translation type="unfinished"></translation>
+        <translation>Beginpositie na een pauze</translation>
     </message>
     <message>
         <source>Postpone</source>
-        <translation type="unfinished">Uitstellen</translation>
+        <translation>Uitstellen met</translation>
     </message>
     <message>
         <source>min</source>
-        <translation type="unfinished"></translation>
+        <translation>min</translation>
     </message>
     <message>
         <source>Can postpone</source>
-        <translation type="unfinished"></translation>
+        <translation>Maximaal uitstellen</translation>
     </message>
     <message>
         <source>times</source>
-        <translation type="unfinished"></translation>
+        <translation>keer</translation>
     </message>
     <message>
         <source>Display values using</source>
-        <translation type="unfinished"></translation>
+        <translation>Waarden weergeven in</translation>
     </message>
     <message>
         <source>My weight is</source>
-        <translation type="unfinished"></translation>
+        <translation>Mijn gewicht is</translation>
     </message>
     <message>
         <source>%1&quot;</source>
-        <translation type="unfinished">%1&quot;</translation>
+        <translation>%1&quot;</translation>
     </message>
     <message>
         <source>lb</source>
-        <translation type="unfinished"></translation>
+        <translation>lb</translation>
     </message>
     <message>
         <source>Enable keyboard shortcut: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Sneltoets inschakelen: %1</translation>
     </message>
     <message>
         <source>Changing the selected language requires %1 to restart. Click OK to restart %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Voor het wijzigen van de taal moet %1 opnieuw worden gestart. Klik op OK om %1 opnieuw te starten.</translation>
     </message>
 </context>
 <context>
     <name>gui::widget::SettingsPresets</name>
     <message>
         <source>Beginner (5 mins standing per hour)</source>
-        <translation type="unfinished"></translation>
+        <translation>Beginner (5 min staan per uur)</translation>
     </message>
     <message>
         <source>Beginner (10 mins standing per hour)</source>
-        <translation type="unfinished"></translation>
+        <translation>Beginner (10 min staan per uur)</translation>
     </message>
     <message>
         <source>Intermediate (15 mins standing per hour)</source>
-        <translation type="unfinished"></translation>
+        <translation>Gevorderd (15 min staan per uur)</translation>
     </message>
     <message>
         <source>Intermediate (20 mins standing per hour)</source>
-        <translation type="unfinished"></translation>
+        <translation>Gevorderd (20 min staan per uur)</translation>
     </message>
     <message>
         <source>Expert (25 mins standing per hour)</source>
-        <translation type="unfinished"></translation>
+        <translation>Expert (25 min staan per uur)</translation>
     </message>
     <message>
         <source>Expert (30 mins standing per hour)</source>
-        <translation type="unfinished"></translation>
+        <translation>Expert (30 min staan per uur)</translation>
     </message>
     <message>
         <source>less</source>
-        <translation type="unfinished"></translation>
+        <translation>minder</translation>
     </message>
     <message>
         <source>more</source>
-        <translation type="unfinished"></translation>
+        <translation>meer</translation>
     </message>
     <message>
         <source>recommended</source>
-        <translation type="unfinished"></translation>
+        <translation>aanbevolen</translation>
     </message>
     <message>
         <source>Try to keep the slider in the recommended area</source>
-        <translation type="unfinished"></translation>
+        <translation>Probeer de schuifregelaar in het aanbevolen gebied te houden</translation>
     </message>
     <message>
         <source>Prompt me to change position after sitting for</source>
-        <translation type="unfinished"></translation>
+        <translation>Vraag mij van positie te wisselen na een zittijd van</translation>
     </message>
     <message>
         <source>mins</source>
-        <translation type="unfinished"></translation>
+        <translation>min</translation>
     </message>
     <message>
         <source>or standing for</source>
-        <translation type="unfinished"></translation>
+        <translation>of een staantijd van</translation>
     </message>
     <message>
         <source>Stand</source>
-        <translation type="unfinished"></translation>
+        <translation>Staan</translation>
     </message>
     <message>
         <source>Change</source>
-        <translation type="unfinished"></translation>
+        <translation>Wisselen</translation>
     </message>
     <message>
         <source>%1% of time using computer</source>
-        <translation type="unfinished"></translation>
+        <translation>%1% van de tijd achter de computer</translation>
     </message>
     <message>
         <source>%1 postural changes per hour</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 houdingswisselingen per uur</translation>
     </message>
     <message>
         <source>Custom</source>
-        <translation type="unfinished">Aangepast</translation>
+        <translation>Aangepast</translation>
     </message>
 </context>
 <context>
     <name>gui::widget::Statistics</name>
     <message>
         <source>Today</source>
-        <translation type="unfinished"></translation>
+        <translation>Vandaag</translation>
     </message>
     <message>
         <source>standing</source>
-        <translation type="unfinished"></translation>
+        <translation>staand</translation>
     </message>
     <message>
         <source>Proportion of your computer use done while standing. Aim for 25-60%.</source>
-        <translation type="unfinished"></translation>
+        <translation>Het deel van uw computergebruik waarbij u staat. Streef naar 25-60%.</translation>
     </message>
     <message>
         <source>between changes</source>
-        <translation type="unfinished"></translation>
+        <translation>tussen wisselingen</translation>
     </message>
     <message>
         <source>Your average time between either taking a break or changing your workstation height. Aim for 40 mins or less.</source>
-        <translation type="unfinished"></translation>
+        <translation>Uw gemiddelde tijd tot u een pauze neemt of de hoogte van uw werkplek wijzigt. Streef naar 40 minuten of minder.</translation>
     </message>
     <message>
         <source>Shows weekly averages calculated over 4 week period ending yesterday</source>
-        <translation type="unfinished"></translation>
+        <translation>Toont weekgemiddelden, berekend over een periode van 4 weken tot en met gisteren</translation>
     </message>
     <message>
         <source>%1m</source>
-        <translation type="unfinished">%1m</translation>
+        <translation>%1m</translation>
     </message>
     <message>
         <source>%1h</source>
-        <translation type="unfinished">%1h</translation>
+        <translation>%1u</translation>
     </message>
     <message>
         <source>Last 7 days</source>
-        <translation type="unfinished"></translation>
+        <translation>Afgelopen 7 dagen</translation>
     </message>
     <message>
         <source>Last 4 weeks</source>
-        <translation type="unfinished"></translation>
+        <translation>Afgelopen 4 weken</translation>
     </message>
     <message>
         <source>Time standing so far today</source>
-        <translation type="unfinished"></translation>
+        <translation>Staantijd vandaag tot nu toe</translation>
     </message>
     <message numerus="yes">
         <source>Time standing over the last %n days</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Staantijd in de afgelopen %n dag</numerusform>
+            <numerusform>Staantijd in de afgelopen %n dagen</numerusform>
         </translation>
     </message>
     <message>
         <source>Average time standing per week</source>
-        <translation type="unfinished"></translation>
+        <translation>Gemiddelde staantijd per week</translation>
     </message>
     <message>
         <source>extra calories</source>
-        <translation type="unfinished"></translation>
+        <translation>extra calorieën</translation>
     </message>
     <message>
         <source>Charts will show once you have used the computer for more than an hour</source>
-        <translation type="unfinished"></translation>
+        <translation>Grafieken worden weergegeven zodra u de computer meer dan een uur hebt gebruikt</translation>
     </message>
     <message>
         <source>Charts will be displayed once enough days have been recorded</source>
-        <translation type="unfinished"></translation>
+        <translation>Grafieken worden weergegeven zodra er genoeg dagen zijn vastgelegd</translation>
     </message>
 </context>
 <context>
