@@ -1684,261 +1684,269 @@ gewicht blijft privé en wordt in geen enkele statistiek vastgelegd</translation
     <name>gui::wizard::Base</name>
     <message>
         <source>Next</source>
-        <translation type="unfinished"></translation>
+        <translation>Volgende</translation>
     </message>
     <message>
         <source>Back</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorige</translation>
     </message>
     <message>
         <source>Finish</source>
-        <translation type="unfinished"></translation>
+        <translation>Voltooien</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Annuleren</translation>
+        <translation>Annuleren</translation>
     </message>
     <message>
         <source>Help</source>
-        <translation type="unfinished">Help</translation>
+        <translation>Help</translation>
     </message>
 </context>
 <context>
     <name>gui::wizard::CalibrateDesk</name>
     <message>
         <source>OK</source>
-        <translation type="unfinished">OK</translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
     <name>gui::wizard::Configuration</name>
     <message>
         <source>%1: Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: installatie</translation>
     </message>
     <message>
         <source>For help &lt;a href=&quot;%1&quot;&gt;contact %2&lt;/a&gt;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Neem voor hulp &lt;a href=&quot;%1&quot;&gt;contact op met %2&lt;/a&gt;.</translation>
     </message>
     <message>
         <source>Setup is not complete.
 Setup will resume next time you run %1.
 
 </source>
-        <translation type="unfinished"></translation>
+        <translation>De installatie is niet voltooid.
+De installatie wordt hervat wanneer u %1 de volgende keer start.
+
+</translation>
     </message>
     <message>
         <source>Setup is not complete.
 Double-click on %1 icon to complete setup.
 
 </source>
-        <translation type="unfinished"></translation>
+        <translation>De installatie is niet voltooid.
+Dubbelklik op het pictogram van %1 om de installatie te voltooien.
+
+</translation>
     </message>
 </context>
 <context>
     <name>gui::wizard::configuration::CableNotConnected</name>
     <message>
         <source>Plug the clear plug into the desk control unit you&apos;ll find attached under your desk.</source>
-        <translation type="unfinished"></translation>
+        <translation>Steek de doorzichtige stekker in de besturingskast die onder uw bureau is bevestigd.</translation>
     </message>
 </context>
 <context>
     <name>gui::wizard::configuration::CableNotConnectedUsb</name>
     <message>
         <source>Now plug the USB plug into one of the USB ports on your computer, laptop or docking station.</source>
-        <translation type="unfinished"></translation>
+        <translation>Steek nu de USB-stekker in een van de USB-poorten van uw computer, laptop of dockingstation.</translation>
     </message>
 </context>
 <context>
     <name>gui::wizard::configuration::CalibrateDesk</name>
     <message>
         <source>Your desk height needs to be calibrated. To do this you will need a tape measure.</source>
-        <translation type="unfinished"></translation>
+        <translation>De hoogte van uw bureau moet worden gekalibreerd. Hiervoor hebt u een meetlint nodig.</translation>
     </message>
     <message>
         <source>Measure from the floor to the TOP edge of your desk then adjust value below if needed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Meet vanaf de vloer tot de BOVENRAND van uw bureau en pas zo nodig de onderstaande waarde aan.</translation>
     </message>
     <message>
         <source>cm</source>
-        <translation type="unfinished"></translation>
+        <translation>cm</translation>
     </message>
     <message>
         <source>inches</source>
-        <translation type="unfinished"></translation>
+        <translation>inch</translation>
     </message>
     <message>
         <source>Current desk height is</source>
-        <translation type="unfinished"></translation>
+        <translation>De huidige bureauhoogte is</translation>
     </message>
     <message>
         <source>If you don&apos;t have a tape measure handy you can calibrate the height later from the application settings. Note the displayed workstation height may not be accurate until you have done this.</source>
-        <translation type="unfinished"></translation>
+        <translation>Als u geen meetlint bij de hand hebt, kunt u de hoogte later kalibreren in de instellingen van de toepassing. Tot die tijd is de weergegeven werkplekhoogte mogelijk niet nauwkeurig.</translation>
     </message>
     <message>
         <source>The height you entered is below the desk&apos;s own reading. Please measure again from the floor to the top edge of your desk.</source>
-        <translation type="unfinished"></translation>
+        <translation>De ingevoerde hoogte is lager dan de hoogte die het bureau zelf meet. Meet opnieuw vanaf de vloer tot de bovenrand van uw bureau.</translation>
     </message>
 </context>
 <context>
     <name>gui::wizard::configuration::CalibrateDeskCurrentPosition</name>
     <message>
         <source>Briefly press the up or down button on your desk control to display the current height. Enter this number below.</source>
-        <translation type="unfinished"></translation>
+        <translation>Druk kort op de knop omhoog of omlaag van het bedieningspaneel van uw bureau om de huidige hoogte weer te geven. Voer dit getal hieronder in.</translation>
     </message>
     <message>
         <source>Current height</source>
-        <translation type="unfinished"></translation>
+        <translation>Huidige hoogte</translation>
     </message>
 </context>
 <context>
     <name>gui::wizard::configuration::CalibrateDeskOtherPosition</name>
     <message>
         <source>Current height</source>
-        <translation type="unfinished"></translation>
+        <translation>Huidige hoogte</translation>
     </message>
     <message>
         <source>Enter the number displayed on your desk control. If you need to, briefly press the up or down button on the desk control to show the number again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Voer het getal in dat het bedieningspaneel van uw bureau weergeeft. Druk zo nodig kort op de knop omhoog of omlaag van het bedieningspaneel om het getal opnieuw weer te geven.</translation>
     </message>
     <message>
         <source>Move your workstation up or down a few inches until you see a green tick appear.</source>
-        <translation type="unfinished"></translation>
+        <translation>Zet uw werkplek enkele centimeters hoger of lager totdat er een groen vinkje verschijnt.</translation>
     </message>
 </context>
 <context>
     <name>gui::wizard::configuration::Complete</name>
     <message>
         <source>Setup is now complete.</source>
-        <translation type="unfinished"></translation>
+        <translation>De installatie is voltooid.</translation>
     </message>
     <message>
         <source>To adjust your settings in future just double-click or right-click on the %1 icon (see below) in the system tray, then select the Settings tab.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wilt u later uw instellingen aanpassen, dubbelklik dan op het pictogram van %1 (zie hieronder) in het systeemvak of klik er met de rechtermuisknop op en kies het tabblad Instellingen.</translation>
     </message>
 </context>
 <context>
     <name>gui::wizard::configuration::ConnectCable</name>
     <message>
         <source>With this software you should have received a special cable for connecting your computer to the desk.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bij deze software hebt u als het goed is een speciale kabel ontvangen waarmee u uw computer op het bureau aansluit.</translation>
     </message>
     <message>
         <source>The cable is already plugged in</source>
-        <translation type="unfinished"></translation>
+        <translation>De kabel is al aangesloten</translation>
     </message>
     <message>
         <source>I have the cable, but it&apos;s not plugged in</source>
-        <translation type="unfinished"></translation>
+        <translation>Ik heb de kabel, maar deze is niet aangesloten</translation>
     </message>
     <message>
         <source>I don&apos;t have the cable</source>
-        <translation type="unfinished"></translation>
+        <translation>Ik heb de kabel niet</translation>
     </message>
     <message>
         <source>If you have a compatible electric sit-stand workstation your workstation can be controlled directly from the software. This feature is currently only available for workstations using a Linak desk controller and the special cable below is needed to connect to your workstation.
 
 Are you using an electric sit - stand workstation with a Linak desk controller?</source>
-        <translation type="unfinished"></translation>
+        <translation>Als u een compatibele elektrische zit-stawerkplek hebt, kunt u uw werkplek rechtstreeks vanuit de software bedienen. Deze functie is momenteel alleen beschikbaar voor werkplekken met een Linak-bureaubesturing, en voor de verbinding met uw werkplek is de onderstaande speciale kabel nodig.
+
+Gebruikt u een elektrische zit-stawerkplek met een Linak-bureaubesturing?</translation>
     </message>
     <message>
         <source>No (or not sure)</source>
-        <translation type="unfinished"></translation>
+        <translation>Nee (of weet ik niet zeker)</translation>
     </message>
     <message>
         <source>Yes, and I have the cable</source>
-        <translation type="unfinished"></translation>
+        <translation>Ja, en ik heb de kabel</translation>
     </message>
     <message>
         <source>Yes, but don&apos;t have the cable</source>
-        <translation type="unfinished"></translation>
+        <translation>Ja, maar ik heb de kabel niet</translation>
     </message>
 </context>
 <context>
     <name>gui::wizard::configuration::ControlHasDisplay</name>
     <message>
         <source>Does your sit-stand workstation have a height display on it?</source>
-        <translation type="unfinished"></translation>
+        <translation>Toont uw zit-stawerkplek de hoogte op een display?</translation>
     </message>
     <message>
         <source>Yes</source>
-        <translation type="unfinished">Ja</translation>
+        <translation>Ja</translation>
     </message>
     <message>
         <source>No</source>
-        <translation type="unfinished">Nee</translation>
+        <translation>Nee</translation>
     </message>
 </context>
 <context>
     <name>gui::wizard::configuration::ControlHasPresets</name>
     <message>
         <source>Does your height control look similar to the one below - with several buttons on it for storing presets?</source>
-        <translation type="unfinished"></translation>
+        <translation>Lijkt de hoogtebediening van uw werkplek op de onderstaande, met meerdere knoppen om geheugenposities op te slaan?</translation>
     </message>
     <message>
         <source>Yes</source>
-        <translation type="unfinished">Ja</translation>
+        <translation>Ja</translation>
     </message>
     <message>
         <source>No</source>
-        <translation type="unfinished">Nee</translation>
+        <translation>Nee</translation>
     </message>
 </context>
 <context>
     <name>gui::wizard::configuration::DeskAutoAdjust</name>
     <message>
         <source>Would you like your workstation to automatically move to the next position without having to hold down the control button?</source>
-        <translation type="unfinished"></translation>
+        <translation>Wilt u dat uw werkplek automatisch naar de volgende positie beweegt, zonder dat u de bedieningsknop ingedrukt hoeft te houden?</translation>
     </message>
     <message>
         <source>Just click your mouse, or tap a key, and your workstation will do the rest automatically. </source>
-        <translation type="unfinished"></translation>
+        <translation>Klik met de muis of tik op een toets, en uw werkplek doet de rest automatisch. </translation>
     </message>
     <message>
         <source>Yes, enable automatic move to new position</source>
-        <translation type="unfinished"></translation>
+        <translation>Ja, automatisch verplaatsen naar de nieuwe positie inschakelen</translation>
     </message>
     <message>
         <source>No, don&apos;t enable this</source>
-        <translation type="unfinished"></translation>
+        <translation>Nee, niet inschakelen</translation>
     </message>
     <message>
         <source>Note you&apos;ll be able to cancel the movement at any time by tapping any key or moving your mouse.</source>
-        <translation type="unfinished"></translation>
+        <translation>Let op: u kunt de beweging op elk moment annuleren door op een toets te tikken of de muis te bewegen.</translation>
     </message>
 </context>
 <context>
     <name>gui::wizard::configuration::DeskAutoAdjustPiezo</name>
     <message>
         <source>Do you have piezo collision detection on your sit-stand workstation?</source>
-        <translation type="unfinished"></translation>
+        <translation>Heeft uw zit-stawerkplek piëzo-botsingsdetectie?</translation>
     </message>
     <message>
         <source>Yes</source>
-        <translation type="unfinished">Ja</translation>
+        <translation>Ja</translation>
     </message>
     <message>
         <source>No</source>
-        <translation type="unfinished">Nee</translation>
+        <translation>Nee</translation>
     </message>
     <message>
         <source>Don&apos;t know</source>
-        <translation type="unfinished"></translation>
+        <translation>Weet ik niet</translation>
     </message>
 </context>
 <context>
     <name>gui::wizard::configuration::DeskAutoAdjustWarning</name>
     <message>
         <source>I have read and understood these instructions</source>
-        <translation type="unfinished"></translation>
+        <translation>Ik heb deze instructies gelezen en begrepen</translation>
     </message>
     <message>
         <source>Warning &amp; Disclaimer</source>
-        <translation type="unfinished"></translation>
+        <translation>Waarschuwing &amp; disclaimer</translation>
     </message>
     <message>
         <source>This feature means your workstation will continue moving automatically to the new position after you initiate the change. It&apos;s important you follow the safety precautions below when using this feature:</source>
-        <translation type="unfinished"></translation>
+        <translation>Met deze functie blijft uw werkplek automatisch naar de nieuwe positie bewegen nadat u de wijziging hebt gestart. Het is belangrijk dat u bij het gebruik van deze functie de onderstaande veiligheidsmaatregelen in acht neemt:</translation>
     </message>
     <message>
         <source>1. Make sure there are no obstacles near or under your workstation (like your chair) before initiating height change.
@@ -1946,247 +1954,251 @@ Are you using an electric sit - stand workstation with a Linak desk controller?<
 2. Stay with your workstation and watch it to ensure the move completes successfully. Don&apos;t leave your workstation unattended while it&apos;s moving.
 
 3. Just move your mouse or tap any key on the keyboard to immediately stop your workstation moving.</source>
-        <translation type="unfinished"></translation>
+        <translation>1. Zorg ervoor dat er geen obstakels bij of onder uw werkplek staan (zoals uw stoel) voordat u de hoogte wijzigt.
+
+2. Blijf bij uw werkplek en houd deze in het oog, zodat de beweging goed wordt voltooid. Laat uw werkplek niet onbeheerd achter terwijl deze beweegt.
+
+3. Beweeg de muis of tik op een toets van het toetsenbord om uw werkplek direct te laten stoppen.</translation>
     </message>
 </context>
 <context>
     <name>gui::wizard::configuration::HeightCheck</name>
     <message>
         <source>The height of the desk cannot be read. Check that the desk is connected and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>De hoogte van het bureau kan niet worden gelezen. Controleer of het bureau is aangesloten en probeer het opnieuw.</translation>
     </message>
 </context>
 <context>
     <name>gui::wizard::configuration::Hotkey</name>
     <message>
         <source>Set</source>
-        <translation type="unfinished"></translation>
+        <translation>Instellen</translation>
     </message>
     <message>
         <source>Reset</source>
-        <translation type="unfinished">Herstellen</translation>
+        <translation>Herstellen</translation>
     </message>
     <message>
         <source>Choose a keyboard shortcut for changing workstation position</source>
-        <translation type="unfinished"></translation>
+        <translation>Kies een sneltoets om de positie van uw werkplek te wijzigen</translation>
     </message>
     <message>
         <source>[None]</source>
-        <translation type="unfinished"></translation>
+        <translation>[Geen]</translation>
     </message>
     <message>
         <source>NOTE: Try to choose a single key you don&apos;t use in any other applications. For example, one of the Function keys, or if you don&apos;t normally use the numeric keypad try using the the large &apos;+&apos; key on the numeric keypad.</source>
-        <translation type="unfinished"></translation>
+        <translation>LET OP: kies bij voorkeur één toets die u in geen enkele andere toepassing gebruikt, bijvoorbeeld een van de functietoetsen of, als u het numerieke toetsenblok normaal niet gebruikt, de grote &apos;+&apos;-toets op het numerieke toetsenblok.</translation>
     </message>
     <message>
         <source>The shortcut is not valid. Please try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>De sneltoets is niet geldig. Probeer het opnieuw.</translation>
     </message>
     <message>
         <source>Press key or key combination now (e.g. Ctrl+Alt+M)</source>
-        <translation type="unfinished"></translation>
+        <translation>Druk nu op een toets of toetsencombinatie (bijv. Ctrl+Alt+M)</translation>
     </message>
 </context>
 <context>
     <name>gui::wizard::configuration::HotkeyOptions</name>
     <message>
         <source>What keyboard shortcut would you like to use to change your workstation position?</source>
-        <translation type="unfinished"></translation>
+        <translation>Welke sneltoets wilt u gebruiken om de positie van uw werkplek te wijzigen?</translation>
     </message>
     <message>
         <source>F8</source>
-        <translation type="unfinished">F8</translation>
+        <translation>F8</translation>
     </message>
     <message>
         <source>F2</source>
-        <translation type="unfinished">F2</translation>
+        <translation>F2</translation>
     </message>
     <message>
         <source>F6</source>
-        <translation type="unfinished">F6</translation>
+        <translation>F6</translation>
     </message>
     <message>
         <source>` key</source>
-        <translation type="unfinished">` toets</translation>
+        <translation>` key</translation>
     </message>
     <message>
         <source>Ctrl+M</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+M</translation>
     </message>
     <message>
         <source>Ctrl+F8</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+F8</translation>
     </message>
     <message>
         <source>Ctrl+F12</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+F12</translation>
     </message>
     <message>
         <source>Ctrl+Bksp</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Bksp</translation>
     </message>
     <message>
         <source>Shortcut</source>
-        <translation type="unfinished"></translation>
+        <translation>Sneltoets</translation>
     </message>
     <message>
         <source>Choose my own shortcut</source>
-        <translation type="unfinished"></translation>
+        <translation>Zelf een sneltoets kiezen</translation>
     </message>
     <message>
         <source>No shortcut</source>
-        <translation type="unfinished"></translation>
+        <translation>Geen sneltoets</translation>
     </message>
     <message>
         <source>Choose a key or key combination you don&apos;t use in any other application. You can change it again later in the Settings if you need to.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kies een toets of toetsencombinatie die u in geen enkele andere toepassing gebruikt. U kunt deze later zo nodig wijzigen in de Instellingen.</translation>
     </message>
 </context>
 <context>
     <name>gui::wizard::configuration::NoCable</name>
     <message>
         <source>Without a cable connection the software will work in &apos;standalone&apos; mode. You will get prompted to change your workstation height regularly but you won&apos;t be able to control the workstation from your desktop.</source>
-        <translation type="unfinished"></translation>
+        <translation>Zonder kabelverbinding werkt de software in de &apos;zelfstandige&apos; modus. U wordt regelmatig gevraagd de hoogte van uw werkplek te wijzigen, maar u kunt de werkplek niet vanaf uw computer bedienen.</translation>
     </message>
     <message>
         <source>Note: If you are using a manual on-desk unit (e.g. VARIDESK or Ergotron) &lt;a href=&quot;%2&quot;&gt;contact %1&lt;/a&gt; to learn about our new sit-stand sensor for manual workstations.</source>
-        <translation type="unfinished"></translation>
+        <translation>Let op: gebruikt u een handmatig verstelbaar opzetbureau (bijv. VARIDESK of Ergotron), &lt;a href=&quot;%2&quot;&gt;neem dan contact op met %1&lt;/a&gt; voor informatie over onze nieuwe zit-stasensor voor handmatige werkplekken.</translation>
     </message>
     <message>
         <source>You can &lt;a href=&quot;%2&quot;&gt;contact %1&lt;/a&gt; to find out how to purchase a cable. Alternatively press %3 to proceed with the software in standalone mode without a cable.</source>
-        <translation type="unfinished"></translation>
+        <translation>U kunt &lt;a href=&quot;%2&quot;&gt;contact opnemen met %1&lt;/a&gt; om te vragen hoe u een kabel kunt aanschaffen. U kunt ook op %3 drukken om de software zonder kabel in de zelfstandige modus te gebruiken.</translation>
     </message>
     <message>
         <source>Next</source>
-        <translation type="unfinished"></translation>
+        <translation>Volgende</translation>
     </message>
     <message>
         <source>In standalone mode you will get prompted to change your workstation height regularly but you won&apos;t be able to control the workstation from your desktop and your statistics on sit-stand activity may not be as accurate. Note you can always connect a cable later.</source>
-        <translation type="unfinished"></translation>
+        <translation>In de zelfstandige modus wordt u regelmatig gevraagd de hoogte van uw werkplek te wijzigen, maar kunt u de werkplek niet vanaf uw computer bedienen en zijn uw statistieken over zitten en staan mogelijk minder nauwkeurig. U kunt later altijd nog een kabel aansluiten.</translation>
     </message>
     <message>
         <source>To obtain a cable &lt;a href=&quot;%2&quot;&gt;contact %1&lt;/a&gt;. You will not be able to complete the setup until you have the cable connected.</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;a href=&quot;%2&quot;&gt;Neem contact op met %1&lt;/a&gt; om een kabel te verkrijgen. U kunt de installatie pas voltooien als de kabel is aangesloten.</translation>
     </message>
 </context>
 <context>
     <name>gui::wizard::configuration::SettingsPresets</name>
     <message>
         <source>Experts recommend you stand for 50% of your working time (30 mins an hour). This can take a while to get used to.</source>
-        <translation type="unfinished"></translation>
+        <translation>Deskundigen raden aan om 50% van uw werktijd te staan (30 minuten per uur). Het kan even duren voordat u daaraan gewend bent.</translation>
     </message>
     <message>
         <source>If you&apos;re new to standing it&apos;s best to start lower and gradually increase.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bent u niet gewend om te staan, begin dan laag en bouw het geleidelijk op.</translation>
     </message>
     <message>
         <source>Choose what level you&apos;d like to start with.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kies het niveau waarmee u wilt beginnen.</translation>
     </message>
     <message>
         <source>Your standing time will be gradually increased until you achieve the expert level of 30 mins an hour.</source>
-        <translation type="unfinished"></translation>
+        <translation>Uw staantijd wordt geleidelijk verhoogd totdat u het expertniveau van 30 minuten per uur bereikt.</translation>
     </message>
     <message>
         <source>You&apos;ll also be able to stay with a lower standing level if you wish.</source>
-        <translation type="unfinished"></translation>
+        <translation>U kunt desgewenst ook bij een lagere staantijd blijven.</translation>
     </message>
 </context>
 <context>
     <name>gui::wizard::configuration::SittingPosition</name>
     <message>
         <source>Sitting height must be lower than standing height.</source>
-        <translation type="unfinished"></translation>
+        <translation>De zithoogte moet lager zijn dan de stahoogte.</translation>
     </message>
 </context>
 <context>
     <name>gui::wizard::configuration::SittingPositionDeskControl</name>
     <message>
         <source>You can store your sit height as a preset in your height control.</source>
-        <translation type="unfinished"></translation>
+        <translation>U kunt uw zithoogte als geheugenpositie opslaan in de hoogtebediening.</translation>
     </message>
     <message>
         <source>If you have a control like the one below first press S, then press the single dot button to store the height.</source>
-        <translation type="unfinished"></translation>
+        <translation>Hebt u een bediening zoals hieronder, druk dan eerst op S en vervolgens op de knop met één stip om de hoogte op te slaan.</translation>
     </message>
     <message>
         <source>Press and hold the single dot button at any time to move your workstation back to this height.</source>
-        <translation type="unfinished"></translation>
+        <translation>Houd op elk gewenst moment de knop met één stip ingedrukt om uw werkplek weer op deze hoogte te zetten.</translation>
     </message>
 </context>
 <context>
     <name>gui::wizard::configuration::StandingPosition</name>
     <message>
         <source>Standing height must be higher than sitting height.</source>
-        <translation type="unfinished"></translation>
+        <translation>De stahoogte moet hoger zijn dan de zithoogte.</translation>
     </message>
 </context>
 <context>
     <name>gui::wizard::configuration::StandingPositionDeskControl</name>
     <message>
         <source>You can store your stand height as a preset in your height control.</source>
-        <translation type="unfinished"></translation>
+        <translation>U kunt uw stahoogte als geheugenpositie opslaan in de hoogtebediening.</translation>
     </message>
     <message>
         <source>If you have a control like the one below first press S, then press the double dot button to store the height.</source>
-        <translation type="unfinished"></translation>
+        <translation>Hebt u een bediening zoals hieronder, druk dan eerst op S en vervolgens op de knop met twee stippen om de hoogte op te slaan.</translation>
     </message>
     <message>
         <source>Press and hold the double dot button at any time to move your workstation back to this height.</source>
-        <translation type="unfinished"></translation>
+        <translation>Houd op elk gewenst moment de knop met twee stippen ingedrukt om uw werkplek weer op deze hoogte te zetten.</translation>
     </message>
 </context>
 <context>
     <name>gui::wizard::configuration::Start</name>
     <message>
         <source>%1 will now be configured for use with your workstation.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 wordt nu ingesteld voor gebruik met uw werkplek.</translation>
     </message>
 </context>
 <context>
     <name>gui::wizard::configuration::TestConnection</name>
     <message>
         <source>Connection status</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbindingsstatus</translation>
     </message>
     <message>
         <source>Make sure that your sit stand desk is connected to the computer so that %1 can communicate with your desk.</source>
-        <translation type="unfinished"></translation>
+        <translation>Zorg ervoor dat uw zit-sta-bureau op de computer is aangesloten, zodat %1 met uw bureau kan communiceren.</translation>
     </message>
     <message>
         <source>Connection successful</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbinding geslaagd</translation>
     </message>
     <message>
         <source>Connection not working. Check plugs are inserted correctly.</source>
-        <translation type="unfinished"></translation>
+        <translation>De verbinding werkt niet. Controleer of de stekkers goed zijn aangesloten.</translation>
     </message>
     <message>
         <source>If you cannot get your connection working click Help for further assistance.</source>
-        <translation type="unfinished"></translation>
+        <translation>Krijgt u de verbinding niet werkend, klik dan op Help voor verdere hulp.</translation>
     </message>
 </context>
 <context>
     <name>gui::wizard::configuration::UserWeight</name>
     <message>
         <source>Enter your weight so %1 can display the increased calories you burn while standing.</source>
-        <translation type="unfinished"></translation>
+        <translation>Voer uw gewicht in, zodat %1 de extra calorieën kan weergeven die u staand verbrandt.</translation>
     </message>
     <message>
         <source>kg</source>
-        <translation type="unfinished"></translation>
+        <translation>kg</translation>
     </message>
     <message>
         <source>lb</source>
-        <translation type="unfinished"></translation>
+        <translation>lb</translation>
     </message>
     <message>
         <source>Weight</source>
-        <translation type="unfinished"></translation>
+        <translation>Gewicht</translation>
     </message>
     <message>
         <source>Note: Information on your weight and calories will remain confidential and not be logged in any statistics.</source>
-        <translation type="unfinished"></translation>
+        <translation>Let op: gegevens over uw gewicht en calorieën blijven vertrouwelijk en worden in geen enkele statistiek vastgelegd.</translation>
     </message>
 </context>
 <context>
