@@ -487,38 +487,38 @@
     <name>data::Database</name>
     <message>
         <source>The folder %1 does not exist.</source>
-        <translation type="unfinished"></translation>
+        <translation>De map %1 bestaat niet.</translation>
     </message>
     <message>
         <source>The path names a folder, not a file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Het pad verwijst naar een map, niet naar een bestand.</translation>
     </message>
     <message>
         <source>This user may not read and write the file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Deze gebruiker mag het bestand niet lezen en schrijven.</translation>
     </message>
     <message>
         <source>This user may not create files in the folder %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Deze gebruiker mag geen bestanden maken in de map %1.</translation>
     </message>
     <message>
         <source>The file cannot be read as a data file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Het bestand kan niet als gegevensbestand worden gelezen.</translation>
     </message>
 </context>
 <context>
     <name>data::PresetsDataStore_</name>
     <message>
         <source>Light</source>
-        <translation type="unfinished"></translation>
+        <translation>Licht</translation>
     </message>
     <message>
         <source>Balanced</source>
-        <translation type="unfinished"></translation>
+        <translation>Evenwichtig</translation>
     </message>
     <message>
         <source>Active</source>
-        <translation type="unfinished"></translation>
+        <translation>Actief</translation>
     </message>
 </context>
 <context>
@@ -2214,76 +2214,77 @@ Gebruikt u een elektrische zit-stawerkplek met een Linak-bureaubesturing?</trans
     <message>
         <source>postura: %1; it runs only in a graphical desktop session.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>postura: %1; het programma werkt alleen in een grafische bureaubladsessie.
+</translation>
     </message>
 </context>
 <context>
     <name>platform::Display</name>
     <message>
         <source>no graphical display (DISPLAY is not set)</source>
-        <translation type="unfinished"></translation>
+        <translation>geen grafisch display (DISPLAY is niet ingesteld)</translation>
     </message>
     <message>
         <source>the graphical display %1 cannot be reached</source>
-        <translation type="unfinished"></translation>
+        <translation>het grafische display %1 is niet bereikbaar</translation>
     </message>
     <message>
         <source>no Wayland display (%1 does not exist)</source>
-        <translation type="unfinished"></translation>
+        <translation>geen Wayland-display (%1 bestaat niet)</translation>
     </message>
 </context>
 <context>
     <name>sync::ClientController_</name>
     <message>
         <source>Preparing to synchronize to Vantor.</source>
-        <translation type="unfinished"></translation>
+        <translation>Synchronisatie met Vantor wordt voorbereid.</translation>
     </message>
     <message>
         <source>Requesting client authentication...</source>
-        <translation type="unfinished"></translation>
+        <translation>Clientverificatie aanvragen...</translation>
     </message>
     <message>
         <source>The server&apos;s answer holds no client token or no valid expiry.</source>
-        <translation type="unfinished"></translation>
+        <translation>Het antwoord van de server bevat geen clienttoken of geen geldige vervaldatum.</translation>
     </message>
     <message>
         <source>Pending client authentication...</source>
-        <translation type="unfinished"></translation>
+        <translation>Wachten op clientverificatie...</translation>
     </message>
     <message>
         <source>Client authentication canceled.</source>
-        <translation type="unfinished"></translation>
+        <translation>Clientverificatie geannuleerd.</translation>
     </message>
     <message>
         <source>Connecting to Vantor.</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbinding maken met Vantor.</translation>
     </message>
     <message>
         <source>Sending data to Vantor.</source>
-        <translation type="unfinished"></translation>
+        <translation>Gegevens verzenden naar Vantor.</translation>
     </message>
     <message>
         <source>Synchronize completed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Synchronisatie voltooid.</translation>
     </message>
 </context>
 <context>
     <name>sync::WebApi</name>
     <message>
         <source>Operation canceled</source>
-        <translation type="unfinished"></translation>
+        <translation>Bewerking geannuleerd</translation>
     </message>
     <message>
         <source>Operation timeout</source>
-        <translation type="unfinished"></translation>
+        <translation>Time-out van de bewerking</translation>
     </message>
     <message>
         <source>Unexpected answer from the server (HTTP status %1).</source>
-        <translation type="unfinished"></translation>
+        <translation>Onverwacht antwoord van de server (HTTP-status %1).</translation>
     </message>
     <message>
         <source>The server&apos;s answer is not a JSON object.</source>
-        <translation type="unfinished"></translation>
+        <translation>Het antwoord van de server is geen JSON-object.</translation>
     </message>
 </context>
 </TS>
