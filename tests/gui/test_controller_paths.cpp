@@ -150,6 +150,8 @@ private slots:
         QTRY_COMPARE(rig.state(), stateUnplugged);
         QCOMPARE(rig.takeDeskUse(), events({DeskEvent::DeskDisconnected}));
         QCOMPARE(visibleDialogs(controller), dialogsUnplugged);
+        // Ignored for good: the error prompt is not even made.
+        QCOMPARE(controller.dialogDeskError() != nullptr, !alwaysIgnore);
         QCOMPARE(controller.trayIcon()->toolTip(), kNoDesk);
         QVERIFY(!enabled(gui::ActionTake));
         QVERIFY(!enabled(gui::ActionStandby));
