@@ -1630,7 +1630,7 @@ gewicht blijft privé en wordt in geen enkele statistiek vastgelegd</translation
     </message>
     <message>
         <source>Your average time between either taking a break or changing your workstation height. Aim for 40 mins or less.</source>
-        <translation>Uw gemiddelde tijd tot u een pauze neemt of de hoogte van uw werkplek wijzigt. Streef naar 40 minuten of minder.</translation>
+        <translation>De gemiddelde tijd tussen twee pauzes of hoogtewijzigingen van uw werkplek. Streef naar 40 minuten of minder.</translation>
     </message>
     <message>
         <source>Shows weekly averages calculated over 4 week period ending yesterday</source>
