@@ -173,15 +173,13 @@ private slots:
         SitStandMachine m;
         m->setDeskPosition(deskPosition);
         m->setTimerValue(TIMER_RESTORED, 1);
-        support::LogCapture capture(QStringLiteral("DEBUG"), {QStringLiteral("state.Machine")});
         m->fromByteArray(snapshot("2026-03-02T08:59:00", STATE_WARNING, entries, "2,1,1"));
+        // One switch, straight into the desk's posture: the saved reminder is never shown again.
+        QCOMPARE(m.stateChanged().count(), 1);
         QCOMPARE(m->currentState(), state);
         QCOMPARE(m->timerValue(TIMER_SITTING), 0u);
         QCOMPARE(m->postponeCount(), ushort(0));
         QCOMPARE(m->timerValue(TIMER_RESTORED), 0u);
-        QCOMPARE(stateMachineLines(capture).mid(0, 3),
-                 QStringList({"Updating internal state from byte array data.", "Checking internal state.",
-                              "Resetting internal state."}));
     }
 
     void emptyDataOnlyClearsTheRestoredFlag()
