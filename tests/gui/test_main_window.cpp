@@ -590,8 +590,7 @@ private slots:
         settings.setSittingPosition(7000);
         settings.setStandingPosition(10000);
         dialogtest::storeSettings(settings);
-        driver->setHeight(measured);
-        emit driver->positionChanged();
+        driver->place(measured);
         Settings page(rig.host);
         page.loadData();
         if (sitting)
