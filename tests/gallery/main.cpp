@@ -37,6 +37,7 @@
 #include "state/postura/Machine.h"
 #include "state/postura/StateHost.h"
 #include "state/postura/Types.h"
+#include "support/TempInstall.h"
 #include "support/recorder/FakeInputSource.h"
 
 #include <QApplication>
@@ -346,6 +347,8 @@ int main(int argc, char** argv)
     // Without an installation the settings store works in the current folder: the temporary one.
     g_folder = QDir(g_folder).absolutePath();
     QDir::setCurrent(home.path());
+    // The installation's files (presets, configuration) come from the source tree, as a test's do.
+    support::TempInstall install;
 
     core::Resources_::instance().initialize();
     gui::initializeColors();
