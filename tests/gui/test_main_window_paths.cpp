@@ -2,9 +2,8 @@
 // wizard that suits the desk and parks the machine when it fails, and with server
 // synchronisation the Settings tab gives way to History after an hour.
 #include "gui/dialog/Main.h"
-#include "gui/dialog/MainHost.h"
 #include "support/TestMain.h"
-#include "test_dialog_rig.h"
+#include "test_main_window_rig.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -12,46 +11,9 @@
 
 using namespace state::postura;
 using gui::dialog::Main;
+using mainwindowtest::Host;
 
 namespace {
-
-// The prompt host's recorded calls, with what the main window asks beyond them.
-class Host : public dialogtest::Host, public gui::dialog::MainHost
-{
-public:
-    state::postura::MachineInterface& machine() override { return dialogtest::Host::machine(); }
-    desk::Controller_& desk() override { return dialogtest::Host::desk(); }
-    recorder::Listener_& recorder() override { return dialogtest::Host::recorder(); }
-    QMenu* contextMenu() const override { return dialogtest::Host::contextMenu(); }
-    void showDialogMainSettings() override { dialogtest::Host::showDialogMainSettings(); }
-    void showDialogMainHistory() override { dialogtest::Host::showDialogMainHistory(); }
-    void hideDialogMain() override { dialogtest::Host::hideDialogMain(); }
-    void checkDeskPosition() override { dialogtest::Host::checkDeskPosition(); }
-    void suspendDeskTracking() override { dialogtest::Host::suspendDeskTracking(); }
-    void resumeDeskTracking() override { dialogtest::Host::resumeDeskTracking(); }
-    int showDialogDeskAutoAdjustNotice() override { return dialogtest::Host::showDialogDeskAutoAdjustNotice(); }
-    bool showDeskErrorWizard() override { return dialogtest::Host::showDeskErrorWizard(); }
-    bool showConfigurationWizardForDeskError() override
-    {
-        return dialogtest::Host::showConfigurationWizardForDeskError();
-    }
-
-    bool isMonitorOnly() const override { return false; }
-    bool isRemoteDesktop() const override { return false; }
-    bool isQuitting() const override { return false; }
-    void applyStateMachineSettings(const data::Settings&) override {}
-    void onDeskPositionChanged() override {}
-    bool showDeskAutoAdjustWizard() override { return false; }
-    bool runSittingPositionWizard() override { return false; }
-    bool runStandingPositionWizard() override { return false; }
-    bool runHotkeyWizard() override { return false; }
-    bool runCalibrateDeskWizard() override { return false; }
-    void persistUsage() override {}
-    void setSynchronizationEnabled(bool enabled) override { synchronizationEnabled = enabled; }
-    void connectSynchronization(QObject*) override {}
-
-    bool synchronizationEnabled = true;
-};
 
 void storeStandingPosition(unsigned int position)
 {
@@ -85,11 +47,9 @@ private slots:
         QTest::addColumn<bool>("fixed");
         QTest::addColumn<QString>("wizard");
         QTest::addColumn<ushort>("state");
+        // The choice of wizard is the desk-error prompt's (its tests hold every case): one row each.
         QTest::newRow("never set up, cancelled")
             << 0u << false << "showConfigurationWizardForDeskError" << ushort(STATE_ERROR_STANDBY);
-        QTest::newRow("never set up, desk found")
-            << 0u << true << "showConfigurationWizardForDeskError" << ushort(STATE_ERROR);
-        QTest::newRow("set up, still lost") << 11000u << false << "showDeskErrorWizard" << ushort(STATE_ERROR_STANDBY);
         QTest::newRow("set up, desk back") << 11000u << true << "showDeskErrorWizard" << ushort(STATE_ERROR);
     }
 
@@ -133,7 +93,7 @@ private slots:
         Main window(host);
         window.show();
         window.setCurrentTab(Main::TAB_SETTINGS);
-        QVERIFY(!host.synchronizationEnabled);
+        QVERIFY(!host.syncEnabled);
         QTimer* timer = returnToHistoryTimer(window);
         QVERIFY(timer);
         QCOMPARE(timer->isActive(), synchronized);
@@ -150,7 +110,7 @@ private slots:
         QCOMPARE(window.tabs()->currentIndex(), int(Main::TAB_HISTORY));
         QVERIFY(!timer->isActive());
         // Off the Settings page, the synchronisation runs again.
-        QVERIFY(host.synchronizationEnabled);
+        QVERIFY(host.syncEnabled);
     }
 };
 
