@@ -9,8 +9,10 @@ rectangle as x, y, width and height. Objects that are not showing are left out w
 below them; so are popup menus, which Qt keeps out of the tree.
 
 The second form walks the program's open menu with the Down key, as a user would, until the entry
-NAME has the focus, and prints that entry's line. Exits with 1 when the entry is not reached,
-and with 2 when pyatspi is missing.
+NAME has the focus, and prints that entry's line.
+
+Exits with 1 when the program is not on the bus or the entry is not reached, and with 2 when
+pyatspi is missing.
 """
 import subprocess
 import sys
