@@ -402,6 +402,8 @@ private slots:
         // As the earlier version stored them: one-based indexes.
         QTest::newRow("20 minutes, 25 %") << QByteArray("12,5") << 15u << 5u;
         QTest::newRow("120 minutes, 90 %") << QByteArray("1,18") << 12u << 108u;
+        // 65.55 and 3.45 minutes: both truncated.
+        QTest::newRow("69 minutes, 5 %") << QByteArray("4,1") << 65u << 3u;
         QTest::newRow("none") << QByteArray() << 33u << 22u;
     }
 
