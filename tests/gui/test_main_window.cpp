@@ -582,6 +582,63 @@ private slots:
         QCOMPARE(rig.host.machine().currentState(), remote ? ushort(STATE_DESK_CONFIGURATION) : ushort(STATE_SITTING));
         window->close();
     }
+
+    // Each tab of the Settings page, the presets' detail open, shows all of every control: the window
+    // grows where the pages need more than its usual size (as with larger fonts than it was drawn for).
+    void settingsPageIsNeverCutOff()
+    {
+        Rig rig;
+        auto* window = new Main(rig.host);
+        window->show();
+        window->setCurrentTab(1); // Settings
+        Settings* page = window->settingsPage();
+        auto* presets = page->findChild<gui::widget::SettingsPresets*>();
+        auto* tabs = page->findChild<QTabWidget*>();
+        QVERIFY(presets && tabs);
+        auto* sitting = presets->findChild<QSpinBox*>();
+        QVERIFY(sitting);
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            if (tab == 0) {
+                QMetaObject::invokeMethod(presets, "onButtonPresetsClicked");
+                QTRY_VERIFY(sitting->isVisible());
+            }
+            QTRY_COMPARE(firstCutOff(window), QString());
+        }
+        // Closed again, the detail gives its room back.
+        tabs->setCurrentIndex(0);
+        const int open = window->height();
+        QMetaObject::invokeMethod(presets, "onButtonPresetsClicked");
+        QTRY_VERIFY(window->height() < open);
+        QCOMPARE(firstCutOff(window), QString());
+        window->close();
+    }
+
+private:
+    // The first visible widget that has less than its minimum size, a label cut short, or a widget
+    // reaching outside the window; empty when everything shows.
+    static QString firstCutOff(QWidget* window)
+    {
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            // Qt's own parts of a control (a spin box's line edit) follow the control.
+            if (!w->isVisible() || w->objectName().startsWith(QLatin1String("qt_")))
+                continue;
+            const QSize minimum = w->minimumSizeHint();
+            bool cut = minimum.isValid() && (w->width() < minimum.width() || w->height() < minimum.height());
+            if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty())
+                cut = cut || (label->wordWrap() ? label->height() < label->heightForWidth(label->width())
+                                                : label->width() < label->sizeHint().width());
+            cut = cut || !window->rect().contains(QRect(w->mapTo(window, QPoint(0, 0)), w->size()));
+            if (cut) {
+                const auto* label = qobject_cast<QLabel*>(w);
+                return QStringLiteral("%1 \"%2\" %3x%4")
+                    .arg(QString::fromLatin1(w->metaObject()->className()), label ? label->text() : w->objectName())
+                    .arg(w->width())
+                    .arg(w->height());
+            }
+        }
+        return QString();
+    }
 };
 
 POSTURA_TEST_MAIN(TestMainWindow)

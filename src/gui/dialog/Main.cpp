@@ -115,6 +115,7 @@ void Main::createWidgets()
 void Main::createLayout()
 {
     m_tabs->setMinimumWidth(600);
+    m_tabs->installEventFilter(this);
 
     m_toolBar = new QToolBar(this);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -421,7 +422,21 @@ void Main::showEvent(QShowEvent* event)
     }
     m_statistics->loadData();
     Base::showEvent(event);
-    m_tabs->setFixedSize(600, 550);
+    fitTabs();
+}
+
+bool Main::eventFilter(QObject* watched, QEvent* event)
+{
+    // A page asks for more room (the presets' detail opened, a long translation): the tabs follow.
+    if (watched == m_tabs && event->type() == QEvent::LayoutRequest)
+        fitTabs();
+    return Base::eventFilter(watched, event);
+}
+
+void Main::fitTabs()
+{
+    // 600 × 550 unless a page needs more, as with larger fonts than the window was drawn for.
+    m_tabs->setFixedSize(QSize(600, 550).expandedTo(m_tabs->minimumSizeHint()));
 }
 
 void Main::closeEvent(QCloseEvent* event)

@@ -57,6 +57,7 @@ protected:
     bool saveWidgetData() override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void onSittingPositionChangeRequest();
@@ -79,6 +80,7 @@ private:
     void askApplySettings();
     void showStatusTab();
     void updateDeskStatus();
+    void fitTabs();
     void removeStatusTab();
     bool hasStatusTab() const;
     void applyStoredSettings();

@@ -76,7 +76,6 @@ Settings::Settings(dialog::MainHost& host, QWidget* parent)
     : QWidget(parent)
     , m_host(host)
 {
-    setMinimumSize(500, 500);
     m_tabs = new QTabWidget(this);
     m_tabs->addTab(createBasicTab(), tr("Basic"));
     m_tabs->addTab(createAdvancedTab(), tr("Advanced"));
@@ -94,9 +93,17 @@ Settings::Settings(dialog::MainHost& host, QWidget* parent)
     connectSignals();
 }
 
+QSize Settings::minimumSizeHint() const
+{
+    // A hint rather than a fixed minimum, so that the window around sees when the contents need more.
+    return QWidget::minimumSizeHint().expandedTo(QSize(500, 500));
+}
+
 QLabel* Settings::rowLabel(QWidget* control, const QString& text)
 {
     auto* label = new QLabel(text, control->parentWidget());
+    // A long label (or a long translation) wraps instead of being cut off by the page's fixed width.
+    label->setWordWrap(true);
     label->setToolTip(control->toolTip());
     control->setProperty(kLabelIndex, m_rowLabels.size());
     m_rowLabels.append(label);
@@ -200,7 +207,8 @@ QWidget* Settings::createAdvancedTab()
     grid->addWidget(rowLabel(m_checkDisplayDeskHeight, tr("Show workstation height when adjusting")), 8, 1);
     grid->addWidget(m_checkDisplayDeskHeight, 8, 2);
     grid->setColumnMinimumWidth(0, 20);
-    grid->setColumnStretch(4, 1);
+    // The labels take the room the combo box leaves, wrapping only when that is too little.
+    grid->setColumnStretch(1, 1);
     grid->setRowStretch(9, 1);
     return page;
 }
@@ -246,7 +254,7 @@ QWidget* Settings::createPreferencesTab()
     grid->addWidget(m_labelWeightUnit, 7, 3);
     grid->addWidget(m_buttonCalibrate, 8, 1, 1, 3, Qt::AlignLeft);
     grid->setColumnMinimumWidth(0, 20);
-    grid->setColumnStretch(4, 1);
+    grid->setColumnStretch(1, 1);
     grid->setRowStretch(9, 1);
     return page;
 }

@@ -31,6 +31,8 @@ class Settings : public QWidget
 public:
     explicit Settings(dialog::MainHost& host, QWidget* parent = nullptr);
 
+    QSize minimumSizeHint() const override;
+
     bool loadData();
     bool saveData();
     bool isApplyDisabled() const;

@@ -9,6 +9,7 @@
 #include "gui/widget/Slider.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -105,14 +106,15 @@ SettingsPresets::SettingsPresets(QWidget* parent)
     comboRow->addWidget(m_buttonPresets);
     comboRow->addStretch(1);
 
-    auto* durations = new QHBoxLayout;
-    durations->addWidget(new QLabel(tr("Prompt me to change position after sitting for"), m_detail));
-    durations->addWidget(m_spinSitting);
-    durations->addWidget(new QLabel(tr("mins"), m_detail));
-    durations->addWidget(new QLabel(tr("or standing for"), m_detail));
-    durations->addWidget(m_spinStanding);
-    durations->addWidget(new QLabel(tr("mins"), m_detail));
-    durations->addStretch(1);
+    // The two durations on two lines: on one they would not fit the main window's width.
+    auto* durations = new QGridLayout;
+    durations->addWidget(new QLabel(tr("Prompt me to change position after sitting for"), m_detail), 0, 0);
+    durations->addWidget(m_spinSitting, 0, 1);
+    durations->addWidget(new QLabel(tr("mins"), m_detail), 0, 2);
+    durations->addWidget(new QLabel(tr("or standing for"), m_detail), 1, 0, Qt::AlignRight);
+    durations->addWidget(m_spinStanding, 1, 1);
+    durations->addWidget(new QLabel(tr("mins"), m_detail), 1, 2);
+    durations->setColumnStretch(3, 1);
 
     auto* blocks = new QVBoxLayout;
     blocks->addLayout(sliderBlock(m_detail, tr("Stand"), m_labelStanding, m_sliderStanding));
