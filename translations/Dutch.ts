@@ -484,6 +484,44 @@
     </message>
 </context>
 <context>
+    <name>data::Database</name>
+    <message>
+        <source>The folder %1 does not exist.</source>
+        <translation>De map %1 bestaat niet.</translation>
+    </message>
+    <message>
+        <source>The path names a folder, not a file.</source>
+        <translation>Het pad verwijst naar een map, niet naar een bestand.</translation>
+    </message>
+    <message>
+        <source>This user may not read and write the file.</source>
+        <translation>Deze gebruiker mag het bestand niet lezen en schrijven.</translation>
+    </message>
+    <message>
+        <source>This user may not create files in the folder %1.</source>
+        <translation>Deze gebruiker mag geen bestanden maken in de map %1.</translation>
+    </message>
+    <message>
+        <source>The file cannot be read as a data file.</source>
+        <translation>Het bestand kan niet als gegevensbestand worden gelezen.</translation>
+    </message>
+</context>
+<context>
+    <name>data::PresetsDataStore_</name>
+    <message>
+        <source>Light</source>
+        <translation>Licht</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>Evenwichtig</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>Actief</translation>
+    </message>
+</context>
+<context>
     <name>desk::Controller_</name>
     <message>
         <source>No desk</source>
@@ -660,6 +698,20 @@ De software kan de installatie pas voltooien als de netwerkmap juist is ingestel
         <source>Resume</source>
         <translation>Hervatten</translation>
     </message>
+    <message>
+        <source>Korvane Postura could not be restarted and keeps running. Please exit it and start it again yourself to apply the change.</source>
+        <translation>Korvane Postura kan niet opnieuw worden gestart en blijft actief. Sluit het programma af en start het zelf opnieuw om de wijziging toe te passen.</translation>
+    </message>
+    <message>
+        <source>The user file cannot be opened. %1 cannot start.
+
+%2
+%3</source>
+        <translation>Het gebruikersbestand kan niet worden geopend. %1 kan niet starten.
+
+%2
+%3</translation>
+    </message>
 </context>
 <context>
     <name>gui::Languages</name>
@@ -745,6 +797,232 @@ De software kan de installatie pas voltooien als de netwerkmap juist is ingestel
     <message>
         <source>Restore defaults</source>
         <translation>Standaardwaarden herstellen</translation>
+    </message>
+</context>
+<context>
+    <name>gui::dialog::About</name>
+    <message>
+        <source>%1 uses the Qt Library. For more information&lt;br/&gt;about Qt, Qt licensing and Qt source code, please visit &lt;br/&gt;</source>
+        <translation>%1 maakt gebruik van de Qt-bibliotheek. Voor meer informatie&lt;br/&gt;over Qt, Qt-licenties en de broncode van Qt gaat u naar &lt;br/&gt;</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Versie %1</translation>
+    </message>
+    <message>
+        <source>sha1#%1</source>
+        <translation>sha1#%1</translation>
+    </message>
+    <message>
+        <source>Copyright © %1 Korvane. All rights reserved.</source>
+        <translation>Copyright © %1 Korvane. Alle rechten voorbehouden.</translation>
+    </message>
+</context>
+<context>
+    <name>gui::dialog::DeskAutoAdjustNotice</name>
+    <message>
+        <source>Don&apos;t show this message again</source>
+        <translation>Dit bericht niet meer weergeven</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuleren</translation>
+    </message>
+    <message>
+        <source>Your workstation will now move automatically to the next position.
+
+Just tap your mouse or press any key to pause.
+
+Note: Don&apos;t leave your workstation unattended while it is moving.</source>
+        <translation>Uw werkplek beweegt nu automatisch naar de volgende positie.
+
+Tik op de muis of druk op een toets om te pauzeren.
+
+Let op: laat uw werkplek niet onbeheerd achter terwijl deze beweegt.</translation>
+    </message>
+</context>
+<context>
+    <name>gui::dialog::DeskError</name>
+    <message>
+        <source>Always ignore lost desk connection</source>
+        <translation>Verbroken verbinding met het bureau altijd negeren</translation>
+    </message>
+    <message>
+        <source> Fix connection </source>
+        <translation> Verbinding herstellen </translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation>Negeren</translation>
+    </message>
+    <message>
+        <source>No desk connection found.</source>
+        <translation>Geen verbinding met het bureau gevonden.</translation>
+    </message>
+</context>
+<context>
+    <name>gui::dialog::Main</name>
+    <message>
+        <source>On standby</source>
+        <translation>Stand-by</translation>
+    </message>
+    <message>
+        <source>Sit</source>
+        <translation>Zitten</translation>
+    </message>
+    <message>
+        <source>Stand</source>
+        <translation>Staan</translation>
+    </message>
+    <message>
+        <source>Wrong height</source>
+        <translation>Verkeerde hoogte</translation>
+    </message>
+    <message>
+        <source>Position change</source>
+        <translation>Positiewissel</translation>
+    </message>
+    <message>
+        <source>No desk connection</source>
+        <translation>Geen verbinding met het bureau</translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <translation>Stand-by</translation>
+    </message>
+    <message>
+        <source>On standby because this is a remote desktop connection.</source>
+        <translation>Stand-by omdat dit een verbinding met een extern bureaublad is.</translation>
+    </message>
+    <message>
+        <source>standalone workstation</source>
+        <translation>zelfstandige werkplek</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Geschiedenis</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Instellingen</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Systeem</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Baseline recording period ends on %1.</source>
+        <translation>De basisperiode eindigt op %1.</translation>
+    </message>
+    <message>
+        <source>%1 days recorded since %2</source>
+        <translation>%1 dagen vastgelegd sinds %2</translation>
+    </message>
+    <message>
+        <source>Would you like to apply the settings changes?</source>
+        <translation>Wilt u de gewijzigde instellingen toepassen?</translation>
+    </message>
+    <message>
+        <source>Synchronizing with server...</source>
+        <translation>Synchroniseren met server...</translation>
+    </message>
+</context>
+<context>
+    <name>gui::dialog::StatusPanel</name>
+    <message>
+        <source>Adjust workstation height</source>
+        <translation>Werkplekhoogte aanpassen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Sluiten</translation>
+    </message>
+    <message>
+        <source>Timer off</source>
+        <translation>Timer uit</translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <translation>Stand-by</translation>
+    </message>
+    <message>
+        <source>Wrong height</source>
+        <translation>Verkeerde hoogte</translation>
+    </message>
+    <message>
+        <source>Time to stand</source>
+        <translation>Tijd om te staan</translation>
+    </message>
+    <message>
+        <source>Time to sit</source>
+        <translation>Tijd om te zitten</translation>
+    </message>
+    <message>
+        <source>Adjusting desk</source>
+        <translation>Bureau wordt versteld</translation>
+    </message>
+    <message>
+        <source>No desk</source>
+        <translation>Geen bureau</translation>
+    </message>
+</context>
+<context>
+    <name>gui::dialog::Survey</name>
+    <message>
+        <source>Answer now</source>
+        <translation>Nu beantwoorden</translation>
+    </message>
+    <message>
+        <source>Answer later, remind me </source>
+        <translation>Later beantwoorden, herinner mij </translation>
+    </message>
+    <message>
+        <source>Never, I don&apos;t want to answer it</source>
+        <translation>Nooit, ik wil deze niet beantwoorden</translation>
+    </message>
+    <message>
+        <source>in 1 hour</source>
+        <translation>over 1 uur</translation>
+    </message>
+    <message>
+        <source>in 2 hours</source>
+        <translation>over 2 uur</translation>
+    </message>
+    <message>
+        <source>in 4 hours</source>
+        <translation>over 4 uur</translation>
+    </message>
+    <message>
+        <source>tomorrow</source>
+        <translation>morgen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>The following questionnaire is due for redoing now as part of the Postura Study.</source>
+        <translation>De volgende vragenlijst moet nu opnieuw worden ingevuld als onderdeel van het Postura-onderzoek.</translation>
+    </message>
+    <message>
+        <source>The following questionnaire is due for completion now as part of the Postura Study.</source>
+        <translation>De volgende vragenlijst moet nu worden ingevuld als onderdeel van het Postura-onderzoek.</translation>
+    </message>
+    <message>
+        <source>Tell us if you completed the questionnaire?</source>
+        <translation>Hebt u de vragenlijst ingevuld?</translation>
     </message>
 </context>
 <context>
@@ -860,6 +1138,56 @@ Gebruik de pijltoetsen om de richting te wijzigen.</translation>
     </message>
 </context>
 <context>
+    <name>gui::dialog::WrongPosition</name>
+    <message>
+        <source>Wrong workstation height</source>
+        <translation>Verkeerde werkplekhoogte</translation>
+    </message>
+    <message>
+        <source>Fix height</source>
+        <translation>Hoogte corrigeren</translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation>Negeren</translation>
+    </message>
+    <message>
+        <source>Either fix the height, set this position as your new standing height, or ignore the wrong height for now.</source>
+        <translation>Corrigeer de hoogte, stel deze positie in als uw nieuwe stahoogte of negeer de verkeerde hoogte voorlopig.</translation>
+    </message>
+    <message>
+        <source>Set as new standing height</source>
+        <translation>Instellen als nieuwe stahoogte</translation>
+    </message>
+    <message>
+        <source>Either fix the height, set this position as your new sitting height, or ignore the wrong height for now.</source>
+        <translation>Corrigeer de hoogte, stel deze positie in als uw nieuwe zithoogte of negeer de verkeerde hoogte voorlopig.</translation>
+    </message>
+    <message>
+        <source>Set as new sitting height</source>
+        <translation>Instellen als nieuwe zithoogte</translation>
+    </message>
+</context>
+<context>
+    <name>gui::easteregg::Game</name>
+    <message>
+        <source>Press Space to start.</source>
+        <translation>Druk op de spatiebalk om te beginnen.</translation>
+    </message>
+    <message>
+        <source> Size: %1    Score: %2</source>
+        <translation> Lengte: %1    Score: %2</translation>
+    </message>
+    <message>
+        <source>Paused. Press any key to continue.</source>
+        <translation>Gepauzeerd. Druk op een toets om verder te gaan.</translation>
+    </message>
+    <message>
+        <source>Game Over. Press any key.</source>
+        <translation>Game over. Druk op een toets.</translation>
+    </message>
+</context>
+<context>
     <name>gui::widget::Banner</name>
     <message>
         <source>https://www.korvane.com/postura</source>
@@ -956,6 +1284,924 @@ Gebruik de pijltoetsen om de richting te wijzigen.</translation>
     </message>
 </context>
 <context>
+    <name>gui::widget::Logs</name>
+    <message>
+        <source>If you have any issues with the product click the &apos;Send to support&apos; button to email a copy of the application logs to Korvane technical support to assist with troubleshooting.</source>
+        <translation>Als u problemen met het product hebt, klikt u op de knop &apos;Naar ondersteuning sturen&apos; om een kopie van de logboeken van de toepassing naar de technische ondersteuning van Korvane te e-mailen, zodat zij het probleem kunnen helpen oplossen.</translation>
+    </message>
+    <message>
+        <source>Enable debug logging</source>
+        <translation>Logboekregistratie voor foutopsporing inschakelen</translation>
+    </message>
+    <message>
+        <source>Sync with server</source>
+        <translation>Synchroniseren met server</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Openen</translation>
+    </message>
+    <message>
+        <source>Send to support</source>
+        <translation>Naar ondersteuning sturen</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Wissen</translation>
+    </message>
+    <message>
+        <source>The log file is too large to display. Click &apos;Open&apos; to display the log file in your default text editor.</source>
+        <translation>Het logbestand is te groot om weer te geven. Klik op &apos;Openen&apos; om het logbestand in uw standaardteksteditor weer te geven.</translation>
+    </message>
+    <message>
+        <source>%1 Application Logs</source>
+        <translation>Logboeken van %1</translation>
+    </message>
+    <message>
+        <source>Hi Korvane,
+
+Attached is my %1 log file.
+
+I&apos;m sending this because I&apos;ve had the following issues with the software I&apos;d like to report.
+
+&lt;Write a description of any technical issues you&apos;ve had here so Korvane support can help you&gt;</source>
+        <translation>Beste Korvane,
+
+Bijgevoegd is mijn logbestand van %1.
+
+Ik stuur dit omdat ik de volgende problemen met de software heb gehad, die ik graag wil melden.
+
+&lt;Beschrijf hier de technische problemen die u hebt gehad, zodat de ondersteuning van Korvane u kan helpen&gt;</translation>
+    </message>
+    <message>
+        <source>Retaining logs can help with resolving any future support issues. Are you sure you want to clear all logs?</source>
+        <translation>Het bewaren van logboeken kan helpen bij het oplossen van toekomstige problemen. Weet u zeker dat u alle logboeken wilt wissen?</translation>
+    </message>
+</context>
+<context>
+    <name>gui::widget::Settings</name>
+    <message>
+        <source>Basic</source>
+        <translation>Basis</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Geavanceerd</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Voorkeuren</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Toepassen</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Wijzigen</translation>
+    </message>
+    <message>
+        <source>Use the desk&apos;s current position for the sitting height</source>
+        <translation>De huidige positie van het bureau als zithoogte gebruiken</translation>
+    </message>
+    <message>
+        <source>Use the desk&apos;s current position for the standing height</source>
+        <translation>De huidige positie van het bureau als stahoogte gebruiken</translation>
+    </message>
+    <message>
+        <source>Desk controller</source>
+        <translation>Bureaubesturing</translation>
+    </message>
+    <message>
+        <source>Workstation height</source>
+        <translation>Werkplekhoogte</translation>
+    </message>
+    <message>
+        <source>Sit</source>
+        <translation>Zitten</translation>
+    </message>
+    <message>
+        <source>Stand</source>
+        <translation>Staan</translation>
+    </message>
+    <message>
+        <source>Keyboard shortcut</source>
+        <translation>Sneltoets</translation>
+    </message>
+    <message>
+        <source>A connected workstation is one with an electronic desk controller that has 
+been connected via a special cable to the USB port on your computer. Only 
+supported for workstations using Linak desk controllers currently</source>
+        <translation>Een aangesloten werkplek heeft een elektronische bureaubesturing die met 
+een speciale kabel op de USB-poort van uw computer is aangesloten. Dit wordt 
+momenteel alleen ondersteund voor werkplekken met een Linak-bureaubesturing</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Uitgeschakeld</translation>
+    </message>
+    <message>
+        <source>Move immediately</source>
+        <translation>Direct verplaatsen</translation>
+    </message>
+    <message>
+        <source>Open desk adjust window first</source>
+        <translation>Eerst het venster voor het verstellen van het bureau openen</translation>
+    </message>
+    <message>
+        <source>Connected workstation</source>
+        <translation>Aangesloten werkplek</translation>
+    </message>
+    <message>
+        <source>Default to connected workstation</source>
+        <translation>Standaard de aangesloten werkplek gebruiken</translation>
+    </message>
+    <message>
+        <source>Always ignore lost workstation connection</source>
+        <translation>Verbroken verbinding met de werkplek altijd negeren</translation>
+    </message>
+    <message>
+        <source>Automatic desk move</source>
+        <translation>Bureau automatisch verplaatsen</translation>
+    </message>
+    <message>
+        <source>Desk controls</source>
+        <translation>Bediening van het bureau</translation>
+    </message>
+    <message>
+        <source>Desk control has height display</source>
+        <translation>Bedieningspaneel toont de hoogte</translation>
+    </message>
+    <message>
+        <source>Desk control has preset buttons</source>
+        <translation>Bedieningspaneel heeft geheugentoetsen</translation>
+    </message>
+    <message>
+        <source>Show workstation height when adjusting</source>
+        <translation>Werkplekhoogte weergeven tijdens het verstellen</translation>
+    </message>
+    <message>
+        <source>Elapsed time</source>
+        <translation>Verstreken tijd</translation>
+    </message>
+    <message>
+        <source>Computer use</source>
+        <translation>Computergebruik</translation>
+    </message>
+    <message>
+        <source>Last position</source>
+        <translation>Laatste positie</translation>
+    </message>
+    <message>
+        <source>At the start of the day or after a long break away from the workstation 
+you will be prompted to start working again in this position. Recommended 
+option is &apos;Stand&apos; i.e. begin each working session standing before sitting down.</source>
+        <translation>Aan het begin van de dag of na een lange pauze weg van de werkplek wordt u 
+gevraagd om in deze positie weer aan het werk te gaan. De aanbevolen optie 
+is &apos;Staan&apos;, d.w.z. begin elke werksessie staand voordat u gaat zitten.</translation>
+    </message>
+    <message>
+        <source>Metric (cm/kg)</source>
+        <translation>Metrisch (cm/kg)</translation>
+    </message>
+    <message>
+        <source>Imperial (inches/lb)</source>
+        <translation>Imperiaal (inch/lb)</translation>
+    </message>
+    <message>
+        <source>Used to calculate your increased calories when standing. Your weight 
+information is kept private and not recorded in any statistics</source>
+        <translation>Wordt gebruikt om de extra calorieën te berekenen die u staand verbrandt. Uw 
+gewicht blijft privé en wordt in geen enkele statistiek vastgelegd</translation>
+    </message>
+    <message>
+        <source>kg</source>
+        <translation>kg</translation>
+    </message>
+    <message>
+        <source>Calibrate workstation height</source>
+        <translation>Werkplekhoogte kalibreren</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Taal</translation>
+    </message>
+    <message>
+        <source>Timer type</source>
+        <translation>Soort timer</translation>
+    </message>
+    <message>
+        <source>Preferred start position after break</source>
+        <translation>Beginpositie na een pauze</translation>
+    </message>
+    <message>
+        <source>Postpone</source>
+        <translation>Uitstellen met</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>min</translation>
+    </message>
+    <message>
+        <source>Can postpone</source>
+        <translation>Maximaal uitstellen</translation>
+    </message>
+    <message>
+        <source>times</source>
+        <translation>keer</translation>
+    </message>
+    <message>
+        <source>Display values using</source>
+        <translation>Waarden weergeven in</translation>
+    </message>
+    <message>
+        <source>My weight is</source>
+        <translation>Mijn gewicht is</translation>
+    </message>
+    <message>
+        <source>%1&quot;</source>
+        <translation>%1&quot;</translation>
+    </message>
+    <message>
+        <source>lb</source>
+        <translation>lb</translation>
+    </message>
+    <message>
+        <source>Enable keyboard shortcut: %1</source>
+        <translation>Sneltoets inschakelen: %1</translation>
+    </message>
+    <message>
+        <source>Changing the selected language requires %1 to restart. Click OK to restart %1.</source>
+        <translation>Voor het wijzigen van de taal moet %1 opnieuw worden gestart. Klik op OK om %1 opnieuw te starten.</translation>
+    </message>
+</context>
+<context>
+    <name>gui::widget::SettingsPresets</name>
+    <message>
+        <source>Beginner (5 mins standing per hour)</source>
+        <translation>Beginner (5 min staan per uur)</translation>
+    </message>
+    <message>
+        <source>Beginner (10 mins standing per hour)</source>
+        <translation>Beginner (10 min staan per uur)</translation>
+    </message>
+    <message>
+        <source>Intermediate (15 mins standing per hour)</source>
+        <translation>Gevorderd (15 min staan per uur)</translation>
+    </message>
+    <message>
+        <source>Intermediate (20 mins standing per hour)</source>
+        <translation>Gevorderd (20 min staan per uur)</translation>
+    </message>
+    <message>
+        <source>Expert (25 mins standing per hour)</source>
+        <translation>Expert (25 min staan per uur)</translation>
+    </message>
+    <message>
+        <source>Expert (30 mins standing per hour)</source>
+        <translation>Expert (30 min staan per uur)</translation>
+    </message>
+    <message>
+        <source>less</source>
+        <translation>minder</translation>
+    </message>
+    <message>
+        <source>more</source>
+        <translation>meer</translation>
+    </message>
+    <message>
+        <source>recommended</source>
+        <translation>aanbevolen</translation>
+    </message>
+    <message>
+        <source>Try to keep the slider in the recommended area</source>
+        <translation>Probeer de schuifregelaar in het aanbevolen gebied te houden</translation>
+    </message>
+    <message>
+        <source>Prompt me to change position after sitting for</source>
+        <translation>Vraag mij van positie te wisselen na een zittijd van</translation>
+    </message>
+    <message>
+        <source>mins</source>
+        <translation>min</translation>
+    </message>
+    <message>
+        <source>or standing for</source>
+        <translation>of een staantijd van</translation>
+    </message>
+    <message>
+        <source>Stand</source>
+        <translation>Staan</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Wisselen</translation>
+    </message>
+    <message>
+        <source>%1% of time using computer</source>
+        <translation>%1% van de tijd achter de computer</translation>
+    </message>
+    <message>
+        <source>%1 postural changes per hour</source>
+        <translation>%1 houdingswisselingen per uur</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Aangepast</translation>
+    </message>
+</context>
+<context>
+    <name>gui::widget::Statistics</name>
+    <message>
+        <source>Today</source>
+        <translation>Vandaag</translation>
+    </message>
+    <message>
+        <source>standing</source>
+        <translation>staand</translation>
+    </message>
+    <message>
+        <source>Proportion of your computer use done while standing. Aim for 25-60%.</source>
+        <translation>Het deel van uw computergebruik waarbij u staat. Streef naar 25-60%.</translation>
+    </message>
+    <message>
+        <source>between changes</source>
+        <translation>tussen wisselingen</translation>
+    </message>
+    <message>
+        <source>Your average time between either taking a break or changing your workstation height. Aim for 40 mins or less.</source>
+        <translation>Uw gemiddelde tijd tot u een pauze neemt of de hoogte van uw werkplek wijzigt. Streef naar 40 minuten of minder.</translation>
+    </message>
+    <message>
+        <source>Shows weekly averages calculated over 4 week period ending yesterday</source>
+        <translation>Toont weekgemiddelden, berekend over een periode van 4 weken tot en met gisteren</translation>
+    </message>
+    <message>
+        <source>%1m</source>
+        <translation>%1m</translation>
+    </message>
+    <message>
+        <source>%1h</source>
+        <translation>%1u</translation>
+    </message>
+    <message>
+        <source>Last 7 days</source>
+        <translation>Afgelopen 7 dagen</translation>
+    </message>
+    <message>
+        <source>Last 4 weeks</source>
+        <translation>Afgelopen 4 weken</translation>
+    </message>
+    <message>
+        <source>Time standing so far today</source>
+        <translation>Staantijd vandaag tot nu toe</translation>
+    </message>
+    <message numerus="yes">
+        <source>Time standing over the last %n days</source>
+        <translation>
+            <numerusform>Staantijd in de afgelopen %n dag</numerusform>
+            <numerusform>Staantijd in de afgelopen %n dagen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Average time standing per week</source>
+        <translation>Gemiddelde staantijd per week</translation>
+    </message>
+    <message>
+        <source>extra calories</source>
+        <translation>extra calorieën</translation>
+    </message>
+    <message>
+        <source>Charts will show once you have used the computer for more than an hour</source>
+        <translation>Grafieken worden weergegeven zodra u de computer meer dan een uur hebt gebruikt</translation>
+    </message>
+    <message>
+        <source>Charts will be displayed once enough days have been recorded</source>
+        <translation>Grafieken worden weergegeven zodra er genoeg dagen zijn vastgelegd</translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::Base</name>
+    <message>
+        <source>Next</source>
+        <translation>Volgende</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Vorige</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>Voltooien</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuleren</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::CalibrateDesk</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::Configuration</name>
+    <message>
+        <source>%1: Setup</source>
+        <translation>%1: installatie</translation>
+    </message>
+    <message>
+        <source>For help &lt;a href=&quot;%1&quot;&gt;contact %2&lt;/a&gt;.</source>
+        <translation>Neem voor hulp &lt;a href=&quot;%1&quot;&gt;contact op met %2&lt;/a&gt;.</translation>
+    </message>
+    <message>
+        <source>Setup is not complete.
+Setup will resume next time you run %1.
+
+</source>
+        <translation>De installatie is niet voltooid.
+De installatie wordt hervat wanneer u %1 de volgende keer start.
+
+</translation>
+    </message>
+    <message>
+        <source>Setup is not complete.
+Double-click on %1 icon to complete setup.
+
+</source>
+        <translation>De installatie is niet voltooid.
+Dubbelklik op het pictogram van %1 om de installatie te voltooien.
+
+</translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::CableNotConnected</name>
+    <message>
+        <source>Plug the clear plug into the desk control unit you&apos;ll find attached under your desk.</source>
+        <translation>Steek de doorzichtige stekker in de besturingskast die onder uw bureau is bevestigd.</translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::CableNotConnectedUsb</name>
+    <message>
+        <source>Now plug the USB plug into one of the USB ports on your computer, laptop or docking station.</source>
+        <translation>Steek nu de USB-stekker in een van de USB-poorten van uw computer, laptop of dockingstation.</translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::CalibrateDesk</name>
+    <message>
+        <source>Your desk height needs to be calibrated. To do this you will need a tape measure.</source>
+        <translation>De hoogte van uw bureau moet worden gekalibreerd. Hiervoor hebt u een meetlint nodig.</translation>
+    </message>
+    <message>
+        <source>Measure from the floor to the TOP edge of your desk then adjust value below if needed.</source>
+        <translation>Meet vanaf de vloer tot de BOVENRAND van uw bureau en pas zo nodig de onderstaande waarde aan.</translation>
+    </message>
+    <message>
+        <source>cm</source>
+        <translation>cm</translation>
+    </message>
+    <message>
+        <source>inches</source>
+        <translation>inch</translation>
+    </message>
+    <message>
+        <source>Current desk height is</source>
+        <translation>De huidige bureauhoogte is</translation>
+    </message>
+    <message>
+        <source>If you don&apos;t have a tape measure handy you can calibrate the height later from the application settings. Note the displayed workstation height may not be accurate until you have done this.</source>
+        <translation>Als u geen meetlint bij de hand hebt, kunt u de hoogte later kalibreren in de instellingen van de toepassing. Tot die tijd is de weergegeven werkplekhoogte mogelijk niet nauwkeurig.</translation>
+    </message>
+    <message>
+        <source>The height you entered is below the desk&apos;s own reading. Please measure again from the floor to the top edge of your desk.</source>
+        <translation>De ingevoerde hoogte is lager dan de hoogte die het bureau zelf meet. Meet opnieuw vanaf de vloer tot de bovenrand van uw bureau.</translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::CalibrateDeskCurrentPosition</name>
+    <message>
+        <source>Briefly press the up or down button on your desk control to display the current height. Enter this number below.</source>
+        <translation>Druk kort op de knop omhoog of omlaag van het bedieningspaneel van uw bureau om de huidige hoogte weer te geven. Voer dit getal hieronder in.</translation>
+    </message>
+    <message>
+        <source>Current height</source>
+        <translation>Huidige hoogte</translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::CalibrateDeskOtherPosition</name>
+    <message>
+        <source>Current height</source>
+        <translation>Huidige hoogte</translation>
+    </message>
+    <message>
+        <source>Enter the number displayed on your desk control. If you need to, briefly press the up or down button on the desk control to show the number again.</source>
+        <translation>Voer het getal in dat het bedieningspaneel van uw bureau weergeeft. Druk zo nodig kort op de knop omhoog of omlaag van het bedieningspaneel om het getal opnieuw weer te geven.</translation>
+    </message>
+    <message>
+        <source>Move your workstation up or down a few inches until you see a green tick appear.</source>
+        <translation>Zet uw werkplek enkele centimeters hoger of lager totdat er een groen vinkje verschijnt.</translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::Complete</name>
+    <message>
+        <source>Setup is now complete.</source>
+        <translation>De installatie is voltooid.</translation>
+    </message>
+    <message>
+        <source>To adjust your settings in future just double-click or right-click on the %1 icon (see below) in the system tray, then select the Settings tab.</source>
+        <translation>Wilt u later uw instellingen aanpassen, dubbelklik dan op het pictogram van %1 (zie hieronder) in het systeemvak of klik er met de rechtermuisknop op en kies het tabblad Instellingen.</translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::ConnectCable</name>
+    <message>
+        <source>With this software you should have received a special cable for connecting your computer to the desk.</source>
+        <translation>Bij deze software hebt u als het goed is een speciale kabel ontvangen waarmee u uw computer op het bureau aansluit.</translation>
+    </message>
+    <message>
+        <source>The cable is already plugged in</source>
+        <translation>De kabel is al aangesloten</translation>
+    </message>
+    <message>
+        <source>I have the cable, but it&apos;s not plugged in</source>
+        <translation>Ik heb de kabel, maar deze is niet aangesloten</translation>
+    </message>
+    <message>
+        <source>I don&apos;t have the cable</source>
+        <translation>Ik heb de kabel niet</translation>
+    </message>
+    <message>
+        <source>If you have a compatible electric sit-stand workstation your workstation can be controlled directly from the software. This feature is currently only available for workstations using a Linak desk controller and the special cable below is needed to connect to your workstation.
+
+Are you using an electric sit - stand workstation with a Linak desk controller?</source>
+        <translation>Als u een compatibele elektrische zit-stawerkplek hebt, kunt u uw werkplek rechtstreeks vanuit de software bedienen. Deze functie is momenteel alleen beschikbaar voor werkplekken met een Linak-bureaubesturing, en voor de verbinding met uw werkplek is de onderstaande speciale kabel nodig.
+
+Gebruikt u een elektrische zit-stawerkplek met een Linak-bureaubesturing?</translation>
+    </message>
+    <message>
+        <source>No (or not sure)</source>
+        <translation>Nee (of weet ik niet zeker)</translation>
+    </message>
+    <message>
+        <source>Yes, and I have the cable</source>
+        <translation>Ja, en ik heb de kabel</translation>
+    </message>
+    <message>
+        <source>Yes, but don&apos;t have the cable</source>
+        <translation>Ja, maar ik heb de kabel niet</translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::ControlHasDisplay</name>
+    <message>
+        <source>Does your sit-stand workstation have a height display on it?</source>
+        <translation>Toont uw zit-stawerkplek de hoogte op een display?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nee</translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::ControlHasPresets</name>
+    <message>
+        <source>Does your height control look similar to the one below - with several buttons on it for storing presets?</source>
+        <translation>Lijkt de hoogtebediening van uw werkplek op de onderstaande, met meerdere knoppen om geheugenposities op te slaan?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nee</translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::DeskAutoAdjust</name>
+    <message>
+        <source>Would you like your workstation to automatically move to the next position without having to hold down the control button?</source>
+        <translation>Wilt u dat uw werkplek automatisch naar de volgende positie beweegt, zonder dat u de bedieningsknop ingedrukt hoeft te houden?</translation>
+    </message>
+    <message>
+        <source>Just click your mouse, or tap a key, and your workstation will do the rest automatically. </source>
+        <translation>Klik met de muis of tik op een toets, en uw werkplek doet de rest automatisch. </translation>
+    </message>
+    <message>
+        <source>Yes, enable automatic move to new position</source>
+        <translation>Ja, automatisch verplaatsen naar de nieuwe positie inschakelen</translation>
+    </message>
+    <message>
+        <source>No, don&apos;t enable this</source>
+        <translation>Nee, niet inschakelen</translation>
+    </message>
+    <message>
+        <source>Note you&apos;ll be able to cancel the movement at any time by tapping any key or moving your mouse.</source>
+        <translation>Let op: u kunt de beweging op elk moment annuleren door op een toets te tikken of de muis te bewegen.</translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::DeskAutoAdjustPiezo</name>
+    <message>
+        <source>Do you have piezo collision detection on your sit-stand workstation?</source>
+        <translation>Heeft uw zit-stawerkplek piëzo-botsingsdetectie?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nee</translation>
+    </message>
+    <message>
+        <source>Don&apos;t know</source>
+        <translation>Weet ik niet</translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::DeskAutoAdjustWarning</name>
+    <message>
+        <source>I have read and understood these instructions</source>
+        <translation>Ik heb deze instructies gelezen en begrepen</translation>
+    </message>
+    <message>
+        <source>Warning &amp; Disclaimer</source>
+        <translation>Waarschuwing &amp; disclaimer</translation>
+    </message>
+    <message>
+        <source>This feature means your workstation will continue moving automatically to the new position after you initiate the change. It&apos;s important you follow the safety precautions below when using this feature:</source>
+        <translation>Met deze functie blijft uw werkplek automatisch naar de nieuwe positie bewegen nadat u de wijziging hebt gestart. Het is belangrijk dat u bij het gebruik van deze functie de onderstaande veiligheidsmaatregelen in acht neemt:</translation>
+    </message>
+    <message>
+        <source>1. Make sure there are no obstacles near or under your workstation (like your chair) before initiating height change.
+
+2. Stay with your workstation and watch it to ensure the move completes successfully. Don&apos;t leave your workstation unattended while it&apos;s moving.
+
+3. Just move your mouse or tap any key on the keyboard to immediately stop your workstation moving.</source>
+        <translation>1. Zorg ervoor dat er geen obstakels bij of onder uw werkplek staan (zoals uw stoel) voordat u de hoogte wijzigt.
+
+2. Blijf bij uw werkplek en houd deze in het oog, zodat de beweging goed wordt voltooid. Laat uw werkplek niet onbeheerd achter terwijl deze beweegt.
+
+3. Beweeg de muis of tik op een toets van het toetsenbord om uw werkplek direct te laten stoppen.</translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::HeightCheck</name>
+    <message>
+        <source>The height of the desk cannot be read. Check that the desk is connected and try again.</source>
+        <translation>De hoogte van het bureau kan niet worden gelezen. Controleer of het bureau is aangesloten en probeer het opnieuw.</translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::Hotkey</name>
+    <message>
+        <source>Set</source>
+        <translation>Instellen</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Herstellen</translation>
+    </message>
+    <message>
+        <source>Choose a keyboard shortcut for changing workstation position</source>
+        <translation>Kies een sneltoets om de positie van uw werkplek te wijzigen</translation>
+    </message>
+    <message>
+        <source>[None]</source>
+        <translation>[Geen]</translation>
+    </message>
+    <message>
+        <source>NOTE: Try to choose a single key you don&apos;t use in any other applications. For example, one of the Function keys, or if you don&apos;t normally use the numeric keypad try using the the large &apos;+&apos; key on the numeric keypad.</source>
+        <translation>LET OP: kies bij voorkeur één toets die u in geen enkele andere toepassing gebruikt, bijvoorbeeld een van de functietoetsen of, als u het numerieke toetsenblok normaal niet gebruikt, de grote &apos;+&apos;-toets op het numerieke toetsenblok.</translation>
+    </message>
+    <message>
+        <source>The shortcut is not valid. Please try again.</source>
+        <translation>De sneltoets is niet geldig. Probeer het opnieuw.</translation>
+    </message>
+    <message>
+        <source>Press key or key combination now (e.g. Ctrl+Alt+M)</source>
+        <translation>Druk nu op een toets of toetsencombinatie (bijv. Ctrl+Alt+M)</translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::HotkeyOptions</name>
+    <message>
+        <source>What keyboard shortcut would you like to use to change your workstation position?</source>
+        <translation>Welke sneltoets wilt u gebruiken om de positie van uw werkplek te wijzigen?</translation>
+    </message>
+    <message>
+        <source>F8</source>
+        <translation>F8</translation>
+    </message>
+    <message>
+        <source>F2</source>
+        <translation>F2</translation>
+    </message>
+    <message>
+        <source>F6</source>
+        <translation>F6</translation>
+    </message>
+    <message>
+        <source>` key</source>
+        <translation>` key</translation>
+    </message>
+    <message>
+        <source>Ctrl+M</source>
+        <translation>Ctrl+M</translation>
+    </message>
+    <message>
+        <source>Ctrl+F8</source>
+        <translation>Ctrl+F8</translation>
+    </message>
+    <message>
+        <source>Ctrl+F12</source>
+        <translation>Ctrl+F12</translation>
+    </message>
+    <message>
+        <source>Ctrl+Bksp</source>
+        <translation>Ctrl+Bksp</translation>
+    </message>
+    <message>
+        <source>Shortcut</source>
+        <translation>Sneltoets</translation>
+    </message>
+    <message>
+        <source>Choose my own shortcut</source>
+        <translation>Zelf een sneltoets kiezen</translation>
+    </message>
+    <message>
+        <source>No shortcut</source>
+        <translation>Geen sneltoets</translation>
+    </message>
+    <message>
+        <source>Choose a key or key combination you don&apos;t use in any other application. You can change it again later in the Settings if you need to.</source>
+        <translation>Kies een toets of toetsencombinatie die u in geen enkele andere toepassing gebruikt. U kunt deze later zo nodig wijzigen in de Instellingen.</translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::NoCable</name>
+    <message>
+        <source>Without a cable connection the software will work in &apos;standalone&apos; mode. You will get prompted to change your workstation height regularly but you won&apos;t be able to control the workstation from your desktop.</source>
+        <translation>Zonder kabelverbinding werkt de software in de &apos;zelfstandige&apos; modus. U wordt regelmatig gevraagd de hoogte van uw werkplek te wijzigen, maar u kunt de werkplek niet vanaf uw computer bedienen.</translation>
+    </message>
+    <message>
+        <source>Note: If you are using a manual on-desk unit (e.g. VARIDESK or Ergotron) &lt;a href=&quot;%2&quot;&gt;contact %1&lt;/a&gt; to learn about our new sit-stand sensor for manual workstations.</source>
+        <translation>Let op: gebruikt u een handmatig verstelbaar opzetbureau (bijv. VARIDESK of Ergotron), &lt;a href=&quot;%2&quot;&gt;neem dan contact op met %1&lt;/a&gt; voor informatie over onze nieuwe zit-stasensor voor handmatige werkplekken.</translation>
+    </message>
+    <message>
+        <source>You can &lt;a href=&quot;%2&quot;&gt;contact %1&lt;/a&gt; to find out how to purchase a cable. Alternatively press %3 to proceed with the software in standalone mode without a cable.</source>
+        <translation>U kunt &lt;a href=&quot;%2&quot;&gt;contact opnemen met %1&lt;/a&gt; om te vragen hoe u een kabel kunt aanschaffen. U kunt ook op %3 drukken om de software zonder kabel in de zelfstandige modus te gebruiken.</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Volgende</translation>
+    </message>
+    <message>
+        <source>In standalone mode you will get prompted to change your workstation height regularly but you won&apos;t be able to control the workstation from your desktop and your statistics on sit-stand activity may not be as accurate. Note you can always connect a cable later.</source>
+        <translation>In de zelfstandige modus wordt u regelmatig gevraagd de hoogte van uw werkplek te wijzigen, maar kunt u de werkplek niet vanaf uw computer bedienen en zijn uw statistieken over zitten en staan mogelijk minder nauwkeurig. U kunt later altijd nog een kabel aansluiten.</translation>
+    </message>
+    <message>
+        <source>To obtain a cable &lt;a href=&quot;%2&quot;&gt;contact %1&lt;/a&gt;. You will not be able to complete the setup until you have the cable connected.</source>
+        <translation>&lt;a href=&quot;%2&quot;&gt;Neem contact op met %1&lt;/a&gt; om een kabel te verkrijgen. U kunt de installatie pas voltooien als de kabel is aangesloten.</translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::SettingsPresets</name>
+    <message>
+        <source>Experts recommend you stand for 50% of your working time (30 mins an hour). This can take a while to get used to.</source>
+        <translation>Deskundigen raden aan om 50% van uw werktijd te staan (30 minuten per uur). Het kan even duren voordat u daaraan gewend bent.</translation>
+    </message>
+    <message>
+        <source>If you&apos;re new to standing it&apos;s best to start lower and gradually increase.</source>
+        <translation>Bent u niet gewend om te staan, begin dan laag en bouw het geleidelijk op.</translation>
+    </message>
+    <message>
+        <source>Choose what level you&apos;d like to start with.</source>
+        <translation>Kies het niveau waarmee u wilt beginnen.</translation>
+    </message>
+    <message>
+        <source>Your standing time will be gradually increased until you achieve the expert level of 30 mins an hour.</source>
+        <translation>Uw staantijd wordt geleidelijk verhoogd totdat u het expertniveau van 30 minuten per uur bereikt.</translation>
+    </message>
+    <message>
+        <source>You&apos;ll also be able to stay with a lower standing level if you wish.</source>
+        <translation>U kunt desgewenst ook bij een lagere staantijd blijven.</translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::SittingPosition</name>
+    <message>
+        <source>Sitting height must be lower than standing height.</source>
+        <translation>De zithoogte moet lager zijn dan de stahoogte.</translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::SittingPositionDeskControl</name>
+    <message>
+        <source>You can store your sit height as a preset in your height control.</source>
+        <translation>U kunt uw zithoogte als geheugenpositie opslaan in de hoogtebediening.</translation>
+    </message>
+    <message>
+        <source>If you have a control like the one below first press S, then press the single dot button to store the height.</source>
+        <translation>Hebt u een bediening zoals hieronder, druk dan eerst op S en vervolgens op de knop met één stip om de hoogte op te slaan.</translation>
+    </message>
+    <message>
+        <source>Press and hold the single dot button at any time to move your workstation back to this height.</source>
+        <translation>Houd op elk gewenst moment de knop met één stip ingedrukt om uw werkplek weer op deze hoogte te zetten.</translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::StandingPosition</name>
+    <message>
+        <source>Standing height must be higher than sitting height.</source>
+        <translation>De stahoogte moet hoger zijn dan de zithoogte.</translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::StandingPositionDeskControl</name>
+    <message>
+        <source>You can store your stand height as a preset in your height control.</source>
+        <translation>U kunt uw stahoogte als geheugenpositie opslaan in de hoogtebediening.</translation>
+    </message>
+    <message>
+        <source>If you have a control like the one below first press S, then press the double dot button to store the height.</source>
+        <translation>Hebt u een bediening zoals hieronder, druk dan eerst op S en vervolgens op de knop met twee stippen om de hoogte op te slaan.</translation>
+    </message>
+    <message>
+        <source>Press and hold the double dot button at any time to move your workstation back to this height.</source>
+        <translation>Houd op elk gewenst moment de knop met twee stippen ingedrukt om uw werkplek weer op deze hoogte te zetten.</translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::Start</name>
+    <message>
+        <source>%1 will now be configured for use with your workstation.</source>
+        <translation>%1 wordt nu ingesteld voor gebruik met uw werkplek.</translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::TestConnection</name>
+    <message>
+        <source>Connection status</source>
+        <translation>Verbindingsstatus</translation>
+    </message>
+    <message>
+        <source>Make sure that your sit stand desk is connected to the computer so that %1 can communicate with your desk.</source>
+        <translation>Zorg ervoor dat uw zit-sta-bureau op de computer is aangesloten, zodat %1 met uw bureau kan communiceren.</translation>
+    </message>
+    <message>
+        <source>Connection successful</source>
+        <translation>Verbinding geslaagd</translation>
+    </message>
+    <message>
+        <source>Connection not working. Check plugs are inserted correctly.</source>
+        <translation>De verbinding werkt niet. Controleer of de stekkers goed zijn aangesloten.</translation>
+    </message>
+    <message>
+        <source>If you cannot get your connection working click Help for further assistance.</source>
+        <translation>Krijgt u de verbinding niet werkend, klik dan op Help voor verdere hulp.</translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::UserWeight</name>
+    <message>
+        <source>Enter your weight so %1 can display the increased calories you burn while standing.</source>
+        <translation>Voer uw gewicht in, zodat %1 de extra calorieën kan weergeven die u staand verbrandt.</translation>
+    </message>
+    <message>
+        <source>kg</source>
+        <translation>kg</translation>
+    </message>
+    <message>
+        <source>lb</source>
+        <translation>lb</translation>
+    </message>
+    <message>
+        <source>Weight</source>
+        <translation>Gewicht</translation>
+    </message>
+    <message>
+        <source>Note: Information on your weight and calories will remain confidential and not be logged in any statistics.</source>
+        <translation>Let op: gegevens over uw gewicht en calorieën blijven vertrouwelijk en worden in geen enkele statistiek vastgelegd.</translation>
+    </message>
+</context>
+<context>
     <name>main</name>
     <message>
         <source>%1</source>
@@ -964,6 +2210,81 @@ Gebruik de pijltoetsen om de richting te wijzigen.</translation>
     <message>
         <source>Unknown error!</source>
         <translation>Onbekende fout!</translation>
+    </message>
+    <message>
+        <source>postura: %1; it runs only in a graphical desktop session.
+</source>
+        <translation>postura: %1; het programma werkt alleen in een grafische bureaubladsessie.
+</translation>
+    </message>
+</context>
+<context>
+    <name>platform::Display</name>
+    <message>
+        <source>no graphical display (DISPLAY is not set)</source>
+        <translation>geen grafisch display (DISPLAY is niet ingesteld)</translation>
+    </message>
+    <message>
+        <source>the graphical display %1 cannot be reached</source>
+        <translation>het grafische display %1 is niet bereikbaar</translation>
+    </message>
+    <message>
+        <source>no Wayland display (%1 does not exist)</source>
+        <translation>geen Wayland-display (%1 bestaat niet)</translation>
+    </message>
+</context>
+<context>
+    <name>sync::ClientController_</name>
+    <message>
+        <source>Preparing to synchronize to Vantor.</source>
+        <translation>Synchronisatie met Vantor wordt voorbereid.</translation>
+    </message>
+    <message>
+        <source>Requesting client authentication...</source>
+        <translation>Clientverificatie aanvragen...</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer holds no client token or no valid expiry.</source>
+        <translation>Het antwoord van de server bevat geen clienttoken of geen geldige vervaldatum.</translation>
+    </message>
+    <message>
+        <source>Pending client authentication...</source>
+        <translation>Wachten op clientverificatie...</translation>
+    </message>
+    <message>
+        <source>Client authentication canceled.</source>
+        <translation>Clientverificatie geannuleerd.</translation>
+    </message>
+    <message>
+        <source>Connecting to Vantor.</source>
+        <translation>Verbinding maken met Vantor.</translation>
+    </message>
+    <message>
+        <source>Sending data to Vantor.</source>
+        <translation>Gegevens verzenden naar Vantor.</translation>
+    </message>
+    <message>
+        <source>Synchronize completed.</source>
+        <translation>Synchronisatie voltooid.</translation>
+    </message>
+</context>
+<context>
+    <name>sync::WebApi</name>
+    <message>
+        <source>Operation canceled</source>
+        <translation>Bewerking geannuleerd</translation>
+    </message>
+    <message>
+        <source>Operation timeout</source>
+        <translation>Time-out van de bewerking</translation>
+    </message>
+    <message>
+        <source>Unexpected answer from the server (HTTP status %1).</source>
+        <translation>Onverwacht antwoord van de server (HTTP-status %1).</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer is not a JSON object.</source>
+        <translation>Het antwoord van de server is geen JSON-object.</translation>
     </message>
 </context>
 </TS>

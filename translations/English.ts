@@ -484,6 +484,44 @@
     </message>
 </context>
 <context>
+    <name>data::Database</name>
+    <message>
+        <source>The folder %1 does not exist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The path names a folder, not a file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This user may not read and write the file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This user may not create files in the folder %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file cannot be read as a data file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>data::PresetsDataStore_</name>
+    <message>
+        <source>Light</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>desk::Controller_</name>
     <message>
         <source>No desk</source>
@@ -654,6 +692,17 @@ The software can&apos;t complete setup until the network folder is configured co
         <source>Resume</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Korvane Postura could not be restarted and keeps running. Please exit it and start it again yourself to apply the change.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user file cannot be opened. %1 cannot start.
+
+%2
+%3</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>gui::Languages</name>
@@ -738,6 +787,228 @@ The software can&apos;t complete setup until the network folder is configured co
     </message>
     <message>
         <source>Restore defaults</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::dialog::About</name>
+    <message>
+        <source>%1 uses the Qt Library. For more information&lt;br/&gt;about Qt, Qt licensing and Qt source code, please visit &lt;br/&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sha1#%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copyright © %1 Korvane. All rights reserved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::dialog::DeskAutoAdjustNotice</name>
+    <message>
+        <source>Don&apos;t show this message again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your workstation will now move automatically to the next position.
+
+Just tap your mouse or press any key to pause.
+
+Note: Don&apos;t leave your workstation unattended while it is moving.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::dialog::DeskError</name>
+    <message>
+        <source>Always ignore lost desk connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Fix connection </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No desk connection found.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::dialog::Main</name>
+    <message>
+        <source>On standby</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stand</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wrong height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Position change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No desk connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On standby because this is a remote desktop connection.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>standalone workstation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Baseline recording period ends on %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 days recorded since %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Would you like to apply the settings changes?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Synchronizing with server...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::dialog::StatusPanel</name>
+    <message>
+        <source>Adjust workstation height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Timer off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wrong height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time to stand</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time to sit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adjusting desk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No desk</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::dialog::Survey</name>
+    <message>
+        <source>Answer now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Answer later, remind me </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Never, I don&apos;t want to answer it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>in 1 hour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>in 2 hours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>in 4 hours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tomorrow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The following questionnaire is due for redoing now as part of the Postura Study.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The following questionnaire is due for completion now as part of the Postura Study.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tell us if you completed the questionnaire?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -853,6 +1124,56 @@ Use arrow keys to change workstation direction.</source>
     </message>
 </context>
 <context>
+    <name>gui::dialog::WrongPosition</name>
+    <message>
+        <source>Wrong workstation height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fix height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Either fix the height, set this position as your new standing height, or ignore the wrong height for now.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set as new standing height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Either fix the height, set this position as your new sitting height, or ignore the wrong height for now.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set as new sitting height</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::easteregg::Game</name>
+    <message>
+        <source>Press Space to start.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Size: %1    Score: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paused. Press any key to continue.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Game Over. Press any key.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>gui::widget::Banner</name>
     <message>
         <source>https://www.korvane.com/postura</source>
@@ -949,6 +1270,901 @@ Use arrow keys to change workstation direction.</source>
     </message>
 </context>
 <context>
+    <name>gui::widget::Logs</name>
+    <message>
+        <source>If you have any issues with the product click the &apos;Send to support&apos; button to email a copy of the application logs to Korvane technical support to assist with troubleshooting.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable debug logging</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sync with server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send to support</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The log file is too large to display. Click &apos;Open&apos; to display the log file in your default text editor.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Application Logs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hi Korvane,
+
+Attached is my %1 log file.
+
+I&apos;m sending this because I&apos;ve had the following issues with the software I&apos;d like to report.
+
+&lt;Write a description of any technical issues you&apos;ve had here so Korvane support can help you&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retaining logs can help with resolving any future support issues. Are you sure you want to clear all logs?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::widget::Settings</name>
+    <message>
+        <source>Basic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use the desk&apos;s current position for the sitting height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use the desk&apos;s current position for the standing height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Desk controller</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Workstation height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stand</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keyboard shortcut</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A connected workstation is one with an electronic desk controller that has 
+been connected via a special cable to the USB port on your computer. Only 
+supported for workstations using Linak desk controllers currently</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move immediately</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open desk adjust window first</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connected workstation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default to connected workstation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Always ignore lost workstation connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatic desk move</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Desk controls</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Desk control has height display</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Desk control has preset buttons</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show workstation height when adjusting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elapsed time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Computer use</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>At the start of the day or after a long break away from the workstation 
+you will be prompted to start working again in this position. Recommended 
+option is &apos;Stand&apos; i.e. begin each working session standing before sitting down.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Metric (cm/kg)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Imperial (inches/lb)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Used to calculate your increased calories when standing. Your weight 
+information is kept private and not recorded in any statistics</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calibrate workstation height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Timer type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preferred start position after break</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Postpone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Can postpone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>times</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Display values using</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>My weight is</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>lb</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable keyboard shortcut: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Changing the selected language requires %1 to restart. Click OK to restart %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::widget::SettingsPresets</name>
+    <message>
+        <source>Beginner (5 mins standing per hour)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Beginner (10 mins standing per hour)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Intermediate (15 mins standing per hour)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Intermediate (20 mins standing per hour)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Expert (25 mins standing per hour)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Expert (30 mins standing per hour)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>less</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>more</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>recommended</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Try to keep the slider in the recommended area</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prompt me to change position after sitting for</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mins</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>or standing for</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stand</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1% of time using computer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 postural changes per hour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::widget::Statistics</name>
+    <message>
+        <source>Today</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>standing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Proportion of your computer use done while standing. Aim for 25-60%.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>between changes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your average time between either taking a break or changing your workstation height. Aim for 40 mins or less.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shows weekly averages calculated over 4 week period ending yesterday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1m</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1h</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last 7 days</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last 4 weeks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time standing so far today</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Time standing over the last %n days</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Average time standing per week</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>extra calories</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Charts will show once you have used the computer for more than an hour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Charts will be displayed once enough days have been recorded</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::Base</name>
+    <message>
+        <source>Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::CalibrateDesk</name>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::Configuration</name>
+    <message>
+        <source>%1: Setup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>For help &lt;a href=&quot;%1&quot;&gt;contact %2&lt;/a&gt;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Setup is not complete.
+Setup will resume next time you run %1.
+
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Setup is not complete.
+Double-click on %1 icon to complete setup.
+
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::CableNotConnected</name>
+    <message>
+        <source>Plug the clear plug into the desk control unit you&apos;ll find attached under your desk.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::CableNotConnectedUsb</name>
+    <message>
+        <source>Now plug the USB plug into one of the USB ports on your computer, laptop or docking station.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::CalibrateDesk</name>
+    <message>
+        <source>Your desk height needs to be calibrated. To do this you will need a tape measure.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Measure from the floor to the TOP edge of your desk then adjust value below if needed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>inches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current desk height is</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If you don&apos;t have a tape measure handy you can calibrate the height later from the application settings. Note the displayed workstation height may not be accurate until you have done this.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The height you entered is below the desk&apos;s own reading. Please measure again from the floor to the top edge of your desk.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::CalibrateDeskCurrentPosition</name>
+    <message>
+        <source>Briefly press the up or down button on your desk control to display the current height. Enter this number below.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current height</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::CalibrateDeskOtherPosition</name>
+    <message>
+        <source>Current height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter the number displayed on your desk control. If you need to, briefly press the up or down button on the desk control to show the number again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move your workstation up or down a few inches until you see a green tick appear.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::Complete</name>
+    <message>
+        <source>Setup is now complete.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To adjust your settings in future just double-click or right-click on the %1 icon (see below) in the system tray, then select the Settings tab.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::ConnectCable</name>
+    <message>
+        <source>With this software you should have received a special cable for connecting your computer to the desk.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The cable is already plugged in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I have the cable, but it&apos;s not plugged in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I don&apos;t have the cable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If you have a compatible electric sit-stand workstation your workstation can be controlled directly from the software. This feature is currently only available for workstations using a Linak desk controller and the special cable below is needed to connect to your workstation.
+
+Are you using an electric sit - stand workstation with a Linak desk controller?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No (or not sure)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes, and I have the cable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes, but don&apos;t have the cable</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::ControlHasDisplay</name>
+    <message>
+        <source>Does your sit-stand workstation have a height display on it?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::ControlHasPresets</name>
+    <message>
+        <source>Does your height control look similar to the one below - with several buttons on it for storing presets?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::DeskAutoAdjust</name>
+    <message>
+        <source>Would you like your workstation to automatically move to the next position without having to hold down the control button?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Just click your mouse, or tap a key, and your workstation will do the rest automatically. </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes, enable automatic move to new position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No, don&apos;t enable this</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Note you&apos;ll be able to cancel the movement at any time by tapping any key or moving your mouse.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::DeskAutoAdjustPiezo</name>
+    <message>
+        <source>Do you have piezo collision detection on your sit-stand workstation?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Don&apos;t know</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::DeskAutoAdjustWarning</name>
+    <message>
+        <source>I have read and understood these instructions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning &amp; Disclaimer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This feature means your workstation will continue moving automatically to the new position after you initiate the change. It&apos;s important you follow the safety precautions below when using this feature:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1. Make sure there are no obstacles near or under your workstation (like your chair) before initiating height change.
+
+2. Stay with your workstation and watch it to ensure the move completes successfully. Don&apos;t leave your workstation unattended while it&apos;s moving.
+
+3. Just move your mouse or tap any key on the keyboard to immediately stop your workstation moving.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::HeightCheck</name>
+    <message>
+        <source>The height of the desk cannot be read. Check that the desk is connected and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::Hotkey</name>
+    <message>
+        <source>Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose a keyboard shortcut for changing workstation position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[None]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NOTE: Try to choose a single key you don&apos;t use in any other applications. For example, one of the Function keys, or if you don&apos;t normally use the numeric keypad try using the the large &apos;+&apos; key on the numeric keypad.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The shortcut is not valid. Please try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Press key or key combination now (e.g. Ctrl+Alt+M)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::HotkeyOptions</name>
+    <message>
+        <source>What keyboard shortcut would you like to use to change your workstation position?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F8</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F6</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>` key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ctrl+M</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ctrl+F8</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ctrl+F12</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ctrl+Bksp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shortcut</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose my own shortcut</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No shortcut</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose a key or key combination you don&apos;t use in any other application. You can change it again later in the Settings if you need to.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::NoCable</name>
+    <message>
+        <source>Without a cable connection the software will work in &apos;standalone&apos; mode. You will get prompted to change your workstation height regularly but you won&apos;t be able to control the workstation from your desktop.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Note: If you are using a manual on-desk unit (e.g. VARIDESK or Ergotron) &lt;a href=&quot;%2&quot;&gt;contact %1&lt;/a&gt; to learn about our new sit-stand sensor for manual workstations.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You can &lt;a href=&quot;%2&quot;&gt;contact %1&lt;/a&gt; to find out how to purchase a cable. Alternatively press %3 to proceed with the software in standalone mode without a cable.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>In standalone mode you will get prompted to change your workstation height regularly but you won&apos;t be able to control the workstation from your desktop and your statistics on sit-stand activity may not be as accurate. Note you can always connect a cable later.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To obtain a cable &lt;a href=&quot;%2&quot;&gt;contact %1&lt;/a&gt;. You will not be able to complete the setup until you have the cable connected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::SettingsPresets</name>
+    <message>
+        <source>Experts recommend you stand for 50% of your working time (30 mins an hour). This can take a while to get used to.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If you&apos;re new to standing it&apos;s best to start lower and gradually increase.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose what level you&apos;d like to start with.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your standing time will be gradually increased until you achieve the expert level of 30 mins an hour.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You&apos;ll also be able to stay with a lower standing level if you wish.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::SittingPosition</name>
+    <message>
+        <source>Sitting height must be lower than standing height.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::SittingPositionDeskControl</name>
+    <message>
+        <source>You can store your sit height as a preset in your height control.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If you have a control like the one below first press S, then press the single dot button to store the height.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Press and hold the single dot button at any time to move your workstation back to this height.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::StandingPosition</name>
+    <message>
+        <source>Standing height must be higher than sitting height.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::StandingPositionDeskControl</name>
+    <message>
+        <source>You can store your stand height as a preset in your height control.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If you have a control like the one below first press S, then press the double dot button to store the height.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Press and hold the double dot button at any time to move your workstation back to this height.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::Start</name>
+    <message>
+        <source>%1 will now be configured for use with your workstation.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::TestConnection</name>
+    <message>
+        <source>Connection status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Make sure that your sit stand desk is connected to the computer so that %1 can communicate with your desk.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connection successful</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connection not working. Check plugs are inserted correctly.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If you cannot get your connection working click Help for further assistance.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::wizard::configuration::UserWeight</name>
+    <message>
+        <source>Enter your weight so %1 can display the increased calories you burn while standing.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>lb</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weight</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Note: Information on your weight and calories will remain confidential and not be logged in any statistics.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>main</name>
     <message>
         <source>%1</source>
@@ -956,6 +2172,80 @@ Use arrow keys to change workstation direction.</source>
     </message>
     <message>
         <source>Unknown error!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>postura: %1; it runs only in a graphical desktop session.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>platform::Display</name>
+    <message>
+        <source>no graphical display (DISPLAY is not set)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the graphical display %1 cannot be reached</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no Wayland display (%1 does not exist)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>sync::ClientController_</name>
+    <message>
+        <source>Preparing to synchronize to Vantor.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Requesting client authentication...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer holds no client token or no valid expiry.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pending client authentication...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client authentication canceled.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connecting to Vantor.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sending data to Vantor.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Synchronize completed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>sync::WebApi</name>
+    <message>
+        <source>Operation canceled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Operation timeout</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unexpected answer from the server (HTTP status %1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer is not a JSON object.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

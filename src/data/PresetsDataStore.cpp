@@ -12,6 +12,13 @@ namespace data {
 
 namespace {
 const core::Log log("data.PresetsDataStore");
+
+// The names of the presets shipped in presets.xml, marked so that the translation files carry them.
+[[maybe_unused]] const char* const shippedPresetNames[] = {
+    QT_TRANSLATE_NOOP("data::PresetsDataStore_", "Light"),
+    QT_TRANSLATE_NOOP("data::PresetsDataStore_", "Balanced"),
+    QT_TRANSLATE_NOOP("data::PresetsDataStore_", "Active"),
+};
 } // namespace
 
 PresetsDataStore_& PresetsDataStore_::instance()

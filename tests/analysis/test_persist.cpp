@@ -72,8 +72,9 @@ private slots:
 
     void rawRowsInOrder()
     {
+        seed([](data::Database&) {});
+        const qint64 commits = support::data::commitCount(m_path);
         support::FakeClock clock(QDateTime(today(), QTime(10, 0)));
-        support::LogCapture capture;
         Listener_ listener(m_path);
         analysis::initialize(listener);
         listener.settingChanged(313, 75, 80);
@@ -104,16 +105,8 @@ private slots:
                  QStringList{day + "|10|30|40|0"});
         QCOMPARE(rows("SELECT Date, Prompts, ChangesVoluntary, ChangesHardware, Calories FROM DailyBreaks"),
                  QStringList{day + "|1|1|1|0"});
-
-        QStringList expected;
-        for (const char* line :
-             {"Entering persist.", "Persisting user information.", "Persisting computer use usageData.",
-              "Persisting desk use usageData.", "Persisting setting change usageData.",
-              "Persisting daily usage usageData.", "Leaving persist."})
-            expected << QStringLiteral("analysis.Listener: ") + QLatin1String(line);
-        QCOMPARE(capture.messages().filter(QStringLiteral("analysis.Listener")), expected);
-        // One save, one commit.
-        QCOMPARE(capture.messages().filter(QStringLiteral("data.Database: Entering commit.")).size(), 1);
+        // The raw rows and the day's figures reached the file in one transaction.
+        QCOMPARE(support::data::commitCount(m_path), commits + 1);
 
         // Handed over: a second persist adds no raw rows.
         listener.persist();
@@ -203,6 +196,7 @@ private slots:
         seed([](data::Database& db) {
             db.insertComputerUse(support::analysis::computerUse(at(yesterday(), "09:00"), at(yesterday(), "09:01"), 1));
         });
+        const qint64 commits = support::data::commitCount(m_path);
         support::FakeClock clock(QDateTime(today(), QTime(9, 0)));
         support::LogCapture capture;
         Listener_ listener(m_path);
@@ -226,7 +220,8 @@ private slots:
                  (QStringList{yesterday().toString(Qt::ISODate) + "|60", today().toString(Qt::ISODate) + "|20"}));
         QCOMPARE(rows("SELECT COUNT(*) FROM ComputerUse"), QStringList{"2"});
         QCOMPARE(rows("SELECT COUNT(*) FROM DeskUse"), QStringList{"0"});
-        QCOMPARE(capture.messages().filter(QStringLiteral("data.Database: Entering commit.")).size(), 2);
+        // One commit per day: none stays open while the event loop runs between them.
+        QCOMPARE(support::data::commitCount(m_path), commits + 2);
         QVERIFY(capture.messages().filter(QStringLiteral("ERROR")).isEmpty());
 
         listener.persist();
@@ -306,14 +301,12 @@ private slots:
 
     void timerPersists()
     {
-        support::LogCapture capture;
         Listener_ listener(m_path);
         analysis::initialize(listener);
         listener.deskUse(110, 1, 0, 0, 0);
-        listener.onPersistTimerTimeout();
-        QCOMPARE(capture.messages().filter(QStringLiteral("analysis.Listener")).mid(0, 2),
-                 (QStringList{"analysis.Listener: Automatically persisting analysis usageData.",
-                              "analysis.Listener: Entering persist."}));
+        auto* timer = listener.findChild<QTimer*>(QStringLiteral("persistTimer"));
+        QVERIFY(timer && timer->isActive() && !timer->isSingleShot());
+        QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
         QCOMPARE(rows("SELECT EventType FROM DeskUse"), QStringList{"110"});
     }
 
@@ -321,15 +314,15 @@ private slots:
     {
         Listener_ listener(m_path);
         analysis::initialize(listener);
-        support::LogCapture capture;
         QVERIFY(!listener.hasSettingsChanges());
-        QCOMPARE(capture.messages().filter(QStringLiteral("analysis.Listener")),
-                 (QStringList{"analysis.Listener: Entering hasSettingsChanges.",
-                              "analysis.Listener: Leaving hasSettingsChanges."}));
         listener.settingChanged(308, 1, 2);
         QVERIFY(!listener.hasSettingsChanges());
         listener.persist();
         QVERIFY(listener.hasSettingsChanges());
+        // The answer is read from the file: a listener that collected nothing gives it too.
+        Listener_ later(m_path);
+        QVERIFY(later.hasSettingsChanges());
+        QVERIFY(!Listener_(m_dir.filePath(QStringLiteral("no-such-folder/file.ptad"))).hasSettingsChanges());
     }
 };
 

@@ -57,15 +57,6 @@ void allowModalLoops()
     QCoreApplication::exec();
 }
 
-QStringList debugLines(const support::LogCapture& log, const QString& prefix)
-{
-    QStringList result;
-    for (const QString& line : log.messages())
-        if (line.startsWith(prefix))
-            result << line.mid(prefix.size());
-    return result;
-}
-
 QByteArray configurationFile()
 {
     QFile file(core::Environment_::instance().configurationFilePath());
@@ -128,6 +119,9 @@ private slots:
 
     void startWithoutDeskRecordsNoDeskAndTheDisconnection()
     {
+        // The environment reports the local desktop once per process, at its first poll: made here,
+        // so that this start reports none whichever test ran before.
+        core::Environment_::instance().onTimerTimeout();
         ControllerRig rig(false);
         ControllerRig::storeSettings(ControllerRig::configuredSettings());
         gui::Controller_& controller = rig.make();
@@ -135,9 +129,7 @@ private slots:
         rig.pollDesk();
         QTRY_VERIFY(rig.deskUse->codes.contains(130));
         QCOMPARE(rig.state(), ushort(STATE_ERROR));
-        // The environment reports the local desktop once per process, at its first poll.
-        const QList<int> codes = rig.takeDeskUse();
-        QCOMPARE(codes, codes.contains(120) ? (QList<int>{110, 120, 140, 130, 140}) : (QList<int>{110, 130, 140}));
+        QCOMPARE(rig.takeDeskUse(), (QList<int>{110, 130, 140}));
         QVERIFY(rig.calls.isEmpty());
         QVERIFY(controller.dialogDeskError());
         QVERIFY(controller.dialogDeskError()->isVisible());
@@ -929,20 +921,45 @@ private slots:
         QVERIFY(start(rig));
         gui::Controller_& controller = rig.controller();
         rig.takeDeskUse();
-        rig.log.clear();
+        data::SettingsDataStore_::instance().setStateMachineState(QByteArray());
         if (exit)
             controller.onQuit();
         else
             controller.onApplicationMessageReceived(gui::Application::MessageQuit);
         QCOMPARE(controller.isQuitting(), exit);
+
+        // The order is read from what each step has left when the tray and then the desk go.
+        struct Seen
+        {
+            bool machineEnabled = true;
+            bool stateStored = false;
+            int lastStoredEvent = 0;
+            bool deskHasDriver = false;
+            bool trayIcon = true;
+        };
+        Seen atTray, atDesk;
+        const auto look = [&](Seen& seen) {
+            seen.machineEnabled = rig.machine->isEnabled();
+            seen.stateStored = !data::SettingsDataStore_::instance().stateMachineState().isEmpty();
+            QVector<data::record::DeskUse> rows;
+            if (data::Database::openDataFile()->selectDeskUse(QDate::currentDate(), rows) && !rows.isEmpty())
+                seen.lastStoredEvent = int(rows.last().EventType);
+            seen.deskHasDriver = rig.desk->hasDriver();
+            seen.trayIcon = controller.trayIcon();
+        };
+        connect(controller.trayIcon(), &QObject::destroyed, this, [&] { look(atTray); });
+        connect(rig.desk, &desk::Controller_::driverChanged, this, [&] { look(atDesk); });
         QMetaObject::invokeMethod(qApp, "aboutToQuit");
+        disconnect(rig.desk, &desk::Controller_::driverChanged, this, nullptr);
         QCOMPARE(rig.takeDeskUse(), QList<int>{event});
-        QStringList shutdown = debugLines(rig.log, QStringLiteral("gui.Controller: "));
-        shutdown = shutdown.mid(shutdown.indexOf(QStringLiteral("Entering onAboutToQuit.")));
-        QCOMPARE(shutdown.filter(QRegularExpression("^(Persisting|Stopping|Closing|Deactivating) ")),
-                 (QStringList{"Persisting analysis data.", "Persisting state machine.", "Stopping state machine.",
-                              "Closing all dialogs.", "Closing main and status dialogs.", "Closing the system tray.",
-                              "Deactivating desk controller."}));
+        // The quit was written and the machine saved and stopped before the tray went; the desk
+        // went last.
+        QCOMPARE(atTray.lastStoredEvent, event);
+        QVERIFY(atTray.stateStored);
+        QVERIFY(!atTray.machineEnabled);
+        QVERIFY(atTray.deskHasDriver);
+        QVERIFY(!atDesk.trayIcon);
+        QVERIFY(!atDesk.deskHasDriver);
         QVERIFY(!rig.machine->isEnabled());
         QVERIFY(!controller.trayIcon());
         QVERIFY(!rig.desk->hasDriver());

@@ -3,6 +3,7 @@
 #include "desk/driver/Manual.h"
 #include "gui/dialog/Taking.h"
 #include "gui/widget/DeskDirectionIndicator.h"
+#include "gui/widget/DeskIndicator.h"
 #include "support/FakeClock.h"
 #include "support/TestMain.h"
 #include "support/desk/SimulatedCable.h"
@@ -70,6 +71,41 @@ template <typename T>
 T* child(Taking& dialog, const char* name)
 {
     return dialog.findChild<T*>(QLatin1String(name));
+}
+
+// The gauge's colours: the filled part of its track and the part above the height.
+const QColor kGaugeFill(164, 209, 250);
+const QColor kGaugeTrack(230, 230, 230);
+
+struct GaugeColumn
+{
+    int filled = 0;
+    int empty = 0;
+};
+
+// The gauge's middle column as painted into the dialog's picture.
+GaugeColumn gaugeColumn(const QImage& image, QWidget* bar, QWidget* dialog)
+{
+    GaugeColumn column;
+    const QPoint origin = bar->mapTo(dialog, QPoint(0, 0));
+    const int x = origin.x() + bar->width() / 2;
+    for (int y = origin.y(); y < origin.y() + bar->height(); ++y) {
+        const QColor colour = image.pixelColor(x, y);
+        if (colour == kGaugeFill)
+            ++column.filled;
+        else if (colour == kGaugeTrack)
+            ++column.empty;
+    }
+    return column;
+}
+
+int colouredPixels(const QImage& image, const QColor& colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == colour ? 1 : 0;
+    return count;
 }
 
 QPushButton* closeButton(Taking& dialog)
@@ -461,15 +497,24 @@ private slots:
         rig.open(false);
         Taking& dialog = *rig.dialog;
         const QImage image = dialogtest::grab(&dialog, QStringLiteral("dialog-taking"));
-        QCOMPARE(image.size(), dialog.size());
-        // A white dialog with the blue gauge filled half-way beside the arrow.
+        // A white dialog with the blue gauge beside the arrow, filled half-way: 9000 lies midway
+        // between the sitting and standing heights.
         QCOMPARE(image.pixel(2, 2), qRgb(255, 255, 255));
         auto* gauge = dialog.findChild<QWidget*>(QStringLiteral("deskIndicator"));
         QVERIFY(gauge && !gauge->isHidden());
+        auto* bar = gauge->findChild<gui::widget::detail::DeskIndicator_*>();
+        QVERIFY(bar);
+        const GaugeColumn column = gaugeColumn(image, bar, &dialog);
+        QVERIFY2(column.filled > 50, qPrintable(QString::number(column.filled)));
+        QVERIFY2(qAbs(column.filled - column.empty) <= 2,
+                 qPrintable(QStringLiteral("%1 filled, %2 empty").arg(column.filled).arg(column.empty)));
 
+        // A manual desk reports no height: no gauge is painted.
         Rig manual(Rig::Kind::Manual, 2, STATE_STANDING);
         manual.open(false);
-        dialogtest::grab(manual.dialog.get(), QStringLiteral("dialog-taking-manual"));
+        const QImage manualImage = dialogtest::grab(manual.dialog.get(), QStringLiteral("dialog-taking-manual"));
+        QVERIFY(manual.dialog->findChild<QWidget*>(QStringLiteral("deskIndicator"))->isHidden());
+        QCOMPARE(colouredPixels(manualImage, kGaugeFill), 0);
     }
 };
 

@@ -454,11 +454,27 @@ private slots:
         Warning& dialog = *rig.dialog;
         dialog.show();
         QVERIFY(stepsUntilSettled(dialog) > 0);
-        const QImage image = dialogtest::grab(&dialog, QStringLiteral("dialog-warning"));
-        QCOMPARE(image.size(), dialog.size());
+        const QImage image = dialogtest::grab(&dialog, QStringLiteral("dialog-warning"))
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         // The card's rounded corner lets the desktop through; its middle is the picture.
         QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
         QCOMPARE(qAlpha(image.pixel(image.width() / 2, image.height() / 2)), 255);
+        // The stand-up picture with the shortcut on it shows whole where its label sits.
+        const QImage shown = picture(dialog).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QRect place(imageLabel(dialog)->mapTo(&dialog, QPoint(0, 0)), shown.size());
+        QVERIFY(QRect(QPoint(0, 0), image.size()).contains(place));
+        int opaque = 0, differing = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                if (qAlpha(shown.pixel(x, y)) != 255)
+                    continue;
+                ++opaque;
+                differing += image.pixel(place.topLeft() + QPoint(x, y)) != shown.pixel(x, y) ? 1 : 0;
+            }
+        }
+        // The arrow covers about half of it.
+        QVERIFY2(opaque > shown.width() * shown.height() / 3, qPrintable(QString::number(opaque)));
+        QCOMPARE(differing, 0);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "ControllerRig.h"
 
+#include "analysis/Types.h"
 #include "data/Database.h"
 #include "data/SettingsDataStore.h"
 #include "gui/dialog/Taking.h"
@@ -32,10 +33,17 @@ private slots:
         QVERIFY(controller.initialize(*gui::Application::current()));
         QTRY_COMPARE(rig.state(), ushort(STATE_SITTING));
 
-        // A minute of typing, pulse by pulse.
-        for (int i = 0; i < 65 && rig.state() == STATE_SITTING; ++i)
+        // A minute of typing, pulse by pulse: the user sits until the period is full, and the
+        // reminder comes with the pulse that fills it.
+        const quint32 limit = rig.machine->timerLimit(TIMER_SITTING);
+        QCOMPARE(limit, 60u);
+        for (int i = 0; rig.machine->timerValue(TIMER_SITTING) + 1 < limit; ++i) {
+            QVERIFY2(i < 2 * int(limit), "the sitting period does not count");
             rig.pulse(1, true);
-        QCOMPARE(rig.machine->timerValue(TIMER_SITTING) >= 59, true);
+            QCOMPARE(rig.state(), ushort(STATE_SITTING));
+        }
+        rig.pulse(1, true);
+        QCOMPARE(rig.machine->timerValue(TIMER_SITTING), limit);
         QCOMPARE(rig.state(), ushort(STATE_WARNING));
         gui::dialog::Warning* warning = controller.dialogWarning();
         QVERIFY(warning);
@@ -63,8 +71,10 @@ private slots:
         QList<unsigned int> codes;
         for (const data::record::DeskUse& row : deskUse)
             codes << row.EventType;
-        QVERIFY(codes.contains(157) && codes.contains(155));
-        QVERIFY(codes.indexOf(157) < codes.indexOf(155));
+        const auto prompted = static_cast<unsigned int>(analysis::DeskEvent::PromptStand);
+        const auto changed = static_cast<unsigned int>(analysis::DeskEvent::ChangePrompted);
+        QVERIFY(codes.contains(prompted) && codes.contains(changed));
+        QVERIFY(codes.indexOf(prompted) < codes.indexOf(changed));
         QVector<data::record::ComputerUse> computerUse;
         QVERIFY(data::Database::openDataFile()->selectComputerUse(QDate::currentDate(), computerUse));
         QVERIFY(!computerUse.isEmpty());

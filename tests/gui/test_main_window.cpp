@@ -11,6 +11,7 @@
 #include "gui/widget/Statistics.h"
 #include "support/RecordingDesktop.h"
 #include "support/TestMain.h"
+#include "support/analysis/FakeDeskDriver.h"
 #include "support/gui/MessageBoxRecorder.h"
 #include "support/gui/UserClose.h"
 #include "test_dialog_rig.h"
@@ -31,34 +32,12 @@ using gui::widget::Settings;
 namespace {
 
 // A desk that is connected, with the abilities the test gives it.
-class CapableDesk : public desk::driver::Base
+std::shared_ptr<support::analysis::FakeDeskDriver> connectedDesk(int capabilities)
 {
-public:
-    explicit CapableDesk(int capabilities)
-        : Base(nullptr, 100, capabilities)
-    {
-    }
-    int type() const override { return int(desk::DriverType::Linak); }
-    QString name() const override { return QStringLiteral("Capable desk"); }
-    int productId() const override { return 0; }
-    int vendorId() const override { return 0; }
-    QString device() const override { return QString(); }
-    bool isOpen() const override { return true; }
-    bool isConnected() const override { return true; }
-    bool isMoving() const override { return false; }
-    quint16 moveSource() const override { return 1; }
-    bool open(const QString&) override { return true; }
-    void close() override {}
-    void moveUp() override {}
-    void moveDown() override {}
-    void goTo(int) override {}
-    void moveTo(int position) override
-    {
-        setPosition(position);
-        emit positionChanged();
-    }
-    void stop() override {}
-};
+    auto driver = std::make_shared<support::analysis::FakeDeskDriver>(desk::DriverType::Linak, capabilities);
+    driver->setConnected(true);
+    return driver;
+}
 
 // Every setting change the analysis layer is told of, as (setting, new value).
 class SettingChanges : public analysis::handler::Base
@@ -250,7 +229,7 @@ private slots:
         QCOMPARE(window->tabs()->currentIndex(), int(Main::TAB_STATUS));
         QCOMPARE(window->tabs()->tabText(3), QStringLiteral("Status"));
 
-        rig.host.useDriver(std::make_shared<CapableDesk>(desk::driver::CanMove | desk::driver::HasControlPanel));
+        rig.host.useDriver(connectedDesk(desk::driver::CanMove | desk::driver::HasControlPanel));
         QCOMPARE(window->tabs()->count(), 3);
         QCOMPARE(window->tabs()->currentIndex(), int(Main::TAB_HISTORY));
         // The status bar's standalone label is hidden for an electric desk.
@@ -265,7 +244,7 @@ private slots:
     void aConnectedDeskIsNeverShownStandalone()
     {
         Rig rig;
-        rig.host.useDriver(std::make_shared<CapableDesk>(desk::driver::CanMove));
+        rig.host.useDriver(connectedDesk(desk::driver::CanMove));
         auto* window = new Main(rig.host);
         QCOMPARE(window->tabs()->count(), 3);
         for (QLabel* l : window->findChildren<QLabel*>()) {
@@ -478,9 +457,9 @@ private slots:
         dialogtest::configure(QStringList{QStringLiteral("AllowTimerMode=true")} + configuration);
         rig.host.remote = remote;
         if (desk == QLatin1String("electric"))
-            rig.host.useDriver(std::make_shared<CapableDesk>(desk::driver::CanMove | desk::driver::HasControlPanel));
+            rig.host.useDriver(connectedDesk(desk::driver::CanMove | desk::driver::HasControlPanel));
         else if (desk == QLatin1String("static"))
-            rig.host.useDriver(std::make_shared<CapableDesk>(0));
+            rig.host.useDriver(connectedDesk(0));
         else if (desk == QLatin1String("manual"))
             rig.host.useDriver(std::make_shared<desk::driver::Manual>());
         Settings page(rig.host);
@@ -560,7 +539,7 @@ private slots:
         QFETCH(bool, finished);
         Rig rig;
         dialogtest::configure({QStringLiteral("AllowDeskAutoAdjust=true")});
-        rig.host.useDriver(std::make_shared<CapableDesk>(desk::driver::CanMove));
+        rig.host.useDriver(connectedDesk(desk::driver::CanMove));
         rig.host.wizardResult = finished;
         Settings page(rig.host);
         page.loadData();
@@ -602,7 +581,8 @@ private slots:
         QFETCH(int, sitStored);
         QFETCH(int, standStored);
         Rig rig;
-        rig.host.useDriver(std::make_shared<CapableDesk>(desk::driver::CanMove));
+        const std::shared_ptr<support::analysis::FakeDeskDriver> driver = connectedDesk(desk::driver::CanMove);
+        rig.host.useDriver(driver);
         desk::Controller_& desk = rig.host.desk();
         desk.setSittingPosition(7000);
         desk.setStandingPosition(10000);
@@ -610,7 +590,8 @@ private slots:
         settings.setSittingPosition(7000);
         settings.setStandingPosition(10000);
         dialogtest::storeSettings(settings);
-        rig.host.driver->moveTo(measured);
+        driver->setHeight(measured);
+        emit driver->positionChanged();
         Settings page(rig.host);
         page.loadData();
         if (sitting)

@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QVBoxLayout>
+#include <QtMath>
 
 using namespace gui::widget;
 
@@ -30,6 +31,20 @@ namespace {
 QImage grabbed(QWidget* w)
 {
     return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The share of the half ring painted in the colour, sampled along its middle circle in
+// one-degree steps away from its two flat ends.
+double ringShare(const QImage& image, const QPoint& centre, const QColor& colour)
+{
+    constexpr double radius = 49; // between the ring's inner (41) and outer (56) edges
+    int hits = 0, samples = 0;
+    for (double degrees = 2.5; degrees < 178; degrees += 1.0, ++samples) {
+        const double a = qDegreesToRadians(degrees);
+        const QPoint at = centre + QPoint(qRound(radius * qCos(a)), -qRound(radius * qSin(a)));
+        hits += QColor(image.pixel(at)) == colour ? 1 : 0;
+    }
+    return double(hits) / samples;
 }
 
 void moveMouse(QWidget* w, const QPoint& pos)
@@ -279,23 +294,28 @@ private slots:
         gauge.setValueText(QStringLiteral("40%"));
         gauge.setCaption(QStringLiteral("standing"));
         gauge.resize(gauge.sizeHint());
-        QImage image = grabbed(&gauge);
         const QFontMetrics fm(gauge.font());
         const QPoint centre = gauge.rect().center() + QPoint(0, fm.height() + 5);
-        // On the ring, left and right ends and the top; white inside.
-        QCOMPARE(QColor(image.pixel(centre + QPoint(-50, -3))), QColor(Qt::red));
-        QCOMPARE(QColor(image.pixel(centre + QPoint(50, -3))), QColor(Qt::red));
-        QCOMPARE(QColor(image.pixel(centre + QPoint(0, -50))), QColor(Qt::red));
+        const QColor grey = gui::color(gui::ColorLightGrey);
+        // Shares of the half ring, from its left end over the top.
+        QImage image = grabbed(&gauge);
+        QCOMPARE(ringShare(image, centre, Qt::red), 1.0);
 
         gauge.clearSegments();
         gauge.addSegment(Qt::red, 50);
         image = grabbed(&gauge);
+        QVERIFY(qAbs(ringShare(image, centre, Qt::red) - 0.5) <= 0.02);
+        QVERIFY(qAbs(ringShare(image, centre, grey) - 0.5) <= 0.02);
         QCOMPARE(QColor(image.pixel(centre + QPoint(-50, -3))), QColor(Qt::red));
-        QCOMPARE(QColor(image.pixel(centre + QPoint(50, -3))), gui::color(gui::ColorLightGrey));
+
+        gauge.clearSegments();
+        gauge.addSegment(Qt::red, 25);
+        image = grabbed(&gauge);
+        QVERIFY(qAbs(ringShare(image, centre, Qt::red) - 0.25) <= 0.02);
 
         gauge.clearSegments();
         image = grabbed(&gauge);
-        QCOMPARE(QColor(image.pixel(centre + QPoint(-50, -3))), gui::color(gui::ColorLightGrey));
+        QCOMPARE(ringShare(image, centre, grey), 1.0);
         QCOMPARE(QColor(image.pixel(centre + QPoint(-20, -25))), QColor(Qt::white));
     }
 

@@ -9,6 +9,7 @@
 #include "gui/Resources.h"
 #include "gui/widget/DeskDirectionIndicator.h"
 #include "gui/widget/DeskHeightAdjuster.h"
+#include "gui/widget/DeskHoldMover.h"
 #include "gui/widget/DeskIndicator.h"
 #include "gui/widget/PushButton.h"
 #include "support/TempInstall.h"
@@ -198,12 +199,23 @@ private slots:
         DeskHeightAdjuster adjuster(*m_desk, true, false);
         adjuster.loadData();
         QTest::mousePress(adjuster.upButton(), Qt::LeftButton);
-        QCOMPARE(adjuster.direction(), int(DeskHeightAdjuster::DirectionUp));
-        adjuster.onTimerMoveTimeout();
-        adjuster.onTimerMoveTimeout();
+        QCOMPARE(adjuster.holdMover()->direction(), int(DeskHoldMover::DirectionUp));
+        adjuster.holdMover()->onTimerMoveTimeout();
+        adjuster.holdMover()->onTimerMoveTimeout();
         QTest::mouseRelease(adjuster.upButton(), Qt::LeftButton);
-        adjuster.onTimerMoveTimeout();
+        adjuster.holdMover()->onTimerMoveTimeout();
         QCOMPARE(m_driver->commands, QStringList({"up", "up", "stop"}));
+    }
+
+    void adjusterRepeatsTheMoveWhileHeld()
+    {
+        // The hold's own timer sends the repeated moves, with no slot called by the test.
+        DeskHeightAdjuster adjuster(*m_desk, true, false);
+        QTest::mousePress(adjuster.upButton(), Qt::LeftButton);
+        QTRY_VERIFY(m_driver->commands.count(QStringLiteral("up")) >= 3);
+        QTest::mouseRelease(adjuster.upButton(), Qt::LeftButton);
+        QCOMPARE(m_driver->commands.last(), QStringLiteral("stop"));
+        QCOMPARE(m_driver->commands.count(QStringLiteral("stop")), 1);
     }
 
     void adjusterStopsOnce_data()
@@ -223,7 +235,7 @@ private slots:
         adjuster->show();
         QKeyEvent press = key(QEvent::KeyPress, Qt::Key_Down);
         QApplication::sendEvent(adjuster.get(), &press);
-        adjuster->onTimerMoveTimeout();
+        adjuster->holdMover()->onTimerMoveTimeout();
         if (how == "release") {
             QKeyEvent release = key(QEvent::KeyRelease, Qt::Key_Down);
             QApplication::sendEvent(adjuster.get(), &release);
@@ -241,8 +253,8 @@ private slots:
             adjuster.reset();
         }
         if (adjuster) {
-            adjuster->onTimerMoveTimeout();
-            QCOMPARE(adjuster->direction(), int(DeskHeightAdjuster::DirectionNone));
+            adjuster->holdMover()->onTimerMoveTimeout();
+            QCOMPARE(adjuster->holdMover()->direction(), int(DeskHoldMover::DirectionNone));
         }
         QCOMPARE(m_driver->commands, QStringList({"down", "stop"}));
     }
@@ -252,10 +264,10 @@ private slots:
         DeskHeightAdjuster adjuster(*m_desk, true, false);
         QKeyEvent repeat = key(QEvent::KeyPress, Qt::Key_Up, true);
         QApplication::sendEvent(&adjuster, &repeat);
-        QCOMPARE(adjuster.direction(), int(DeskHeightAdjuster::DirectionNone));
+        QCOMPARE(adjuster.holdMover()->direction(), int(DeskHoldMover::DirectionNone));
         QKeyEvent release = key(QEvent::KeyRelease, Qt::Key_Up, true);
         QApplication::sendEvent(&adjuster, &release);
-        adjuster.onTimerMoveTimeout();
+        adjuster.holdMover()->onTimerMoveTimeout();
         QVERIFY(m_driver->commands.isEmpty());
     }
 

@@ -1,6 +1,7 @@
 #include "core/Conversions.h"
 #include "core/Environment.h"
 #include "gui/widget/DeskHeightAdjuster.h"
+#include "gui/widget/DeskHoldMover.h"
 #include "gui/widget/PushButton.h"
 #include "gui/widget/RadioButtonOptions.h"
 #include "gui/wizard/CalibrateDesk.h"
@@ -443,7 +444,7 @@ private slots:
             emit other->upButton()->mousePressed();
         for (int i = 0; i < 3; ++i) {
             clock.advanceMSecs(20);
-            other->onTimerMoveTimeout();
+            other->holdMover()->onTimerMoveTimeout();
         }
         QCOMPARE(desk.upMoves, 3);
         QCOMPARE(desk.stops, 0);
@@ -471,13 +472,13 @@ private slots:
             QVERIFY(!wizard->isVisible());
         } else if (way == QLatin1String("held too long")) {
             clock.advanceMSecs(30000);
-            other->onTimerMoveTimeout();
+            other->holdMover()->onTimerMoveTimeout();
         }
         QCOMPARE(desk.stops, 1);
         QCOMPARE(desk.upMoves, 3);
         if (wizard) {
             // Nothing moves or stops the desk again.
-            other->onTimerMoveTimeout();
+            other->holdMover()->onTimerMoveTimeout();
             emit other->upButton()->mouseReleased();
             wizard.reset();
             QCOMPARE(desk.upMoves, 3);
@@ -493,11 +494,11 @@ private slots:
         wizard.next();
         auto* other = wizardtest::page<page::CalibrateDeskOtherPosition>(wizard, PAGE_CALIBRATE_DESK_OTHER_POSITION);
         sendKey(other, QEvent::KeyPress, Qt::Key_Down, true);
-        other->onTimerMoveTimeout();
-        QCOMPARE(other->direction(), 0);
+        other->holdMover()->onTimerMoveTimeout();
+        QCOMPARE(other->holdMover()->direction(), 0);
         QCOMPARE(rig.tilt->downMoves, 0);
         sendKey(other, QEvent::KeyPress, Qt::Key_Down);
-        other->onTimerMoveTimeout();
+        other->holdMover()->onTimerMoveTimeout();
         QCOMPARE(rig.tilt->downMoves, 1);
     }
 

@@ -174,25 +174,27 @@ private slots:
 
     void startAndStop()
     {
-        support::LogCapture log;
         Fixture f;
         QVERIFY(f.listener.isStarted());
         QVERIFY(f.source->rawInputSelected());
         QCOMPARE(f.source->sink(), static_cast<platform::InputSink*>(&f.listener));
+        f.listener.setHotkey(QStringLiteral("F8"));
+        QCOMPARE(f.source->heldGrabs().size(), 1);
         f.listener.stop();
         QVERIFY(!f.listener.isStarted());
         QVERIFY(!f.source->isOpen());
         QCOMPARE(f.source->sink(), nullptr);
+        // The shortcut is given back with the rest.
+        QVERIFY(f.source->heldGrabs().isEmpty());
         f.source->key(65, true);
         f.source->hotkey(1);
         QVERIFY(f.receiver.seen.isEmpty());
-        QCOMPARE(
-            log.messages(),
-            QStringList({"recorder.Listener: Entering start.", "recorder.Listener: Starting recorder.",
-                         "recorder.Listener: Registering message window.",
-                         "recorder.Listener: Creating message window.", "recorder.Listener: Registering input devices.",
-                         "recorder.Listener: Leaving start.", "recorder.Listener: Entering stop.",
-                         "recorder.Listener: Removing message window.", "recorder.Listener: Leaving stop."}));
+
+        // Started again, input arrives again.
+        f.listener.start();
+        QVERIFY(f.listener.isStarted() && f.source->isOpen());
+        f.source->key(65, true);
+        QVERIFY(!f.receiver.seen.isEmpty());
     }
 
     void noDisplay()
@@ -204,7 +206,7 @@ private slots:
         QVERIFY(!f.listener.isStarted());
         QVERIFY(log.contains("recorder.Listener: Error registering message window. Error code 1."));
         QVERIFY(log.contains("recorder.Listener: No X display: DISPLAY is not set."));
-        QVERIFY(!log.contains("recorder.Listener: Registering input devices."));
+        QVERIFY(!f.source->rawInputSelected());
         // Everything else still works, without a shortcut.
         f.listener.setHotkey(QStringLiteral("F8"));
         QVERIFY(f.source->grabRequests().isEmpty());

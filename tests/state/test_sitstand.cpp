@@ -597,22 +597,27 @@ private slots:
         QCOMPARE(seen, limits);
     }
 
-    void rulesLog()
+    // A reminder left alone as long as a break: logged, announced while it is still up, and the
+    // sitting period starts again from nothing.
+    void unansweredReminderReturnsToThePosture()
     {
         SitStandMachine m;
         m.switchTo({STATE_SITTING});
         m.active(2701);
-        support::LogCapture capture(QStringLiteral("TRACE"), {QStringLiteral("state.postura.Host")});
+        QCOMPARE(m->currentState(), ushort(STATE_WARNING));
+        m.takeCustomSignals();
+        support::LogCapture capture(QStringLiteral("DEBUG"), {QStringLiteral("state.postura.Host")});
+        QList<ushort> statesAtSignal;
+        QObject::connect(&m.machine(), &::state::postura::Machine::customSignal, &m.machine(),
+                         [&](ushort) { statesAtSignal << m->currentState(); });
         m.idle(900);
-        const QStringList lines = capture.messages();
-        QCOMPARE(lines.mid(0, 2), QStringList({"state.postura.Host: Entering onWarningPulse.",
-                                               "state.postura.Host: Leaving onWarningPulse."}));
-        QVERIFY(lines.contains("state.postura.Host: TIMER_WARING_IDLE timeout reached."));
-        QCOMPARE(
-            lines.mid(lines.indexOf("state.postura.Host: TIMER_WARING_IDLE timeout reached.") + 1),
-            QStringList({"state.postura.Host: Entering onWarningLeave.", "state.postura.Host: Leaving onWarningLeave.",
-                         "state.postura.Host: Entering onSittingEnter.", "state.postura.Host: Leaving onSittingEnter.",
-                         "state.postura.Host: Leaving onWarningPulse."}));
+        QCOMPARE(capture.messages(), QStringList{"state.postura.Host: TIMER_WARING_IDLE timeout reached."});
+        QCOMPARE(m.takeCustomSignals(), QList<ushort>{SIGNAL_WARNING_IDLE_TIMEOUT});
+        QCOMPARE(statesAtSignal, QList<ushort>{STATE_WARNING});
+        QCOMPARE(m->currentState(), ushort(STATE_SITTING));
+        QVERIFY(!m->isTimerActive(TIMER_WARING_IDLE));
+        QCOMPARE(m->timerValue(TIMER_SITTING), 0u);
+        QCOMPARE(m->timerValue(TIMER_SITTING_IDLE), 0u);
     }
 
     void names_data()

@@ -6,28 +6,16 @@
 #include "gui/Colors.h"
 #include "gui/Fonts.h"
 #include "gui/Resources.h"
+#include "gui/widget/DeskHoldMover.h"
 #include "gui/widget/DeskText.h"
 #include "gui/widget/PushButton.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QSpinBox>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace gui::widget {
-
-namespace {
-
-constexpr int moveInterval = 20;
-
-bool isMoveKey(int key)
-{
-    return key == Qt::Key_Space || key == Qt::Key_Up || key == Qt::Key_Down;
-}
-
-} // namespace
 
 DeskHeightAdjuster::DeskHeightAdjuster(desk::Controller_& desk, bool standing, bool inConfigurationWizard,
                                        QWidget* parent)
@@ -37,7 +25,7 @@ DeskHeightAdjuster::DeskHeightAdjuster(desk::Controller_& desk, bool standing, b
     , m_downButton(new PushButton(this))
     , m_heightLabel(new QLabel(this))
     , m_heightSpin(new QSpinBox(this))
-    , m_moveTimer(new QTimer(this))
+    , m_holdMover(new DeskHoldMover(desk, this, m_upButton, m_downButton))
     , m_buttonsPanel(new QWidget(this))
     , m_typedHeightPanel(new QWidget(this))
     , m_standing(standing)
@@ -54,7 +42,6 @@ DeskHeightAdjuster::DeskHeightAdjuster(desk::Controller_& desk, bool standing, b
         label = new QLabel(this);
         label->setWordWrap(true);
     }
-    m_moveTimer->setInterval(moveInterval);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -93,96 +80,7 @@ DeskHeightAdjuster::DeskHeightAdjuster(desk::Controller_& desk, bool standing, b
     row->addStretch();
     column->addLayout(row);
 
-    connect(m_upButton, &PushButton::mousePressed, this, &DeskHeightAdjuster::onButtonUpPressed);
-    connect(m_downButton, &PushButton::mousePressed, this, &DeskHeightAdjuster::onButtonDownPressed);
-    connect(m_upButton, &PushButton::mouseReleased, this, &DeskHeightAdjuster::onButtonReleased);
-    connect(m_downButton, &PushButton::mouseReleased, this, &DeskHeightAdjuster::onButtonReleased);
-    // A lost grab (a pop-up, a window switch) delivers no release: watch for it.
-    m_upButton->installEventFilter(this);
-    m_downButton->installEventFilter(this);
-    connect(m_moveTimer, &QTimer::timeout, this, &DeskHeightAdjuster::onTimerMoveTimeout);
     connect(&m_desk, &desk::Controller_::positionChanged, this, &DeskHeightAdjuster::onDeskPositionChanged);
-    connect(&m_desk, &desk::Controller_::driverChanged, this, &DeskHeightAdjuster::onButtonReleased);
-}
-
-DeskHeightAdjuster::~DeskHeightAdjuster()
-{
-    stopMove();
-}
-
-void DeskHeightAdjuster::startMove(Direction direction)
-{
-    m_direction = direction;
-    m_moveTimer->start(moveInterval);
-}
-
-void DeskHeightAdjuster::stopMove()
-{
-    m_moveTimer->stop();
-    if (m_direction == DirectionNone)
-        return;
-    m_direction = DirectionNone;
-    m_desk.stop();
-}
-
-void DeskHeightAdjuster::onButtonUpPressed()
-{
-    startMove(DirectionUp);
-}
-
-void DeskHeightAdjuster::onButtonDownPressed()
-{
-    startMove(DirectionDown);
-}
-
-void DeskHeightAdjuster::onButtonReleased()
-{
-    stopMove();
-}
-
-void DeskHeightAdjuster::onTimerMoveTimeout()
-{
-    if (m_direction == DirectionUp)
-        m_desk.moveUp();
-    else if (m_direction == DirectionDown)
-        m_desk.moveDown();
-}
-
-void DeskHeightAdjuster::keyPressEvent(QKeyEvent* event)
-{
-    if (event->isAutoRepeat())
-        return;
-    if (event->key() == Qt::Key_Up)
-        startMove(DirectionUp);
-    else if (event->key() == Qt::Key_Down)
-        startMove(DirectionDown);
-    QWidget::keyPressEvent(event);
-}
-
-void DeskHeightAdjuster::keyReleaseEvent(QKeyEvent* event)
-{
-    if (!event->isAutoRepeat() && isMoveKey(event->key()))
-        stopMove();
-    QWidget::keyReleaseEvent(event);
-}
-
-void DeskHeightAdjuster::focusOutEvent(QFocusEvent* event)
-{
-    stopMove();
-    QWidget::focusOutEvent(event);
-}
-
-void DeskHeightAdjuster::hideEvent(QHideEvent* event)
-{
-    stopMove();
-    QWidget::hideEvent(event);
-}
-
-bool DeskHeightAdjuster::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::UngrabMouse || event->type() == QEvent::Hide)
-        stopMove();
-    return QWidget::eventFilter(watched, event);
 }
 
 void DeskHeightAdjuster::onDeskPositionChanged()

@@ -4,7 +4,6 @@
 
 class QLabel;
 class QSpinBox;
-class QTimer;
 
 namespace desk {
 class Controller_;
@@ -12,6 +11,7 @@ class Controller_;
 
 namespace gui::widget {
 
+class DeskHoldMover;
 class PushButton;
 
 // The sitting- or standing-height control of the wizards: instructions, up and down buttons
@@ -22,20 +22,12 @@ class DeskHeightAdjuster : public QWidget
     Q_OBJECT
 
 public:
-    enum Direction
-    {
-        DirectionNone = 0,
-        DirectionUp = 1,
-        DirectionDown = 2
-    };
-
     DeskHeightAdjuster(desk::Controller_& desk, bool standing, bool inConfigurationWizard, QWidget* parent = nullptr);
-    ~DeskHeightAdjuster() override;
 
     void loadData();
     int value() const;
 
-    int direction() const { return m_direction; }
+    DeskHoldMover* holdMover() const { return m_holdMover; }
     PushButton* upButton() const { return m_upButton; }
     PushButton* downButton() const { return m_downButton; }
     QLabel* heightLabel() const { return m_heightLabel; }
@@ -45,36 +37,20 @@ public:
     QLabel* instructionLabel(int index) const { return m_instructionLabels[index]; }
 
 public slots:
-    void onButtonUpPressed();
-    void onButtonDownPressed();
-    void onButtonReleased();
     void onDeskPositionChanged();
-    void onTimerMoveTimeout();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void startMove(Direction direction);
-    // Ends a requested move with exactly one stop; nothing when no move was requested.
-    void stopMove();
-
     desk::Controller_& m_desk;
     PushButton* m_upButton;
     PushButton* m_downButton;
     QLabel* m_heightLabel;
     QLabel* m_instructionLabels[4];
     QSpinBox* m_heightSpin;
-    QTimer* m_moveTimer;
+    DeskHoldMover* m_holdMover;
     QWidget* m_buttonsPanel;
     QWidget* m_typedHeightPanel;
     bool m_standing;
     bool m_inConfigurationWizard;
-    int m_direction = DirectionNone;
 };
 
 } // namespace gui::widget

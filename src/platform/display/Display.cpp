@@ -12,11 +12,6 @@
 namespace platform {
 
 namespace {
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("platform::Display", text);
-}
-
 // The platforms Qt will try, in order, as QT_QPA_PLATFORM or "-platform" name them.
 QStringList platformNames(const QStringList& arguments)
 {
@@ -36,7 +31,7 @@ bool canReachX11(QString* reason)
 {
     const QByteArray display = qgetenv("DISPLAY");
     if (display.isEmpty()) {
-        *reason = tr("no graphical display (DISPLAY is not set)");
+        *reason = QCoreApplication::translate("platform::Display", "no graphical display (DISPLAY is not set)");
         return false;
     }
     xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
@@ -44,7 +39,8 @@ bool canReachX11(QString* reason)
     if (connection)
         xcb_disconnect(connection);
     if (!reached)
-        *reason = tr("the graphical display %1 cannot be reached").arg(QString::fromLocal8Bit(display));
+        *reason = QCoreApplication::translate("platform::Display", "the graphical display %1 cannot be reached")
+                      .arg(QString::fromLocal8Bit(display));
     return reached;
 }
 
@@ -55,7 +51,7 @@ bool canReachWayland(QString* reason)
         QDir::isAbsolutePath(display) ? display : qEnvironmentVariable("XDG_RUNTIME_DIR") + QLatin1Char('/') + display;
     if (QFileInfo::exists(socket))
         return true;
-    *reason = tr("no Wayland display (%1 does not exist)").arg(socket);
+    *reason = QCoreApplication::translate("platform::Display", "no Wayland display (%1 does not exist)").arg(socket);
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "support/data/Inspector.h"
 
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -43,6 +44,18 @@ QStringList inspectRows(const QString& path, const QString& sql)
 void closeInspector(const QString& path)
 {
     QSqlDatabase::database(connectionName(path), false).close();
+}
+
+qint64 commitCount(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray header = file.read(28);
+    if (header.size() < 28)
+        return -1;
+    const auto byte = [&](int i) { return quint32(quint8(header.at(i))); };
+    return qint64(byte(24) << 24 | byte(25) << 16 | byte(26) << 8 | byte(27));
 }
 
 } // namespace support::data

@@ -1,21 +1,19 @@
 #include "gui/wizard/configuration/CalibrateDeskOtherPosition.h"
 
 #include "analysis/Producers.h"
-#include "core/Clock.h"
 #include "core/Conversions.h"
 #include "data/SettingsDataStore.h"
 #include "desk/Controller.h"
 #include "gui/Resources.h"
+#include "gui/widget/DeskHoldMover.h"
 #include "gui/widget/PushButton.h"
 #include "gui/wizard/Conditions.h"
 #include "gui/wizard/Types.h"
 #include "gui/wizard/configuration/CalibrateDeskCurrentPosition.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QSpinBox>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <cstdlib>
 
@@ -28,7 +26,7 @@ CalibrateDeskOtherPosition::CalibrateDeskOtherPosition(QWidget* parent)
     , m_statusIcon(new QLabel(m_numberRow))
     , m_up(new widget::PushButton(this))
     , m_down(new widget::PushButton(this))
-    , m_moveTimer(new QTimer(this))
+    , m_holdMover(new widget::DeskHoldMover(deskController(), this, m_up, m_down))
 {
     setFocusPolicy(Qt::StrongFocus);
     QVBoxLayout* layout = createPageLayout();
@@ -65,24 +63,10 @@ CalibrateDeskOtherPosition::CalibrateDeskOtherPosition(QWidget* parent)
     desk::Controller_& desk = deskController();
     desk.stop();
     m_display->setValue(displayedDeskHeight());
-    m_moveTimer->setInterval(moveInterval);
+    m_holdMover->setMaximumHold(maximumHoldMs);
 
-    connect(m_up, &widget::PushButton::mousePressed, this, &CalibrateDeskOtherPosition::onButtonUpPressed);
-    connect(m_up, &widget::PushButton::mouseReleased, this, &CalibrateDeskOtherPosition::onButtonReleased);
-    connect(m_down, &widget::PushButton::mousePressed, this, &CalibrateDeskOtherPosition::onButtonDownPressed);
-    connect(m_down, &widget::PushButton::mouseReleased, this, &CalibrateDeskOtherPosition::onButtonReleased);
-    // A lost grab (a pop-up, a window switch) delivers no release: watch for it.
-    m_up->installEventFilter(this);
-    m_down->installEventFilter(this);
     connect(&desk, &desk::Controller_::positionChanged, this, &CalibrateDeskOtherPosition::onDeskPositionChanged);
-    connect(&desk, &desk::Controller_::driverChanged, this, &CalibrateDeskOtherPosition::onButtonReleased);
-    connect(m_moveTimer, &QTimer::timeout, this, &CalibrateDeskOtherPosition::onTimerMoveTimeout);
     connect(m_display, SIGNAL(valueChanged(int)), this, SLOT(onSpinHeightValueChanged(int)));
-}
-
-CalibrateDeskOtherPosition::~CalibrateDeskOtherPosition()
-{
-    stopMove();
 }
 
 void CalibrateDeskOtherPosition::initializePage()
@@ -95,93 +79,8 @@ void CalibrateDeskOtherPosition::initializePage()
 
 void CalibrateDeskOtherPosition::cleanupPage()
 {
-    stopMove();
+    m_holdMover->stopMove();
     PageBase::cleanupPage();
-}
-
-void CalibrateDeskOtherPosition::startMove(Direction direction)
-{
-    m_direction = direction;
-    m_moveStartedAt = core::Clock::currentMSecsSinceEpoch();
-    m_moveTimer->start(moveInterval);
-}
-
-void CalibrateDeskOtherPosition::stopMove()
-{
-    m_moveTimer->stop();
-    if (m_direction == DirectionNone)
-        return;
-    m_direction = DirectionNone;
-    deskController().stop();
-}
-
-void CalibrateDeskOtherPosition::onButtonUpPressed()
-{
-    startMove(DirectionUp);
-}
-
-void CalibrateDeskOtherPosition::onButtonDownPressed()
-{
-    startMove(DirectionDown);
-}
-
-void CalibrateDeskOtherPosition::onButtonReleased()
-{
-    stopMove();
-}
-
-void CalibrateDeskOtherPosition::onTimerMoveTimeout()
-{
-    if (m_direction == DirectionNone)
-        return;
-    // A release that never arrives (a stuck key, a lost window) must not drive the desk on.
-    if (core::Clock::currentMSecsSinceEpoch() - m_moveStartedAt >= maximumHoldMs) {
-        stopMove();
-        return;
-    }
-    desk::Controller_& desk = deskController();
-    if (m_direction == DirectionUp)
-        desk.moveUp();
-    else
-        desk.moveDown();
-}
-
-void CalibrateDeskOtherPosition::keyPressEvent(QKeyEvent* event)
-{
-    if (event->isAutoRepeat())
-        return;
-    if (event->key() == Qt::Key_Up)
-        startMove(DirectionUp);
-    else if (event->key() == Qt::Key_Down)
-        startMove(DirectionDown);
-    PageBase::keyPressEvent(event);
-}
-
-void CalibrateDeskOtherPosition::keyReleaseEvent(QKeyEvent* event)
-{
-    const int key = event->key();
-    if (!event->isAutoRepeat() && (key == Qt::Key_Space || key == Qt::Key_Up || key == Qt::Key_Down))
-        stopMove();
-    PageBase::keyReleaseEvent(event);
-}
-
-void CalibrateDeskOtherPosition::focusOutEvent(QFocusEvent* event)
-{
-    stopMove();
-    PageBase::focusOutEvent(event);
-}
-
-void CalibrateDeskOtherPosition::hideEvent(QHideEvent* event)
-{
-    stopMove();
-    PageBase::hideEvent(event);
-}
-
-bool CalibrateDeskOtherPosition::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::UngrabMouse || event->type() == QEvent::Hide)
-        stopMove();
-    return PageBase::eventFilter(watched, event);
 }
 
 void CalibrateDeskOtherPosition::showEvent(QShowEvent* event)
