@@ -718,8 +718,11 @@ bool Database::selectDeskUse(const QDate& date, QVector<record::DeskUse>& rows)
 {
     const core::TraceScope scope(log, "selectDeskUse");
     QSqlQuery query(connection());
-    if (!execute(query, QStringLiteral("SELECT * FROM DeskUse WHERE date(Timestamp) = :Date ORDER BY Timestamp"),
-                 {{QStringLiteral(":Date"), date}}))
+    // A range on the column itself, so the Timestamp index finds the day.
+    if (!execute(query,
+                 QStringLiteral("SELECT * FROM DeskUse WHERE Timestamp >= :Date AND Timestamp < :NextDate "
+                                "ORDER BY Timestamp"),
+                 {{QStringLiteral(":Date"), date}, {QStringLiteral(":NextDate"), date.addDays(1)}}))
         return false;
     const Columns columns(query);
     const int timestamp = columns("Timestamp");

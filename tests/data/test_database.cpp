@@ -679,6 +679,26 @@ private slots:
         QCOMPARE(days, 3U);
     }
 
+    // A day's desk events run from its midnight to its last millisecond.
+    void deskUseOfOneDayAtItsBoundaries()
+    {
+        auto db = openFresh();
+        QVERIFY(db);
+        const QDate day(2026, 3, 2);
+        for (const QDateTime& time : {QDateTime(day.addDays(-1), QTime(23, 59, 59, 999)), QDateTime(day, QTime(0, 0)),
+                                      QDateTime(day, QTime(23, 59, 59, 999)), QDateTime(day.addDays(1), QTime(0, 0))}) {
+            record::DeskUse row;
+            row.Timestamp = time;
+            row.EventType = 120;
+            QVERIFY(db->insertDeskUse(row));
+        }
+        QVector<record::DeskUse> rows;
+        QVERIFY(db->selectDeskUse(day, rows));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.first().Timestamp, QDateTime(day, QTime(0, 0)));
+        QCOMPARE(rows.last().Timestamp, QDateTime(day, QTime(23, 59, 59, 999)));
+    }
+
     void deskUseOfOneDayInTimeOrder()
     {
         auto db = openFresh();
