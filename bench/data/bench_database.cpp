@@ -115,6 +115,8 @@ const QString kFirstDateByDateFunction = QStringLiteral(
     "SELECT MIN(date(DateStart)) FirstDate, COUNT(DISTINCT date(DateStart)) NumberOfDays FROM ComputerUse");
 const QString kOneDayByDateFunction =
     QStringLiteral("SELECT * FROM ComputerUse WHERE date(DateStart) = :Date ORDER BY DateStart");
+const QString kDeskUseOneDayByDateFunction =
+    QStringLiteral("SELECT * FROM DeskUse WHERE date(Timestamp) = :Date ORDER BY Timestamp");
 // Likewise the days a persist recomputes (today and the days without their figures).
 const QString kDatesToRecomputeByDateFunction = QStringLiteral(
     "SELECT DISTINCT date(DateStart) Date FROM ComputerUse WHERE date(DateStart) = date('now', 'localtime') OR "
@@ -223,6 +225,45 @@ void BM_SelectComputerUseOneDayByDateFunction(benchmark::State& state)
     state.counters["rows"] = rows.size();
 }
 BENCHMARK(BM_SelectComputerUseOneDayByDateFunction)->Unit(benchmark::kMillisecond);
+
+// The desk events of one day, as a persist's recompute reads them.
+void BM_SelectDeskUseOneDay(benchmark::State& state)
+{
+    data::Database db(yearFile());
+    db.open();
+    const QDate day = QDate::currentDate().addDays(-100);
+    for (auto _ : state) {
+        QVector<data::record::DeskUse> rows;
+        db.selectDeskUse(day, rows);
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(BM_SelectDeskUseOneDay)->Unit(benchmark::kMillisecond);
+
+void BM_SelectDeskUseOneDayByDateFunction(benchmark::State& state)
+{
+    const QDate day = QDate::currentDate().addDays(-100);
+    QVector<data::record::DeskUse> reference;
+    data::Database db(yearFile());
+    db.open();
+    db.selectDeskUse(day, reference);
+    QSqlQuery query(referenceConnection());
+    query.prepare(kDeskUseOneDayByDateFunction);
+    query.bindValue(QStringLiteral(":Date"), day);
+    int rows = 0;
+    for (auto _ : state) {
+        query.exec();
+        rows = 0;
+        while (query.next()) {
+            benchmark::DoNotOptimize(query.value(1).toDateTime());
+            ++rows;
+        }
+    }
+    if (rows != reference.size() || rows == 0)
+        state.SkipWithError("the reference statement and the program's differ");
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_SelectDeskUseOneDayByDateFunction)->Unit(benchmark::kMillisecond);
 
 // What every persist asks first: the days to recompute.
 void BM_SelectComputerUseDates(benchmark::State& state)

@@ -8,6 +8,7 @@
 #include "common/StallMeter.h"
 #include "common/YearFile.h"
 
+#include "core/Logger.h"
 #include "data/Database.h"
 #include "data/SettingsDataStore.h"
 #include "gui/Application.h"
@@ -80,6 +81,8 @@ private:
         support::gui::ControllerRig::storeSettings(support::gui::ControllerRig::configuredSettings());
         m_seeded = bench::writeYearFile(data::Database::dataFilePath());
         m_controller = &m_rig.make();
+        // The rig records everything for its tests; the program logs at its shipped level.
+        core::Logger_::instance().setLevel(core::LogLevel::System);
         m_controller->initialize(*gui::Application::current());
         wait(3000);
     }
