@@ -8,7 +8,8 @@ qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite libqt5svg5-dev
 qttools5-dev qttools5-dev-tools
 libhidapi-dev libx11-dev libxi-dev libxtst-dev
 xvfb xauth tzdata fonts-dejavu-core libbenchmark-dev
-trayer x11-utils xdg-utils qtbase5-private-dev python3 xcompmgr"
+trayer x11-utils xdg-utils qtbase5-private-dev python3 xcompmgr
+xdotool dbus-daemon dbus-bin at-spi2-core python3-pyatspi"
 
 missing=""
 for p in $PACKAGES; do

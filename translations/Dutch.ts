@@ -971,7 +971,7 @@ Let op: laat uw werkplek niet onbeheerd achter terwijl deze beweegt.</translatio
     </message>
     <message>
         <source>Adjusting desk</source>
-        <translation>Bureau wordt versteld</translation>
+        <translation>Bureau beweegt</translation>
     </message>
     <message>
         <source>No desk</source>
@@ -1406,7 +1406,7 @@ momenteel alleen ondersteund voor werkplekken met een Linak-bureaubesturing</tra
     </message>
     <message>
         <source>Open desk adjust window first</source>
-        <translation>Eerst het venster voor het verstellen van het bureau openen</translation>
+        <translation>Eerst verstelvenster openen</translation>
     </message>
     <message>
         <source>Connected workstation</source>
@@ -1414,15 +1414,15 @@ momenteel alleen ondersteund voor werkplekken met een Linak-bureaubesturing</tra
     </message>
     <message>
         <source>Default to connected workstation</source>
-        <translation>Standaard de aangesloten werkplek gebruiken</translation>
+        <translation>Standaard aangesloten werkplek</translation>
     </message>
     <message>
         <source>Always ignore lost workstation connection</source>
-        <translation>Verbroken verbinding met de werkplek altijd negeren</translation>
+        <translation>Verbroken verbinding altijd negeren</translation>
     </message>
     <message>
         <source>Automatic desk move</source>
-        <translation>Bureau automatisch verplaatsen</translation>
+        <translation>Automatisch verplaatsen</translation>
     </message>
     <message>
         <source>Desk controls</source>
@@ -1430,15 +1430,15 @@ momenteel alleen ondersteund voor werkplekken met een Linak-bureaubesturing</tra
     </message>
     <message>
         <source>Desk control has height display</source>
-        <translation>Bedieningspaneel toont de hoogte</translation>
+        <translation>Bedieningspaneel toont hoogte</translation>
     </message>
     <message>
         <source>Desk control has preset buttons</source>
-        <translation>Bedieningspaneel heeft geheugentoetsen</translation>
+        <translation>Bedieningspaneel met geheugentoetsen</translation>
     </message>
     <message>
         <source>Show workstation height when adjusting</source>
-        <translation>Werkplekhoogte weergeven tijdens het verstellen</translation>
+        <translation>Hoogte tonen tijdens verstellen</translation>
     </message>
     <message>
         <source>Elapsed time</source>
@@ -1630,7 +1630,7 @@ gewicht blijft privé en wordt in geen enkele statistiek vastgelegd</translation
     </message>
     <message>
         <source>Your average time between either taking a break or changing your workstation height. Aim for 40 mins or less.</source>
-        <translation>Uw gemiddelde tijd tot u een pauze neemt of de hoogte van uw werkplek wijzigt. Streef naar 40 minuten of minder.</translation>
+        <translation>De gemiddelde tijd tussen twee pauzes of hoogtewijzigingen van uw werkplek. Streef naar 40 minuten of minder.</translation>
     </message>
     <message>
         <source>Shows weekly averages calculated over 4 week period ending yesterday</source>

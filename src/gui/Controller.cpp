@@ -14,6 +14,7 @@
 #include "gui/Application.h"
 #include "gui/ControllerLog.h"
 #include "gui/ControllerPromptHost.h"
+#include "gui/Proportions.h"
 #include "gui/wizard/Conditions.h"
 #include "platform/install/InstallLocation.h"
 #include "recorder/Listener.h"
@@ -155,12 +156,10 @@ void Controller_::loadSettings(data::Settings& settings)
             const int b = parts.size() == 2 ? parts.at(1).toInt(&percentOk) : -1;
             if (cycleOk && percentOk && a >= 0 && a < int(legacyCycleMinutes.size()) && b >= 0 &&
                 b < int(legacyStandingPercent.size())) {
-                const double changes = 120.0 / legacyCycleMinutes.at(a);
-                const double percent = legacyStandingPercent.at(b);
-                const double sitting = (100.0 - percent) / 100.0 * 120.0 / changes;
-                const double standing = percent / 100.0 * 120.0 / changes;
-                settings.setSittingDuration(static_cast<unsigned int>(sitting));
-                settings.setStandingDuration(static_cast<unsigned int>(standing));
+                const Durations durations =
+                    durationsFromProportions(legacyStandingPercent.at(b), 120.0 / legacyCycleMinutes.at(a));
+                settings.setSittingDuration(static_cast<unsigned int>(durations.sitting));
+                settings.setStandingDuration(static_cast<unsigned int>(durations.standing));
                 convertedGoals = true;
             } else {
                 log.error("The earlier version's goals \"%1\" cannot be read; they are dropped.",

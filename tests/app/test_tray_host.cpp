@@ -1,20 +1,36 @@
 // The built program on a private X server with a notification-area host (trayer): its icon is
-// embedded in the host, shows the tooltip on hover, and "postura -q" ends it in order.
+// embedded in the host, shows the tooltip on hover, and "postura -q" ends it in order; a real
+// click on the icon opens its menu, whose History entry shows the main window on the days of the
+// data file.
+#include "core/Resources.h"
+#include "data/Database.h"
 #include "support/ProgramHome.h"
 #include "support/TestMain.h"
 #include "support/recorder/PrivateDisplay.h"
 
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
+#include <QRect>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace {
-QString run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
+// A tool run to its end: its standard output; ok tells whether it ended with 0 in time.
+QString run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
+            bool* ok = nullptr, int timeoutMs = 5000)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
-    process.waitForFinished(5000);
+    const bool finished = process.waitForFinished(timeoutMs);
+    if (!finished) {
+        process.kill();
+        process.waitForFinished();
+    }
+    if (ok)
+        *ok = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
@@ -38,6 +54,131 @@ QStringList embeddedIcons(const QProcessEnvironment& environment)
             icons << line.trimmed();
     }
     return icons;
+}
+
+// Where an embedded icon's line of the X tree puts it on the screen ("22x22+0+0  +1236+1002").
+QRect onScreen(const QString& treeLine)
+{
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("(\\d+)x(\\d+)[+-]-?\\d+[+-]-?\\d+\\s+\\+(-?\\d+)\\+(-?\\d+)"))
+            .match(treeLine);
+    if (!match.hasMatch())
+        return QRect();
+    return QRect(match.captured(3).toInt(), match.captured(4).toInt(), match.captured(1).toInt(),
+                 match.captured(2).toInt());
+}
+
+// A private session bus with the accessibility bus on it, so the program's windows can be read
+// as a screen reader reads them. Both end with the object.
+class AccessibilityBus
+{
+public:
+    static QString launcher()
+    {
+        return QStandardPaths::findExecutable(
+            QStringLiteral("at-spi-bus-launcher"),
+            {QStringLiteral("/usr/libexec"), QStringLiteral("/usr/lib/at-spi2-core")});
+    }
+
+    ~AccessibilityBus()
+    {
+        for (QProcess* process : {&m_launcher, &m_session}) {
+            if (process->state() == QProcess::NotRunning)
+                continue;
+            process->terminate();
+            if (!process->waitForFinished(5000)) {
+                process->kill();
+                process->waitForFinished(2000);
+            }
+        }
+    }
+
+    // The environment gets the session bus's address.
+    bool start(QProcessEnvironment& environment)
+    {
+        m_session.setProcessEnvironment(environment);
+        m_session.start(QStringLiteral("dbus-daemon"),
+                        {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        QByteArray address;
+        while (!address.contains('\n')) {
+            if (!m_session.waitForReadyRead(10000))
+                return false;
+            address += m_session.readAllStandardOutput();
+        }
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(address.trimmed()));
+        m_launcher.setProcessEnvironment(environment);
+        m_launcher.start(launcher(), {QStringLiteral("--launch-immediately")});
+        if (!m_launcher.waitForStarted(5000))
+            return false;
+        // Qt's bridge registers the program once, at its start: only a bus address it can read
+        // from the root window then is connected in time for that.
+        QString a11y;
+        QElapsedTimer waited;
+        waited.start();
+        while ((a11y = accessibilityAddress(environment)).isEmpty() && waited.elapsed() < 10000)
+            QTest::qWait(100);
+        bool set = false;
+        if (!a11y.isEmpty())
+            run(QStringLiteral("xprop"),
+                {QStringLiteral("-root"), QStringLiteral("-f"), QStringLiteral("AT_SPI_BUS"), QStringLiteral("8s"),
+                 QStringLiteral("-set"), QStringLiteral("AT_SPI_BUS"), a11y},
+                environment, &set);
+        return set;
+    }
+
+    // The interpreter that reads the accessibility bus: the distribution's, where pyatspi is.
+    static QString python()
+    {
+        const QString system = QStringLiteral("/usr/bin/python3");
+        return QFileInfo::exists(system) ? system : QStandardPaths::findExecutable(QStringLiteral("python3"));
+    }
+
+private:
+    static QString accessibilityAddress(const QProcessEnvironment& environment)
+    {
+        bool ok = false;
+        const QString answer = run(QStringLiteral("dbus-send"),
+                                   {QStringLiteral("--session"), QStringLiteral("--print-reply=literal"),
+                                    QStringLiteral("--dest=org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                    QStringLiteral("org.a11y.Bus.GetAddress")},
+                                   environment, &ok);
+        return ok ? answer.trimmed() : QString();
+    }
+
+    QProcess m_session;
+    QProcess m_launcher;
+};
+
+// What the accessibility reader prints for the program, one "role<TAB>name<TAB>x<TAB>y<TAB>width<TAB>
+// height" line per object: everything it shows, or with --choose the menu entry it walked to.
+QStringList accessible(const QProcessEnvironment& environment, qint64 pid, const QStringList& arguments = {})
+{
+    return run(AccessibilityBus::python(),
+               QStringList{QStringLiteral(POSTURA_ACCESSIBLE_TREE), QString::number(pid)} + arguments, environment,
+               nullptr, 30000)
+        .split('\n', Qt::SkipEmptyParts);
+}
+
+// The screen rectangle of the first shown object of that role and name.
+QRect shownRect(const QStringList& objects, const QString& role, const QString& name)
+{
+    for (const QString& object : objects) {
+        const QStringList fields = object.split('\t');
+        if (fields.size() == 6 && fields.at(0) == role && fields.at(1) == name)
+            return QRect(fields.at(2).toInt(), fields.at(3).toInt(), fields.at(4).toInt(), fields.at(5).toInt());
+    }
+    return QRect();
+}
+
+void xdotool(const QProcessEnvironment& environment, const QStringList& arguments)
+{
+    run(QStringLiteral("xdotool"), arguments, environment);
+}
+
+void clickAt(const QProcessEnvironment& environment, const QPoint& point, int button)
+{
+    xdotool(environment, {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())});
+    xdotool(environment, {QStringLiteral("click"), QString::number(button)});
 }
 } // namespace
 
@@ -99,6 +240,105 @@ private slots:
         QCOMPARE(lines.last(), QString());
         QCOMPARE(lines.filter(QStringLiteral("core: Application startup.")).size(), 3);
         QCOMPARE(lines.filter(QStringLiteral("core: user=")).size(), 1);
+    }
+
+    void theMenuOpensTheMainWindowOnTheRecordedDays()
+    {
+        const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
+        for (const char* tool : {"trayer", "xwininfo", "xprop", "xdotool", "dbus-daemon", "dbus-send"}) {
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+                QSKIP(qPrintable(QStringLiteral("%1 is needed (scripts/deps.sh installs it).").arg(tool)));
+        }
+        if (AccessibilityBus::launcher().isEmpty() ||
+            QProcess::execute(AccessibilityBus::python(), {QStringLiteral("-c"), QStringLiteral("import pyatspi")}) !=
+                0)
+            QSKIP("at-spi-bus-launcher and pyatspi are needed (scripts/deps.sh installs them).");
+        support::PrivateDisplay display;
+        QString reason;
+        // No reset when the last client leaves: the bus address stays on the root window.
+        if (!display.start(&reason, {QStringLiteral("-noreset")}))
+            QSKIP(qPrintable(reason));
+
+        // Four days of use, the last one today, whatever the program adds to today meanwhile.
+        support::ProgramHome home(QStringLiteral("xcb"));
+        core::Resources_::instance().initialize();
+        const QDate today = QDate::currentDate();
+        {
+            data::Database db(home.dataFilePath());
+            QVERIFY(db.open());
+            for (int back = 3; back >= 0; --back) {
+                data::record::ComputerUse use;
+                use.DateStart = QDateTime(today.addDays(-back), QTime(0, 0, 1));
+                use.DateStop = use.DateStart.addSecs(600);
+                QVERIFY(db.insertComputerUse(use));
+                data::record::daily::Usage usage;
+                usage.Date = use.DateStart.date();
+                usage.Total = 7200;
+                usage.TotalStanding = 1800;
+                QVERIFY(db.insertDailyUsage(usage));
+            }
+        }
+
+        home.setEnvironmentValue(QStringLiteral("DISPLAY"), QString::fromLatin1(display.name()));
+        home.setEnvironmentValue(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        QProcessEnvironment environment = home.environment();
+        AccessibilityBus bus;
+        QVERIFY(bus.start(environment));
+
+        QProcess host;
+        host.setProcessEnvironment(environment);
+        host.start(trayer, {"--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width", "100"});
+        QVERIFY(host.waitForStarted(5000));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
+        QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
+        QTRY_COMPARE_WITH_TIMEOUT(embeddedIcons(environment).size(), 1, 20000);
+        const QRect icon = onScreen(embeddedIcons(environment).first());
+        QVERIFY2(icon.isValid(), qPrintable(embeddedIcons(environment).first()));
+
+        // With the manual desk the program first asks for the posture, and that question holds the
+        // input of every other window, the icon's too.
+        const qint64 pid = program.processId();
+        const QString sitting = QStringLiteral("I'm sitting");
+        QRect answer;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (answer = shownRect(accessible(environment, pid), QStringLiteral("push button"), sitting)).isValid(),
+            30000);
+        clickAt(environment, answer.center(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !shownRect(accessible(environment, pid), QStringLiteral("push button"), sitting).isValid(), 10000);
+
+        // A real right click on the icon opens its menu; the History entry is walked to with the
+        // Down key and chosen with a real click.
+        QRect entry;
+        for (int attempt = 0; attempt < 3 && !entry.isValid(); ++attempt) {
+            clickAt(environment, icon.center(), 3);
+            entry = shownRect(accessible(environment, pid, {QStringLiteral("--choose"), QStringLiteral("History")}),
+                              QStringLiteral("menu item"), QStringLiteral("History"));
+            if (!entry.isValid())
+                xdotool(environment, {QStringLiteral("key"), QStringLiteral("Escape")});
+        }
+        QVERIFY2(entry.isValid(), "the icon's menu with its History entry");
+        clickAt(environment, entry.center(), 1);
+
+        const QString days =
+            QStringLiteral("4 days recorded since %1")
+                .arg(QLocale(QLocale::English).toString(today.addDays(-3), QStringLiteral("d MMM yyyy")));
+        QStringList objects;
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            (objects = accessible(environment, pid), shownRect(objects, QStringLiteral("label"), days).isValid()),
+            qPrintable(objects.join('\n')), 30000);
+        QVERIFY(shownRect(objects, QStringLiteral("page tab"), QStringLiteral("History")).isValid());
+
+        QProcess quit;
+        quit.setProcessEnvironment(environment);
+        quit.start(QStringLiteral(POSTURA_EXECUTABLE), {QStringLiteral("-q")});
+        QVERIFY(quit.waitForFinished(10000));
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitCode(), 0);
+        host.kill();
+        host.waitForFinished();
     }
 
     // A restart starts the new instance with -m while the old one still runs; once the old one

@@ -206,6 +206,20 @@ private slots:
         QTest::newRow("all bits") << 0xFFFF << 0;
     }
 
+    // The desk moved by its own switch while the cable was out: plugged in again, that is no movement.
+    void reopenedAtAnotherHeightIsNoMovement()
+    {
+        Rig rig;
+        QVERIFY(rig.open());
+        rig.linak->close();
+        rig.cable->setHeight(9000);
+        QSignalSpy changed(rig.linak.get(), SIGNAL(positionChanged()));
+        QVERIFY(rig.open());
+        QCOMPARE(rig.linak->position(), 9000);
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(!rig.linak->isMoving());
+    }
+
     void readings()
     {
         QFETCH(int, raw);

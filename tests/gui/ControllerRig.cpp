@@ -6,11 +6,13 @@
 #include "analysis/event/Type.h"
 #include "data/SettingsDataStore.h"
 #include "gui/Actions.h"
+#include "gui/Application.h"
 #include "gui/Resources.h"
 #include "state/postura/StateHost.h"
 #include "state/postura/Types.h"
 
 #include <QCoreApplication>
+#include <QTest>
 #include <QTimer>
 
 namespace support::gui {
@@ -121,6 +123,39 @@ void ControllerRig::storeSettings(const data::Settings& settings)
     m_controller = std::make_unique<::gui::Controller_>(services, std::move(recording));
     ::gui::initializeActions(*m_controller);
     return *m_controller;
+}
+
+bool ControllerRig::start(ushort firstState, const data::Settings& settings)
+{
+    storeSettings(settings);
+    if (!make().initialize(*::gui::Application::current()))
+        return false;
+    pollDesk();
+    if (QTest::qWaitFor([&] { return state() == firstState; }))
+        return true;
+    return QTest::qCompare(state(), firstState, "state()", "firstState", __FILE__, __LINE__);
+}
+
+int ControllerRig::runUntilQuit(int guardMs)
+{
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    guard.start(guardMs);
+    return QCoreApplication::exec();
+}
+
+void ControllerRig::unplugCable()
+{
+    bus->removeDevice(kCablePath);
+    cable->unplug();
+}
+
+void ControllerRig::plugCable(int height)
+{
+    cable->setHeight(height);
+    cable->plug();
+    bus->addCable(kCablePath, cable);
 }
 
 void ControllerRig::pollDesk()

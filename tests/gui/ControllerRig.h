@@ -2,6 +2,7 @@
 
 #include "analysis/Listener.h"
 #include "analysis/handler/DeskUse.h"
+#include "data/Settings.h"
 #include "desk/Controller.h"
 #include "desk/driver/Linak.h"
 #include "desk/driver/Manual.h"
@@ -9,6 +10,7 @@
 #include "gui/ControllerSeams.h"
 #include "recorder/Listener.h"
 #include "state/postura/Machine.h"
+#include "state/postura/Types.h"
 #include "support/LogCapture.h"
 #include "support/TempInstall.h"
 #include "support/desk/SimulatedCable.h"
@@ -71,6 +73,16 @@ public:
     static void storeSettings(const data::Settings& settings);
 
     ::gui::Controller_& make();
+    // Stores the settings, makes and initialises the controller, lets the desk be found and waits for the
+    // machine to settle in its first state.
+    bool start(ushort firstState = ::state::postura::STATE_SITTING,
+               const data::Settings& settings = configuredSettings());
+    // Runs the application's own loop, as the program does, until something quits it: 0, or 1 when nothing
+    // did within the guard.
+    static int runUntilQuit(int guardMs);
+    // The cable leaves the bus and stops answering; plugged in again it reports the given height.
+    void unplugCable();
+    void plugCable(int height);
     ::gui::Controller_& controller() { return *m_controller; }
     // Loads the driver that fits the bus now, as the first poll does.
     void pollDesk();

@@ -69,18 +69,10 @@ QString settingsText()
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// Stores the settings, starts the rig's controller with the desk found and waits for the machine
-// to settle in its first state.
 bool start(ControllerRig& rig, ushort firstState = STATE_SITTING,
            const data::Settings& settings = ControllerRig::configuredSettings())
 {
-    ControllerRig::storeSettings(settings);
-    if (!rig.make().initialize(app()))
-        return false;
-    rig.pollDesk();
-    if (QTest::qWaitFor([&] { return rig.state() == firstState; }))
-        return true;
-    return QTest::qCompare(rig.state(), firstState, "rig.state()", "firstState", __FILE__, __LINE__);
+    return rig.start(firstState, settings);
 }
 } // namespace
 
@@ -410,6 +402,8 @@ private slots:
         // As the earlier version stored them: one-based indexes.
         QTest::newRow("20 minutes, 25 %") << QByteArray("12,5") << 15u << 5u;
         QTest::newRow("120 minutes, 90 %") << QByteArray("1,18") << 12u << 108u;
+        // 65.55 and 3.45 minutes: both truncated.
+        QTest::newRow("69 minutes, 5 %") << QByteArray("4,1") << 65u << 3u;
         QTest::newRow("none") << QByteArray() << 33u << 22u;
     }
 

@@ -6,6 +6,7 @@
 #include "gui/widget/DeskIndicator.h"
 #include "support/FakeClock.h"
 #include "support/TestMain.h"
+#include "support/analysis/FakeDeskDriver.h"
 #include "support/desk/SimulatedCable.h"
 #include "support/desk/SimulatedHidBus.h"
 #include "test_dialog_rig.h"
@@ -30,36 +31,20 @@ constexpr int kPostpone = 153;
 constexpr int kChangePrompted = 155;
 
 // A desk that only reports its height, like the tilt sensor.
-class TiltDesk : public desk::driver::Base
+std::shared_ptr<support::analysis::FakeDeskDriver> tiltDesk()
 {
-public:
-    TiltDesk()
-        : Base(nullptr, 300, desk::driver::SensesPosition | desk::driver::ShowsPosition)
-    {
-    }
-    void setHeight(int height)
-    {
-        setPosition(height);
-        emit positionChanged();
-    }
-    int type() const override { return int(desk::DriverType::PhidgetsSpatial); }
-    QString name() const override { return QStringLiteral("Tilt desk"); }
-    int productId() const override { return 0; }
-    int vendorId() const override { return 0; }
-    QString device() const override { return QString(); }
-    bool isOpen() const override { return true; }
-    bool isConnected() const override { return true; }
-    bool isMoving() const override { return false; }
-    quint16 moveSource() const override { return 1; }
-    bool open(const QString&) override { return true; }
-    void close() override {}
-    void moveUp() override { ++moves; }
-    void moveDown() override { ++moves; }
-    void goTo(int) override { ++moves; }
-    void moveTo(int) override { ++moves; }
-    void stop() override {}
-    int moves = 0;
-};
+    auto driver = std::make_shared<support::analysis::FakeDeskDriver>(
+        desk::DriverType::PhidgetsSpatial, desk::driver::SensesPosition | desk::driver::ShowsPosition, 300);
+    driver->setConnected(true);
+    driver->setMoveSource(desk::MoveSource::Desk);
+    return driver;
+}
+
+// Every command sent to the fake desk.
+int commands(const support::analysis::FakeDeskDriver& driver)
+{
+    return driver.upMoves + driver.downMoves + driver.goTos + driver.moveTos;
+}
 
 void sendKey(QWidget* widget, QEvent::Type type, int key, bool autoRepeat = false)
 {
@@ -153,7 +138,7 @@ private:
                 desk.setSittingPosition(kSitting);
                 desk.setStandingPosition(kStanding);
             } else if (kind == Kind::Tilt) {
-                tilt = std::make_shared<TiltDesk>();
+                tilt = tiltDesk();
                 driver = tilt;
                 desk.setSittingPosition(kSitting);
                 desk.setStandingPosition(kStanding);
@@ -167,7 +152,7 @@ private:
             if (linak)
                 linak->onTimerQueryTimeout();
             else if (tilt)
-                tilt->setHeight(height);
+                tilt->place(height);
             else if (height > 0)
                 driver->moveTo(height);
 
@@ -221,7 +206,7 @@ private:
         std::shared_ptr<support::desk::SimulatedHidBus> bus = std::make_shared<support::desk::SimulatedHidBus>();
         std::shared_ptr<support::desk::SimulatedCable> cable = std::make_shared<support::desk::SimulatedCable>();
         std::shared_ptr<desk::driver::Linak> linak;
-        std::shared_ptr<TiltDesk> tilt;
+        std::shared_ptr<support::analysis::FakeDeskDriver> tilt;
         std::shared_ptr<desk::driver::Base> driver;
         dialogtest::Host host;
         dialogtest::Recorded recorded;
@@ -409,10 +394,10 @@ private slots:
         QVERIFY(child<QPushButton>(dialog, "standingButton")->isHidden());
         sendKey(&dialog, QEvent::KeyPress, Qt::Key_Space);
         sendKey(&dialog, QEvent::KeyPress, Qt::Key_Up);
-        QCOMPARE(rig.tilt->moves, 0);
-        rig.tilt->setHeight(9000);
+        QCOMPARE(commands(*rig.tilt), 0);
+        rig.tilt->place(9000);
         QVERIFY(!rig.autoClose()->isActive());
-        rig.tilt->setHeight(kStanding);
+        rig.tilt->place(kStanding);
         QVERIFY(rig.autoClose()->isActive());
         QCOMPARE(rig.autoClose()->interval(), 1000);
         dialog.onAutoClose();

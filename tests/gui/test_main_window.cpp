@@ -5,7 +5,6 @@
 #include "analysis/event/SettingChange.h"
 #include "desk/driver/Manual.h"
 #include "gui/dialog/Main.h"
-#include "gui/dialog/MainHost.h"
 #include "gui/widget/Settings.h"
 #include "gui/widget/SettingsPresets.h"
 #include "gui/widget/Statistics.h"
@@ -15,6 +14,7 @@
 #include "support/gui/MessageBoxRecorder.h"
 #include "support/gui/UserClose.h"
 #include "test_dialog_rig.h"
+#include "test_main_window_rig.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,6 +28,7 @@
 using namespace state::postura;
 using gui::dialog::Main;
 using gui::widget::Settings;
+using mainwindowtest::Host;
 
 namespace {
 
@@ -49,62 +50,6 @@ public:
             changes << qMakePair(change->setting(), change->newValue().toString());
     }
     QList<QPair<int, QString>> changes;
-};
-
-class Host : public dialogtest::Host, public gui::dialog::MainHost
-{
-public:
-    state::postura::MachineInterface& machine() override { return dialogtest::Host::machine(); }
-    desk::Controller_& desk() override { return deskController; }
-    recorder::Listener_& recorder() override { return listener; }
-    QMenu* contextMenu() const override { return nullptr; }
-    void showDialogMainSettings() override {}
-    void showDialogMainHistory() override {}
-    void hideDialogMain() override {}
-    void checkDeskPosition() override { calls << QStringLiteral("checkDeskPosition"); }
-    void suspendDeskTracking() override { calls << QStringLiteral("suspendDeskTracking"); }
-    void resumeDeskTracking() override { calls << QStringLiteral("resumeDeskTracking"); }
-    int showDialogDeskAutoAdjustNotice() override { return 1; }
-    bool showDeskErrorWizard() override { return false; }
-    bool showConfigurationWizardForDeskError() override { return false; }
-
-    bool isMonitorOnly() const override { return monitorOnly; }
-    bool isRemoteDesktop() const override { return remote; }
-    bool isQuitting() const override { return quitting; }
-    void applyStateMachineSettings(const data::Settings&) override { calls << QStringLiteral("apply"); }
-    void onDeskPositionChanged() override { calls << QStringLiteral("onDeskPositionChanged"); }
-    bool showDeskAutoAdjustWizard() override
-    {
-        calls << QStringLiteral("autoAdjustWizard");
-        return wizardResult;
-    }
-    bool runSittingPositionWizard() override { return wizard(QStringLiteral("sittingWizard")); }
-    bool runStandingPositionWizard() override { return wizard(QStringLiteral("standingWizard")); }
-    bool runHotkeyWizard() override { return wizard(QStringLiteral("hotkeyWizard")); }
-    bool runCalibrateDeskWizard() override { return wizard(QStringLiteral("calibrateWizard")); }
-    void persistUsage() override { calls << QStringLiteral("persist"); }
-    void setSynchronizationEnabled(bool enabled) override { syncEnabled = enabled; }
-    void connectSynchronization(QObject*) override {}
-
-    bool wizard(const QString& name)
-    {
-        calls << name;
-        return wizardResult;
-    }
-
-    void useDriver(std::shared_ptr<desk::driver::Base> d)
-    {
-        driver = std::move(d);
-        deskController.setConnectionSignalDelay(0);
-        deskController.addDriver(driver->type(), driver);
-        deskController.setDriver(driver, QString());
-    }
-
-    std::shared_ptr<desk::driver::Base> driver;
-    bool monitorOnly = false;
-    bool remote = false;
-    bool quitting = false;
-    bool syncEnabled = true;
 };
 
 struct Rig
@@ -590,8 +535,7 @@ private slots:
         settings.setSittingPosition(7000);
         settings.setStandingPosition(10000);
         dialogtest::storeSettings(settings);
-        driver->setHeight(measured);
-        emit driver->positionChanged();
+        driver->place(measured);
         Settings page(rig.host);
         page.loadData();
         if (sitting)

@@ -1,5 +1,4 @@
 // The sit-stand machine's snapshot: its bytes, restoring it, and what is refused.
-#include "state/postura/Names.h"
 #include "support/FakeClock.h"
 #include "support/LogCapture.h"
 #include "support/TestMain.h"
@@ -89,7 +88,13 @@ private slots:
 
         clock.advanceSeconds(600);
         SitStandMachine m(mode);
-        support::LogCapture capture(QStringLiteral("DEBUG"), {QStringLiteral("state")});
+        // What reacts to the switch into the restored state already sees the restored period.
+        quint32 atSwitch = 0;
+        quint32 restoredAtSwitch = 0;
+        QObject::connect(&m.machine(), &::state::Machine::stateChanged, &m.machine(), [&] {
+            atSwitch = m->timerValue(timer);
+            restoredAtSwitch = m->timerValue(TIMER_RESTORED);
+        });
         m->fromByteArray(bytes);
         QCOMPARE(m->currentState(), state);
         QCOMPARE(m->timerValue(timer), written->timerValue(timer));
@@ -100,11 +105,9 @@ private slots:
         QVERIFY(m->isPromptShown());
         QCOMPARE(m->deskPosition(), written->deskPosition());
         QCOMPARE(m->timerValue(TIMER_RESTORED), 1u);
-        QCOMPARE(
-            stateMachineLines(capture),
-            QStringList({"Updating internal state from byte array data.", "Checking internal state.",
-                         "Restoring internal state.",
-                         QStringLiteral("Switching state from STATE_START to %1.").arg(::state::stateName(state))}));
+        QCOMPARE(m.stateChanged().count(), 1);
+        QCOMPARE(atSwitch, written->timerValue(timer));
+        QCOMPARE(restoredAtSwitch, 1u);
     }
 
     void readBackAtOnceKeepsEverything()
@@ -170,15 +173,13 @@ private slots:
         SitStandMachine m;
         m->setDeskPosition(deskPosition);
         m->setTimerValue(TIMER_RESTORED, 1);
-        support::LogCapture capture(QStringLiteral("DEBUG"), {QStringLiteral("state.Machine")});
         m->fromByteArray(snapshot("2026-03-02T08:59:00", STATE_WARNING, entries, "2,1,1"));
+        // One switch, straight into the desk's posture: the saved reminder is never shown again.
+        QCOMPARE(m.stateChanged().count(), 1);
         QCOMPARE(m->currentState(), state);
         QCOMPARE(m->timerValue(TIMER_SITTING), 0u);
         QCOMPARE(m->postponeCount(), ushort(0));
         QCOMPARE(m->timerValue(TIMER_RESTORED), 0u);
-        QCOMPARE(stateMachineLines(capture).mid(0, 3),
-                 QStringList({"Updating internal state from byte array data.", "Checking internal state.",
-                              "Resetting internal state."}));
     }
 
     void emptyDataOnlyClearsTheRestoredFlag()

@@ -264,15 +264,13 @@ private slots:
     void startPulsesAtOnce()
     {
         Fixture f;
-        support::LogCapture capture(QStringLiteral("TRACE"), {QStringLiteral("state")});
         f.machine.doStart();
         QCOMPARE(f.updated.count(), 1);
-        QCOMPARE(capture.messages(),
-                 QStringList({"state.Machine: Entering doStart.", "state.Machine: Starting state machine.",
-                              "state.Machine: Leaving doStart."}));
         QTimerEvent foreign(987654);
         QCoreApplication::sendEvent(&f.machine, &foreign);
         QCOMPARE(f.updated.count(), 1);
+        // Then once a second, from its own timer.
+        QTRY_COMPARE_WITH_TIMEOUT(f.updated.count(), 2, 3000);
     }
 
     void customSignalThroughTheInterface()

@@ -116,6 +116,9 @@ bool Linak::open(const QString& device)
                 return false;
             }
         }
+        // The height kept from an earlier opening is stale (the desk may have been moved while the cable was
+        // out): the first reading is no movement, listeners hear of it through the controller's connection.
+        setPosition(-1);
         query();
         m_queryTimer->start(m_pollInterval);
         return isConnected();

@@ -68,12 +68,7 @@ void DeskError::connectSignals()
 void DeskError::onButtonFixClicked()
 {
     const core::TraceScope trace(log, "onButtonFixClicked");
-    PromptHost& host = promptHost();
-    // A desk that was never set up needs the whole set-up, not just its connection.
-    const bool fixed = data::settings().StandingPosition == 0 ? host.showConfigurationWizardForDeskError()
-                                                              : host.showDeskErrorWizard();
-    if (!fixed)
-        host.machine().doSwitchTo(STATE_ERROR_STANDBY);
+    fixDeskConnection(promptHost());
 }
 
 void DeskError::onButtonCloseClicked()

@@ -408,11 +408,7 @@ void Main::onTimerSwitchToHistoryTabTimeout()
 
 void Main::onDeskErrorFixRequested()
 {
-    // Without a standing height there is no desk set up yet: the whole configuration runs.
-    if (data::settings().StandingPosition == 0)
-        m_host.showConfigurationWizardForDeskError();
-    else
-        m_host.showDeskErrorWizard();
+    fixDeskConnection(m_host);
 }
 
 void Main::showEvent(QShowEvent* event)

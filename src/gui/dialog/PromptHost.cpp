@@ -1,6 +1,9 @@
 #include "gui/dialog/PromptHost.h"
 
+#include "data/SettingsDataStore.h"
 #include "gui/Controller.h"
+#include "state/postura/MachineInterface.h"
+#include "state/postura/Types.h"
 
 namespace gui::dialog {
 
@@ -22,6 +25,14 @@ PromptHost& promptHost()
     if (!host)
         qFatal("The prompt dialogs have no host.");
     return *host;
+}
+
+void fixDeskConnection(PromptHost& host)
+{
+    const bool fixed = data::settings().StandingPosition == 0 ? host.showConfigurationWizardForDeskError()
+                                                              : host.showDeskErrorWizard();
+    if (!fixed)
+        host.machine().doSwitchTo(state::postura::STATE_ERROR_STANDBY);
 }
 
 void setPromptHost(PromptHost* host)

@@ -42,6 +42,11 @@ public:
     virtual bool showConfigurationWizardForDeskError() = 0;
 };
 
+// The fix buttons of the desk-error prompt and of the main window's Status tab: the whole set-up
+// for a desk that was never set up, else the desk-error wizard. When that fails the machine waits
+// in STATE_ERROR_STANDBY; on success the controller's desk reactions choose the state.
+void fixDeskConnection(PromptHost& host);
+
 // The installed host; without one, the program's controller (which installs its own).
 PromptHost& promptHost();
 // The host stays owned by the caller and must outlive the dialogs; null puts the program's own back.

@@ -2,8 +2,8 @@
 
 namespace support::analysis {
 
-FakeDeskDriver::FakeDeskDriver(desk::DriverType type, int capabilities)
-    : Base(nullptr, 1, capabilities)
+FakeDeskDriver::FakeDeskDriver(desk::DriverType type, int capabilities, int tolerance)
+    : Base(nullptr, tolerance, capabilities)
     , m_type(type)
 {
 }

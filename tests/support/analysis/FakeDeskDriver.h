@@ -9,10 +9,16 @@ class FakeDeskDriver : public desk::driver::Base
 {
 public:
     explicit FakeDeskDriver(desk::DriverType type = desk::DriverType::Linak,
-                            int capabilities = desk::driver::CanMove | desk::driver::SensesPosition);
+                            int capabilities = desk::driver::CanMove | desk::driver::SensesPosition, int tolerance = 1);
 
     void setConnected(bool connected) { m_connected = connected; }
     void setHeight(int position) { setPosition(position); }
+    // The height changes as the desk reports it: the controller hears of it.
+    void place(int position)
+    {
+        setPosition(position);
+        emit positionChanged();
+    }
     void setMoveSource(desk::MoveSource source) { m_moveSource = static_cast<quint16>(source); }
 
     int type() const override { return static_cast<int>(m_type); }
@@ -28,13 +34,15 @@ public:
     void close() override { m_connected = false; }
     void moveUp() override { ++upMoves; }
     void moveDown() override { ++downMoves; }
-    void goTo(int) override {}
-    void moveTo(int) override {}
+    void goTo(int) override { ++goTos; }
+    void moveTo(int) override { ++moveTos; }
     void stop() override { ++stops; }
 
     // The commands that reached the desk.
     int upMoves = 0;
     int downMoves = 0;
+    int goTos = 0;
+    int moveTos = 0;
     int stops = 0;
 
 private:

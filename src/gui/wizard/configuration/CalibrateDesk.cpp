@@ -1,6 +1,5 @@
 #include "gui/wizard/configuration/CalibrateDesk.h"
 
-#include "analysis/Producers.h"
 #include "core/Conversions.h"
 #include "data/ConfigurationDataStore.h"
 #include "data/SettingsDataStore.h"
@@ -9,6 +8,7 @@
 #include "gui/Resources.h"
 #include "gui/wizard/Conditions.h"
 #include "gui/wizard/Types.h"
+#include "gui/wizard/configuration/Calibration.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -106,10 +106,7 @@ bool CalibrateDesk::validatePage()
         return false;
     }
     settings.setDeskBaseHeight(unsigned(offset));
-    deskController().setHeightOffset(int(settings.DeskBaseHeight));
-    if (isWizard(WIZARD_CALIBRATE_DESK))
-        analysis::recordSettingChanges(settings, false);
-    data::setSettings(settings, false);
+    storeCalibration(*this, settings);
     return true;
 }
 

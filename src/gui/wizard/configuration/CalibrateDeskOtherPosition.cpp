@@ -1,6 +1,5 @@
 #include "gui/wizard/configuration/CalibrateDeskOtherPosition.h"
 
-#include "analysis/Producers.h"
 #include "core/Conversions.h"
 #include "data/SettingsDataStore.h"
 #include "desk/Controller.h"
@@ -10,6 +9,7 @@
 #include "gui/wizard/Conditions.h"
 #include "gui/wizard/Types.h"
 #include "gui/wizard/configuration/CalibrateDeskCurrentPosition.h"
+#include "gui/wizard/configuration/Calibration.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -150,11 +150,7 @@ bool CalibrateDeskOtherPosition::validatePage()
         settings.setStandingPositionDisplay(
             core::centimetresToInches((settings.DeskBaseHeight + settings.StandingPosition) / 100));
     }
-    // The new offset applies at once, not only at the next start.
-    deskController().setHeightOffset(int(settings.DeskBaseHeight));
-    if (isWizard(WIZARD_CALIBRATE_DESK))
-        analysis::recordSettingChanges(settings, false);
-    data::setSettings(settings, false);
+    storeCalibration(*this, settings);
     return true;
 }
 

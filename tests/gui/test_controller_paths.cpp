@@ -1,0 +1,479 @@
+// The controller on the roads off the main one: the desk going and coming back, a remote session,
+// another desk driver, the ways back from standby, the end of the baseline period and a restart.
+
+#include "ControllerRig.h"
+
+#include "analysis/Types.h"
+#include "core/Environment.h"
+#include "data/ConfigurationDataStore.h"
+#include "data/SettingsDataStore.h"
+#include "gui/Actions.h"
+#include "gui/Application.h"
+#include "gui/SystemTrayIcon.h"
+#include "gui/dialog/DeskError.h"
+#include "gui/dialog/Taking.h"
+#include "gui/dialog/Warning.h"
+#include "gui/dialog/WrongPosition.h"
+#include "state/postura/Types.h"
+#include "support/gui/AppTestMain.h"
+
+#include <QAction>
+#include <QFile>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <initializer_list>
+
+using namespace state::postura;
+using analysis::DeskEvent;
+using support::gui::ControllerRig;
+
+namespace {
+const QString kTitle = QStringLiteral("Korvane Postura");
+const QString kNoDesk = QStringLiteral("No desk connection");
+const QString kStop = QStringLiteral("05 01 80");
+
+QList<int> events(std::initializer_list<DeskEvent> list)
+{
+    QList<int> codes;
+    for (const DeskEvent event : list)
+        codes << static_cast<int>(event);
+    return codes;
+}
+
+// The prompt dialogs on screen, by name.
+QStringList visibleDialogs(const gui::Controller_& controller)
+{
+    QStringList shown;
+    if (controller.dialogWarning() && controller.dialogWarning()->isVisible())
+        shown << QStringLiteral("warning");
+    if (controller.dialogTaking() && controller.dialogTaking()->isVisible())
+        shown << QStringLiteral("taking");
+    if (controller.dialogWrongPosition() && controller.dialogWrongPosition()->isVisible())
+        shown << QStringLiteral("wrong position");
+    if (controller.dialogDeskError() && controller.dialogDeskError()->isVisible())
+        shown << QStringLiteral("desk error");
+    return shown;
+}
+
+bool enabled(gui::ActionId id)
+{
+    return gui::action(id)->isEnabled();
+}
+
+// The user answers the adjust-workstation dialog of a manual desk: sitting.
+bool answerSitting(ControllerRig& rig)
+{
+    gui::dialog::Taking* dialog = rig.controller().dialogTaking();
+    auto* sitting = dialog ? dialog->findChild<QPushButton*>(QStringLiteral("sittingButton")) : nullptr;
+    if (!sitting || !sitting->isVisible())
+        return false;
+    sitting->click();
+    return QTest::qWaitFor([&] { return rig.state() == STATE_SITTING; });
+}
+
+// Lines of configuration.ini replaced for the life of the object.
+class ConfigurationChange
+{
+public:
+    explicit ConfigurationChange(const QList<QPair<QByteArray, QByteArray>>& lines)
+    {
+        QFile file(path());
+        if (file.open(QIODevice::ReadOnly))
+            m_original = file.readAll();
+        QByteArray text = m_original;
+        for (const auto& [from, to] : lines)
+            text.replace('\n' + from + '\n', '\n' + to + '\n');
+        ControllerRig::install().writeFile(QStringLiteral("configuration.ini"), text);
+        data::configuration(true);
+    }
+    ~ConfigurationChange()
+    {
+        ControllerRig::install().writeFile(QStringLiteral("configuration.ini"), m_original);
+        data::configuration(true);
+    }
+
+private:
+    static QString path() { return ControllerRig::install().filePath(QStringLiteral("configuration.ini")); }
+    QByteArray m_original;
+};
+} // namespace
+
+class TestControllerPaths : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY(gui::Application::current()->parseCommandLine({QStringLiteral("postura")}));
+        gui::Application::current()->stopServer();
+    }
+
+    void cableUnpluggedAndPluggedInAgain_data()
+    {
+        QTest::addColumn<bool>("alwaysIgnore");
+        QTest::addColumn<int>("heightBack");
+        QTest::addColumn<ushort>("stateUnplugged");
+        QTest::addColumn<QStringList>("dialogsUnplugged");
+        QTest::addColumn<ushort>("stateBack");
+        QTest::addColumn<QStringList>("dialogsBack");
+        const QStringList none;
+        const QStringList error{"desk error"};
+        QTest::newRow("back at the sitting height")
+            << false << 7200 << ushort(STATE_ERROR) << error << ushort(STATE_SITTING) << none;
+        QTest::newRow("back at the standing height")
+            << false << 11000 << ushort(STATE_ERROR) << error << ushort(STATE_STANDING) << none;
+        QTest::newRow("back between the heights")
+            << false << 9000 << ushort(STATE_ERROR) << error << ushort(STATE_TAKING) << QStringList{"taking"};
+        QTest::newRow("desk errors ignored for good")
+            << true << 11000 << ushort(STATE_ERROR_STANDBY) << none << ushort(STATE_STANDING) << none;
+    }
+
+    void cableUnpluggedAndPluggedInAgain()
+    {
+        QFETCH(bool, alwaysIgnore);
+        QFETCH(int, heightBack);
+        QFETCH(ushort, stateUnplugged);
+        QFETCH(QStringList, dialogsUnplugged);
+        QFETCH(ushort, stateBack);
+        QFETCH(QStringList, dialogsBack);
+        ControllerRig rig(true, 7200);
+        data::Settings settings = ControllerRig::configuredSettings();
+        settings.setAlwaysIgnoreDeskError(alwaysIgnore);
+        QVERIFY(rig.start(STATE_SITTING, settings));
+        gui::Controller_& controller = rig.controller();
+        QTRY_VERIFY(rig.deskUse->codes.contains(int(DeskEvent::StartCompleteDesk)));
+        rig.takeDeskUse();
+
+        rig.unplugCable();
+        QTRY_COMPARE(rig.state(), stateUnplugged);
+        QCOMPARE(rig.takeDeskUse(), events({DeskEvent::DeskDisconnected}));
+        QCOMPARE(visibleDialogs(controller), dialogsUnplugged);
+        // Ignored for good: the error prompt is not even made.
+        QCOMPARE(controller.dialogDeskError() != nullptr, !alwaysIgnore);
+        QCOMPARE(controller.trayIcon()->toolTip(), kNoDesk);
+        QVERIFY(!enabled(gui::ActionTake));
+        QVERIFY(!enabled(gui::ActionStandby));
+
+        rig.plugCable(heightBack);
+        QTRY_COMPARE(rig.state(), stateBack);
+        QCOMPARE(rig.takeDeskUse(), events({DeskEvent::DeskConnected}));
+        QCOMPARE(visibleDialogs(controller), dialogsBack);
+        QCOMPARE(controller.trayIcon()->toolTip(), kTitle);
+        QVERIFY(enabled(gui::ActionStandby));
+    }
+
+    void remoteDesktopAndBack_data()
+    {
+        QTest::addColumn<bool>("unplugMeanwhile");
+        QTest::addColumn<int>("heightMeanwhile");
+        QTest::addColumn<ushort>("stateBack");
+        QTest::addColumn<QList<int>>("eventsBack");
+        QTest::addColumn<QString>("toolTipBack");
+        QTest::newRow("desk untouched") << false << 7200 << ushort(STATE_SITTING) << events({DeskEvent::DesktopLocal})
+                                        << kTitle;
+        QTest::newRow("desk raised meanwhile")
+            << false << 11000 << ushort(STATE_STANDING) << events({DeskEvent::DesktopLocal}) << kTitle;
+        QTest::newRow("desk unplugged meanwhile")
+            << true << 7200 << ushort(STATE_ERROR) << events({DeskEvent::DesktopLocal, DeskEvent::DeskDisconnected})
+            << kNoDesk;
+    }
+
+    void remoteDesktopAndBack()
+    {
+        QFETCH(bool, unplugMeanwhile);
+        QFETCH(int, heightMeanwhile);
+        QFETCH(ushort, stateBack);
+        QFETCH(QList<int>, eventsBack);
+        QFETCH(QString, toolTipBack);
+        ControllerRig rig(true, 7200);
+        QVERIFY(rig.start());
+        gui::Controller_& controller = rig.controller();
+        QTRY_VERIFY(rig.deskUse->codes.contains(int(DeskEvent::StartCompleteDesk)));
+        rig.takeDeskUse();
+        core::Environment_& environment = core::Environment_::instance();
+
+        rig.cable->clearLog();
+        emit environment.desktopRemote();
+        QCOMPARE(rig.cable->sets(), QStringList{kStop});
+        QCOMPARE(rig.state(), ushort(STATE_REMOTE_DESKTOP));
+        QCOMPARE(rig.takeDeskUse(), events({DeskEvent::DesktopRemote}));
+        QCOMPARE(controller.trayIcon()->toolTip(),
+                 QStringLiteral("On standby because this is a remote desktop connection"));
+        QVERIFY(!enabled(gui::ActionTake));
+        QVERIFY(!enabled(gui::ActionStandby));
+        QVERIFY(!gui::action(gui::ActionDisplayStatusPanel)->isVisible());
+
+        // What the desk does during the remote session changes nothing until the user is back.
+        if (unplugMeanwhile) {
+            QSignalSpy disconnected(rig.desk, SIGNAL(disconnected()));
+            rig.unplugCable();
+            QTRY_COMPARE(disconnected.count(), 1);
+        } else {
+            rig.cable->setHeight(heightMeanwhile);
+            QTRY_COMPARE(rig.desk->position(), heightMeanwhile);
+        }
+        QCOMPARE(rig.state(), ushort(STATE_REMOTE_DESKTOP));
+        QVERIFY(rig.takeDeskUse().isEmpty());
+        QVERIFY(visibleDialogs(controller).isEmpty());
+
+        emit environment.desktopLocal();
+        QCOMPARE(rig.state(), stateBack);
+        QCOMPARE(rig.takeDeskUse(), eventsBack);
+        QVERIFY(!controller.isRemoteDesktop());
+        QCOMPARE(controller.trayIcon()->toolTip(), toolTipBack);
+        QCOMPARE(visibleDialogs(controller), unplugMeanwhile ? QStringList{"desk error"} : QStringList{});
+        QCOMPARE(enabled(gui::ActionStandby), !unplugMeanwhile);
+    }
+
+    void deskDriverChange_data()
+    {
+        QTest::addColumn<bool>("connectedDesk");
+        QTest::addColumn<bool>("pluggedAtStart");
+        QTest::addColumn<uint>("standingPosition");
+        QTest::addColumn<ushort>("firstState");
+        QTest::addColumn<ushort>("stateAfter");
+        QTest::addColumn<bool>("manualAfter");
+        QTest::addColumn<int>("sittingAfter");
+        QTest::addColumn<int>("standingAfter");
+        QTest::addColumn<QStringList>("calls");
+        // The manual desk's heights are the postures themselves: 1 and 2.
+        QTest::newRow("cable gone, the manual desk takes over")
+            << false << true << 11000u << ushort(STATE_SITTING) << ushort(STATE_TAKING) << true << 1 << 2
+            << QStringList{};
+        QTest::newRow("cable comes, heights stored")
+            << false << false << 11000u << ushort(STATE_TAKING) << ushort(STATE_SITTING) << false << 7200 << 11000
+            << QStringList{};
+        QTest::newRow("cable comes, no heights yet")
+            << false << false << 0u << ushort(STATE_TAKING) << ushort(STATE_SITTING) << false << 7200 << 0
+            << QStringList{"configurationWizard"};
+        QTest::newRow("cable comes in the error state, no heights yet")
+            << true << false << 0u << ushort(STATE_ERROR) << ushort(STATE_SITTING) << false << 7200 << 0
+            << QStringList{};
+    }
+
+    void deskDriverChange()
+    {
+        QFETCH(bool, connectedDesk);
+        QFETCH(bool, pluggedAtStart);
+        QFETCH(uint, standingPosition);
+        QFETCH(ushort, firstState);
+        QFETCH(ushort, stateAfter);
+        QFETCH(bool, manualAfter);
+        QFETCH(int, sittingAfter);
+        QFETCH(int, standingAfter);
+        QFETCH(QStringList, calls);
+        ControllerRig rig(pluggedAtStart, 7200);
+        data::Settings settings = ControllerRig::configuredSettings();
+        settings.setConnectedDesk(connectedDesk);
+        settings.setStandingPosition(standingPosition);
+        QVERIFY(rig.start(firstState, settings));
+        // Without the cable the manual desk stands in, unless the user works with a connected desk.
+        const DeskEvent completion =
+            pluggedAtStart || !connectedDesk ? DeskEvent::StartCompleteDesk : DeskEvent::StartCompleteNoDesk;
+        QTRY_VERIFY(rig.deskUse->codes.contains(int(completion)));
+        if (firstState == STATE_TAKING)
+            QVERIFY(answerSitting(rig));
+        rig.calls.clear();
+
+        if (pluggedAtStart)
+            rig.unplugCable();
+        else
+            rig.plugCable(7200);
+        QTRY_VERIFY(rig.desk->isConnected() && rig.desk->isManual() == manualAfter);
+        QTRY_COMPARE(rig.state(), stateAfter);
+        QCOMPARE(rig.calls, calls);
+        QCOMPARE(rig.desk->sittingPosition(), sittingAfter);
+        QCOMPARE(rig.desk->standingPosition(), standingAfter);
+        QCOMPARE(visibleDialogs(rig.controller()), stateAfter == STATE_TAKING ? QStringList{"taking"} : QStringList{});
+    }
+
+    void resumeShowsWhatStandbyHeldBack_data()
+    {
+        QTest::addColumn<bool>("manualDesk");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<ushort>("firstState");
+        QTest::addColumn<bool>("unplugOnStandby");
+        QTest::addColumn<ushort>("stateOnStandby");
+        QTest::addColumn<ushort>("stateAfter");
+        QTest::addColumn<QStringList>("dialogsAfter");
+        QTest::addColumn<QString>("toolTipAfter");
+        QTest::newRow("desk gone, in the error state")
+            << false << 7200 << ushort(STATE_SITTING) << true << ushort(STATE_ERROR) << ushort(STATE_ERROR)
+            << QStringList{"desk error"} << kNoDesk;
+        QTest::newRow("desk gone, in a posture state")
+            << false << 7200 << ushort(STATE_SITTING) << true << ushort(STATE_SITTING) << ushort(STATE_ERROR)
+            << QStringList{"desk error"} << kNoDesk;
+        QTest::newRow("manual desk, wrong position")
+            << true << 7200 << ushort(STATE_TAKING) << false << ushort(STATE_WRONG) << ushort(STATE_SITTING)
+            << QStringList{} << kTitle;
+        QTest::newRow("wrong position") << false << 9000 << ushort(STATE_WRONG) << false << ushort(STATE_WRONG)
+                                        << ushort(STATE_WRONG) << QStringList{"wrong position"} << kTitle;
+        QTest::newRow("a reminder pending") << false << 7200 << ushort(STATE_SITTING) << false << ushort(STATE_WARNING)
+                                            << ushort(STATE_WARNING) << QStringList{"warning"} << kTitle;
+        QTest::newRow("posture other than the desk's")
+            << false << 7200 << ushort(STATE_SITTING) << false << ushort(STATE_STANDING) << ushort(STATE_SITTING)
+            << QStringList{} << kTitle;
+    }
+
+    void resumeShowsWhatStandbyHeldBack()
+    {
+        QFETCH(bool, manualDesk);
+        QFETCH(int, height);
+        QFETCH(ushort, firstState);
+        QFETCH(bool, unplugOnStandby);
+        QFETCH(ushort, stateOnStandby);
+        QFETCH(ushort, stateAfter);
+        QFETCH(QStringList, dialogsAfter);
+        QFETCH(QString, toolTipAfter);
+        ControllerRig rig(!manualDesk, height);
+        data::Settings settings = ControllerRig::configuredSettings();
+        settings.setConnectedDesk(!manualDesk);
+        QVERIFY(rig.start(firstState, settings));
+        gui::Controller_& controller = rig.controller();
+        QTRY_VERIFY(rig.deskUse->codes.contains(int(DeskEvent::StartCompleteDesk)));
+        if (manualDesk)
+            QVERIFY(answerSitting(rig));
+
+        gui::triggerAction(gui::ActionStandby, true);
+        QVERIFY(rig.machine->isSuspended());
+        if (unplugOnStandby) {
+            rig.unplugCable();
+            QTRY_COMPARE(rig.state(), ushort(STATE_ERROR));
+        }
+        if (rig.state() != stateOnStandby)
+            rig.machine->doSwitchTo(stateOnStandby);
+        QCOMPARE(rig.state(), stateOnStandby);
+        // Standby holds every prompt back.
+        QVERIFY(visibleDialogs(controller).isEmpty());
+
+        gui::triggerAction(gui::ActionStandby, true);
+        QVERIFY(!rig.machine->isSuspended());
+        QCOMPARE(rig.state(), stateAfter);
+        QCOMPARE(visibleDialogs(controller), dialogsAfter);
+        QCOMPARE(controller.trayIcon()->toolTip(), toolTipAfter);
+        QCOMPARE(gui::action(gui::ActionStandby)->text(), QStringLiteral("Standby"));
+    }
+
+    // The baseline period ended while the program was not running: the next start says that reminders
+    // begin now, stores the new reminder level and restarts the program.
+    void endOfTheBaselinePeriodRestarts()
+    {
+        ConfigurationChange baseline(
+            {{"ReminderLevel=1", "ReminderLevel=0"}, {"MonitorOnlyEndDate=", "MonitorOnlyEndDate=2020-01-31"}});
+        QCOMPARE(data::configuration().ReminderLevel, 0u);
+        QVERIFY(data::configuration().MonitorOnlyEndDate.isValid());
+        ControllerRig rig;
+        const QString restarted = rig.install().filePath(QStringLiteral("restarted"));
+        const QString program = rig.install().filePath(QStringLiteral("restart.sh"));
+        QFile::remove(restarted);
+        rig.install().writeFile(QStringLiteral("restart.sh"),
+                                QByteArray("#!/bin/sh\necho \"$@\" > '") + restarted.toUtf8() + "'\n");
+        QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        data::Settings settings = ControllerRig::configuredSettings();
+        settings.setReminderLevel(0);
+        settings.setSittingDuration(30);
+        settings.setStandingDuration(20);
+        ControllerRig::storeSettings(settings);
+        gui::Controller_& controller = rig.make();
+        controller.setRestartProgram(program);
+        QVERIFY(controller.initialize(*gui::Application::current()));
+        rig.pollDesk();
+
+        // The restart's quit ends the application's loop.
+        QCOMPARE(ControllerRig::runUntilQuit(5000), 0);
+
+        QCOMPARE(rig.boxes.texts(),
+                 QStringList{"Korvane Postura will now begin reminding you to sit and stand at regular intervals. By "
+                             "default you'll be prompted to stand for around 20 minutes every 50 minutes, which is "
+                             "the level recommended by experts. However, you can adjust your sitting and standing "
+                             "time if you wish in the software's settings."});
+        QCOMPARE(data::settings(true).ReminderLevel, 1u);
+        QVERIFY(controller.isQuitting());
+        QTRY_VERIFY(QFile::exists(restarted));
+        QFile file(restarted);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().trimmed(), QByteArray("-m"));
+    }
+
+    // While the baseline period runs the program only records: no reminder, and the menu offers no
+    // posture change.
+    void duringTheBaselinePeriodNothingReminds()
+    {
+        ConfigurationChange baseline(
+            {{"ReminderLevel=1", "ReminderLevel=0"}, {"MonitorOnlyEndDate=", "MonitorOnlyEndDate=2999-12-31"}});
+        ControllerRig rig(true, 7200);
+        data::Settings settings = ControllerRig::configuredSettings();
+        settings.setReminderLevel(0);
+        ControllerRig::storeSettings(settings);
+        gui::Controller_& controller = rig.make();
+        QVERIFY(controller.initialize(*gui::Application::current()));
+        rig.pollDesk();
+        QTRY_VERIFY(rig.deskUse->codes.contains(int(DeskEvent::StartCompleteDesk)));
+        QVERIFY(rig.boxes.shown().isEmpty());
+        QCOMPARE(data::settings().ReminderLevel, 0u);
+        QVERIFY(!rig.machine->isEnabled());
+        QVERIFY(!enabled(gui::ActionTake));
+        QVERIFY(!enabled(gui::ActionStandby));
+        QVERIFY(!enabled(gui::ActionSettings));
+        QVERIFY(enabled(gui::ActionHistory));
+        QVERIFY(enabled(gui::ActionExit));
+        QVERIFY(!gui::action(gui::ActionDisplayStatusPanel)->isVisible());
+
+        // A full period at the desk prompts nothing.
+        rig.pulse(61, true);
+        QVERIFY(rig.state() != STATE_WARNING);
+        QVERIFY(visibleDialogs(controller).isEmpty());
+
+        // A desk that moved and then stood still counts as a posture change of the user's own.
+        rig.takeDeskUse();
+        rig.cable->setHeight(11000);
+        QTRY_VERIFY(rig.deskUse->codes.contains(int(DeskEvent::ChangeVoluntary)));
+        QCOMPARE(rig.takeDeskUse(), events({DeskEvent::ChangeVoluntary}));
+        QVERIFY(rig.state() != STATE_STANDING);
+        QVERIFY(visibleDialogs(controller).isEmpty());
+    }
+
+    void restartRestoresTheSavedMachineState_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<int>("heightAtRestart");
+        QTest::addColumn<ushort>("stateAfter");
+        QTest::newRow("desk where it was") << true << 11000 << ushort(STATE_STANDING);
+        QTest::newRow("desk lowered meanwhile") << true << 7200 << ushort(STATE_SITTING);
+        QTest::newRow("nothing saved") << false << 11000 << ushort(STATE_STANDING);
+    }
+
+    void restartRestoresTheSavedMachineState()
+    {
+        QFETCH(bool, saved);
+        QFETCH(int, heightAtRestart);
+        QFETCH(ushort, stateAfter);
+        quint32 stood = 0;
+        {
+            ControllerRig first(true, 7200);
+            QVERIFY(first.start());
+            first.cable->setHeight(11000);
+            QTRY_COMPARE(first.state(), ushort(STATE_STANDING));
+            first.pulse(20, true);
+            stood = first.machine->timerValue(TIMER_STANDING);
+            QVERIFY(stood > 0);
+            QMetaObject::invokeMethod(qApp, "aboutToQuit");
+        }
+        if (!saved)
+            data::SettingsDataStore_::instance().setStateMachineState(QByteArray());
+
+        ControllerRig second(true, heightAtRestart);
+        QVERIFY(second.start(stateAfter));
+        QTRY_VERIFY(second.deskUse->codes.contains(int(DeskEvent::StartCompleteDesk)));
+        QCOMPARE(second.state(), stateAfter);
+        QCOMPARE(second.machine->timerValue(TIMER_RESTORED), saved ? 1u : 0u);
+        if (stateAfter == STATE_STANDING)
+            QCOMPARE(second.machine->timerValue(TIMER_STANDING), saved ? stood : 0u);
+        QVERIFY(visibleDialogs(second.controller()).isEmpty());
+    }
+};
+
+POSTURA_TEST_APP_MAIN(TestControllerPaths)
+#include "test_controller_paths.moc"
