@@ -6,3 +6,9 @@ if(X11_FOUND)
     target_compile_definitions(bench_startup PRIVATE POSTURA_EXECUTABLE="$<TARGET_FILE:postura>")
     add_dependencies(bench_startup postura postura_translations)
 endif()
+# The main window on a year of use: the longest GUI-thread stall while it is made and opened, and
+# while the statistics page changes its period (needs the controller's test rig).
+if(TARGET postura_test_controller_rig)
+    postura_add_benchmark(bench_main_window SOURCES gui/bench_main_window.cpp common/StallMeter.cpp
+        common/YearFile.cpp LIBS postura_test_controller_rig Qt5::Sql)
+endif()

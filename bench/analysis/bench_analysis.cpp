@@ -1,8 +1,10 @@
 // The analysis hot paths on a data file that holds a year of use: one timed persist after six
-// minutes of dense keyboard and mouse input, and the recomputation of a busy day.
+// minutes of dense keyboard and mouse input, the recomputation of a busy day, and the longest
+// GUI-thread stall of a persist while another process holds the data file locked.
 #include "analysis/Aggregates.h"
 #include "analysis/Analysis.h"
 #include "analysis/Listener.h"
+#include "common/StallMeter.h"
 #include "data/Database.h"
 #include "support/FakeClock.h"
 #include "support/TempInstall.h"
@@ -10,9 +12,17 @@
 #include "support/analysis/Rows.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -141,10 +151,130 @@ void BM_ComputeBusyDay(benchmark::State& state)
 }
 BENCHMARK(BM_ComputeBusyDay)->Unit(benchmark::kMicrosecond);
 
+// The other process: this benchmark started again with the lock option. It takes the lock ("EXCLUSIVE"
+// keeps readers out too, "IMMEDIATE" only writers), says "locked" and holds it until its input
+// closes.
+constexpr const char* kHoldLockOption = "--hold-lock";
+
+int holdLock(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+    db.setDatabaseName(QString::fromLocal8Bit(argv[2]));
+    QSqlQuery query(db);
+    if (!db.open() || !query.exec(QStringLiteral("BEGIN %1").arg(QString::fromLatin1(argv[3]))))
+        return 1;
+    std::cout << "locked" << std::endl;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+    }
+    query.exec(QStringLiteral("ROLLBACK"));
+    return 0;
+}
+
+class LockHolder
+{
+public:
+    LockHolder(const QString& path, const QString& mode)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QCoreApplication::applicationFilePath(), {QLatin1String(kHoldLockOption), path, mode});
+        while (m_process.waitForReadyRead(10000)) {
+            if (m_process.readAll().contains("locked")) {
+                m_locked = true;
+                break;
+            }
+        }
+    }
+    ~LockHolder() { release(); }
+
+    bool isLocked() const { return m_locked; }
+    void release()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(10000))
+            m_process.kill();
+        m_process.waitForFinished(1000);
+    }
+
+private:
+    QProcess m_process;
+    bool m_locked = false;
+};
+
+qint64 computerUseRows(const QString& path)
+{
+    qint64 rows = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("counter"));
+        db.setDatabaseName(path);
+        QSqlQuery query(db);
+        if (db.open() && query.exec(QStringLiteral("SELECT COUNT(*) FROM ComputerUse")) && query.next())
+            rows = query.value(0).toLongLong();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("counter"));
+    return rows;
+}
+
+// A minute of input and a few desk events and setting changes, then a persist started from the event
+// loop (as the persist timer does) while the other process holds its lock. The iteration time is the
+// longest stall of the event loop meanwhile; the persist's own wall time is a counter. Once the lock
+// is gone, a last persist writes what the locked ones kept.
+void BM_PersistWhileLockedByAnotherProcess(benchmark::State& state)
+{
+    const QString mode = state.range(0) != 0 ? QStringLiteral("EXCLUSIVE") : QStringLiteral("IMMEDIATE");
+    support::FakeClock clock(QDateTime(QDate::currentDate(), QTime(14, 0)));
+    const QString path = yearFile(QStringLiteral("locked-%1.ptad").arg(mode.toLower()));
+    analysis::Listener_ listener(path);
+    analysis::initialize(listener);
+    const qint64 rowsBefore = computerUseRows(path);
+    double longest = 0;
+    double persistMs = 0;
+    LockHolder holder(path, mode);
+    if (!holder.isLocked()) {
+        state.SkipWithError("the other process did not take the lock");
+        return;
+    }
+    for (auto _ : state) {
+        for (int ms = 0; ms < 60000; ms += kInputIntervalMs) {
+            // The desk position changes every ten seconds, and with it the period of computer use.
+            listener.computerUse(1 + (ms / 10000) % 2);
+            if (ms % 20000 == 0)
+                listener.deskUse(155, 1, 1, 1 + (ms / 20000) % 2, 7200);
+            clock.advanceMSecs(kInputIntervalMs);
+        }
+        listener.settingChanged(300, 1, 2);
+        const double stall = bench::longestStallMs([&] {
+            QElapsedTimer persist;
+            persist.start();
+            listener.persist();
+            persistMs += persist.nsecsElapsed() / 1e6;
+        });
+        longest = std::max(longest, stall);
+        state.SetIterationTime(stall / 1000.0);
+    }
+    holder.release();
+    listener.persist();
+    state.counters["longest_stall_ms"] = longest;
+    state.counters["persist_ms"] = benchmark::Counter(persistMs, benchmark::Counter::kAvgIterations);
+    state.counters["rows_written_after_release"] = static_cast<double>(computerUseRows(path) - rowsBefore);
+}
+BENCHMARK(BM_PersistWhileLockedByAnotherProcess)
+    ->ArgName("exclusive")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], kHoldLockOption) == 0)
+        return holdLock(argc, argv);
     support::TestHome home;
     QCoreApplication app(argc, argv);
     support::setApplicationIdentity();

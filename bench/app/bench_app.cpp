@@ -2,10 +2,10 @@
 // overrides the length): the built program with the manual driver, and the controller in this
 // process with the Linak driver on the simulated cable.
 #include "ControllerRig.h"
+#include "common/ProgramMain.h"
 
 #include "data/SettingsDataStore.h"
 #include "gui/Application.h"
-#include "support/TestHome.h"
 
 #include <benchmark/benchmark.h>
 
@@ -127,14 +127,5 @@ BENCHMARK(BM_ControllerIdleSimulatedCable)->Iterations(1)->UseManualTime()->Unit
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("POSTURA_DIST_DIR"))
-        qputenv("POSTURA_DIST_DIR", POSTURA_DIST_DIR);
-    support::TestHome home;
-    gui::Application application(argc, argv);
-    support::setApplicationIdentity();
-    application.parseCommandLine({QStringLiteral("postura")});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return bench::runProgramBenchmarks(argc, argv);
 }

@@ -1,18 +1,18 @@
 // The data file's hot paths: the raw inserts of a persist, and the statistics page's reads on a
 // file that holds a year of use.
+#include "common/YearFile.h"
 #include "core/Resources.h"
 #include "data/Database.h"
 
 #include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
 namespace {
-
-constexpr int kDays = 365;
-constexpr int kComputerUsePerDay = 1000;
-constexpr int kDeskUsePerDay = 200;
 
 QTemporaryDir& folder()
 {
@@ -34,29 +34,7 @@ const QString& yearFile()
 {
     static const QString path = [] {
         const QString file = folder().filePath(QStringLiteral("year.ptad"));
-        data::Database db(file);
-        db.open();
-        db.transaction();
-        const QDate today = QDate::currentDate();
-        for (int ago = kDays - 1; ago >= 0; --ago) {
-            const QDateTime morning(today.addDays(-ago), QTime(8, 0));
-            for (int i = 0; i < kComputerUsePerDay; ++i)
-                db.insertComputerUse(computerUse(morning.addSecs(30 * i)));
-            for (int i = 0; i < kDeskUsePerDay; ++i) {
-                data::record::DeskUse row;
-                row.Timestamp = morning.addSecs(150 * i);
-                row.EventType = 120;
-                row.Controller = 1;
-                row.Position = 1 + i % 2;
-                row.PositionHeight = 7200;
-                db.insertDeskUse(row);
-            }
-            data::record::daily::Usage usage;
-            usage.Date = morning.date();
-            usage.Total = 28800;
-            db.insertDailyUsage(usage);
-        }
-        db.commit();
+        bench::writeYearFile(file);
         return file;
     }();
     return path;
@@ -130,6 +108,194 @@ void BM_SelectComputerUseFirstDate(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SelectComputerUseFirstDate)->Unit(benchmark::kMillisecond);
+
+// The two reads as they were written before they used the DateStart index, kept as the reference
+// for the figures above: date(DateStart) has to be computed for every row of the table.
+const QString kFirstDateByDateFunction = QStringLiteral(
+    "SELECT MIN(date(DateStart)) FirstDate, COUNT(DISTINCT date(DateStart)) NumberOfDays FROM ComputerUse");
+const QString kOneDayByDateFunction =
+    QStringLiteral("SELECT * FROM ComputerUse WHERE date(DateStart) = :Date ORDER BY DateStart");
+const QString kDeskUseOneDayByDateFunction =
+    QStringLiteral("SELECT * FROM DeskUse WHERE date(Timestamp) = :Date ORDER BY Timestamp");
+// Likewise the days a persist recomputes (today and the days without their figures).
+const QString kDatesToRecomputeByDateFunction = QStringLiteral(
+    "SELECT DISTINCT date(DateStart) Date FROM ComputerUse WHERE date(DateStart) = date('now', 'localtime') OR "
+    "(SELECT count(*) FROM DailyUsage WHERE Date = date(DateStart)) = 0 ORDER BY date(DateStart)");
+
+// A connection of its own on the year file, for the reference statements.
+QSqlDatabase referenceConnection()
+{
+    const QString name = QStringLiteral("reference");
+    if (QSqlDatabase::contains(name))
+        return QSqlDatabase::database(name);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(yearFile());
+    db.open();
+    return db;
+}
+
+bool firstDateByDateFunction(QDate& firstDate, unsigned int& days)
+{
+    QSqlQuery query(referenceConnection());
+    if (!query.exec(kFirstDateByDateFunction) || !query.next())
+        return false;
+    firstDate = query.value(0).toDate();
+    days = query.value(1).toUInt();
+    return true;
+}
+
+bool datesToRecomputeByDateFunction(QList<QDate>& dates)
+{
+    QSqlQuery query(referenceConnection());
+    if (!query.exec(kDatesToRecomputeByDateFunction))
+        return false;
+    while (query.next())
+        dates.append(query.value(0).toDate());
+    return true;
+}
+
+bool oneDayByDateFunction(const QDate& day, QVector<data::record::ComputerUse>& rows)
+{
+    QSqlQuery query(referenceConnection());
+    query.prepare(kOneDayByDateFunction);
+    query.bindValue(QStringLiteral(":Date"), day);
+    if (!query.exec())
+        return false;
+    const QSqlRecord record = query.record();
+    const int dateStart = record.indexOf(QStringLiteral("DateStart"));
+    const int dateStop = record.indexOf(QStringLiteral("DateStop"));
+    const int deskPosition = record.indexOf(QStringLiteral("DeskPosition"));
+    while (query.next()) {
+        data::record::ComputerUse row;
+        row.DateStart = query.value(dateStart).toDateTime();
+        row.DateStop = query.value(dateStop).toDateTime();
+        row.DeskPosition = query.value(deskPosition).toUInt();
+        rows.append(row);
+    }
+    return true;
+}
+
+void BM_SelectComputerUseFirstDateByDateFunction(benchmark::State& state)
+{
+    QDate reference;
+    unsigned int referenceDays = 0;
+    data::Database db(yearFile());
+    db.open();
+    db.selectComputerUse(reference, referenceDays);
+    QDate first;
+    unsigned int days = 0;
+    if (!firstDateByDateFunction(first, days) || first != reference || days != referenceDays) {
+        state.SkipWithError("the reference statement and the program's differ");
+        return;
+    }
+    for (auto _ : state) {
+        firstDateByDateFunction(first, days);
+        benchmark::DoNotOptimize(days);
+    }
+    state.counters["days"] = days;
+}
+BENCHMARK(BM_SelectComputerUseFirstDateByDateFunction)->Unit(benchmark::kMillisecond);
+
+void BM_SelectComputerUseOneDayByDateFunction(benchmark::State& state)
+{
+    const QDate day = QDate::currentDate().addDays(-100);
+    QVector<data::record::ComputerUse> reference;
+    data::Database db(yearFile());
+    db.open();
+    db.selectComputerUse(day, reference);
+    QVector<data::record::ComputerUse> rows;
+    const auto same = [&] {
+        if (rows.size() != reference.size() || rows.isEmpty())
+            return false;
+        for (int i = 0; i < rows.size(); ++i) {
+            if (rows[i].DateStart != reference[i].DateStart || rows[i].DateStop != reference[i].DateStop)
+                return false;
+        }
+        return true;
+    };
+    if (!oneDayByDateFunction(day, rows) || !same()) {
+        state.SkipWithError("the reference statement and the program's differ");
+        return;
+    }
+    for (auto _ : state) {
+        rows.clear();
+        oneDayByDateFunction(day, rows);
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = rows.size();
+}
+BENCHMARK(BM_SelectComputerUseOneDayByDateFunction)->Unit(benchmark::kMillisecond);
+
+// The desk events of one day, as a persist's recompute reads them.
+void BM_SelectDeskUseOneDay(benchmark::State& state)
+{
+    data::Database db(yearFile());
+    db.open();
+    const QDate day = QDate::currentDate().addDays(-100);
+    for (auto _ : state) {
+        QVector<data::record::DeskUse> rows;
+        db.selectDeskUse(day, rows);
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(BM_SelectDeskUseOneDay)->Unit(benchmark::kMillisecond);
+
+void BM_SelectDeskUseOneDayByDateFunction(benchmark::State& state)
+{
+    const QDate day = QDate::currentDate().addDays(-100);
+    QVector<data::record::DeskUse> reference;
+    data::Database db(yearFile());
+    db.open();
+    db.selectDeskUse(day, reference);
+    QSqlQuery query(referenceConnection());
+    query.prepare(kDeskUseOneDayByDateFunction);
+    query.bindValue(QStringLiteral(":Date"), day);
+    int rows = 0;
+    for (auto _ : state) {
+        query.exec();
+        rows = 0;
+        while (query.next()) {
+            benchmark::DoNotOptimize(query.value(1).toDateTime());
+            ++rows;
+        }
+    }
+    if (rows != reference.size() || rows == 0)
+        state.SkipWithError("the reference statement and the program's differ");
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_SelectDeskUseOneDayByDateFunction)->Unit(benchmark::kMillisecond);
+
+// What every persist asks first: the days to recompute.
+void BM_SelectComputerUseDates(benchmark::State& state)
+{
+    data::Database db(yearFile());
+    db.open();
+    for (auto _ : state) {
+        QList<QDate> dates;
+        db.selectComputerUseDates(dates);
+        benchmark::DoNotOptimize(dates);
+    }
+}
+BENCHMARK(BM_SelectComputerUseDates)->Unit(benchmark::kMillisecond);
+
+void BM_SelectComputerUseDatesByDateFunction(benchmark::State& state)
+{
+    QList<QDate> reference;
+    data::Database db(yearFile());
+    db.open();
+    db.selectComputerUseDates(reference);
+    QList<QDate> dates;
+    if (!datesToRecomputeByDateFunction(dates) || dates != reference || dates.isEmpty()) {
+        state.SkipWithError("the reference statement and the program's differ");
+        return;
+    }
+    for (auto _ : state) {
+        dates.clear();
+        datesToRecomputeByDateFunction(dates);
+        benchmark::DoNotOptimize(dates);
+    }
+}
+BENCHMARK(BM_SelectComputerUseDatesByDateFunction)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

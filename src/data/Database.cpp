@@ -28,6 +28,14 @@ const core::Log log("data.Database");
 using Parameters = QMap<QString, QVariant>;
 using Column = std::pair<const char*, QVariant>;
 
+// The days that have computer use, as Days(Day): one index seek per day (the first row on or after
+// the next midnight) instead of date(DateStart) for every row of a table that holds about a
+// thousand rows a day.
+const QString kRecordedDays =
+    QStringLiteral("WITH RECURSIVE Days(Day) AS (SELECT date(MIN(DateStart)) FROM ComputerUse "
+                   "UNION ALL SELECT (SELECT date(MIN(DateStart)) FROM ComputerUse WHERE "
+                   "DateStart >= date(Day, '+1 day')) FROM Days WHERE Day IS NOT NULL) ");
+
 struct Statement
 {
     QString text;
@@ -636,13 +644,7 @@ bool Database::selectComputerUse(QDate& firstDate, unsigned int& numberOfDays)
 {
     const core::TraceScope scope(log, "selectComputerUse");
     QSqlQuery query(connection());
-    // One index seek per recorded day (the first row on or after the next midnight) instead of
-    // reading every row: the file holds about a thousand rows a day.
-    if (!execute(query, QStringLiteral("WITH RECURSIVE Days(Day) AS ("
-                                       "SELECT date(MIN(DateStart)) FROM ComputerUse "
-                                       "UNION ALL SELECT (SELECT date(MIN(DateStart)) FROM ComputerUse "
-                                       "WHERE DateStart >= date(Day, '+1 day')) FROM Days WHERE Day IS NOT NULL) "
-                                       "SELECT MIN(Day) FirstDate, COUNT(Day) NumberOfDays FROM Days")))
+    if (!execute(query, kRecordedDays + QStringLiteral("SELECT MIN(Day) FirstDate, COUNT(Day) NumberOfDays FROM Days")))
         return false;
     if (query.next()) {
         firstDate = query.value(0).toDate();
@@ -655,9 +657,10 @@ bool Database::selectComputerUseDates(QList<QDate>& dates)
 {
     const core::TraceScope scope(log, "selectComputerUseDates");
     QSqlQuery query(connection());
-    if (!execute(query, QStringLiteral("SELECT DISTINCT date(DateStart) Date FROM ComputerUse WHERE date(DateStart) = "
-                                       "date('now', 'localtime') OR (SELECT count(*) FROM DailyUsage WHERE Date = "
-                                       "date(DateStart)) = 0 ORDER BY date(DateStart)")))
+    // Today, and the recorded days without their figures.
+    if (!execute(query, kRecordedDays + QStringLiteral("SELECT Day Date FROM Days WHERE Day IS NOT NULL AND (Day = "
+                                                       "date('now', 'localtime') OR NOT EXISTS (SELECT 1 FROM "
+                                                       "DailyUsage WHERE Date = Day)) ORDER BY Day")))
         return false;
     while (query.next())
         dates.append(query.value(0).toDate());
@@ -715,8 +718,11 @@ bool Database::selectDeskUse(const QDate& date, QVector<record::DeskUse>& rows)
 {
     const core::TraceScope scope(log, "selectDeskUse");
     QSqlQuery query(connection());
-    if (!execute(query, QStringLiteral("SELECT * FROM DeskUse WHERE date(Timestamp) = :Date ORDER BY Timestamp"),
-                 {{QStringLiteral(":Date"), date}}))
+    // A range on the column itself, so the Timestamp index finds the day.
+    if (!execute(query,
+                 QStringLiteral("SELECT * FROM DeskUse WHERE Timestamp >= :Date AND Timestamp < :NextDate "
+                                "ORDER BY Timestamp"),
+                 {{QStringLiteral(":Date"), date}, {QStringLiteral(":NextDate"), date.addDays(1)}}))
         return false;
     const Columns columns(query);
     const int timestamp = columns("Timestamp");

@@ -633,6 +633,23 @@ private slots:
         QCOMPARE(dates, (QList<QDate>{QDate(2000, 1, 1), daysAgo(4), daysAgo(2), daysAgo(0)}));
     }
 
+    // Days found by their first row: one that starts at midnight, one whose only row is its last
+    // millisecond, and a day between them without rows.
+    void computerUseDatesAtTheDayBoundaries()
+    {
+        auto db = openFresh();
+        QVERIFY(db);
+        QVERIFY(db->insertComputerUse(computerUse(QDateTime(daysAgo(5), QTime(23, 59, 59, 999)), 1)));
+        QVERIFY(db->insertComputerUse(computerUse(QDateTime(daysAgo(3), QTime(0, 0)), 60)));
+        QVERIFY(db->insertComputerUse(computerUse(QDateTime(daysAgo(3), QTime(23, 59, 59, 999)), 1)));
+        QVERIFY(db->insertComputerUse(computerUse(QDateTime(daysAgo(2), QTime(0, 0)), 60)));
+        QVERIFY(db->insertDailyUsage(usage(daysAgo(2), 60)));
+
+        QList<QDate> dates;
+        QVERIFY(db->selectComputerUseDates(dates));
+        QCOMPARE(dates, (QList<QDate>{daysAgo(5), daysAgo(3)}));
+    }
+
     void computerUseOfOneDayAndItsSpan()
     {
         auto db = openFresh();
@@ -660,6 +677,26 @@ private slots:
         QVERIFY(db->selectComputerUse(first, days));
         QCOMPARE(first, day.addDays(-3));
         QCOMPARE(days, 3U);
+    }
+
+    // A day's desk events run from its midnight to its last millisecond.
+    void deskUseOfOneDayAtItsBoundaries()
+    {
+        auto db = openFresh();
+        QVERIFY(db);
+        const QDate day(2026, 3, 2);
+        for (const QDateTime& time : {QDateTime(day.addDays(-1), QTime(23, 59, 59, 999)), QDateTime(day, QTime(0, 0)),
+                                      QDateTime(day, QTime(23, 59, 59, 999)), QDateTime(day.addDays(1), QTime(0, 0))}) {
+            record::DeskUse row;
+            row.Timestamp = time;
+            row.EventType = 120;
+            QVERIFY(db->insertDeskUse(row));
+        }
+        QVector<record::DeskUse> rows;
+        QVERIFY(db->selectDeskUse(day, rows));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.first().Timestamp, QDateTime(day, QTime(0, 0)));
+        QCOMPARE(rows.last().Timestamp, QDateTime(day, QTime(23, 59, 59, 999)));
     }
 
     void deskUseOfOneDayInTimeOrder()
