@@ -2,6 +2,7 @@
 // start with the manual desk asks whether the user sits or stands and waits; without a
 // compositing manager nothing blacks out the screen; with one the screen is dimmed but not the
 // notification area's panel; and a normal start writes no error, nor anything on standard error.
+#include "program_rig.h"
 #include "support/ProgramHome.h"
 #include "support/TestMain.h"
 #include "support/recorder/PrivateDisplay.h"
@@ -131,17 +132,6 @@ private:
         return environment;
     }
 
-    static void quit(const QProcessEnvironment& environment, QProcess& program)
-    {
-        QProcess quit;
-        quit.setProcessEnvironment(environment);
-        quit.start(QStringLiteral(POSTURA_EXECUTABLE), {QStringLiteral("-q")});
-        QVERIFY(quit.waitForFinished(10000));
-        QVERIFY(program.waitForFinished(10000));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 0);
-    }
-
 private slots:
     void init()
     {
@@ -170,7 +160,7 @@ private slots:
         for (const QPoint& corner : {kScreen.topLeft(), kScreen.bottomRight(), QPoint(0, kScreen.bottom())})
             QCOMPARE(screen.pixel(corner.x(), corner.y()), QColor(Qt::white));
 
-        quit(environment, program);
+        apptest::quit(environment, program);
         QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), QString());
         const QStringList lines = home.logLines();
         QVERIFY(lines.filter(QStringLiteral("core: language=")).size() == 1);
@@ -221,7 +211,7 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(screen.pixel(inPanel.x(), inPanel.y()), panelColour);
 
-        quit(environment, program);
+        apptest::quit(environment, program);
         host.kill();
         manager.kill();
         host.waitForFinished();

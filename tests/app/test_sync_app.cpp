@@ -11,7 +11,6 @@
 #include "support/recorder/PrivateDisplay.h"
 #include "support/sync/FakeReportingServer.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkProxy>
@@ -22,7 +21,6 @@
 using support::sync::FakeReportingServer;
 
 namespace {
-const QString kUserId = QStringLiteral("5f0c3a52-7f1e-4d7a-9a63-2b1f3c4d5e6f");
 constexpr const char* kToken = "stored-token-e2e";
 // Exit waits this long at most for the last upload; the test allows start-up and shutdown on top.
 constexpr int kQuitBoundMs = 60000;
@@ -67,13 +65,9 @@ private slots:
 
         support::ProgramHome home(QStringLiteral("xcb"));
         home.setEnvironmentValue(QStringLiteral("DISPLAY"), QString::fromLatin1(display.name()));
-        QFile settings(home.dataFolder() + QStringLiteral("/settings.ini"));
-        QVERIFY(settings.open(QIODevice::Append));
-        settings.write(QStringLiteral("[Settings]\nUserId=%1\n").arg(kUserId).toUtf8());
-        settings.close();
 
         const QDate today = QDate::currentDate();
-        const QString dataFile = home.dataFolder() + QLatin1Char('/') + kUserId + QStringLiteral(".ptad");
+        const QString dataFile = home.dataFilePath();
         {
             data::Database db(dataFile);
             QVERIFY(db.open());
@@ -108,7 +102,7 @@ private slots:
                  QLatin1String(kToken));
         QStringList dates;
         for (const support::sync::RecordedRequest& request : server.requests(QStringLiteral("dataSend"))) {
-            QCOMPARE(request.body.value("MachineId").toString(), kUserId);
+            QCOMPARE(request.body.value("MachineId").toString(), home.userId());
             const QString date = request.body.value("DataDate").toString();
             if (date != today.toString(Qt::ISODate))
                 dates << date;

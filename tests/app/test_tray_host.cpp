@@ -4,6 +4,7 @@
 // data file.
 #include "core/Resources.h"
 #include "data/Database.h"
+#include "program_rig.h"
 #include "support/ProgramHome.h"
 #include "support/TestMain.h"
 #include "support/recorder/PrivateDisplay.h"
@@ -222,13 +223,7 @@ private slots:
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(program.state(), QProcess::Running);
 
-        QProcess quit;
-        quit.setProcessEnvironment(environment);
-        quit.start(QStringLiteral(POSTURA_EXECUTABLE), {QStringLiteral("-q")});
-        QVERIFY(quit.waitForFinished(10000));
-        QVERIFY(program.waitForFinished(10000));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 0);
+        apptest::quit(environment, program);
         host.kill();
         host.waitForFinished();
 
@@ -331,12 +326,7 @@ private slots:
             qPrintable(objects.join('\n')), 30000);
         QVERIFY(shownRect(objects, QStringLiteral("page tab"), QStringLiteral("History")).isValid());
 
-        QProcess quit;
-        quit.setProcessEnvironment(environment);
-        quit.start(QStringLiteral(POSTURA_EXECUTABLE), {QStringLiteral("-q")});
-        QVERIFY(quit.waitForFinished(10000));
-        QVERIFY(program.waitForFinished(10000));
-        QCOMPARE(program.exitCode(), 0);
+        apptest::quit(environment, program);
         host.kill();
         host.waitForFinished();
     }

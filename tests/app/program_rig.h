@@ -1,0 +1,22 @@
+#pragma once
+
+// The app tests' common ground: ending the built program the way a user does from a shell.
+
+#include <QProcess>
+#include <QTest>
+
+namespace apptest {
+
+// "postura -q" in the running program's environment: the program ends in order.
+inline void quit(const QProcessEnvironment& environment, QProcess& program)
+{
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(POSTURA_EXECUTABLE), {QStringLiteral("-q")});
+    QVERIFY(second.waitForFinished(10000));
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+}
+
+} // namespace apptest
