@@ -29,9 +29,9 @@ enum class DeskKind
 };
 
 // The fields the wizards read or write, by their settings-file names.
-inline QString field(const data::Settings& s, const QString& key)
+inline QMap<QString, QString> fields(const data::Settings& s)
 {
-    const QMap<QString, QString> values{
+    return {
         {QStringLiteral("ConnectedDesk"), QString::number(s.ConnectedDesk)},
         {QStringLiteral("ConfigurationConnectedDesk"), QString::number(s.ConfigurationConnectedDesk)},
         {QStringLiteral("ConfigurationProgress"), QString::number(s.ConfigurationProgress)},
@@ -53,34 +53,22 @@ inline QString field(const data::Settings& s, const QString& key)
         {QStringLiteral("SittingDuration"), QString::number(s.SittingDuration)},
         {QStringLiteral("StandingDuration"), QString::number(s.StandingDuration)},
     };
+}
+
+inline QString field(const data::Settings& s, const QString& key)
+{
+    const QMap<QString, QString> values = fields(s);
     Q_ASSERT(values.contains(key));
     return values.value(key);
 }
 
+// Every field as "name=value".
 inline QStringList allFields(const data::Settings& s)
 {
+    const QMap<QString, QString> values = fields(s);
     QStringList result;
-    for (const char* key : {"ConnectedDesk",
-                            "ConfigurationConnectedDesk",
-                            "ConfigurationProgress",
-                            "ConfigurationVersion",
-                            "DeskHasDisplay",
-                            "DeskHasPresets",
-                            "DisplayDeskHeight",
-                            "DeskBaseHeight",
-                            "DisplayUnitDesk",
-                            "SittingPosition",
-                            "StandingPosition",
-                            "SittingPositionDisplay",
-                            "StandingPositionDisplay",
-                            "UserWeight",
-                            "DisplayUnit",
-                            "DeskAutoAdjust",
-                            "Hotkey",
-                            "HotkeyEnabled",
-                            "SittingDuration",
-                            "StandingDuration"})
-        result << QStringLiteral("%1=%2").arg(QLatin1String(key), field(s, QLatin1String(key)));
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        result << it.key() + QLatin1Char('=') + it.value();
     return result;
 }
 
