@@ -10,6 +10,7 @@
 #include "support/RecordingDesktop.h"
 #include "support/TempInstall.h"
 #include "support/TestMain.h"
+#include "support/data/FileFixtures.h"
 #include "support/gui/MessageBoxRecorder.h"
 
 #include <QCheckBox>
@@ -24,21 +25,10 @@
 #include <sys/stat.h>
 
 using gui::widget::Logs;
+using support::data::readFile;
+using support::data::writeFile;
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 QPushButton* button(const Logs& page, const QString& text)
 {
@@ -100,7 +90,7 @@ private slots:
             content += QByteArray(99, 'x') + '\n';
         content.truncate(size - 1);
         content += '\n';
-        writeAll(logPath(), content);
+        QVERIFY(writeFile(logPath(), content));
         Logs page;
         page.loadData();
         const QString text = page.findChild<QTextEdit*>()->toPlainText();
@@ -148,7 +138,7 @@ private slots:
     {
         QFETCH(int, answer);
         QFETCH(bool, cleared);
-        writeAll(logPath(), "one line\n");
+        QVERIFY(writeFile(logPath(), "one line\n"));
         Logs page;
         page.loadData();
         support::MessageBoxRecorder boxes;
@@ -162,18 +152,18 @@ private slots:
 
     void openWritesAPrivateCopy()
     {
-        writeAll(logPath(), "first\nsecond\n");
+        QVERIFY(writeFile(logPath(), "first\nsecond\n"));
         support::RecordingDesktop desktop;
         Logs page;
         QTest::mouseClick(button(page, QStringLiteral("Open")), Qt::LeftButton);
         QCOMPARE(desktop.openedFiles, QStringList{Logs::logCopyPath()});
-        QCOMPARE(readAll(Logs::logCopyPath()), QByteArray("first\nsecond\n"));
+        QCOMPARE(readFile(Logs::logCopyPath()), QByteArray("first\nsecond\n"));
         QCOMPARE(fileMode(Logs::logCopyPath()), 0600u);
     }
 
     void mailProgramGetsTheDraft()
     {
-        writeAll(logPath(), "a line\n");
+        QVERIFY(writeFile(logPath(), "a line\n"));
         support::RecordingDesktop desktop;
         desktop.mailProgramAccepts = true;
         Logs page;
@@ -182,14 +172,14 @@ private slots:
         const platform::MailDraft& draft = desktop.mails.first();
         QCOMPARE(draft.to, QString::fromLatin1(gui::kSupportAddress));
         QCOMPARE(draft.attachmentPath, Logs::logCopyPath());
-        QCOMPARE(readAll(draft.attachmentPath), QByteArray("a line\n"));
+        QCOMPARE(readFile(draft.attachmentPath), QByteArray("a line\n"));
         QVERIFY(!QFile::exists(Logs::messagePath()));
         QVERIFY(desktop.openedFiles.isEmpty());
     }
 
     void messageFileLivesUntilTheNextAction()
     {
-        writeAll(logPath(), "a line\n");
+        QVERIFY(writeFile(logPath(), "a line\n"));
         support::RecordingDesktop desktop;
         {
             Logs page;
@@ -199,9 +189,9 @@ private slots:
             // A reload keeps it for the mail program.
             page.loadData();
             QVERIFY(QFile::exists(Logs::messagePath()));
-            const QByteArray first = readAll(Logs::messagePath());
+            const QByteArray first = readFile(Logs::messagePath());
             QTest::mouseClick(button(page, QStringLiteral("Send to support")), Qt::LeftButton);
-            QVERIFY(readAll(Logs::messagePath()) != first);
+            QVERIFY(readFile(Logs::messagePath()) != first);
             QTest::mouseClick(button(page, QStringLiteral("Open")), Qt::LeftButton);
             QVERIFY(!QFile::exists(Logs::messagePath()));
             QTest::mouseClick(button(page, QStringLiteral("Send to support")), Qt::LeftButton);
@@ -212,17 +202,17 @@ private slots:
 
     void messageFileDoesNotFollowALink()
     {
-        writeAll(logPath(), "secret\n");
+        QVERIFY(writeFile(logPath(), "secret\n"));
         const QString victim = QDir(m_install->folder()).filePath(QStringLiteral("victim.txt"));
-        writeAll(victim, "untouched");
+        QVERIFY(writeFile(victim, "untouched"));
         QVERIFY(QFile::link(victim, Logs::messagePath()));
         support::RecordingDesktop desktop;
         Logs page;
         page.loadData();
         QTest::mouseClick(button(page, QStringLiteral("Send to support")), Qt::LeftButton);
-        QCOMPARE(readAll(victim), QByteArray("untouched"));
+        QCOMPARE(readFile(victim), QByteArray("untouched"));
         QVERIFY(!QFileInfo(Logs::messagePath()).isSymLink());
-        QVERIFY(readAll(Logs::messagePath()).startsWith("To: <"));
+        QVERIFY(readFile(Logs::messagePath()).startsWith("To: <"));
         QCOMPARE(fileMode(Logs::messagePath()), 0600u);
     }
 
@@ -234,12 +224,12 @@ private slots:
         QByteArray log;
         for (int i = 0; i < 300; ++i)
             log += QStringLiteral("2026-06-15 10:%1 SYSTEM gui Zeile %2 mit Umlaut ä\n").arg(i % 60).arg(i).toUtf8();
-        writeAll(logPath(), log);
+        QVERIFY(writeFile(logPath(), log));
         support::RecordingDesktop desktop;
         Logs page;
         QTest::mouseClick(button(page, QStringLiteral("Send to support")), Qt::LeftButton);
-        writeAll(folder + QStringLiteral("/page.eml"), readAll(Logs::messagePath()));
-        writeAll(folder + QStringLiteral("/page.log"), log);
+        QVERIFY(writeFile(folder + QStringLiteral("/page.eml"), readFile(Logs::messagePath())));
+        QVERIFY(writeFile(folder + QStringLiteral("/page.log"), log));
 
         gui::SupportMail mail;
         mail.to = QStringLiteral("help@example.org\r\nBcc: everyone@example.org");
@@ -248,14 +238,14 @@ private slots:
         mail.attachmentName = QStringLiteral("ptalogs.txt");
         mail.attachment = log;
         mail.boundary = gui::makeBoundary();
-        writeAll(folder + QStringLiteral("/awkward.eml"), gui::buildSupportMail(mail));
+        QVERIFY(writeFile(folder + QStringLiteral("/awkward.eml"), gui::buildSupportMail(mail)));
         QJsonObject expected{
             {QStringLiteral("subject"), QStringLiteral("Protokolle für Jörg — 日志 Bcc: "
                                                        "everyone@example.org")},
             {QStringLiteral("body"), mail.body},
             {QStringLiteral("pageSubject"), gui::Application::applicationTitle() + QStringLiteral(" Application Logs")},
             {QStringLiteral("title"), gui::Application::applicationTitle()}};
-        writeAll(folder + QStringLiteral("/expected.json"), QJsonDocument(expected).toJson());
+        QVERIFY(writeFile(folder + QStringLiteral("/expected.json"), QJsonDocument(expected).toJson()));
         QVERIFY(!mail.boundary.contains(QLatin1Char('-')) && !mail.boundary.contains(QLatin1Char('{')));
         QCOMPARE(mail.boundary.size(), 32);
     }
