@@ -4,6 +4,7 @@
 #include "analysis/Producers.h"
 #include "analysis/event/DeskUse.h"
 #include "analysis/event/Type.h"
+#include "data/ConfigurationDataStore.h"
 #include "data/SettingsDataStore.h"
 #include "gui/Actions.h"
 #include "gui/Application.h"
@@ -12,6 +13,7 @@
 #include "state/postura/Types.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTest>
 #include <QTimer>
 
@@ -19,7 +21,19 @@ namespace support::gui {
 
 namespace {
 const QString kCablePath = QStringLiteral("/dev/hidraw3");
+
+QByteArray configurationText()
+{
+    QFile file(ControllerRig::install().filePath(QStringLiteral("configuration.ini")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+void writeConfiguration(const QByteArray& text)
+{
+    ControllerRig::install().writeFile(QStringLiteral("configuration.ini"), text);
+    data::configuration(true);
+}
+} // namespace
 
 bool RecordingSeams::runConfigurationWizard()
 {
@@ -180,6 +194,26 @@ QList<int> ControllerRig::takeDeskUse()
     const QList<int> result = deskUse->codes;
     deskUse->codes.clear();
     return result;
+}
+
+ConfigurationChange::ConfigurationChange(const QList<QPair<QByteArray, QByteArray>>& lines)
+    : m_original(configurationText())
+{
+    QByteArray text = m_original;
+    for (const auto& [from, to] : lines)
+        text.replace('\n' + from + '\n', '\n' + to + '\n');
+    writeConfiguration(text);
+}
+
+ConfigurationChange::ConfigurationChange(const QByteArray& text)
+    : m_original(configurationText())
+{
+    writeConfiguration(text);
+}
+
+ConfigurationChange::~ConfigurationChange()
+{
+    writeConfiguration(m_original);
 }
 
 } // namespace support::gui

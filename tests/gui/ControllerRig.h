@@ -18,6 +18,9 @@
 #include "support/gui/MessageBoxRecorder.h"
 #include "support/recorder/FakeInputSource.h"
 
+#include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 
 #include <memory>
@@ -112,6 +115,22 @@ public:
 
 private:
     std::unique_ptr<::gui::Controller_> m_controller;
+};
+
+// configuration.ini of the rig's installation changed for the life of the object, and read again.
+class ConfigurationChange
+{
+public:
+    // Whole lines of the file replaced ("ReminderLevel=1" by "ReminderLevel=0").
+    explicit ConfigurationChange(const QList<QPair<QByteArray, QByteArray>>& lines);
+    // The whole file replaced.
+    explicit ConfigurationChange(const QByteArray& text);
+    ~ConfigurationChange();
+    ConfigurationChange(const ConfigurationChange&) = delete;
+    ConfigurationChange& operator=(const ConfigurationChange&) = delete;
+
+private:
+    QByteArray m_original;
 };
 
 } // namespace support::gui

@@ -35,6 +35,7 @@
 #include <QTimer>
 
 using namespace state::postura;
+using support::gui::ConfigurationChange;
 using support::gui::ControllerRig;
 
 namespace {
@@ -67,12 +68,6 @@ QString settingsText()
 {
     QFile file(core::Environment_::instance().settingsFilePath());
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-bool start(ControllerRig& rig, ushort firstState = STATE_SITTING,
-           const data::Settings& settings = ControllerRig::configuredSettings())
-{
-    return rig.start(firstState, settings);
 }
 } // namespace
 
@@ -169,11 +164,9 @@ private slots:
     void waitsInTheTrayWhenConfigurationIsNotForced()
     {
         ControllerRig rig(false);
-        const QByteArray configurationText = configurationFile();
-        rig.install().writeFile(QStringLiteral("configuration.ini"), "ForceConfiguration=false\n"
-                                                                     "SupportURL=https://example.org/help\n"
-                                                                     "SupportContact=IT\n");
-        data::configuration(true);
+        const ConfigurationChange configuration("ForceConfiguration=false\n"
+                                                "SupportURL=https://example.org/help\n"
+                                                "SupportContact=IT\n");
         data::Settings settings = ControllerRig::configuredSettings();
         settings.setConfigurationProgress(40);
         ControllerRig::storeSettings(settings);
@@ -195,8 +188,6 @@ private slots:
         QCOMPARE(controller.trayIcon()->toolTip(), QStringLiteral("Korvane Postura"));
         QCOMPARE(controller.contextMenu()->actions().size(), 7);
         QCOMPARE(data::settings().ConfigurationVersion, 2u);
-        rig.install().writeFile(QStringLiteral("configuration.ini"), configurationText);
-        data::configuration(true);
     }
 
     void forcedConfigurationRunsTheWizard_data()
@@ -469,7 +460,7 @@ private slots:
         QFETCH(QDateTime, now);
         QFETCH(QDateTime, end);
         ControllerRig rig;
-        QVERIFY(start(rig));
+        QVERIFY(rig.start());
         gui::Controller_& controller = rig.controller();
         support::FakeClock clock(now);
         gui::triggerAction(gui::ActionStandby, true);
@@ -491,7 +482,7 @@ private slots:
     void configurationStateDisablesTheMenu()
     {
         ControllerRig rig;
-        QVERIFY(start(rig));
+        QVERIFY(rig.start());
         QVERIFY(gui::action(gui::ActionTake)->isEnabled());
         rig.machine->doSwitchTo(STATE_DESK_CONFIGURATION);
         for (const gui::ActionId id :
@@ -515,7 +506,7 @@ private slots:
         data::Settings settings = ControllerRig::configuredSettings();
         settings.setStartPosition(START_POSITION_STAND);
         settings.setTimerMode(timerMode);
-        QVERIFY(start(rig, STATE_SITTING, settings));
+        QVERIFY(rig.start(STATE_SITTING, settings));
         rig.takeDeskUse();
         rig.pulse(1, true);
         QCOMPARE(rig.state(), ushort(STATE_WARNING));
@@ -535,7 +526,7 @@ private slots:
         QFETCH(int, height);
         QFETCH(ushort, posture);
         ControllerRig rig(true, height);
-        QVERIFY(start(rig, STATE_WRONG));
+        QVERIFY(rig.start(STATE_WRONG));
         QCOMPARE(rig.machine->deskPosition(), posture);
         QVERIFY(rig.controller().dialogWrongPosition());
         QVERIFY(rig.controller().dialogWrongPosition()->isVisible());
@@ -544,7 +535,7 @@ private slots:
     void heightBetweenOpensTakingUnlessTrackingIsSuspended()
     {
         ControllerRig rig(true, 7200);
-        QVERIFY(start(rig));
+        QVERIFY(rig.start());
         gui::Controller_& controller = rig.controller();
         rig.cable->setHeight(9000);
         controller.suspendDeskTracking();
@@ -570,7 +561,7 @@ private slots:
     {
         QFETCH(QString, how);
         ControllerRig rig;
-        QVERIFY(start(rig));
+        QVERIFY(rig.start());
         gui::Controller_& controller = rig.controller();
         QPointer<gui::dialog::StatusPanel> panel = controller.statusPanel();
         QVERIFY(panel);
@@ -611,7 +602,7 @@ private slots:
     void theStatusPanelCloseButtonAndTheTrayAction()
     {
         ControllerRig rig;
-        QVERIFY(start(rig));
+        QVERIFY(rig.start());
         gui::Controller_& controller = rig.controller();
         gui::dialog::StatusPanel* panel = controller.statusPanel();
         QVERIFY(!gui::action(gui::ActionDisplayStatusPanel)->isVisible());
@@ -632,7 +623,7 @@ private slots:
     {
         allowModalLoops();
         ControllerRig rig;
-        QVERIFY(start(rig));
+        QVERIFY(rig.start());
         gui::Controller_& controller = rig.controller();
         gui::dialog::StatusPanel* panel = controller.statusPanel();
         QPointer<gui::dialog::EasterEgg> game;
@@ -665,7 +656,7 @@ private slots:
         allowModalLoops();
         QFETCH(QString, how);
         ControllerRig rig;
-        QVERIFY(start(rig));
+        QVERIFY(rig.start());
         gui::Controller_& controller = rig.controller();
         QList<QPointer<gui::dialog::About>> shown;
         for (int run = 0; run < 2; ++run) {
@@ -709,7 +700,7 @@ private slots:
         QFETCH(bool, wizardAccepts);
         QFETCH(ushort, state);
         ControllerRig rig;
-        QVERIFY(start(rig));
+        QVERIFY(rig.start());
         gui::Controller_& controller = rig.controller();
         rig.machine->doSwitchTo(STATE_ERROR);
         gui::dialog::DeskError* dialog = controller.dialogDeskError();
@@ -735,7 +726,7 @@ private slots:
     void deskErrorIgnoreForGood()
     {
         ControllerRig rig;
-        QVERIFY(start(rig));
+        QVERIFY(rig.start());
         gui::Controller_& controller = rig.controller();
         rig.machine->doSwitchTo(STATE_ERROR);
         gui::dialog::DeskError* dialog = controller.dialogDeskError();
@@ -753,7 +744,7 @@ private slots:
     {
         allowModalLoops();
         ControllerRig rig;
-        QVERIFY(start(rig));
+        QVERIFY(rig.start());
         gui::Controller_& controller = rig.controller();
         QList<int> results;
         for (const bool ok : {true, false}) {
@@ -777,11 +768,8 @@ private slots:
     {
         QFETCH(bool, exit);
         ControllerRig rig;
-        const QByteArray configurationText = configurationFile();
-        rig.install().writeFile(QStringLiteral("configuration.ini"),
-                                configurationText + "\nVantorSyncUrl=https://127.0.0.1:9/sync/\n"
-                                                    "VantorPortalUrl=https://127.0.0.1:9/portal/\n");
-        data::configuration(true);
+        const ConfigurationChange server({{"VantorSyncUrl=", "VantorSyncUrl=https://127.0.0.1:9/sync/"},
+                                          {"VantorPortalUrl=", "VantorPortalUrl=https://127.0.0.1:9/portal/"}});
         QVERIFY(data::configuration().isSynchronizeConfigured());
         {
             const std::shared_ptr<data::Database> database = data::Database::openDataFile();
@@ -789,7 +777,7 @@ private slots:
             QVERIFY(database->insertUserInformation({data::settings().UserId, QStringLiteral("Jane"),
                                                      QStringLiteral("jane@example.org"), QStringLiteral("token-1")}));
         }
-        QVERIFY(start(rig));
+        QVERIFY(rig.start());
         gui::Controller_& controller = rig.controller();
         rig.takeDeskUse();
         // Nothing reports the end of the last upload here: the bound ends the wait.
@@ -804,13 +792,8 @@ private slots:
             else
                 emit core::Environment_::instance().shutdown();
         });
-        QTimer never;
-        never.setSingleShot(true);
-        connect(&never, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
         quitting.start(0);
-        never.start(3000);
-        QCOMPARE(QCoreApplication::exec(), 0);
-        never.stop();
+        QCOMPARE(ControllerRig::runUntilQuit(3000), 0);
         QVERIFY(controller.isQuitting());
         QCOMPARE(rig.takeDeskUse(), QList<int>{100});
         QVERIFY(!controller.trayIcon());
@@ -819,8 +802,6 @@ private slots:
             const std::shared_ptr<data::Database> database = data::Database::openDataFile();
             QVERIFY(database && database->insertUserInformation({}));
         }
-        rig.install().writeFile(QStringLiteral("configuration.ini"), configurationText);
-        data::configuration(true);
     }
 
     // With the server configured and a token stored, Exit waits for the last upload, but only so long:
@@ -828,12 +809,9 @@ private slots:
     void exitWaitsForTheLastUploadWithinItsBound()
     {
         ControllerRig rig;
-        QVERIFY(start(rig));
-        const QByteArray configurationText = configurationFile();
-        rig.install().writeFile(QStringLiteral("configuration.ini"),
-                                configurationText + "\nVantorSyncUrl=https://vantor.example/api/\n"
-                                                    "VantorPortalUrl=https://vantor.example/portal/\n");
-        data::configuration(true);
+        QVERIFY(rig.start());
+        const ConfigurationChange server({{"VantorSyncUrl=", "VantorSyncUrl=https://vantor.example/api/"},
+                                          {"VantorPortalUrl=", "VantorPortalUrl=https://vantor.example/portal/"}});
         {
             const std::shared_ptr<data::Database> database = data::Database::openDataFile();
             QVERIFY(database->insertUserInformation({QString(), QString(), QString(), QStringLiteral("token")}));
@@ -844,12 +822,10 @@ private slots:
         QElapsedTimer waited;
         waited.start();
         QTimer::singleShot(0, &controller, SLOT(onQuit()));
-        QCoreApplication::exec();
+        QCOMPARE(ControllerRig::runUntilQuit(5000), 0);
         QVERIFY2(waited.elapsed() >= 300, qPrintable(QString::number(waited.elapsed())));
         QVERIFY(waited.elapsed() < 5000);
         QCOMPARE(rig.calls, (QStringList{"quitAfterSync", "synchronize"}));
-        rig.install().writeFile(QStringLiteral("configuration.ini"), configurationText);
-        data::configuration(true);
         {
             const std::shared_ptr<data::Database> database = data::Database::openDataFile();
             QVERIFY(database->insertUserInformation({}));
@@ -868,13 +844,12 @@ private slots:
     {
         QFETCH(bool, starts);
         ControllerRig rig;
-        QVERIFY(start(rig));
+        QVERIFY(rig.start());
         gui::Controller_& controller = rig.controller();
         const QString program = starts ? QStandardPaths::findExecutable(QStringLiteral("true"))
                                        : rig.install().filePath(QStringLiteral("missing/postura"));
         QVERIFY(!program.isEmpty());
         controller.setRestartProgram(program);
-        support::MessageBoxRecorder boxes;
 
         if (!starts) {
             controller.onRestart();
@@ -882,21 +857,16 @@ private slots:
             QTest::qWait(100);
             QVERIFY(!controller.isQuitting());
             QVERIFY(controller.trayIcon());
-            QCOMPARE(boxes.shown().size(), 1);
-            QCOMPARE(boxes.shown().first().icon, QMessageBox::Warning);
+            QCOMPARE(rig.boxes.shown().size(), 1);
+            QCOMPARE(rig.boxes.shown().first().icon, QMessageBox::Warning);
             return;
         }
         // Inside the application's own loop, as in the program: the quit ends it.
         QTimer::singleShot(0, &controller, SLOT(onRestart()));
-        QTimer never;
-        never.setSingleShot(true);
-        connect(&never, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
-        never.start(3000);
-        QCOMPARE(QCoreApplication::exec(), 0);
-        never.stop();
+        QCOMPARE(ControllerRig::runUntilQuit(3000), 0);
         QVERIFY(controller.isQuitting());
         QVERIFY(!controller.trayIcon());
-        QVERIFY(boxes.shown().isEmpty());
+        QVERIFY(rig.boxes.shown().isEmpty());
     }
 
     void quitRunsTheShutdownInOrder_data()
@@ -912,7 +882,7 @@ private slots:
         QFETCH(bool, exit);
         QFETCH(int, event);
         ControllerRig rig;
-        QVERIFY(start(rig));
+        QVERIFY(rig.start());
         gui::Controller_& controller = rig.controller();
         rig.takeDeskUse();
         data::SettingsDataStore_::instance().setStateMachineState(QByteArray());

@@ -26,6 +26,7 @@
 
 using namespace state::postura;
 using analysis::DeskEvent;
+using support::gui::ConfigurationChange;
 using support::gui::ControllerRig;
 
 namespace {
@@ -71,32 +72,6 @@ bool answerSitting(ControllerRig& rig)
     sitting->click();
     return QTest::qWaitFor([&] { return rig.state() == STATE_SITTING; });
 }
-
-// Lines of configuration.ini replaced for the life of the object.
-class ConfigurationChange
-{
-public:
-    explicit ConfigurationChange(const QList<QPair<QByteArray, QByteArray>>& lines)
-    {
-        QFile file(path());
-        if (file.open(QIODevice::ReadOnly))
-            m_original = file.readAll();
-        QByteArray text = m_original;
-        for (const auto& [from, to] : lines)
-            text.replace('\n' + from + '\n', '\n' + to + '\n');
-        ControllerRig::install().writeFile(QStringLiteral("configuration.ini"), text);
-        data::configuration(true);
-    }
-    ~ConfigurationChange()
-    {
-        ControllerRig::install().writeFile(QStringLiteral("configuration.ini"), m_original);
-        data::configuration(true);
-    }
-
-private:
-    static QString path() { return ControllerRig::install().filePath(QStringLiteral("configuration.ini")); }
-    QByteArray m_original;
-};
 } // namespace
 
 class TestControllerPaths : public QObject
