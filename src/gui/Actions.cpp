@@ -121,6 +121,12 @@ void hideAction(ActionId id)
         found->setVisible(false);
 }
 
+void enableAction(ActionId id, bool enabled)
+{
+    if (QAction* found = action(id))
+        found->setEnabled(enabled);
+}
+
 void triggerAction(ActionId id, bool immediate)
 {
     QAction* found = action(id);

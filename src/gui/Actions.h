@@ -40,6 +40,7 @@ void forgetActions(const QObject* owner);
 QAction* action(ActionId id);
 void showAction(ActionId id);
 void hideAction(ActionId id);
+void enableAction(ActionId id, bool enabled);
 // Immediate: at once; otherwise from the event loop, after the calling slot has returned.
 void triggerAction(ActionId id, bool immediate);
 

@@ -208,6 +208,7 @@ private:
     void updateStatusPanel();
     void closeStatusPanel();
     bool runConfigurationWizard();
+    void endWizard();
     void endDeskConfiguration();
     state::postura::MachineInterface& machine() const { return *m_machine; }
     desk::Controller_& desk() const { return *m_desk; }

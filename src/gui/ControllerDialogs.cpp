@@ -186,9 +186,7 @@ bool Controller_::showDeskAutoAdjustWizard()
     switchTo(STATE_DESK_CONFIGURATION);
     suspendDeskTracking();
     const bool accepted = m_seams->runDeskAutoAdjustWizard();
-    resumeDeskTracking();
-    if (machine().currentState() != STATE_REMOTE_DESKTOP)
-        machine().doSwitchBack();
+    endWizard();
     checkDeskPosition();
     return accepted;
 }
@@ -205,13 +203,19 @@ bool Controller_::showDeskErrorWizard()
 bool Controller_::showConfigurationWizardForDeskError()
 {
     if (!runConfigurationWizard()) {
-        resumeDeskTracking();
-        if (machine().currentState() != STATE_REMOTE_DESKTOP)
-            machine().doSwitchBack();
+        endWizard();
         return false;
     }
     endDeskConfiguration();
     return desk().isConnected();
+}
+
+// After a wizard: desk tracking again, and back to the state before it unless a remote session took over.
+void Controller_::endWizard()
+{
+    resumeDeskTracking();
+    if (machine().currentState() != STATE_REMOTE_DESKTOP)
+        machine().doSwitchBack();
 }
 
 // After a wizard that mended the desk: from the posture the connected desk stands at, else back.

@@ -173,9 +173,7 @@ bool Controller_::showConfigurationWizard()
 {
     const core::TraceScope trace(log, "showConfigurationWizard");
     const bool result = runConfigurationWizard();
-    resumeDeskTracking();
-    if (machine().currentState() != STATE_REMOTE_DESKTOP)
-        machine().doSwitchBack();
+    endWizard();
     return result;
 }
 

@@ -34,21 +34,17 @@ void Controller_::updateActions()
     const bool connected = desk().isConnected();
     const bool baseline = isMonitorOnly();
     const bool panelVisible = m_statusPanel && m_statusPanel->isVisible();
-    const auto enable = [](ActionId id, bool enabled) {
-        if (QAction* found = action(id))
-            found->setEnabled(enabled);
-    };
     const auto show = [](ActionId id, bool visible) {
         if (QAction* found = action(id))
             found->setVisible(visible);
     };
-    enable(ActionTake, !remote && !configuring && machine().canTake() && connected && !baseline);
-    enable(ActionStandby, !remote && !configuring && connected && !baseline);
+    enableAction(ActionTake, !remote && !configuring && machine().canTake() && connected && !baseline);
+    enableAction(ActionStandby, !remote && !configuring && connected && !baseline);
     show(ActionDisplayStatusPanel, !remote && !configuring && !panelVisible && !baseline);
-    enable(ActionHistory, !configuring);
-    enable(ActionSettings, !configuring && !baseline);
+    enableAction(ActionHistory, !configuring);
+    enableAction(ActionSettings, !configuring && !baseline);
     show(ActionSynchronize, data::configuration().isSynchronizeConfigured());
-    enable(ActionExit, !configuring);
+    enableAction(ActionExit, !configuring);
 }
 
 void Controller_::updateSystemTray()

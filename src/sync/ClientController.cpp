@@ -43,6 +43,12 @@ void storeUser(const data::record::UserInformation& user)
         log.error("The account could not be stored in the data file.");
 }
 
+// The server as the synchronisation log names it: no user info, no trailing slash.
+QString serverName(const QString& base)
+{
+    return withoutUserInfo(QUrl(base.endsWith(QLatin1Char('/')) ? base.chopped(1) : base));
+}
+
 void next(const QObject* receiver, const char* slot)
 {
     core::invokeLater(receiver, slot);
@@ -165,7 +171,7 @@ void ClientController_::onSynchronizeStart()
     m_status = 0;
     m_message.clear();
     const QString base = data::configuration().syncUrl();
-    m_server = withoutUserInfo(QUrl(base.endsWith(QLatin1Char('/')) ? base.chopped(1) : base));
+    m_server = serverName(base);
     log.system("Preparing to synchronize to Vantor. %1", withoutUserInfo(QUrl(base)));
     emit synchronizing();
     emit progress(tr("Preparing to synchronize to Vantor."));
@@ -184,7 +190,7 @@ bool ClientController_::isCancelling()
 bool ClientController_::request(const char* name, const QJsonObject& body, QJsonObject& answer)
 {
     const QString base = data::configuration().syncUrl();
-    m_server = withoutUserInfo(QUrl(base.endsWith(QLatin1Char('/')) ? base.chopped(1) : base));
+    m_server = serverName(base);
     WebApi api(m_intervals.requestMs);
     answer = api.post(base + QLatin1String(name), body);
     m_status = api.status();

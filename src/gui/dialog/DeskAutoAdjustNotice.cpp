@@ -64,12 +64,6 @@ void DeskAutoAdjustNotice::connectSignals()
     connect(m_buttonCancel, SIGNAL(clicked()), this, SLOT(onButtonCancelClicked()));
 }
 
-void DeskAutoAdjustNotice::loadWidgetData()
-{
-    // The box stays as the user left it at the last showing.
-    const core::TraceScope trace(log, "loadWidgetData");
-}
-
 void DeskAutoAdjustNotice::onButtonOkClicked()
 {
     const core::TraceScope trace(log, "onButtonOkClicked");

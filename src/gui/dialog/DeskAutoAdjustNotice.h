@@ -29,11 +29,11 @@ protected:
     void createWidgets() override;
     void createLayout() override;
     void connectSignals() override;
-    void loadWidgetData() override;
 
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Stays as the user left it at the last showing: nothing reloads it.
     QCheckBox* m_checkDontShowAgain;
     QPushButton* m_buttonOk;
     QPushButton* m_buttonCancel;

@@ -188,10 +188,10 @@ void Main::connectSignals()
 void Main::loadWidgetData()
 {
     m_labelBaseline->hide();
-    m_settings->loadData();
     m_statistics->show();
     m_statistics->loadData();
     m_logs->loadData();
+    // Also loads the settings page.
     onStateChanged();
 
     const bool monitorOnly = m_host.isMonitorOnly();
@@ -211,11 +211,6 @@ void Main::loadWidgetData()
             m_labelUserName->setText(user.Name);
     }
     m_labelUserName->setVisible(!m_labelUserName->text().isEmpty());
-}
-
-bool Main::saveWidgetData()
-{
-    return true;
 }
 
 void Main::setCurrentTab(int index)
@@ -420,7 +415,6 @@ void Main::showEvent(QShowEvent* event)
         else
             m_tabs->setCurrentIndex(m_tabs->indexOf(m_deskError));
     }
-    m_statistics->loadData();
     Base::showEvent(event);
     fitTabs();
 }

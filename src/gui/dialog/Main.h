@@ -54,7 +54,6 @@ protected:
     void createLayout() override;
     void connectSignals() override;
     void loadWidgetData() override;
-    bool saveWidgetData() override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -12,7 +12,6 @@
 #include "state/postura/MachineInterface.h"
 #include "state/postura/Types.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -48,12 +47,6 @@ bool isSequenceKey(int key)
     default:
         return false;
     }
-}
-
-void enableAction(ActionId id, bool enabled)
-{
-    if (QAction* found = action(id))
-        found->setEnabled(enabled);
 }
 } // namespace
 
@@ -133,8 +126,6 @@ void StatusPanel::connectSignals()
 void StatusPanel::loadWidgetData()
 {
     const core::TraceScope trace(log, "loadWidgetData");
-    m_timeBar->setPrimary(0, 0);
-    m_timeBar->setSecondary(0, 0);
     onUpdateState();
 }
 
