@@ -133,21 +133,12 @@ bool Logs::loadData()
     // The temporary files stay: a mail program may not have read them yet.
     core::Logger_& logger = core::Logger_::instance();
     logger.flush();
-    m_textLogs->clear();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QFile file(logger.logFilePath());
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QString text;
-        if (file.size() <= kMaxShownBytes) {
-            while (!file.atEnd())
-                text += QString::fromUtf8(file.readLine()).remove(QLatin1Char('\n')) + QLatin1Char('\n');
-        } else {
-            text = tr("The log file is too large to display. Click 'Open' to display the log file in your default "
-                      "text editor.");
-        }
-        file.close();
-        m_textLogs->setPlainText(text);
-    }
+    if (QFileInfo(logger.logFilePath()).size() <= kMaxShownBytes)
+        m_textLogs->setPlainText(QString::fromUtf8(logLines()));
+    else
+        m_textLogs->setPlainText(tr("The log file is too large to display. Click 'Open' to display the log file in "
+                                    "your default text editor."));
     m_checkDetailedLogs->setEnabled(logger.level() <= core::LogLevel::Debug);
     QApplication::restoreOverrideCursor();
     return true;

@@ -1,7 +1,6 @@
 #include "gui/widget/Settings.h"
 
 #include "analysis/Producers.h"
-#include "core/Conversions.h"
 #include "core/Log.h"
 #include "core/Manager.h"
 #include "data/ConfigurationDataStore.h"
@@ -14,7 +13,9 @@
 #include "gui/LanguageInfo.h"
 #include "gui/MessageBox.h"
 #include "gui/dialog/MainHost.h"
+#include "gui/widget/DeskText.h"
 #include "gui/widget/SettingsPresets.h"
+#include "gui/widget/WeightList.h"
 #include "recorder/Listener.h"
 
 #include <QCheckBox>
@@ -28,8 +29,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace gui::widget {
 
 namespace {
@@ -37,12 +36,11 @@ namespace {
 const core::Log log("gui.widget.Settings");
 const char* const kLabelIndex = "LabelIndex";
 
-constexpr unsigned int kKilogramsMin = 24;
-constexpr unsigned int kKilogramsMax = 200;
-constexpr unsigned int kKilogramsStep = 2;
-constexpr unsigned int kPoundsMin = 50;
-constexpr unsigned int kPoundsMax = 440;
-constexpr unsigned int kPoundsStep = 5;
+// Whole centimetres, or inches with one decimal, as the desk widgets write them.
+QString heightText(const data::Settings& settings, double inches, double centimetres)
+{
+    return settings.DisplayUnitDesk != 0 ? inchesText(inches) : centimetresText(int(centimetres), false);
+}
 
 QLabel* heading(const QString& text, QWidget* parent)
 {
@@ -302,13 +300,10 @@ void Settings::setApplyEnabled(bool enabled)
 void Settings::refreshHeightLabels(const data::Settings& settings)
 {
     desk::Controller_& desk = m_host.desk();
-    if (settings.DisplayUnitDesk != 0) {
-        m_labelSittingHeight->setText(tr("%1\"").arg(desk.sittingHeightInInches(), 0, 'f', 1));
-        m_labelStandingHeight->setText(tr("%1\"").arg(desk.standingHeightInInches(), 0, 'f', 1));
-    } else {
-        m_labelSittingHeight->setText(QStringLiteral("%1cm").arg(int(desk.sittingHeightInCentimetres())));
-        m_labelStandingHeight->setText(QStringLiteral("%1cm").arg(int(desk.standingHeightInCentimetres())));
-    }
+    m_labelSittingHeight->setText(
+        heightText(settings, desk.sittingHeightInInches(), desk.sittingHeightInCentimetres()));
+    m_labelStandingHeight->setText(
+        heightText(settings, desk.standingHeightInInches(), desk.standingHeightInCentimetres()));
 }
 
 void Settings::onComboDeskDriverIndexChanged(int index)
@@ -317,22 +312,9 @@ void Settings::onComboDeskDriverIndexChanged(int index)
     m_buttonSitting->setEnabled(true);
     {
         const QSignalBlocker blocker(m_comboUserWeight);
-        m_comboUserWeight->clear();
-        if (isMetric()) {
-            for (unsigned int kg = kKilogramsMin; kg <= kKilogramsMax; kg += kKilogramsStep)
-                m_comboUserWeight->addItem(QString::number(kg), kg);
-            m_comboUserWeight->setCurrentIndex(int(qMax(m_weight, kKilogramsMin) - kKilogramsMin) /
-                                               int(kKilogramsStep));
-            m_labelWeightUnit->setText(tr("kg"));
-        } else {
-            for (unsigned int lb = kPoundsMin; lb <= kPoundsMax; lb += kPoundsStep)
-                m_comboUserWeight->addItem(QString::number(lb), lb);
-            const double pounds = core::kilogramsToPounds(m_weight);
-            m_comboUserWeight->setCurrentIndex(
-                qBound(0, int(std::trunc((pounds - kPoundsMin) / kPoundsStep + 0.5)), m_comboUserWeight->count() - 1));
-            m_labelWeightUnit->setText(tr("lb"));
-        }
+        fillWeightList(m_comboUserWeight, !isMetric(), m_weight);
     }
+    m_labelWeightUnit->setText(isMetric() ? tr("kg") : tr("lb"));
     refreshHeightLabels(data::settings());
     m_spinSittingDisplay->setRange(0, 300);
     m_spinStandingDisplay->setRange(0, 300);
@@ -497,9 +479,7 @@ void Settings::updateSittingPosition()
     }
     refreshHeightLabels(data::settings());
     if (!accepted)
-        m_labelSittingHeight->setText(data::settings().DisplayUnitDesk != 0
-                                          ? tr("%1\"").arg(desk.heightInInches(), 0, 'f', 1)
-                                          : QStringLiteral("%1cm").arg(int(desk.heightInCentimetres())));
+        m_labelSittingHeight->setText(heightText(data::settings(), desk.heightInInches(), desk.heightInCentimetres()));
 }
 
 void Settings::updateStandingPosition()
@@ -519,9 +499,7 @@ void Settings::updateStandingPosition()
     }
     refreshHeightLabels(data::settings());
     if (!accepted)
-        m_labelStandingHeight->setText(data::settings().DisplayUnitDesk != 0
-                                           ? tr("%1\"").arg(desk.heightInInches(), 0, 'f', 1)
-                                           : QStringLiteral("%1cm").arg(int(desk.heightInCentimetres())));
+        m_labelStandingHeight->setText(heightText(data::settings(), desk.heightInInches(), desk.heightInCentimetres()));
 }
 
 void Settings::updateHotkey()
@@ -556,8 +534,7 @@ void Settings::onComboDisplayUnitIndexChanged(int)
 
 void Settings::onComboUserWeightIndexChanged(int index)
 {
-    const unsigned int chosen = m_comboUserWeight->itemData(index).toUInt();
-    m_weight = isMetric() ? chosen : core::poundsToKilograms(chosen);
+    m_weight = weightInKilograms(m_comboUserWeight, index, !isMetric());
     setApplyEnabled(true);
 }
 

@@ -1,11 +1,11 @@
 #include "gui/wizard/configuration/UserWeight.h"
 
-#include "core/Conversions.h"
 #include "data/ConfigurationDataStore.h"
 #include "data/SettingsDataStore.h"
 #include "desk/driver/Base.h"
 #include "gui/Application.h"
 #include "gui/Resources.h"
+#include "gui/widget/WeightList.h"
 #include "gui/wizard/Conditions.h"
 #include "gui/wizard/Types.h"
 
@@ -13,18 +13,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace gui::wizard::configuration {
-
-namespace {
-constexpr int kilogramsFirst = 24;
-constexpr int kilogramsLast = 200;
-constexpr int kilogramsStep = 2;
-constexpr int poundsFirst = 50;
-constexpr int poundsLast = 440;
-constexpr int poundsStep = 5;
-} // namespace
 
 UserWeight::UserWeight(QWidget* parent)
     : PageBase(parent)
@@ -75,17 +65,7 @@ void UserWeight::onComboDisplayUnitIndexChanged(int index)
         // Refilling the list is not the user choosing a weight.
         const QSignalBlocker weightBlocker(m_weight);
         const QSignalBlocker unitBlocker(m_unit);
-        m_weight->clear();
-        if (index == 1) {
-            for (int pounds = poundsFirst; pounds <= poundsLast; pounds += poundsStep)
-                m_weight->addItem(QString::number(pounds));
-            const double pounds = core::kilogramsToPounds(settings.UserWeight);
-            m_weight->setCurrentIndex(int(std::floor((pounds - poundsFirst) / poundsStep + 0.5)));
-        } else {
-            for (int kilograms = kilogramsFirst; kilograms <= kilogramsLast; kilograms += kilogramsStep)
-                m_weight->addItem(QString::number(kilograms));
-            m_weight->setCurrentIndex((int(settings.UserWeight) - kilogramsFirst) / kilogramsStep);
-        }
+        widget::fillWeightList(m_weight, index == 1, settings.UserWeight);
         m_unit->setCurrentIndex(index);
     }
     settings.setDisplayUnit(unsigned(index));
@@ -95,10 +75,7 @@ void UserWeight::onComboDisplayUnitIndexChanged(int index)
 void UserWeight::onComboWeightIndexChanged(int index)
 {
     data::Settings settings = data::settings();
-    unsigned int weight = m_weight->itemText(index).toUInt();
-    if (m_unit->currentIndex() == 1)
-        weight = core::poundsToKilograms(weight);
-    settings.setUserWeight(weight);
+    settings.setUserWeight(widget::weightInKilograms(m_weight, index, m_unit->currentIndex() == 1));
     data::setSettings(settings, false);
 }
 
