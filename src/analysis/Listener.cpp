@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QList>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QVector>
 #include <algorithm>
@@ -61,21 +62,6 @@ public:
 private:
     data::Database& m_database;
     bool m_open = false;
-};
-
-// Clears a flag on every way out of a scope.
-class Flag
-{
-public:
-    explicit Flag(bool& flag)
-        : m_flag(flag)
-    {
-        m_flag = true;
-    }
-    ~Flag() { m_flag = false; }
-
-private:
-    bool& m_flag;
 };
 
 template <typename Handler>
@@ -166,10 +152,14 @@ void Listener_::onPersistTimerTimeout()
     persist();
 }
 
+QString Listener_::dataFilePath() const
+{
+    return m_dataFilePath.isEmpty() ? data::Database::dataFilePath() : m_dataFilePath;
+}
+
 std::shared_ptr<data::Database> Listener_::openDataFile(int busyTimeoutMs) const
 {
-    auto database =
-        std::make_shared<data::Database>(m_dataFilePath.isEmpty() ? data::Database::dataFilePath() : m_dataFilePath);
+    auto database = std::make_shared<data::Database>(dataFilePath());
     database->setBusyTimeout(busyTimeoutMs);
     if (!database->open())
         return nullptr;
@@ -184,12 +174,12 @@ void Listener_::persist()
         log.debug("A persist is running already; the new rows wait for the next one.");
         return;
     }
-    const Flag persisting(m_persisting);
+    const QScopedValueRollback<bool> persisting(m_persisting, true);
     log.trace("Entering persist.");
     takeRows();
     const std::shared_ptr<data::Database> database = openDataFile(kPersistBusyTimeoutMs);
     if (!database) {
-        persistFailed(m_dataFilePath.isEmpty() ? data::Database::dataFilePath() : m_dataFilePath);
+        persistFailed(dataFilePath());
         log.trace("Leaving persist.");
         return;
     }
@@ -221,8 +211,6 @@ void Listener_::persist()
             ok = batch.end();
             written = ok;
         }
-        if (!ok)
-            batch.abandon();
     }
     if (written) {
         m_unwritten.computerUse.clear();

@@ -68,6 +68,8 @@ private:
         QSet<QDate> lateDates;
     };
 
+    // The file given at construction, or the user's data file.
+    QString dataFilePath() const;
     // Null when the file cannot be opened.
     std::shared_ptr<data::Database> openDataFile(int busyTimeoutMs = data::Database::kBusyTimeoutMs) const;
     void takeRows();

@@ -104,11 +104,11 @@ struct Saver
     }
 };
 
-// Writes what was set and reports a failure; QSettings itself stays silent about it. Its status
-// keeps the first error met, so a file that was unreadable when read reports that, not the write.
 const QString kLegacyTimeGoalKey = QStringLiteral("Settings/PosturaTimeGoal");
 const QString kLegacyPercentageGoalKey = QStringLiteral("Settings/StandPercentageGoal");
 
+// Writes what was set and reports a failure; QSettings itself stays silent about it. Its status
+// keeps the first error met, so a file that was unreadable when read reports that, not the write.
 bool syncFile(QSettings& ini)
 {
     ini.sync();

@@ -4,6 +4,7 @@
 
 namespace platform {
 
+namespace {
 bool isLoopbackHost(const QString& host)
 {
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
@@ -11,6 +12,7 @@ bool isLoopbackHost(const QString& host)
     const QHostAddress address(host);
     return !address.isNull() && address.isLoopback();
 }
+} // namespace
 
 bool isSecureWebAddress(const QUrl& url)
 {
