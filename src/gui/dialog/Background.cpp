@@ -13,9 +13,10 @@ namespace {
 const core::Log log("gui.dialog.Background");
 } // namespace
 
-Background::Background(QWidget* parent, std::shared_ptr<platform::Desktop> desktop)
+Background::Background(QWidget* parent, std::shared_ptr<platform::DisplayDesktop> desktop)
     : QDialog(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    , m_desktop(desktop ? std::move(desktop) : std::shared_ptr<platform::Desktop>(platform::createDesktop()))
+    , m_desktop(desktop ? std::move(desktop)
+                        : std::shared_ptr<platform::DisplayDesktop>(platform::createDisplayDesktop()))
 {
     setObjectName(QStringLiteral("Background"));
     setWindowOpacity(0.7);

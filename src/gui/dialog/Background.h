@@ -7,7 +7,7 @@
 #include <memory>
 
 namespace platform {
-class Desktop;
+class DisplayDesktop;
 }
 
 namespace gui::dialog {
@@ -22,7 +22,7 @@ class Background : public QDialog
 
 public:
     // desktop: null for the desktop the application runs on.
-    explicit Background(QWidget* parent = nullptr, std::shared_ptr<platform::Desktop> desktop = nullptr);
+    explicit Background(QWidget* parent = nullptr, std::shared_ptr<platform::DisplayDesktop> desktop = nullptr);
     ~Background() override;
 
     // The bounding rectangle of the screens, gaps between them included.
@@ -38,7 +38,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    std::shared_ptr<platform::Desktop> m_desktop;
+    std::shared_ptr<platform::DisplayDesktop> m_desktop;
     bool m_reportedNoCompositing = false;
 };
 

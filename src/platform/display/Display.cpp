@@ -57,7 +57,7 @@ bool canReachWayland(QString* reason)
 
 // For platforms without a desktop of their own (offscreen, vnc, ...): windows are drawn in
 // memory, so there is nothing to find out; Wayland compositors always composite.
-class PlainDesktop : public Desktop
+class PlainDesktop : public DisplayDesktop
 {
 public:
     bool hasCompositingManager() override { return true; }
@@ -87,7 +87,7 @@ bool canReachDisplay(const QStringList& arguments, QString* reason)
     return false;
 }
 
-std::unique_ptr<Desktop> createDesktop()
+std::unique_ptr<DisplayDesktop> createDisplayDesktop()
 {
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         return std::make_unique<X11Desktop>(qgetenv("DISPLAY"));

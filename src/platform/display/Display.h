@@ -13,10 +13,10 @@ namespace platform {
 bool canReachDisplay(const QStringList& arguments, QString* reason);
 
 // What the desktop offers a window that dims the screen.
-class Desktop
+class DisplayDesktop
 {
 public:
-    virtual ~Desktop() = default;
+    virtual ~DisplayDesktop() = default;
     // True when a compositing manager draws the windows; without one the window system ignores
     // a window's opacity and a translucent window is drawn opaque.
     virtual bool hasCompositingManager() = 0;
@@ -26,6 +26,6 @@ public:
 };
 
 // The backend for the platform the application runs on (QGuiApplication::platformName()).
-std::unique_ptr<Desktop> createDesktop();
+std::unique_ptr<DisplayDesktop> createDisplayDesktop();
 
 } // namespace platform

@@ -5,7 +5,7 @@
 namespace support {
 
 // A desktop whose compositing manager and notification-area panel the test sets.
-class FakeDesktop : public platform::Desktop
+class FakeDesktop : public platform::DisplayDesktop
 {
 public:
     bool compositing = true;
