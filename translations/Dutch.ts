@@ -1519,10 +1519,6 @@ gewicht blijft privé en wordt in geen enkele statistiek vastgelegd</translation
         <translation>Mijn gewicht is</translation>
     </message>
     <message>
-        <source>%1&quot;</source>
-        <translation>%1&quot;</translation>
-    </message>
-    <message>
         <source>lb</source>
         <translation>lb</translation>
     </message>

@@ -1494,10 +1494,6 @@ information is kept private and not recorded in any statistics</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1&quot;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>lb</source>
         <translation type="unfinished"></translation>
     </message>
