@@ -17,7 +17,8 @@ DeskAutoAdjustPiezo::DeskAutoAdjustPiezo(QWidget* parent)
     m_options->addOption(AnswerYes, tr("Yes"));
     m_options->addOption(AnswerNo, tr("No"));
     m_options->addOption(AnswerDontKnow, tr("Don't know"));
-    m_options->setCheckedId(AnswerYes);
+    // "Yes" skips the safety warning, so only the user's own choice may give it.
+    m_options->setCheckedId(AnswerDontKnow);
     connect(m_options, &widget::RadioButtonOptions::optionChanged, this, &DeskAutoAdjustPiezo::onOptionChanged);
     layout->addStretch(1);
 }
