@@ -136,6 +136,9 @@ void Controller_::loadSettings(data::Settings& settings)
 
     bool convertedGoals = false;
     if (!settings.hasDeskControllerId() || configuration.SettingsLocked) {
+        // Until a calibration says otherwise the desk's display counts in the installation's unit.
+        if (!settings.hasDeskControllerId())
+            settings.setDisplayUnitDesk(configuration.DisplayUnit);
         settings.setDeskControllerId(1);
         settings.setConnectedDesk(configuration.ConnectedDesk);
         settings.setSittingDuration(configuration.SittingDuration);
@@ -146,6 +149,7 @@ void Controller_::loadSettings(data::Settings& settings)
         settings.setStartPosition(configuration.StartPosition);
         settings.setTimerMode(configuration.TimerMode);
         settings.setDeskAutoAdjust(configuration.DeskAutoAdjust);
+        settings.setDisplayUnit(configuration.DisplayUnit);
     } else {
         const QByteArray goals = data::SettingsDataStore_::instance().takeLegacyGoals();
         if (!goals.isEmpty()) {

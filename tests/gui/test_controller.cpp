@@ -431,6 +431,48 @@ private slots:
         QCOMPARE(file.value(QStringLiteral("Settings/StandingDuration")).toUInt(), standing);
     }
 
+    void unitsComeFromTheInstallationUntilTheUserIsSetUp_data()
+    {
+        QTest::addColumn<bool>("newUser");
+        QTest::addColumn<QByteArray>("installation"); // the configuration's DisplayUnit
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<uint>("displayUnit");
+        QTest::addColumn<uint>("displayUnitDesk");
+        // The configured user below chose inches and pounds, and calibrated an inch display.
+        QTest::newRow("new user, metric installation") << true << QByteArray("0") << false << 0u << 0u;
+        QTest::newRow("new user, imperial installation") << true << QByteArray("1") << false << 1u << 1u;
+        QTest::newRow("configured user keeps the units") << false << QByteArray("0") << false << 1u << 1u;
+        QTest::newRow("locked settings keep the calibrated desk unit") << false << QByteArray("0") << true << 0u << 1u;
+    }
+
+    void unitsComeFromTheInstallationUntilTheUserIsSetUp()
+    {
+        QFETCH(bool, newUser);
+        QFETCH(QByteArray, installation);
+        QFETCH(bool, locked);
+        QFETCH(uint, displayUnit);
+        QFETCH(uint, displayUnitDesk);
+        ControllerRig rig;
+        const ConfigurationChange change(
+            {{"DisplayUnit=0", "DisplayUnit=" + installation},
+             {"SettingsLocked=false", locked ? "SettingsLocked=true" : "SettingsLocked=false"}});
+        data::Settings settings = ControllerRig::configuredSettings();
+        settings.setDisplayUnit(1);
+        settings.setDisplayUnitDesk(1);
+        ControllerRig::storeSettings(settings);
+        if (newUser) {
+            QFile::remove(core::Environment_::instance().settingsFilePath());
+            data::settings(true);
+        }
+        gui::Controller_& controller = rig.make();
+        data::Settings loaded;
+        controller.loadSettings(loaded);
+        QCOMPARE(loaded.DisplayUnit, displayUnit);
+        QCOMPARE(loaded.DisplayUnitDesk, displayUnitDesk);
+        QCOMPARE(data::settings().DisplayUnit, displayUnit);
+        QCOMPARE(data::settings().DisplayUnitDesk, displayUnitDesk);
+    }
+
     void reminderLevelChangeIsRecordedBeforeItIsStored()
     {
         ControllerRig rig;
