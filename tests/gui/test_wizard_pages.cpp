@@ -509,7 +509,9 @@ private slots:
         QTest::addColumn<bool>("standing");
         QTest::addColumn<DeskKind>("deskKind");
         QTest::addColumn<bool>("connectedDesk");
+        // The desk's raw position, or without a connected desk the typed height.
         QTest::addColumn<int>("position");
+        // The stored heights: raw positions, or without a connected desk the typed ones.
         QTest::addColumn<uint>("sitting");
         QTest::addColumn<uint>("standingStored");
         QTest::addColumn<QString>("warning"); // empty: accepted
@@ -523,22 +525,34 @@ private slots:
             << false << DeskKind::Electric << true << 11000 << 0u << 11000u << lower << "SittingPosition=0";
         QTest::newRow("sitting without standing")
             << false << DeskKind::Electric << true << 12000 << 0u << 0u << QString() << "SittingPosition=12000";
+        QTest::newRow("sitting at the desk's lowest")
+            << false << DeskKind::Electric << true << 0 << 5000u << 11000u << QString() << "SittingPosition=0";
         QTest::newRow("sitting, desk unplugged")
             << false << DeskKind::None << true << 0 << 0u << 11000u << unreadable << "SittingPosition=0";
         QTest::newRow("sitting, manual driver")
             << false << DeskKind::Manual << true << 0 << 0u << 11000u << unreadable << "SittingPosition=0";
-        QTest::newRow("sitting, standalone")
-            << false << DeskKind::None << false << 0 << 0u << 0u << QString() << "SittingPositionDisplay=70";
         QTest::newRow("standing above sitting")
             << true << DeskKind::Electric << true << 11000 << 7200u << 0u << QString() << "StandingPosition=0";
+        QTest::newRow("standing above sitting at the desk's lowest")
+            << true << DeskKind::Electric << true << 1 << 0u << 0u << QString() << "StandingPosition=0";
         QTest::newRow("standing at sitting")
             << true << DeskKind::Electric << true << 7200 << 7200u << 0u << higher << "StandingPosition=0";
-        QTest::newRow("standing at 0") << true << DeskKind::Electric << true << 0 << 0u << 0u << unreadable
-                                       << "StandingPosition=0";
+        QTest::newRow("standing at the desk's lowest")
+            << true << DeskKind::Electric << true << 0 << 0u << 0u << higher << "StandingPosition=0";
         QTest::newRow("standing, desk unplugged")
             << true << DeskKind::None << true << 0 << 7200u << 0u << unreadable << "StandingPosition=0";
-        QTest::newRow("standing, standalone")
-            << true << DeskKind::None << false << 0 << 0u << 0u << QString() << "StandingPositionDisplay=120";
+        QTest::newRow("typed sitting below standing")
+            << false << DeskKind::None << false << 70 << 0u << 120u << QString() << "SittingPositionDisplay=70";
+        QTest::newRow("typed sitting at standing")
+            << false << DeskKind::None << false << 120 << 0u << 120u << lower << "SittingPositionDisplay=0";
+        QTest::newRow("typed sitting without standing")
+            << false << DeskKind::None << false << 0 << 0u << 0u << QString() << "SittingPositionDisplay=0";
+        QTest::newRow("typed standing above sitting")
+            << true << DeskKind::None << false << 120 << 70u << 0u << QString() << "StandingPositionDisplay=120";
+        QTest::newRow("typed standing below sitting")
+            << true << DeskKind::None << false << 5 << 300u << 0u << higher << "StandingPositionDisplay=0";
+        QTest::newRow("typed standing 0")
+            << true << DeskKind::None << false << 0 << 0u << 0u << higher << "StandingPositionDisplay=0";
     }
     void heightPagesRefuseWhatCannotBeAHeight()
     {
@@ -555,8 +569,13 @@ private slots:
             s.setConnectedDesk(connectedDesk);
             s.setDeskHasPresets(false);
             s.setDisplayUnit(0);
-            s.setSittingPosition(sitting);
-            s.setStandingPosition(standingStored);
+            if (connectedDesk) {
+                s.setSittingPosition(sitting);
+                s.setStandingPosition(standingStored);
+            } else {
+                s.setSittingPositionDisplay(sitting);
+                s.setStandingPositionDisplay(standingStored);
+            }
         });
         std::unique_ptr<Base> wizard;
         if (standing)
@@ -564,6 +583,12 @@ private slots:
         else
             wizard = std::make_unique<SittingPosition>();
         wizard->show();
+        if (!connectedDesk) {
+            gui::widget::DeskHeightAdjuster* adjuster =
+                standing ? wizardtest::page<page::StandingPosition>(*wizard, PAGE_STANDING_POSITION)->adjuster()
+                         : wizardtest::page<page::SittingPosition>(*wizard, PAGE_SITTING_POSITION)->adjuster();
+            adjuster->heightSpin()->setValue(position);
+        }
         QVERIFY(wizardtest::isEnabled(*wizard, QWizard::FinishButton));
         QVERIFY(!wizardtest::hasButton(*wizard, QWizard::NextButton));
         wizard->button(QWizard::FinishButton)->click();
@@ -577,6 +602,33 @@ private slots:
         }
         const QString key = stored.section(QLatin1Char('='), 0, 0);
         QCOMPARE(QStringLiteral("%1=%2").arg(key, wizardtest::field(data::settings(), key)), stored);
+    }
+
+    // Without a desk cable the setup takes typed heights, the standing one above the sitting one.
+    void setupWithoutADeskTakesOnlyAStandingHeightAboveTheSittingOne()
+    {
+        wizardtest::Rig rig(DeskKind::None);
+        storeFresh([](data::Settings& s) {
+            s.setDeskHasPresets(false);
+            s.setDisplayUnit(0);
+        });
+        Configuration wizard;
+        wizard.setStartId(PAGE_SITTING_POSITION);
+        wizard.show();
+        wizardtest::page<page::SittingPosition>(wizard, PAGE_SITTING_POSITION)->adjuster()->heightSpin()->setValue(0);
+        wizard.next();
+        QCOMPARE(wizard.currentId(), int(PAGE_STANDING_POSITION));
+        QCOMPARE(data::settings().SittingPositionDisplay, 0u);
+        QSpinBox* standing =
+            wizardtest::page<page::StandingPosition>(wizard, PAGE_STANDING_POSITION)->adjuster()->heightSpin();
+        standing->setValue(0);
+        wizard.next();
+        QCOMPARE(wizard.currentId(), int(PAGE_STANDING_POSITION));
+        QCOMPARE(rig.boxes.texts(), QStringList{QStringLiteral("Standing height must be higher than sitting height.")});
+        standing->setValue(120);
+        wizard.next();
+        QCOMPARE(wizard.currentId(), int(PAGE_USER_WEIGHT));
+        QCOMPARE(data::settings().StandingPositionDisplay, 120u);
     }
 
     void sittingWizardWithPresetsEndsOnTheNote()
@@ -775,6 +827,31 @@ private slots:
         QCOMPARE(data::settings().DeskAutoAdjust, after);
     }
 
+    // Only an explicit Yes skips the warning: pressing on through the question leads to it.
+    void collisionQuestionStartsOnDontKnow()
+    {
+        wizardtest::Rig rig(DeskKind::Electric);
+        storeFresh([](data::Settings& s) { s.setDeskAutoAdjust(0); });
+        {
+            Configuration wizard;
+            wizard.setStartId(PAGE_DESK_AUTO_ADJUST);
+            wizard.show();
+            wizardtest::page<page::DeskAutoAdjust>(wizard, PAGE_DESK_AUTO_ADJUST)->options()->setCheckedId(1);
+            wizard.next();
+            QCOMPARE(wizardtest::page<page::DeskAutoAdjustPiezo>(wizard, PAGE_DESK_AUTO_ADJUST_PIEZO)
+                         ->options()
+                         ->checkedId(),
+                     2u);
+            wizard.next();
+            QCOMPARE(wizard.currentId(), int(PAGE_DESK_AUTO_ADJUST_WARNING));
+            QVERIFY(!wizardtest::isEnabled(wizard, QWizard::NextButton));
+        }
+        DeskAutoAdjust wizard;
+        wizard.show();
+        QVERIFY(wizardtest::isEnabled(wizard, QWizard::NextButton));
+        QVERIFY(!wizardtest::hasButton(wizard, QWizard::FinishButton));
+    }
+
     void automaticAdjustWizardAnswersByItsResult()
     {
         wizardtest::Rig rig(DeskKind::Electric);
@@ -783,6 +860,9 @@ private slots:
             DeskAutoAdjust wizard;
             wizard.show();
             QCOMPARE(wizard.currentId(), int(PAGE_DESK_AUTO_ADJUST_PIEZO));
+            wizardtest::page<page::DeskAutoAdjustPiezo>(wizard, PAGE_DESK_AUTO_ADJUST_PIEZO)
+                ->options()
+                ->setCheckedId(0);
             QVERIFY(wizardtest::isEnabled(wizard, QWizard::FinishButton));
             wizard.button(QWizard::FinishButton)->click();
             QCOMPARE(wizard.result(), int(QDialog::Accepted));

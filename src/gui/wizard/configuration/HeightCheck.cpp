@@ -11,7 +11,8 @@ namespace gui::wizard::configuration {
 int readableDeskPosition(QWidget* parent)
 {
     const int position = deskController().position();
-    if (isDeskConnected() && position > 0)
+    // A desk at its lowest reads 0; only a missing reading (-1) is no height.
+    if (isDeskConnected() && position >= 0)
         return position;
     MessageBox::warning(parent, QCoreApplication::translate("gui::wizard::configuration::HeightCheck",
                                                             "The height of the desk cannot be read. Check that the "

@@ -44,21 +44,21 @@ int SittingPosition::nextId() const
 bool SittingPosition::validatePage()
 {
     data::Settings settings = data::settings();
-    if (!settings.ConfigurationConnectedDesk) {
-        settings.setSittingPositionDisplay(unsigned(m_adjuster->value()));
-        data::setSettings(settings, false);
-        return true;
-    }
-    const int position = readableDeskPosition(this);
-    if (position < 0)
+    // Without a connected desk the heights are the typed ones, held to the same rule.
+    const bool typed = !settings.ConfigurationConnectedDesk;
+    const int height = typed ? m_adjuster->value() : readableDeskPosition(this);
+    if (height < 0)
         return false;
+    const unsigned int standing = typed ? settings.StandingPositionDisplay : settings.StandingPosition;
     // In the configuration wizard the standing height comes later and is checked against this one.
-    if (!isWizard(WIZARD_CONFIGURATION) && settings.StandingPosition != 0 &&
-        position >= int(settings.StandingPosition)) {
+    if (!isWizard(WIZARD_CONFIGURATION) && standing != 0 && height >= int(standing)) {
         MessageBox::warning(this, tr("Sitting height must be lower than standing height."));
         return false;
     }
-    settings.setSittingPosition(unsigned(position));
+    if (typed)
+        settings.setSittingPositionDisplay(unsigned(height));
+    else
+        settings.setSittingPosition(unsigned(height));
     data::setSettings(settings, false);
     return true;
 }

@@ -34,21 +34,22 @@ int StandingPosition::nextId() const
 bool StandingPosition::validatePage()
 {
     data::Settings settings = data::settings();
-    if (!settings.ConfigurationConnectedDesk) {
-        settings.setStandingPositionDisplay(unsigned(m_adjuster->value()));
-        data::setSettings(settings, false);
-        return true;
-    }
-    const int position = readableDeskPosition(this);
-    if (position < 0)
+    // Without a connected desk the heights are the typed ones, held to the same rule.
+    const bool typed = !settings.ConfigurationConnectedDesk;
+    const int height = typed ? m_adjuster->value() : readableDeskPosition(this);
+    if (height < 0)
         return false;
-    if (settings.SittingPosition != 0 && int(settings.SittingPosition) >= position) {
+    const unsigned int sitting = typed ? settings.SittingPositionDisplay : settings.SittingPosition;
+    if (height == 0 || (sitting != 0 && int(sitting) >= height)) {
         MessageBox::warning(this, tr("Standing height must be higher than sitting height."));
         return false;
     }
-    // The standing-height wizard's runner takes the height from the desk itself after the run.
-    if (isWizard(WIZARD_CONFIGURATION)) {
-        settings.setStandingPosition(unsigned(position));
+    if (typed) {
+        settings.setStandingPositionDisplay(unsigned(height));
+        data::setSettings(settings, false);
+    } else if (isWizard(WIZARD_CONFIGURATION)) {
+        // The standing-height wizard's runner takes the height from the desk itself after the run.
+        settings.setStandingPosition(unsigned(height));
         data::setSettings(settings, false);
     }
     return true;
