@@ -548,6 +548,97 @@ private slots:
         QCOMPARE(int(data::settings().StandingPosition), standStored);
     }
 
+    void typedHeightsKeepStandingAboveSitting_data()
+    {
+        QTest::addColumn<bool>("manual"); // the heights are typed: no desk to take them from
+        QTest::addColumn<int>("sit");
+        QTest::addColumn<int>("stand");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("standing above sitting") << true << 70 << 120 << false;
+        QTest::newRow("standing below sitting") << true << 300 << 5 << true;
+        QTest::newRow("standing at sitting") << true << 100 << 100 << true;
+        QTest::newRow("no standing height") << true << 0 << 0 << true;
+        // The desk gives these heights; the hidden fields are no entry of the user's.
+        QTest::newRow("connected desk") << false << 0 << 0 << false;
+    }
+
+    void typedHeightsKeepStandingAboveSitting()
+    {
+        QFETCH(bool, manual);
+        QFETCH(int, sit);
+        QFETCH(int, stand);
+        QFETCH(bool, refused);
+        Rig rig;
+        support::MessageBoxRecorder boxes;
+        if (manual)
+            rig.host.useDriver(std::make_shared<desk::driver::Manual>());
+        else
+            rig.host.useDriver(connectedDesk(desk::driver::CanMove));
+        data::Settings settings = dialogtest::storedSettings();
+        settings.setDisplayDeskHeight(true);
+        settings.setSittingPositionDisplay(70);
+        settings.setStandingPositionDisplay(120);
+        dialogtest::storeSettings(settings);
+        Settings page(rig.host);
+        page.loadData();
+        spinWithRange(&page, 0, 300, 0)->setValue(sit);
+        spinWithRange(&page, 0, 300, 1)->setValue(stand);
+        QSpinBox* postpones = spinWithRange(&page, 0, 4);
+        const int wantedPostpones = (postpones->value() + 1) % 5;
+        postpones->setValue(wantedPostpones);
+        QSignalSpy applied(&page, &Settings::settingsChanged);
+        page.findChild<QPushButton*>(QStringLiteral("apply"))->click();
+        const data::Settings stored = data::settings();
+        if (refused) {
+            QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Standing height must be higher than sitting height.")});
+            QCOMPARE(applied.count(), 0);
+            QVERIFY(!page.isApplyDisabled());
+            QCOMPARE(stored.SittingPositionDisplay, 70u);
+            QCOMPARE(stored.StandingPositionDisplay, 120u);
+            QCOMPARE(stored.Postpones, settings.Postpones);
+        } else {
+            QVERIFY(boxes.texts().isEmpty());
+            QCOMPARE(applied.count(), 1);
+            QCOMPARE(int(stored.SittingPositionDisplay), sit);
+            QCOMPARE(int(stored.StandingPositionDisplay), stand);
+            QCOMPARE(int(stored.Postpones), wantedPostpones);
+        }
+    }
+
+    // Typed out of range, the number stays as typed and Apply says the range instead of storing
+    // the number from before.
+    void applyNeverStoresAnotherNumberThanTheOneShown()
+    {
+        Rig rig;
+        support::MessageBoxRecorder boxes;
+        auto* window = new Main(rig.host);
+        window->show();
+        window->setCurrentTab(1); // Settings
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        Settings* page = window->settingsPage();
+        page->findChild<QTabWidget*>()->setCurrentIndex(2); // Preferences
+        QSpinBox* postpone = spinWithRange(page, 1, 20);
+        const unsigned int before = data::settings().PostponeDuration;
+        QVERIFY(before != 2 && before != 15);
+        postpone->setFocus();
+        postpone->selectAll();
+        QTest::keyClicks(postpone, QStringLiteral("25"));
+        QCOMPARE(postpone->text(), QStringLiteral("25"));
+        QPushButton* apply = page->findChild<QPushButton*>(QStringLiteral("apply"));
+        QTest::mouseClick(apply, Qt::LeftButton);
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Please enter a number from 1 to 20.")});
+        QCOMPARE(data::settings().PostponeDuration, before);
+        QCOMPARE(postpone->text(), QStringLiteral("25"));
+        QVERIFY(postpone->hasFocus());
+
+        postpone->selectAll();
+        QTest::keyClicks(postpone, QStringLiteral("15"));
+        QTest::mouseClick(apply, Qt::LeftButton);
+        QCOMPARE(boxes.texts().size(), 1);
+        QCOMPARE(data::settings().PostponeDuration, 15u);
+        window->close();
+    }
+
     void wizardsParkTheMachine_data()
     {
         QTest::addColumn<QString>("which");

@@ -329,6 +329,49 @@ private slots:
         QCOMPARE(rig.host.deskController.heightInCentimetres(), 72.0);
     }
 
+    void tapeMeasureStoresOnlyTheNumberShown_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("above the range") << "999" << false;
+        QTest::newRow("below the range") << "5" << false;
+        QTest::newRow("in the range") << "72" << true;
+    }
+    void tapeMeasureStoresOnlyTheNumberShown()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        wizardtest::Rig rig(DeskKind::Electric, 1550);
+        storeFresh([](data::Settings& s) {
+            s.setDeskHasDisplay(false);
+            s.setDisplayUnitDesk(0);
+            s.setDeskBaseHeight(1234);
+        });
+        CalibrateDesk wizard;
+        wizard.show();
+        QVERIFY(QTest::qWaitForWindowActive(&wizard));
+        QSpinBox* height = wizardtest::page<page::CalibrateDesk>(wizard, PAGE_CALIBRATE_DESK)->heightSpin();
+        height->setFocus();
+        height->selectAll();
+        QTest::keyClicks(height, typed);
+        QCOMPARE(height->text(), typed);
+        // Enter, then a click on OK: both store the number shown or name the range.
+        QTest::keyClick(height, Qt::Key_Return);
+        if (wizard.isVisible())
+            QTest::mouseClick(wizard.button(QWizard::FinishButton), Qt::LeftButton);
+        if (accepted) {
+            QVERIFY(rig.boxes.texts().isEmpty());
+            QCOMPARE(wizard.result(), int(QDialog::Accepted));
+            QCOMPARE(data::settings().DeskBaseHeight, 5650u);
+        } else {
+            QVERIFY(wizard.isVisible());
+            const QString range = QStringLiteral("Please enter a number from 40 to 80.");
+            QCOMPARE(rig.boxes.texts(), (QStringList{range, range}));
+            QCOMPARE(height->text(), typed);
+            QCOMPARE(data::settings().DeskBaseHeight, 1234u);
+        }
+    }
+
     void tapeMeasureBelowTheDeskReadingIsRefused()
     {
         wizardtest::Rig rig(DeskKind::Electric, 9000);

@@ -9,6 +9,7 @@
 #include "gui/widget/DeskHoldMover.h"
 #include "gui/widget/DeskText.h"
 #include "gui/widget/PushButton.h"
+#include "gui/widget/SpinBox.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,7 +25,7 @@ DeskHeightAdjuster::DeskHeightAdjuster(desk::Controller_& desk, bool standing, b
     , m_upButton(new PushButton(this))
     , m_downButton(new PushButton(this))
     , m_heightLabel(new QLabel(this))
-    , m_heightSpin(new QSpinBox(this))
+    , m_heightSpin(new SpinBox(this))
     , m_holdMover(new DeskHoldMover(desk, this, m_upButton, m_downButton))
     , m_buttonsPanel(new QWidget(this))
     , m_typedHeightPanel(new QWidget(this))

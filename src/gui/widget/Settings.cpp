@@ -15,11 +15,13 @@
 #include "gui/dialog/MainHost.h"
 #include "gui/widget/DeskText.h"
 #include "gui/widget/SettingsPresets.h"
+#include "gui/widget/SpinBox.h"
 #include "gui/widget/WeightList.h"
 #include "recorder/Listener.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,7 +53,7 @@ QLabel* heading(const QString& text, QWidget* parent)
 
 QSpinBox* spinBox(QWidget* parent, int min, int max)
 {
-    auto* spin = new QSpinBox(parent);
+    auto* spin = new SpinBox(parent);
     spin->setRange(min, max);
     return spin;
 }
@@ -406,6 +408,8 @@ bool Settings::loadData()
 bool Settings::saveData()
 {
     log.debug("Saving setting values.");
+    if (!areEntriesValid())
+        return false;
     data::Settings settings = data::settings();
     const data::Settings before = settings;
 
@@ -458,6 +462,28 @@ bool Settings::saveData()
         triggerAction(ActionRestart, false);
     }
     setApplyEnabled(false);
+    return true;
+}
+
+bool Settings::areEntriesValid()
+{
+    // An entry outside its range is kept as typed: it is named, never swapped for the number before.
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        if (SpinBox* spin = invalidEntry(m_tabs->widget(i))) {
+            m_tabs->setCurrentIndex(i);
+            reportInvalidEntry(spin);
+            return false;
+        }
+    }
+    // Typed heights (no desk to take them from) follow the rule the height wizards apply.
+    const bool typedHeights = m_spinStandingDisplay->isEnabled() && !m_spinStandingDisplay->isHidden();
+    if (typedHeights && m_spinSittingDisplay->value() >= m_spinStandingDisplay->value()) {
+        m_tabs->setCurrentIndex(0);
+        m_spinStandingDisplay->setFocus();
+        MessageBox::warning(this, QCoreApplication::translate("gui::wizard::configuration::StandingPosition",
+                                                              "Standing height must be higher than sitting height."));
+        return false;
+    }
     return true;
 }
 
@@ -550,8 +576,8 @@ void Settings::onButtonGetPositionStandingClicked()
 
 void Settings::onButtonHotkeyClicked()
 {
-    saveData();
-    emit hotkeyChangeRequest();
+    if (saveData())
+        emit hotkeyChangeRequest();
 }
 
 void Settings::onButtonCalibrateDeskClicked()
@@ -594,8 +620,8 @@ void Settings::onCheckDisplayDeskHeightStateChanged(int state)
 
 void Settings::onButtonApplyClicked()
 {
-    saveData();
-    emit settingsChanged();
+    if (saveData())
+        emit settingsChanged();
 }
 
 void Settings::onSettingsPresetsChanged()

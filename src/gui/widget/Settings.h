@@ -34,6 +34,7 @@ public:
     QSize minimumSizeHint() const override;
 
     bool loadData();
+    // False when an entry cannot be stored as shown: nothing is written then.
     bool saveData();
     bool isApplyDisabled() const;
 
@@ -80,6 +81,8 @@ private:
     void refreshHeightLabels(const data::Settings& settings);
     void setApplyEnabled(bool enabled);
     bool isMetric() const;
+    // False, with the user told which entry to mend, when a field cannot be stored as shown.
+    bool areEntriesValid();
 
     dialog::MainHost& m_host;
     QTabWidget* m_tabs;

@@ -7,6 +7,7 @@
 #include "gui/Resources.h"
 #include "gui/widget/IconButton.h"
 #include "gui/widget/Slider.h"
+#include "gui/widget/SpinBox.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -56,7 +57,7 @@ Slider* makeSlider(QWidget* parent, int min, int max, int low, int high)
 
 QSpinBox* makeSpin(QWidget* parent)
 {
-    auto* spin = new QSpinBox(parent);
+    auto* spin = new SpinBox(parent);
     spin->setRange(kMinutesMin, kMinutesMax);
     return spin;
 }

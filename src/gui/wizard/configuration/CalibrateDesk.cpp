@@ -6,6 +6,7 @@
 #include "desk/Controller.h"
 #include "gui/MessageBox.h"
 #include "gui/Resources.h"
+#include "gui/widget/SpinBox.h"
 #include "gui/wizard/Conditions.h"
 #include "gui/wizard/Types.h"
 #include "gui/wizard/configuration/Calibration.h"
@@ -28,7 +29,7 @@ int rawPosition()
 
 CalibrateDesk::CalibrateDesk(QWidget* parent)
     : PageBase(parent)
-    , m_height(new QSpinBox(this))
+    , m_height(new widget::SpinBox(this))
     , m_unit(new QComboBox(this))
 {
     QVBoxLayout* layout = createPageLayout();
@@ -94,6 +95,8 @@ void CalibrateDesk::showEvent(QShowEvent* event)
 
 bool CalibrateDesk::validatePage()
 {
+    if (!widget::checkEntries(this))
+        return false;
     data::Settings settings = data::settings();
     const int raw = rawPosition();
     const int measured =

@@ -3,6 +3,7 @@
 #include "data/SettingsDataStore.h"
 #include "desk/Controller.h"
 #include "gui/Resources.h"
+#include "gui/widget/SpinBox.h"
 #include "gui/wizard/Conditions.h"
 #include "gui/wizard/Types.h"
 
@@ -31,7 +32,7 @@ QString CalibrateDeskCurrentPosition::deskField()
 
 CalibrateDeskCurrentPosition::CalibrateDeskCurrentPosition(QWidget* parent)
     : PageBase(parent)
-    , m_display(new QSpinBox(this))
+    , m_display(new widget::SpinBox(this))
     , m_desk(new QSpinBox(this))
 {
     QVBoxLayout* layout = createPageLayout();
@@ -59,6 +60,8 @@ void CalibrateDeskCurrentPosition::initializePage()
 
 bool CalibrateDeskCurrentPosition::validatePage()
 {
+    if (!widget::checkEntries(this))
+        return false;
     setField(deskField(), deskController().position());
     return true;
 }

@@ -6,6 +6,7 @@
 #include "gui/Resources.h"
 #include "gui/widget/DeskHoldMover.h"
 #include "gui/widget/PushButton.h"
+#include "gui/widget/SpinBox.h"
 #include "gui/wizard/Conditions.h"
 #include "gui/wizard/Types.h"
 #include "gui/wizard/configuration/CalibrateDeskCurrentPosition.h"
@@ -22,7 +23,7 @@ namespace gui::wizard::configuration {
 CalibrateDeskOtherPosition::CalibrateDeskOtherPosition(QWidget* parent)
     : PageBase(parent)
     , m_numberRow(new QWidget(this))
-    , m_display(new QSpinBox(m_numberRow))
+    , m_display(new widget::SpinBox(m_numberRow))
     , m_statusIcon(new QLabel(m_numberRow))
     , m_up(new widget::PushButton(this))
     , m_down(new widget::PushButton(this))
@@ -127,6 +128,8 @@ bool CalibrateDeskOtherPosition::isComplete() const
 
 bool CalibrateDeskOtherPosition::validatePage()
 {
+    if (!widget::checkEntries(this))
+        return false;
     const int firstDisplay = field(CalibrateDeskCurrentPosition::displayField()).toInt();
     const int d1 = firstDisplay * 100;
     const int r1 = field(CalibrateDeskCurrentPosition::deskField()).toInt();

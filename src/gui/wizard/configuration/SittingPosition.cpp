@@ -3,6 +3,7 @@
 #include "data/SettingsDataStore.h"
 #include "gui/MessageBox.h"
 #include "gui/widget/DeskHeightAdjuster.h"
+#include "gui/widget/SpinBox.h"
 #include "gui/wizard/Conditions.h"
 #include "gui/wizard/Types.h"
 #include "gui/wizard/configuration/HeightCheck.h"
@@ -43,6 +44,8 @@ int SittingPosition::nextId() const
 
 bool SittingPosition::validatePage()
 {
+    if (!widget::checkEntries(this))
+        return false;
     data::Settings settings = data::settings();
     // Without a connected desk the heights are the typed ones, held to the same rule.
     const bool typed = !settings.ConfigurationConnectedDesk;

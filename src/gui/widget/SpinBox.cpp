@@ -1,0 +1,86 @@
+#include "gui/widget/SpinBox.h"
+
+#include "gui/MessageBox.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace gui::widget {
+
+SpinBox::SpinBox(QWidget* parent)
+    : QSpinBox(parent)
+{
+    // The spin box lays its text out only when first shown; until then the empty text would read
+    // as an unfinished entry.
+    lineEdit()->setText(textFromValue(value()));
+}
+
+QValidator::State SpinBox::validate(QString& text, int& pos) const
+{
+    const QValidator::State state = QSpinBox::validate(text, pos);
+    if (state != QValidator::Invalid)
+        return state;
+    // Out of range but a number: shown as typed, never taken as the value.
+    bool number = false;
+    locale().toInt(text.trimmed(), &number);
+    return number ? QValidator::Intermediate : QValidator::Invalid;
+}
+
+void SpinBox::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !hasAcceptableInput()) {
+        // On to the dialog's default button, whose check then names the range.
+        event->ignore();
+        return;
+    }
+    QSpinBox::keyPressEvent(event);
+}
+
+void SpinBox::focusOutEvent(QFocusEvent* event)
+{
+    if (hasAcceptableInput()) {
+        QSpinBox::focusOutEvent(event);
+        return;
+    }
+    QCoreApplication::sendEvent(lineEdit(), event);
+    QWidget::focusOutEvent(event);
+}
+
+void SpinBox::hideEvent(QHideEvent* event)
+{
+    if (hasAcceptableInput())
+        QSpinBox::hideEvent(event);
+    else
+        QWidget::hideEvent(event);
+}
+
+SpinBox* invalidEntry(QWidget* root)
+{
+    for (SpinBox* spin : root->findChildren<SpinBox*>()) {
+        if (spin->isEnabled() && spin->isVisibleTo(root) && !spin->hasAcceptableInput())
+            return spin;
+    }
+    return nullptr;
+}
+
+void reportInvalidEntry(SpinBox* spin)
+{
+    spin->setFocus();
+    spin->selectAll();
+    MessageBox::warning(spin->window(),
+                        QCoreApplication::translate("gui::widget::SpinBox", "Please enter a number from %1 to %2.")
+                            .arg(spin->minimum())
+                            .arg(spin->maximum()));
+}
+
+bool checkEntries(QWidget* root)
+{
+    SpinBox* spin = invalidEntry(root);
+    if (spin)
+        reportInvalidEntry(spin);
+    return !spin;
+}
+
+} // namespace gui::widget
