@@ -656,8 +656,9 @@ private slots:
     {
         Rig rig;
         auto* window = new Main(rig.host);
-        window->findChild<QToolBar*>()->addAction(QString(120, QLatin1Char('W')));
         window->show();
+        // An action that turns up while the window is shown.
+        window->findChild<QToolBar*>()->addAction(QString(120, QLatin1Char('W')));
         QTRY_VERIFY(window->width() > 700);
         QCOMPARE(window->tabs()->width(), window->width());
         window->close();

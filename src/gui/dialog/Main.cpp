@@ -122,6 +122,7 @@ void Main::createLayout()
 
     m_toolBar = new QToolBar(this);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_toolBar->installEventFilter(this);
     for (const ActionId id : {ActionTake, ActionStandby, ActionDisplayStatusPanel, ActionFeedback}) {
         if (QAction* a = action(id))
             m_toolBar->addAction(a);
@@ -450,8 +451,9 @@ void Main::positionWidget()
 
 bool Main::eventFilter(QObject* watched, QEvent* event)
 {
-    // A page asks for more room (the presets' detail opened, a long translation): the tabs follow.
-    if (watched == m_tabs && event->type() == QEvent::LayoutRequest)
+    // A page or the toolbar asks for more room (the presets' detail opened, an action shown, a long
+    // translation): the tabs follow.
+    if ((watched == m_tabs || watched == m_toolBar) && event->type() == QEvent::LayoutRequest)
         fitTabs();
     return Base::eventFilter(watched, event);
 }
