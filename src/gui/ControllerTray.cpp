@@ -6,6 +6,7 @@
 #include "data/SettingsDataStore.h"
 #include "desk/Controller.h"
 #include "gui/Actions.h"
+#include "gui/Links.h"
 #include "gui/Resources.h"
 #include "gui/SystemTrayIcon.h"
 #include "gui/dialog/About.h"
@@ -15,7 +16,6 @@
 #include "state/postura/Types.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QUrl>
 
 using namespace state::postura;
@@ -121,7 +121,7 @@ void Controller_::onDisplayStatusPanel()
 
 void Controller_::onFeedback()
 {
-    QDesktopServices::openUrl(QUrl(QString::fromLatin1(kFeedbackUrl)));
+    openLink(QUrl(QString::fromLatin1(kFeedbackUrl)));
 }
 
 void Controller_::onAbout()

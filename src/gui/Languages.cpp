@@ -28,6 +28,13 @@ QString customFilePath()
     return core::Environment_::instance().installFolder() + QStringLiteral("pta.qm");
 }
 
+// The language of the texts on screen; the custom translation's is not known.
+QLocale::Language& loadedLanguage()
+{
+    static QLocale::Language language = kCustom;
+    return language;
+}
+
 void removeTranslator()
 {
     QPointer<QTranslator>& translator = installedTranslator();
@@ -90,6 +97,7 @@ bool Languages::loadLanguage(QLocale::Language language)
     // The program's texts are written in English.
     if (info.language == QLocale::English) {
         removeTranslator();
+        loadedLanguage() = QLocale::English;
         log.debug("Language loaded: %1", info.name);
         return true;
     }
@@ -99,6 +107,7 @@ bool Languages::loadLanguage(QLocale::Language language)
         if (translator->load(info.file) && QCoreApplication::installTranslator(translator)) {
             removeTranslator();
             installedTranslator() = translator;
+            loadedLanguage() = static_cast<QLocale::Language>(info.language);
             log.debug("Language loaded: %1", info.name);
             return true;
         }
@@ -135,9 +144,15 @@ void Languages::installUserLanguage(QLocale::Language systemLanguage, bool store
     data::setSettings(settings, true);
 }
 
+QLocale Languages::locale()
+{
+    return loadedLanguage() == kCustom ? QLocale() : QLocale(loadedLanguage());
+}
+
 void Languages::reset()
 {
     removeTranslator();
+    loadedLanguage() = kCustom;
     core::Manager<LanguageInfo>::instance().clear();
 }
 

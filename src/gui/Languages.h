@@ -21,6 +21,9 @@ public:
     // Installs the language stored in the settings, else the system's, else English, and stores
     // the one used when the stored one could not be loaded and store is set.
     static void installUserLanguage(QLocale::Language systemLanguage, bool store = true);
+    // The loaded language's locale, for dates and numbers in the texts' language; the system's for
+    // a custom translation or before any language is loaded.
+    static QLocale locale();
     // Removes the installed translator and every registered language (tests use several).
     static void reset();
 };

@@ -1,8 +1,11 @@
 #include "gui/Links.h"
 
 #include "core/Log.h"
+#include "gui/MessageBox.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/web/WebAddress.h"
+
+#include <QCoreApplication>
 
 namespace gui {
 
@@ -23,7 +26,14 @@ bool openLink(const QUrl& url)
         return false;
     }
     log.debug("Opening link to %1.", url.host());
-    return platform::Desktop::instance().openUrl(url);
+    if (platform::Desktop::instance().openUrl(url))
+        return true;
+    log.error("No web browser could be started for a link to %1.", url.host());
+    // The whole address, encoded so it never reads as markup, for the user to open by hand.
+    MessageBox::warning(nullptr,
+                        QCoreApplication::translate("gui::Links", "No web browser could be started to open %1.")
+                            .arg(url.toString(QUrl::FullyEncoded)));
+    return false;
 }
 
 } // namespace gui

@@ -8,7 +8,8 @@ namespace gui {
 // accepted for this machine only), so a changed text cannot send the user to a plain or local
 // file address.
 bool isAllowedLink(const QUrl& url);
-// Opens an allowed link in the default browser; any other link is logged and not opened.
+// Opens an allowed link in the default browser; any other link is logged and not opened. A box
+// tells the user when no browser could be started.
 bool openLink(const QUrl& url);
 
 } // namespace gui

@@ -46,10 +46,12 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <cstdio>
 #include <memory>
@@ -313,6 +315,17 @@ void mainWindow()
         window->setCurrentTab(tab);
         save(window, names.value(tab));
     }
+    // A toolbar wider than the tabs, as with a long translation: the tabs widen with the window.
+    {
+        QAction* wide = window->findChild<QToolBar*>()->addAction(
+            QStringLiteral("Show status panel, a toolbar entry as long as a long translation makes it"));
+        window->setCurrentTab(0);
+        QCoreApplication::processEvents();
+        save(window, QStringLiteral("main-wider-than-tabs"));
+        window->findChild<QToolBar*>()->removeAction(wide);
+        delete wide;
+        QCoreApplication::processEvents();
+    }
     auto* settings = window->settingsPage()->findChild<QTabWidget*>();
     window->setCurrentTab(gui::dialog::Main::TAB_SETTINGS);
     for (int tab = 1; settings && tab < settings->count(); ++tab) {
@@ -456,34 +469,59 @@ int main(int argc, char** argv)
                                 QStringLiteral("Click on arrow or press Ctrl+Alt+P to change your workstation height"),
                                 QPoint(900, 600), 0, BalloonTip::PlacementAutomatic);
         save(BalloonTip::current(), QStringLiteral("balloon-automatic"));
-        auto* layout = new QHBoxLayout;
-        auto* icon = new QLabel;
-        icon->setPixmap(gui::pixmap(gui::ResourceAbout21));
-        layout->addWidget(icon, 0, Qt::AlignTop);
-        auto* column = new QVBoxLayout;
-        auto* text = new QLabel(QStringLiteral("Hold down space bar or use arrow keys to move your workstation."));
-        text->setWordWrap(true);
-        text->setMinimumWidth(350);
-        column->addWidget(text);
-        auto* keys = new QHBoxLayout;
-        auto* arrows = new QVBoxLayout;
-        for (gui::ResourceId id : {gui::ResourceKeyUp, gui::ResourceKeyDown}) {
-            auto* key = new QLabel;
-            key->setPixmap(gui::pixmap(id));
-            arrows->addWidget(key);
-        }
-        auto* space = new QLabel;
-        space->setPixmap(gui::pixmap(gui::ResourceKeySpacebar));
-        keys->addStretch();
-        keys->addLayout(arrows);
-        keys->addSpacing(20);
-        keys->addWidget(space);
-        keys->addStretch();
-        column->addLayout(keys);
-        layout->addSpacing(15);
-        layout->addLayout(column, 1);
-        BalloonTip::showBalloon(nullptr, layout, QPoint(700, 500), 0, 6);
+        const auto keyboardHelp = [] {
+            auto* layout = new QHBoxLayout;
+            auto* icon = new QLabel;
+            icon->setPixmap(gui::pixmap(gui::ResourceAbout21));
+            layout->addWidget(icon, 0, Qt::AlignTop);
+            auto* column = new QVBoxLayout;
+            auto* text = new QLabel(QStringLiteral("Hold down space bar or use arrow keys to move your workstation."));
+            text->setWordWrap(true);
+            text->setMinimumWidth(350);
+            column->addWidget(text);
+            auto* keys = new QHBoxLayout;
+            auto* arrows = new QVBoxLayout;
+            for (gui::ResourceId id : {gui::ResourceKeyUp, gui::ResourceKeyDown}) {
+                auto* key = new QLabel;
+                key->setPixmap(gui::pixmap(id));
+                arrows->addWidget(key);
+            }
+            auto* space = new QLabel;
+            space->setPixmap(gui::pixmap(gui::ResourceKeySpacebar));
+            keys->addStretch();
+            keys->addLayout(arrows);
+            keys->addSpacing(20);
+            keys->addWidget(space);
+            keys->addStretch();
+            column->addLayout(keys);
+            layout->addSpacing(15);
+            layout->addLayout(column, 1);
+            return layout;
+        };
+        BalloonTip::showBalloon(nullptr, keyboardHelp(), QPoint(700, 500), 0, 6);
         save(BalloonTip::current(), QStringLiteral("balloon-keyboard"));
+        BalloonTip::hideBalloon();
+
+        // A dialog at the top of the screen: its help opens below the point instead of above it.
+        QWidget dialog(nullptr, Qt::FramelessWindowHint);
+        dialog.setStyleSheet(QStringLiteral("background-color: #d0d8e8;"));
+        const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+        dialog.setGeometry(free.center().x() - 300, free.top(), 600, 400);
+        dialog.show();
+        BalloonTip::showBalloon(nullptr, keyboardHelp(), QPoint(dialog.x() + 300, dialog.y() - 5), 0, 6);
+        // The screen as a person sees it: both windows drawn where they are.
+        QImage screen(QGuiApplication::primaryScreen()->geometry().size(), QImage::Format_RGB32);
+        screen.fill(QColor(0x40, 0x40, 0x48));
+        for (QWidget* window : {&dialog, static_cast<QWidget*>(BalloonTip::current())}) {
+            QImage part(window->size(), QImage::Format_ARGB32);
+            part.fill(Qt::transparent);
+            window->render(&part, QPoint(), QRegion(), QWidget::DrawChildren);
+            QPainter painter(&screen);
+            if (!window->mask().isEmpty())
+                painter.setClipRegion(window->mask().translated(window->pos()));
+            painter.drawImage(window->pos(), part);
+        }
+        screen.save(g_folder + QStringLiteral("/balloon-near-top.png"));
         BalloonTip::hideBalloon();
     }
 

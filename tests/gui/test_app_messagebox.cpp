@@ -1,12 +1,12 @@
 #include "gui/Links.h"
 #include "gui/MessageBox.h"
 #include "support/LogCapture.h"
+#include "support/RecordingDesktop.h"
 #include "support/TempInstall.h"
 #include "support/TestMain.h"
 #include "support/gui/MessageBoxRecorder.h"
 
 #include <QAbstractButton>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -17,13 +17,8 @@ class TestAppMessageBox : public QObject
 {
     Q_OBJECT
 
-public:
-    QList<QUrl> m_opened;
-
-public slots:
-    void openUrl(const QUrl& url) { m_opened << url; }
-
 private:
+    support::RecordingDesktop m_desktop;
     support::TempInstall m_install;
 
     // Runs the next modal box for real and hands it to the check once it is up.
@@ -37,13 +32,11 @@ private:
     }
 
 private slots:
-    void initTestCase()
+    void init()
     {
-        for (const char* scheme : {"http", "https", "file", "ftp", "javascript", "mailto"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "openUrl");
+        m_desktop.openedUrls.clear();
+        m_desktop.opens = true;
     }
-
-    void init() { m_opened.clear(); }
 
     // Runs first, while the caption table is still empty.
     void boxBeforeTheGuiStartUpHasTitleAndCaptions()
@@ -142,7 +135,7 @@ private slots:
             box->button(QMessageBox::Ok)->click();
         });
         gui::MessageBox::information(nullptr, QStringLiteral("See <a href=\"%1\">support</a>.").arg(link));
-        QCOMPARE(m_opened, opened ? QList<QUrl>{QUrl(link)} : QList<QUrl>{});
+        QCOMPARE(m_desktop.openedUrls, opened ? QList<QUrl>{QUrl(link)} : QList<QUrl>{});
         // Never the whole address: it may carry a token.
         QVERIFY(!capture.messages().join('\n').contains(QStringLiteral("secret")));
     }
@@ -176,11 +169,30 @@ private slots:
         const QUrl url(link);
         QCOMPARE(gui::isAllowedLink(url), allowed);
         QCOMPARE(gui::openLink(url), allowed);
-        QCOMPARE(m_opened.size(), allowed ? 1 : 0);
+        QCOMPARE(m_desktop.openedUrls.size(), allowed ? 1 : 0);
         if (!allowed) {
             QVERIFY(capture.contains(QStringLiteral("gui.Links: Link not opened, only https links are allowed: %1://%2")
                                          .arg(url.scheme(), url.host())));
         }
+    }
+
+    void linkWithoutBrowserIsShown_data()
+    {
+        QTest::addColumn<bool>("browserOpens");
+        QTest::newRow("browser opens it") << true;
+        QTest::newRow("no browser") << false;
+    }
+    void linkWithoutBrowserIsShown()
+    {
+        QFETCH(bool, browserOpens);
+        m_desktop.opens = browserOpens;
+        support::MessageBoxRecorder boxes;
+        const QUrl url(QStringLiteral("https://www.korvane.com/postura/feedback?a=1&b=2"));
+        QCOMPARE(gui::openLink(url), browserOpens);
+        QCOMPARE(boxes.texts(), browserOpens
+                                    ? QStringList{}
+                                    : QStringList{QStringLiteral("No web browser could be started to open "
+                                                                 "https://www.korvane.com/postura/feedback?a=1&b=2.")});
     }
 };
 

@@ -18,6 +18,7 @@
 #include "gui/widget/IconButton.h"
 #include "state/postura/Types.h"
 #include "support/FakeClock.h"
+#include "support/RecordingDesktop.h"
 #include "support/gui/AppTestMain.h"
 #include "support/gui/MessageBoxRecorder.h"
 #include "support/gui/UserClose.h"
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QToolBar>
 
 using namespace state::postura;
 using support::gui::ConfigurationChange;
@@ -721,6 +723,40 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (QWidget* window : QApplication::topLevelWidgets())
             QVERIFY(!qobject_cast<gui::dialog::About*>(window));
+    }
+
+    void toolbarStaysWhenStandbyBecomesResume()
+    {
+        ControllerRig rig;
+        QVERIFY(rig.start());
+        rig.controller().showDialogMain(0);
+        QToolBar* toolBar = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == QLatin1String("DialogMain") && window->isVisible())
+                toolBar = window->findChild<QToolBar*>();
+        }
+        QVERIFY(toolBar);
+        QWidget* feedback = toolBar->widgetForAction(gui::action(gui::ActionFeedback));
+        QVERIFY(feedback);
+        const QPoint before = feedback->pos();
+        gui::triggerAction(gui::ActionStandby, true);
+        QCOMPARE(gui::action(gui::ActionStandby)->text(), QStringLiteral("Resume"));
+        QCoreApplication::processEvents();
+        QCOMPARE(feedback->pos(), before);
+        rig.controller().hideDialogMain();
+    }
+
+    void feedbackWithoutBrowserSaysSo()
+    {
+        ControllerRig rig;
+        QVERIFY(rig.start());
+        support::RecordingDesktop desktop;
+        desktop.opens = false;
+        support::MessageBoxRecorder boxes;
+        gui::triggerAction(gui::ActionFeedback, true);
+        QCOMPARE(desktop.openedUrls, QList<QUrl>{QUrl(QStringLiteral("https://www.korvane.com/postura/feedback"))});
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("No web browser could be started to open "
+                                                           "https://www.korvane.com/postura/feedback.")});
     }
 
     // The prompts of the error and wrong states.

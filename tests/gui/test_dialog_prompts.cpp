@@ -2,13 +2,13 @@
 #include "gui/dialog/DeskAutoAdjustNotice.h"
 #include "gui/dialog/DeskError.h"
 #include "gui/dialog/WrongPosition.h"
+#include "support/RecordingDesktop.h"
 #include "support/TestMain.h"
 #include "support/analysis/FakeDeskDriver.h"
 #include "support/gui/UserClose.h"
 #include "test_dialog_rig.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -19,28 +19,6 @@ using namespace state::postura;
 namespace {
 constexpr int kWrongPositionIgnore = 154;
 constexpr int kHeight = 9000;
-
-// Receives the links the program hands to the desktop.
-class LinkCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    LinkCatcher()
-    {
-        for (const char* scheme : {"https", "http", "file", "ftp"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
-    }
-    ~LinkCatcher() override
-    {
-        for (const char* scheme : {"https", "http", "file", "ftp"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
 
 // A translation whose application title carries markup.
 class MarkupTitle : public QTranslator
@@ -274,7 +252,7 @@ private slots:
         QVERIFY(QRegularExpression(QStringLiteral("^sha1#[0-9a-f]{12}$")).match(text("revisionLabel")).hasMatch());
         QVERIFY(text("rightsLabel").contains(QString::number(QDate::currentDate().year())) ||
                 text("rightsLabel").contains(QString::number(QDate::currentDate().year() - 1)));
-        QCOMPARE(about->okButton()->text(), QStringLiteral("Ok"));
+        QCOMPARE(about->okButton()->text(), QStringLiteral("OK"));
         QVERIFY(about->minimumWidth() >= 450);
         const int result = run(*about, [&] {
             dialogtest::grab(about, QStringLiteral("about"));
@@ -297,12 +275,12 @@ private slots:
     void aboutOpensOnlyItsOwnLink()
     {
         QFETCH(QString, reported);
-        LinkCatcher links;
+        support::RecordingDesktop links;
         gui::dialog::About about;
         about.setAttribute(Qt::WA_DeleteOnClose, false);
         about.show();
         QVERIFY(QMetaObject::invokeMethod(about.qtLabel(), "linkActivated", Q_ARG(QString, reported)));
-        QCOMPARE(links.opened, QList<QUrl>{QUrl(QStringLiteral("https://www.qt.io/"))});
+        QCOMPARE(links.openedUrls, QList<QUrl>{QUrl(QStringLiteral("https://www.qt.io/"))});
         QVERIFY(about.isVisible());
     }
 

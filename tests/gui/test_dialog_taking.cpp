@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 using gui::dialog::Taking;
@@ -465,8 +466,14 @@ private slots:
         rig.open(true);
         gui::widget::BalloonTip* balloon = gui::widget::BalloonTip::current();
         QVERIFY(balloon);
-        // Above the dialog, pointing down at its top edge.
-        QVERIFY(balloon->geometry().bottom() <= rig.dialog->y());
+        // Above the dialog, pointing down at its top edge, when there is room there; below the
+        // point otherwise, and never off the screen.
+        const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(free.contains(balloon->geometry()));
+        if (rig.dialog->y() - 5 - balloon->height() >= free.top())
+            QVERIFY(balloon->geometry().bottom() <= rig.dialog->y());
+        else
+            QCOMPARE(balloon->y(), rig.dialog->y() - 5);
         dialogtest::grab(balloon, QStringLiteral("dialog-taking-help"));
         auto* check = balloon->findChild<QCheckBox*>(QStringLiteral("dontShowCheck"));
         QVERIFY(check);

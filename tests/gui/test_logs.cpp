@@ -216,6 +216,38 @@ private slots:
         QCOMPARE(fileMode(Logs::messagePath()), 0600u);
     }
 
+    void desktopThatStartsNothingIsShown_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("open, a viewer") << "Open" << true << QString();
+        QTest::newRow("open, no viewer") << "Open" << false << "No program could be started to open %1.";
+        QTest::newRow("send, the message opens") << "Send to support" << true << QString();
+        QTest::newRow("send, no mail program")
+            << "Send to support" << false << "No mail program could be started. The message to support is saved in %1.";
+    }
+    void desktopThatStartsNothingIsShown()
+    {
+        QFETCH(QString, press);
+        QFETCH(bool, opens);
+        QFETCH(QString, box);
+        QVERIFY(writeFile(logPath(), "a line\n"));
+        support::RecordingDesktop desktop;
+        desktop.opens = opens;
+        support::MessageBoxRecorder boxes;
+        Logs page;
+        QTest::mouseClick(button(page, press), Qt::LeftButton);
+        QCOMPARE(desktop.openedFiles.size(), 1);
+        const bool sending = press == QLatin1String("Send to support");
+        QCOMPARE(boxes.texts(), box.isEmpty()
+                                    ? QStringList{}
+                                    : QStringList{box.arg(sending ? Logs::messagePath() : Logs::logCopyPath())});
+        // The saved message stays for the user to send by hand.
+        if (sending)
+            QVERIFY(readFile(Logs::messagePath()).startsWith("To: <"));
+    }
+
     // Writes the page's message and a message with awkward texts for check_support_mail.py.
     void messagesForTheParser()
     {

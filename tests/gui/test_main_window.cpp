@@ -3,7 +3,10 @@
 // apply order with the setting changes it records.
 #include "analysis/Types.h"
 #include "analysis/event/SettingChange.h"
+#include "data/Database.h"
+#include "data/record/ComputerUse.h"
 #include "desk/driver/Manual.h"
+#include "gui/Languages.h"
 #include "gui/dialog/Main.h"
 #include "gui/widget/Settings.h"
 #include "gui/widget/SettingsPresets.h"
@@ -18,12 +21,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolBar>
+#include <QTranslator>
 
 using namespace state::postura;
 using gui::dialog::Main;
@@ -125,6 +132,19 @@ QSpinBox* spinWithRange(QWidget* parent, int min, int max, int index = 0)
     }
     return nullptr;
 }
+
+// The English plural forms of the days-recorded text, as a translation gives them.
+class EnglishPlurals : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int n) const override
+    {
+        if (qstrcmp(context, "gui::dialog::Main") != 0 || qstrcmp(source, "%n days recorded since %1") != 0)
+            return QString();
+        return n == 1 ? QStringLiteral("%n day recorded since %1") : QStringLiteral("%n days recorded since %1");
+    }
+};
 
 } // namespace
 
@@ -702,6 +722,99 @@ private slots:
         QMetaObject::invokeMethod(presets, "onButtonPresetsClicked");
         QTRY_VERIFY(window->height() < open);
         QCOMPARE(firstCutOff(window), QString());
+        window->close();
+    }
+
+    void changeButtonsLineUp()
+    {
+        Rig rig;
+        rig.host.deskController.setSittingPosition(500);
+        rig.host.deskController.setStandingPosition(11000);
+        rig.host.useDriver(connectedDesk(desk::driver::CanMove | desk::driver::HasControlPanel));
+        auto* window = new Main(rig.host);
+        window->show();
+        window->setCurrentTab(1);
+        Settings* page = window->settingsPage();
+        QPushButton* sitting = button(page, QStringLiteral("Change"), 0);
+        QPushButton* standing = button(page, QStringLiteral("Change"), 1);
+        QTRY_VERIFY(sitting->isVisible() && standing->isVisible());
+        QCOMPARE(sitting->mapTo(page, QPoint()).x(), standing->mapTo(page, QPoint()).x());
+        window->close();
+    }
+
+    // A toolbar wider than the tabs (more actions, longer translations) widens the tabs with it.
+    void tabsFillTheWindowWidth()
+    {
+        Rig rig;
+        auto* window = new Main(rig.host);
+        window->show();
+        // An action that turns up while the window is shown.
+        window->findChild<QToolBar*>()->addAction(QString(120, QLatin1Char('W')));
+        QTRY_VERIFY(window->width() > 700);
+        QCOMPARE(window->tabs()->width(), window->width());
+        window->close();
+    }
+
+    void reopensWhereItWasLeft()
+    {
+        Rig rig;
+        auto* window = new Main(rig.host);
+        window->show();
+        window->move(window->pos() + QPoint(37, 23));
+        const QPoint left = window->pos();
+        for (int round = 0; round < 3; ++round) {
+            window->hide();
+            window->show();
+            QCOMPARE(window->pos(), left);
+        }
+        window->close();
+    }
+
+    void daysRecorded_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one day") << 1 << int(QLocale::English) << "1 day recorded since %1";
+        QTest::newRow("three days") << 3 << int(QLocale::English) << "3 days recorded since %1";
+        QTest::newRow("Dutch month") << 3 << int(QLocale::Dutch) << "3 days recorded since %1";
+    }
+    void daysRecorded()
+    {
+        QFETCH(int, days);
+        QFETCH(int, language);
+        QFETCH(QString, text);
+        Rig rig;
+        QDir folder(dialogtest::installation().filePath(QStringLiteral("translations")));
+        QVERIFY(folder.mkpath(QStringLiteral(".")));
+        for (const QString& name : {QStringLiteral("English.qm"), QStringLiteral("Dutch.qm")}) {
+            QFile::remove(folder.filePath(name));
+            QVERIFY(QFile::copy(QStringLiteral(POSTURA_TRANSLATIONS_DIR "/") + name, folder.filePath(name)));
+        }
+        gui::Languages::reset();
+        gui::Languages::initialize();
+        QVERIFY(gui::Languages::loadLanguage(QLocale::Language(language)));
+        const QDate first = QDate::currentDate().addDays(-days);
+        {
+            auto db = data::Database::openDataFile();
+            QVERIFY(db);
+            for (int day = 0; day < days; ++day) {
+                data::record::ComputerUse row;
+                row.DateStart = QDateTime(first.addDays(day), QTime(9, 0));
+                row.DateStop = row.DateStart.addSecs(60);
+                QVERIFY(db->insertComputerUse(row));
+            }
+        }
+        EnglishPlurals plurals;
+        QVERIFY(QCoreApplication::installTranslator(&plurals));
+        auto* window = new Main(rig.host);
+        QStringList texts;
+        for (QLabel* l : window->findChildren<QLabel*>())
+            texts << l->text();
+        QCoreApplication::removeTranslator(&plurals);
+        gui::Languages::reset();
+        const QString date = QLocale(QLocale::Language(language)).toString(first, QStringLiteral("d MMM yyyy"));
+        QVERIFY2(texts.contains(text.arg(date)), qPrintable(texts.join(QLatin1Char('|'))));
         window->close();
     }
 

@@ -195,6 +195,26 @@ private slots:
         QTEST(int(f.boxes), "boxes");
     }
 
+    // The arrows keep their place while the period's name changes under them.
+    void arrowsStayWhenThePeriodChanges()
+    {
+        support::TempInstall install;
+        setStoredPeriod(0);
+        Statistics page;
+        page.show();
+        page.loadData();
+        const QList<gui::widget::IconButton*> arrows = page.findChildren<gui::widget::IconButton*>();
+        QCOMPARE(arrows.size(), 2);
+        const QPoint previous = arrows.at(0)->pos();
+        const QPoint next = arrows.at(1)->pos();
+        for (int click = 0; click < 3; ++click) {
+            clickNext(page);
+            QCoreApplication::processEvents();
+            QCOMPARE(arrows.at(0)->pos(), previous);
+            QCOMPARE(arrows.at(1)->pos(), next);
+        }
+    }
+
     void weeksSinceTheEarliestDay_data()
     {
         QTest::addColumn<int>("earliestAgo");

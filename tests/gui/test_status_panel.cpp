@@ -1,3 +1,4 @@
+#include "data/SettingsDataStore.h"
 #include "gui/Actions.h"
 #include "gui/dialog/EasterEgg.h"
 #include "gui/dialog/StatusPanel.h"
@@ -9,6 +10,7 @@
 #include "test_dialog_rig.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTimer>
 
 using gui::dialog::StatusPanel;
@@ -343,6 +345,26 @@ private slots:
         QCoreApplication::sendEvent(rig.panel, &event);
         QTRY_VERIFY(rig.actions.menu.isVisible());
         rig.actions.menu.hide();
+    }
+
+    // With no stored position the panel opens in a corner of the free screen area, by the
+    // notification area, and from then on where it was left.
+    void firstPositionIsACorner()
+    {
+        data::SettingsDataStore_::instance().setGeometry(QStringLiteral("DialogStatusPanel"), QByteArray());
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        {
+            Rig rig;
+            rig.machine().doSwitchTo(STATE_SITTING);
+            QTRY_VERIFY(rig.panel->isVisible());
+            QCOMPARE(rig.panel->frameGeometry().bottomRight(), available.bottomRight());
+            rig.panel->move(available.topLeft() + QPoint(100, 80));
+            rig.panel->hide();
+        }
+        Rig again;
+        again.machine().doSwitchTo(STATE_STANDING);
+        QTRY_VERIFY(again.panel->isVisible());
+        QCOMPARE(again.panel->pos(), available.topLeft() + QPoint(100, 80));
     }
 
     void dragMovesThePanel()

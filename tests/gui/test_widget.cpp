@@ -378,6 +378,35 @@ private slots:
         QVERIFY(!balloon->mask().contains(QPoint(0, below ? 18 : 0)));
     }
 
+    void balloonStaysOnTheScreen_data()
+    {
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<int>("placement");
+        QTest::addColumn<bool>("below");
+        const QRect a = QGuiApplication::primaryScreen()->availableGeometry();
+        // A point near the top with the arrow asked on the bottom edge: the balloon flips below it.
+        QTest::newRow("top edge, arrow asked below") << QPoint(a.center().x(), a.top() + 20) << 6 << true;
+        QTest::newRow("bottom edge, arrow asked on top") << QPoint(a.center().x(), a.bottom() - 20) << 9 << false;
+        QTest::newRow("top left corner, right end") << QPoint(a.left() + 10, a.top() + 5) << 6 << true;
+        QTest::newRow("bottom right corner, left end") << QPoint(a.right() - 10, a.bottom() - 5) << 9 << false;
+    }
+    void balloonStaysOnTheScreen()
+    {
+        QFETCH(QPoint, point);
+        QFETCH(int, placement);
+        QFETCH(bool, below);
+        BalloonTip::showBalloon(nullptr, 0, QStringLiteral("Title"), QStringLiteral("A message of a few words"), point,
+                                0, ushort(placement));
+        BalloonTip* balloon = BalloonTip::current();
+        QVERIFY(balloon);
+        const QRect g(balloon->pos(), balloon->size());
+        QVERIFY2(QGuiApplication::primaryScreen()->availableGeometry().contains(g),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())));
+        QCOMPARE(balloon->arrowAtTop(), below);
+        // The arrow still points at the point's side of the balloon.
+        QCOMPARE(below ? g.top() : g.bottom() + 1, point.y());
+    }
+
     void balloonWrapsLongMessages()
     {
         const int limit = QGuiApplication::primaryScreen()->availableGeometry().width() / 3;

@@ -59,7 +59,7 @@ void About::createWidgets()
     m_labelQt->setTextFormat(Qt::RichText);
     m_labelQt->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse |
                                        Qt::LinksAccessibleByKeyboard);
-    m_buttonOk = new QPushButton(tr("Ok"), this);
+    m_buttonOk = new QPushButton(tr("OK"), this);
     m_buttonOk->setObjectName(QStringLiteral("buttonOk"));
 }
 

@@ -8,6 +8,7 @@
 #include "data/record/UserInformation.h"
 #include "desk/Controller.h"
 #include "gui/Actions.h"
+#include "gui/Languages.h"
 #include "gui/MessageBox.h"
 #include "gui/Resources.h"
 #include "gui/dialog/MainHost.h"
@@ -20,6 +21,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLocale>
 #include <QStatusBar>
@@ -45,7 +48,7 @@ QLabel* statusLabel(QWidget* parent, const QString& text = QString())
 
 QString dateText(const QDate& date)
 {
-    return date.isValid() ? QLocale().toString(date, QStringLiteral("d MMM yyyy")) : QString();
+    return date.isValid() ? Languages::locale().toString(date, QStringLiteral("d MMM yyyy")) : QString();
 }
 
 } // namespace
@@ -119,6 +122,7 @@ void Main::createLayout()
 
     m_toolBar = new QToolBar(this);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_toolBar->installEventFilter(this);
     for (const ActionId id : {ActionTake, ActionStandby, ActionDisplayStatusPanel, ActionFeedback}) {
         if (QAction* a = action(id))
             m_toolBar->addAction(a);
@@ -128,6 +132,15 @@ void Main::createLayout()
     m_toolBar->addWidget(spacer);
     if (QAction* a = action(ActionAbout))
         m_toolBar->addAction(a);
+    // Room for the longer of the standby action's two texts, so the actions after it keep their
+    // place when it turns into "Resume".
+    if (QWidget* standby = action(ActionStandby) ? m_toolBar->widgetForAction(action(ActionStandby)) : nullptr) {
+        const QFontMetrics metrics(standby->font());
+        const int widest = qMax(metrics.horizontalAdvance(QCoreApplication::translate("gui::Controller_", "Standby")),
+                                metrics.horizontalAdvance(QCoreApplication::translate("gui::Controller_", "Resume")));
+        standby->setMinimumWidth(standby->sizeHint().width() -
+                                 metrics.horizontalAdvance(action(ActionStandby)->text()) + widest);
+    }
 
     m_statusBar = new QStatusBar(this);
     m_statusBar->setContentsMargins(0, 0, 0, 0);
@@ -274,8 +287,8 @@ void Main::onStateChanged()
         showStatusTab();
     m_settings->loadData();
     m_labelState->setText(text);
-    m_labelDaysRecorded->setText(
-        tr("%1 days recorded since %2").arg(m_statistics->numberOfDays()).arg(dateText(m_statistics->firstDate())));
+    m_labelDaysRecorded->setText(tr("%n days recorded since %1", nullptr, int(m_statistics->numberOfDays()))
+                                     .arg(dateText(m_statistics->firstDate())));
 }
 
 void Main::beginWizard()
@@ -419,18 +432,38 @@ void Main::showEvent(QShowEvent* event)
     fitTabs();
 }
 
+void Main::hideEvent(QHideEvent* event)
+{
+    m_lastPosition = pos();
+    Base::hideEvent(event);
+}
+
+void Main::positionWidget()
+{
+    // Placed once; after that the window comes back where the user last had it.
+    if (!m_placed) {
+        m_placed = true;
+        Base::positionWidget();
+    } else {
+        move(m_lastPosition);
+    }
+}
+
 bool Main::eventFilter(QObject* watched, QEvent* event)
 {
-    // A page asks for more room (the presets' detail opened, a long translation): the tabs follow.
-    if (watched == m_tabs && event->type() == QEvent::LayoutRequest)
+    // A page or the toolbar asks for more room (the presets' detail opened, an action shown, a long
+    // translation): the tabs follow.
+    if ((watched == m_tabs || watched == m_toolBar) && event->type() == QEvent::LayoutRequest)
         fitTabs();
     return Base::eventFilter(watched, event);
 }
 
 void Main::fitTabs()
 {
-    // 600 × 550 unless a page needs more, as with larger fonts than the window was drawn for.
-    m_tabs->setFixedSize(QSize(600, 550).expandedTo(m_tabs->minimumSizeHint()));
+    // 600 × 550 unless a page needs more, as with larger fonts than the window was drawn for; as
+    // wide as the toolbar when that is wider, so the tabs always span the window.
+    m_tabs->setFixedSize(
+        QSize(600, 550).expandedTo(m_tabs->minimumSizeHint()).expandedTo(QSize(m_toolBar->sizeHint().width(), 0)));
 }
 
 void Main::closeEvent(QCloseEvent* event)

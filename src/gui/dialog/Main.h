@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPoint>
+
 #include "gui/dialog/Base.h"
 
 class QLabel;
@@ -56,6 +58,8 @@ protected:
     void loadWidgetData() override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void positionWidget() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
@@ -103,6 +107,9 @@ private:
     QStatusBar* m_statusBar = nullptr;
     QToolBar* m_toolBar = nullptr;
     QTimer* m_timerSwitchToHistory = nullptr;
+    // Where the window was when it was last hidden; it reopens there.
+    QPoint m_lastPosition;
+    bool m_placed = false;
 };
 
 } // namespace gui::dialog

@@ -13,10 +13,12 @@
 #include "state/postura/Types.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <algorithm>
 #include <array>
 
@@ -57,6 +59,7 @@ StatusPanel::StatusPanel(QWidget* parent)
     , m_timeBar(nullptr)
 {
     initialize(QStringLiteral("DialogStatusPanel"), StylePanel);
+    m_placeInCorner = data::SettingsDataStore_::instance().geometry(objectName()).isEmpty();
 }
 
 EasterEgg* StatusPanel::game() const
@@ -131,7 +134,17 @@ void StatusPanel::loadWidgetData()
 
 void StatusPanel::positionWidget()
 {
-    // The panel stays where the user put it.
+    // The panel stays where the user put it; before it has ever been placed it goes to the
+    // corner by the notification area, clear of the windows in the middle of the screen.
+    if (!m_placeInCorner)
+        return;
+    m_placeInCorner = false;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    move(available.x() + available.width() - frame.width(), available.y() + available.height() - frame.height());
 }
 
 void StatusPanel::onUpdateState()

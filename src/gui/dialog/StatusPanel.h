@@ -63,6 +63,8 @@ private:
     widget::ProgressBar* m_timeBar;
     QVector<int> m_keyBuffer;
     QPointer<EasterEgg> m_game;
+    // No position stored yet: the first show places the panel.
+    bool m_placeInCorner = false;
 };
 
 } // namespace gui::dialog

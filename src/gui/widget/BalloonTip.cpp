@@ -32,6 +32,14 @@ QRect screenGeometryAt(const QPoint& p)
     return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
 }
 
+QRect availableGeometryAt(const QPoint& p)
+{
+    QScreen* screen = QGuiApplication::screenAt(p);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
 QRect availableGeometryAt(const QWidget* widget)
 {
     QScreen* screen = widget ? widget->screen() : QGuiApplication::primaryScreen();
@@ -159,6 +167,21 @@ void BalloonTip::place(const QPoint& p, int msecs, ushort placement)
         m_arrowAtTop = placement & PlacementArrowTop;
         m_arrowAtLeft = placement & PlacementArrowLeft;
     }
+    // A balloon that would leave the free screen area on its side of the point opens on the
+    // other side when there is room there. Its size (with the margins set below) is the same
+    // whichever edge and end the arrow takes.
+    const QRect free = availableGeometryAt(p);
+    const int fullWidth = sh.width() + 8;
+    const int fullHeight = sh.height() + arrowHeight + 6;
+    if (m_arrowAtTop && p.y() + fullHeight > free.bottom() + 1 && p.y() - fullHeight >= free.top())
+        m_arrowAtTop = false;
+    else if (!m_arrowAtTop && p.y() - fullHeight < free.top())
+        m_arrowAtTop = true;
+    if (m_arrowAtLeft && p.x() - arrowOffset + fullWidth > free.right() + 1 &&
+        p.x() + arrowOffset - fullWidth >= free.left())
+        m_arrowAtLeft = false;
+    else if (!m_arrowAtLeft && p.x() + arrowOffset - fullWidth < free.left())
+        m_arrowAtLeft = true;
     setContentsMargins(4, m_arrowAtTop ? arrowHeight + 3 : 3, 4, m_arrowAtTop ? 3 : arrowHeight + 3);
     updateGeometry();
     if (layout())
@@ -203,14 +226,20 @@ void BalloonTip::place(const QPoint& p, int msecs, ushort placement)
     path.lineTo(ml, mt + cornerRadius);
     path.arcTo(QRect(ml, mt, d, d), 180, -90);
 
+    QPoint at;
     if (m_arrowAtTop && m_arrowAtLeft)
-        move(qMax(p.x() - arrowOffset, scr.left() + 2), p.y());
+        at = QPoint(qMax(p.x() - arrowOffset, scr.left() + 2), p.y());
     else if (m_arrowAtTop)
-        move(qMin(p.x() - sh.width() + arrowOffset, scr.right() - sh.width() - 2), p.y());
+        at = QPoint(qMin(p.x() - sh.width() + arrowOffset, scr.right() - sh.width() - 2), p.y());
     else if (!m_arrowAtLeft)
-        move(qMin(p.x() - sh.width() + arrowOffset, scr.right() - sh.width() - 2), p.y() - sh.height());
+        at = QPoint(qMin(p.x() - sh.width() + arrowOffset, scr.right() - sh.width() - 2), p.y() - sh.height());
     else
-        move(qMax(p.x() - arrowOffset, scr.x() + 2), p.y() - sh.height());
+        at = QPoint(qMax(p.x() - arrowOffset, scr.x() + 2), p.y() - sh.height());
+    // Shifted into the free area where the point is too near its edge (the arrow then points
+    // beside it rather than the balloon being cut off).
+    at.setX(qBound(free.left(), at.x(), qMax(free.left(), free.right() + 1 - sh.width())));
+    at.setY(qBound(free.top(), at.y(), qMax(free.top(), free.bottom() + 1 - sh.height())));
+    move(at);
     resize(sh);
 
     QBitmap bitmap(sh);

@@ -153,8 +153,8 @@ void Logs::onButtonOpenLogsClicked()
 {
     removeTemporaryFiles();
     core::Logger_::instance().flush();
-    if (writeLogCopy())
-        platform::Desktop::instance().openFile(logCopyPath());
+    if (writeLogCopy() && !platform::Desktop::instance().openFile(logCopyPath()))
+        MessageBox::warning(this, tr("No program could be started to open %1.").arg(logCopyPath()));
 }
 
 void Logs::onButtonSendLogsClicked()
@@ -189,7 +189,10 @@ void Logs::onButtonSendLogsClicked()
             log.error("The support message cannot be written to %1.", messagePath());
             return;
         }
-        platform::Desktop::instance().openFile(messagePath());
+        if (!platform::Desktop::instance().openFile(messagePath()))
+            MessageBox::warning(
+                self,
+                tr("No mail program could be started. The message to support is saved in %1.").arg(messagePath()));
     });
 }
 

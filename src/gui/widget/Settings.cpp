@@ -145,20 +145,22 @@ QWidget* Settings::createBasicTab()
     controllerRow->addWidget(m_comboDeskController);
     m_groupDeskController->hide();
 
-    auto heightRow = [this](const QString& text, QLabel* height, QSpinBox* spin, QPushButton* button) {
-        auto* row = new QHBoxLayout;
-        row->addSpacing(20);
-        row->addWidget(rowLabel(spin, text));
-        row->addWidget(height);
-        row->addWidget(spin);
-        row->addWidget(button);
-        row->addStretch(1);
-        return row;
+    // One grid for both heights, so their "Change" buttons share a column whatever the labels' widths.
+    auto* heights = new QGridLayout;
+    heights->setColumnMinimumWidth(0, 20);
+    heights->setColumnStretch(5, 1);
+    auto heightRow = [this, heights](int row, const QString& text, QLabel* height, QSpinBox* spin,
+                                     QPushButton* button) {
+        heights->addWidget(rowLabel(spin, text), row, 1);
+        heights->addWidget(height, row, 2);
+        heights->addWidget(spin, row, 3);
+        heights->addWidget(button, row, 4);
     };
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(heading(tr("Workstation height"), page));
-    layout->addLayout(heightRow(tr("Sit"), m_labelSittingHeight, m_spinSittingDisplay, m_buttonSitting));
-    layout->addLayout(heightRow(tr("Stand"), m_labelStandingHeight, m_spinStandingDisplay, m_buttonStanding));
+    heightRow(0, tr("Sit"), m_labelSittingHeight, m_spinSittingDisplay, m_buttonSitting);
+    heightRow(1, tr("Stand"), m_labelStandingHeight, m_spinStandingDisplay, m_buttonStanding);
+    layout->addLayout(heights);
     layout->addWidget(heading(tr("Keyboard shortcut"), page));
     auto* hotkeyRow = new QHBoxLayout;
     hotkeyRow->addSpacing(20);

@@ -10,6 +10,7 @@
 #include "gui/widget/IconButton.h"
 #include "gui/widget/RoundIndicator.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
@@ -82,6 +83,12 @@ Statistics::Statistics(QWidget* parent)
     QPalette palette = m_labelPeriod->palette();
     palette.setColor(QPalette::WindowText, gui::color(ColorGrey));
     m_labelPeriod->setPalette(palette);
+    // As wide as the longest period name, so the arrows beside it never move.
+    const QFontMetrics metrics(m_labelPeriod->font());
+    int widest = 120;
+    for (const QString& name : {tr("Today"), tr("Last 7 days"), tr("Last 4 weeks")})
+        widest = qMax(widest, metrics.horizontalAdvance(name) + 2 * m_labelPeriod->margin() + 4);
+    m_labelPeriod->setFixedWidth(widest);
 
     m_buttonPrevious = new IconButton(this, resourcePath(ResourceButtonPrevious21), kPictureSize);
     m_buttonNext = new IconButton(this, resourcePath(ResourceButtonNext21), kPictureSize);

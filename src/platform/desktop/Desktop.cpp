@@ -1,6 +1,5 @@
 #include "platform/desktop/Desktop.h"
 
-#include <QDesktopServices>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -9,7 +8,38 @@
 namespace platform {
 
 namespace {
+
 Desktop* g_instance = nullptr;
+
+// xdg-open answers at once when it finds no program (it exits with an error); with some desktops
+// it then waits for the program it started, which is left running.
+constexpr int kAnswerMs = 1500;
+
+bool openWithDesktop(const QUrl& url)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (program.isEmpty())
+        return false;
+    auto* process = new QProcess;
+    process->setProgram(program);
+    process->setArguments({url.toString(QUrl::FullyEncoded)});
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->start();
+    if (!process->waitForStarted(kAnswerMs)) {
+        delete process;
+        return false;
+    }
+    if (process->waitForFinished(kAnswerMs)) {
+        const bool opened = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+        delete process;
+        return opened;
+    }
+    QObject::connect(process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), process,
+                     &QObject::deleteLater);
+    return true;
+}
+
 } // namespace
 
 Desktop& Desktop::instance()
@@ -25,12 +55,12 @@ void Desktop::setInstance(Desktop* desktop)
 
 bool LinuxDesktop::openFile(const QString& path)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return openWithDesktop(QUrl::fromLocalFile(path));
 }
 
 bool LinuxDesktop::openUrl(const QUrl& url)
 {
-    return QDesktopServices::openUrl(url);
+    return openWithDesktop(url);
 }
 
 void LinuxDesktop::composeMail(const MailDraft& draft, std::function<void(bool)> done)

@@ -27,6 +27,7 @@ public:
     // Not owned; null restores the Linux backend.
     static void setInstance(Desktop* desktop);
 
+    // False when no program could be started for it (none installed, or it failed at once).
     virtual bool openFile(const QString& path) = 0;
     virtual bool openUrl(const QUrl& url) = 0;
     // done runs once, from the event loop or at once, with false when no mail program took the
@@ -34,7 +35,7 @@ public:
     virtual void composeMail(const MailDraft& draft, std::function<void(bool)> done) = 0;
 };
 
-// Files and addresses through the desktop services (xdg-open); mail through xdg-email, with an
+// Files and addresses through xdg-open, whose answer tells whether a program took them; mail through xdg-email, with an
 // argument list so no text of the draft is read by a shell.
 class LinuxDesktop : public Desktop
 {

@@ -65,7 +65,7 @@ Hotkey::Hotkey(QWidget* parent)
     layout->addLayout(messageRow);
     layout->addSpacing(10);
     addText(layout, tr("NOTE: Try to choose a single key you don't use in any other applications. For example, one "
-                       "of the Function keys, or if you don't normally use the numeric keypad try using the the "
+                       "of the Function keys, or if you don't normally use the numeric keypad try using the "
                        "large '+' key on the numeric keypad."));
     layout->addStretch(1);
 
