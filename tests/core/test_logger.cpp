@@ -25,17 +25,29 @@ private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
     QString logPath() const { return path(QStringLiteral("pta.log")); }
 
-    // A logger of its own on a configuration written for the test.
-    std::unique_ptr<Logger_> makeLogger(const QString& xml)
+    QString writeConfiguration(const QString& xml) const
     {
         const QString configuration = path(QStringLiteral("ptalog.xml"));
         QFile file(configuration);
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
         file.write(QString(xml).replace(QStringLiteral("LOG"), logPath()).toUtf8());
         file.close();
-        auto logger = std::make_unique<Logger_>(configuration);
+        return configuration;
+    }
+
+    // A logger of its own on a configuration written for the test.
+    std::unique_ptr<Logger_> makeLogger(const QString& xml)
+    {
+        auto logger = std::make_unique<Logger_>(writeConfiguration(xml));
         logger->configure();
         return logger;
+    }
+
+    // The process-wide logger, which the core::Log helper goes through.
+    void configureInstance(const QString& xml)
+    {
+        Logger_::instance().setConfigurationFilePath(writeConfiguration(xml));
+        Logger_::instance().configure();
     }
 
     QStringList logLines() const
@@ -291,12 +303,7 @@ private slots:
 
     void logHelperFormatsOnlyWhatIsKept()
     {
-        auto logger = makeLogger(QStringLiteral("<c><logging filename=\"LOG\"/><feature name=\"core\"/></c>"));
-        Q_UNUSED(logger)
-        // The helper goes through the process-wide logger.
-        const QString configuration = path(QStringLiteral("ptalog.xml"));
-        Logger_::instance().setConfigurationFilePath(configuration);
-        Logger_::instance().configure();
+        configureInstance(QStringLiteral("<c><logging filename=\"LOG\"/><feature name=\"core\"/></c>"));
         const core::Log log("core.Test");
         QVERIFY(log.accepts(LogLevel::System));
         QVERIFY(!log.accepts(LogLevel::Debug));
@@ -304,6 +311,32 @@ private slots:
         log.debug("dropped %1", 1);
         Logger_::instance().flush();
         QCOMPARE(messages(), QStringList(QStringLiteral("core.Test: Height 7250 of desk.")));
+    }
+
+    // An argument is text, never a format: what it holds is not taken for a later argument's place.
+    void argumentsAreSubstitutedInOnePass_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("encoded share path") << "/mnt/My%20Share/x%2y"
+                                            << "path=/mnt/My%20Share/x%2y size=42";
+        QTest::newRow("own place") << "%1"
+                                   << "path=%1 size=42";
+        QTest::newRow("every place") << "%1%2%3%9"
+                                     << "path=%1%2%3%9 size=42";
+        QTest::newRow("plain") << "/home/u/data"
+                               << "path=/home/u/data size=42";
+    }
+
+    void argumentsAreSubstitutedInOnePass()
+    {
+        QFETCH(QString, argument);
+        QFETCH(QString, logged);
+        configureInstance(QStringLiteral("<c><logging filename=\"LOG\"/><feature name=\"core\"/></c>"));
+        const core::Log log("core");
+        log.system("path=%1 size=%2", argument, 42);
+        Logger_::instance().flush();
+        QCOMPARE(messages(), QStringList(QStringLiteral("core: ") + logged));
     }
 };
 
