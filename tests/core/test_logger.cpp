@@ -338,6 +338,39 @@ private slots:
         Logger_::instance().flush();
         QCOMPARE(messages(), QStringList(QStringLiteral("core: ") + logged));
     }
+
+    // A text from outside cannot start a line of its own: one entry is one line.
+    void controlCharactersAreEscaped_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("forged line") << "ok\n2099-01-01T00:00:00 [SYSTEM] core: FORGED LINE"
+                                     << "ok\\n2099-01-01T00:00:00 [SYSTEM] core: FORGED LINE";
+        QTest::newRow("carriage return") << "a\r\nb"
+                                         << "a\\r\\nb";
+        QTest::newRow("tab") << "a\tb"
+                             << "a\\tb";
+        QTest::newRow("other C0 and DEL") << QString::fromLatin1("a\x01\x1b[2Jb\x7f") << "a\\x01\\x1b[2Jb\\x7f";
+        QTest::newRow("NUL") << QString(QChar(0)) + "x"
+                             << "\\x00x";
+        QTest::newRow("next line") << QString::fromUtf8("a\xc2\x85"
+                                                        "b")
+                                   << "a\\u0085b";
+        QTest::newRow("line and paragraph separators") << QString::fromUtf8("a\u2028b\u2029c") << "a\\u2028b\\u2029c";
+        const QString ordinary = QString::fromUtf8("C:\\Users\\Jos\u00e9 100% \u20ac \"x\" \\n");
+        QTest::newRow("ordinary text unchanged") << ordinary << ordinary;
+    }
+
+    void controlCharactersAreEscaped()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, written);
+        auto logger = makeLogger(QStringLiteral("<c><logging filename=\"LOG\"/><feature name=\"core\"/></c>"));
+        logger->log(LogLevel::System, QStringLiteral("core"), message);
+        logger->log(LogLevel::System, QString(), message);
+        logger->flush();
+        QCOMPARE(messages(), QStringList({QStringLiteral("core: ") + written, QStringLiteral("system: ") + written}));
+    }
 };
 
 POSTURA_TEST_CORE_MAIN(TestLogger)
