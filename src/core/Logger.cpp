@@ -112,6 +112,7 @@ Logger_::Logger_(const QString& configurationFilePath)
 
 Logger_::~Logger_()
 {
+    keepPreviousLog();
     flush();
 }
 
@@ -160,8 +161,22 @@ void Logger_::configure()
         file.close();
     }
 
-    if (m_autoclear && !m_logFilePath.isEmpty() && QFile::exists(m_logFilePath))
+    // Whether this process may clear the log is known only after the instance check.
+    m_clearPending = m_autoclear && !m_logFilePath.isEmpty();
+}
+
+void Logger_::clearPreviousLog()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_clearPending && QFile::exists(m_logFilePath))
         QFile::remove(m_logFilePath);
+    m_clearPending = false;
+}
+
+void Logger_::keepPreviousLog()
+{
+    QMutexLocker lock(&m_mutex);
+    m_clearPending = false;
 }
 
 void Logger_::reportUnreadableConfiguration(const QXmlStreamReader& xml, bool configured) const
@@ -210,6 +225,7 @@ void Logger_::flush()
 void Logger_::close()
 {
     QMutexLocker lock(&m_mutex);
+    m_clearPending = false;
     flushLocked();
     m_closed = true;
 }
@@ -222,7 +238,8 @@ bool Logger_::isClosed() const
 
 void Logger_::flushLocked()
 {
-    if (m_buffer.empty())
+    // Until then the entries wait: written now, they would be cleared with the previous log.
+    if (m_buffer.empty() || m_clearPending)
         return;
     if (!m_logFilePath.isEmpty()) {
         QFile file(m_logFilePath);

@@ -201,26 +201,57 @@ private slots:
         QCOMPARE(messages(), QStringList({QStringLiteral("core: Application shutdown."), QString()}));
     }
 
+    // Entries of the run that come before the decision (a batch and more) are kept either way.
     void autoclear_data()
     {
         QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("runs"); // the process goes on to run rather than handing over
         QTest::addColumn<bool>("cleared");
-        QTest::newRow("yes") << "yes" << true;
-        QTest::newRow("YeS") << "YeS" << true;
-        QTest::newRow("no") << "no" << false;
-        QTest::newRow("true is not yes") << "true" << false;
+        QTest::newRow("yes, runs") << "yes" << true << true;
+        QTest::newRow("YeS, runs") << "YeS" << true << true;
+        QTest::newRow("yes, hands over") << "yes" << false << false;
+        QTest::newRow("no, runs") << "no" << true << false;
+        QTest::newRow("true is not yes") << "true" << true << false;
     }
 
     void autoclear()
     {
         QFETCH(QString, value);
+        QFETCH(bool, runs);
         QFETCH(bool, cleared);
         QFile old(logPath());
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("previous run\n");
         old.close();
-        auto logger = makeLogger(QStringLiteral("<c><logging filename=\"LOG\" autoclear=\"%1\"/></c>").arg(value));
-        QCOMPARE(!QFile::exists(logPath()), cleared);
+        auto logger = makeLogger(
+            QStringLiteral("<c><logging filename=\"LOG\" autoclear=\"%1\"/><feature name=\"core\"/></c>").arg(value));
+        QStringList written;
+        for (int i = 0; i < 12; ++i) {
+            logger->log(LogLevel::System, QStringLiteral("core"), QString::number(i));
+            written << QStringLiteral("core: %1").arg(i);
+        }
+        if (runs)
+            logger->clearPreviousLog();
+        else
+            logger->keepPreviousLog();
+        logger->flush();
+        if (!cleared)
+            written.prepend(QStringLiteral("previous run"));
+        QCOMPARE(messages(), written);
+    }
+
+    // A process that ends before it knows (a rejected command line) appends.
+    void autoclearUndecidedKeepsTheLog()
+    {
+        QFile old(logPath());
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("previous run\n");
+        old.close();
+        {
+            auto logger = makeLogger(QStringLiteral("<c><logging filename=\"LOG\" autoclear=\"yes\"/></c>"));
+            logger->log(LogLevel::System, QString(), QStringLiteral("last"));
+        }
+        QCOMPARE(messages(), QStringList({QStringLiteral("previous run"), QStringLiteral("system: last")}));
     }
 
     void loggingWithoutFileNameWritesNothing()
