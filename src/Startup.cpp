@@ -4,6 +4,7 @@
 #include "core/Core.h"
 #include "core/Environment.h"
 #include "core/Log.h"
+#include "core/Logger.h"
 #include "data/Database.h"
 #include "data/SettingsDataStore.h"
 #include "desk/Desk.h"
@@ -48,6 +49,11 @@ bool startup(gui::Application& application)
 
     if (!application.initialize())
         return false;
+    // The log belongs to the instance that runs: a start that hands over to it must not clear it.
+    if (application.goesOnToRun())
+        core::Logger_::instance().clearPreviousLog();
+    else
+        core::Logger_::instance().keepPreviousLog();
     if (!application.otherInstanceRunning()) {
         // Creates the settings store, which reads settings.ini (and makes the user id on a first run).
         [[maybe_unused]] const data::Settings settings = data::settings();

@@ -63,11 +63,22 @@ public:
         if (!accepts(level))
             return;
         QString message = QString::fromUtf8(format);
-        ((message = message.arg(std::forward<Args>(args))), ...);
+        if constexpr (sizeof...(Args) > 0) {
+            // One pass over the format: an argument that holds "%2" (a share path, a server text)
+            // must not receive the next argument.
+            message = message.arg(text(std::forward<Args>(args))...);
+        }
         Logger_::instance().log(level, QString::fromLatin1(m_category), message);
     }
 
 private:
+    // An argument as QString::arg would write it alone, so numbers keep their usual form.
+    template <typename Arg>
+    static QString text(Arg&& arg)
+    {
+        return QStringLiteral("%1").arg(std::forward<Arg>(arg));
+    }
+
     const char* m_category;
 };
 

@@ -8,6 +8,7 @@
 #include <QTextStream>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace core {
@@ -36,12 +37,46 @@ bool passes(LogLevel level, const Category& category, LogLevel current, const QS
     return false;
 }
 
+// Line breaks and other controls that a text may carry (C0, DEL, C1, the Unicode line and
+// paragraph separators).
+bool isControl(char16_t c)
+{
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029;
+}
+
+// Messages carry texts from outside (server answers, file contents, paths); escaped, such a text
+// can neither start a line of its own in the log nor move the terminal that shows it.
+QString escapeControls(const QString& text)
+{
+    const auto first = std::find_if(text.cbegin(), text.cend(), [](QChar c) { return isControl(c.unicode()); });
+    if (first == text.cend())
+        return text;
+    QString escaped = text.left(static_cast<int>(first - text.cbegin()));
+    escaped.reserve(text.size() + 8);
+    for (auto it = first; it != text.cend(); ++it) {
+        const char16_t c = it->unicode();
+        if (!isControl(c))
+            escaped += *it;
+        else if (c == '\n')
+            escaped += QLatin1String("\\n");
+        else if (c == '\r')
+            escaped += QLatin1String("\\r");
+        else if (c == '\t')
+            escaped += QLatin1String("\\t");
+        else if (c <= 0x7f)
+            escaped += QStringLiteral("\\x%1").arg(static_cast<uint>(c), 2, 16, QLatin1Char('0'));
+        else
+            escaped += QStringLiteral("\\u%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0'));
+    }
+    return escaped;
+}
+
 QString formatEntry(const LogEntry& entry)
 {
     if (entry.message.isEmpty())
         return QString();
     return QStringLiteral("%1 [%2] ").arg(entry.timestamp.toString(Qt::ISODate), logLevelName(entry.level)) +
-           QStringLiteral("%1: %2").arg(entry.category, entry.message);
+           QStringLiteral("%1: %2").arg(escapeControls(entry.category), escapeControls(entry.message));
 }
 } // namespace
 
@@ -77,6 +112,7 @@ Logger_::Logger_(const QString& configurationFilePath)
 
 Logger_::~Logger_()
 {
+    keepPreviousLog();
     flush();
 }
 
@@ -125,8 +161,22 @@ void Logger_::configure()
         file.close();
     }
 
-    if (m_autoclear && !m_logFilePath.isEmpty() && QFile::exists(m_logFilePath))
+    // Whether this process may clear the log is known only after the instance check.
+    m_clearPending = m_autoclear && !m_logFilePath.isEmpty();
+}
+
+void Logger_::clearPreviousLog()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_clearPending && QFile::exists(m_logFilePath))
         QFile::remove(m_logFilePath);
+    m_clearPending = false;
+}
+
+void Logger_::keepPreviousLog()
+{
+    QMutexLocker lock(&m_mutex);
+    m_clearPending = false;
 }
 
 void Logger_::reportUnreadableConfiguration(const QXmlStreamReader& xml, bool configured) const
@@ -175,6 +225,7 @@ void Logger_::flush()
 void Logger_::close()
 {
     QMutexLocker lock(&m_mutex);
+    m_clearPending = false;
     flushLocked();
     m_closed = true;
 }
@@ -187,7 +238,8 @@ bool Logger_::isClosed() const
 
 void Logger_::flushLocked()
 {
-    if (m_buffer.empty())
+    // Until then the entries wait: written now, they would be cleared with the previous log.
+    if (m_buffer.empty() || m_clearPending)
         return;
     if (!m_logFilePath.isEmpty()) {
         QFile file(m_logFilePath);

@@ -48,6 +48,11 @@ public:
     static QString defaultConfigurationFilePath();
 
     void configure();
+    // With autoclear configured, the previous log is removed only by the process that goes on to
+    // run; one that hands over to a running instance keeps it. Entries wait in memory until one of
+    // the two is called (close and the destructor keep the log).
+    void clearPreviousLog();
+    void keepPreviousLog();
     void log(LogLevel level, const QString& category, const QString& message);
     void flush();
     // Writes what is buffered and takes no entry after it: what static destructors log once the
@@ -79,6 +84,7 @@ private:
     std::vector<LogEntry> m_buffer;
     unsigned short m_bufferedCount = 0;
     bool m_autoclear = false;
+    bool m_clearPending = false;
     bool m_closed = false;
 };
 

@@ -181,7 +181,7 @@ void SettingsDataStore_::load()
     QSettings ini(m_filePath, QSettings::IniFormat);
 
     QString userId = core::iniText(ini, kUserIdKey);
-    if (!userId.isEmpty() && !isCanonicalUserId(userId)) {
+    if (!userId.isEmpty() && !isUserId(userId)) {
         log.error("The user id \"%1\" is not valid and is replaced.", userId);
         userId.clear();
     }
@@ -235,7 +235,7 @@ QString SettingsDataStore_::lostUserId() const
 {
     // An id this process already holds stays, so a file that cannot be written does not scatter
     // the history over a new data file at every reload.
-    if (isCanonicalUserId(m_settings.UserId))
+    if (isUserId(m_settings.UserId))
         return m_settings.UserId;
     // A lost or damaged settings file must not orphan the history in the data folder.
     const QString recovered = recoverUserId(m_dataFolder);

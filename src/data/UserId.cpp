@@ -37,10 +37,12 @@ QString storedUserId(const QString& path)
 }
 } // namespace
 
-bool isCanonicalUserId(const QString& id)
+bool isUserId(const QString& id)
 {
+    // QUuid reads a UUID at the start of a text and ignores whatever follows it.
     const QUuid uuid = QUuid::fromString(id);
-    return !uuid.isNull() && uuid.toString(QUuid::WithoutBraces) == id;
+    return !uuid.isNull() && (id.compare(uuid.toString(QUuid::WithoutBraces), Qt::CaseInsensitive) == 0 ||
+                              id.compare(uuid.toString(QUuid::WithBraces), Qt::CaseInsensitive) == 0);
 }
 
 QString recoverUserId(const QString& dataFolder)
@@ -52,7 +54,7 @@ QString recoverUserId(const QString& dataFolder)
         QDir(dataFolder).entryInfoList({QStringLiteral("*.ptad")}, QDir::Files | QDir::Readable, QDir::Time);
     for (const QFileInfo& file : files) {
         const QString id = file.completeBaseName();
-        if (isCanonicalUserId(id) && storedUserId(file.absoluteFilePath()) == id) {
+        if (isUserId(id) && storedUserId(file.absoluteFilePath()) == id) {
             log.system("The user id %1 is taken from the data file %2.", id, file.absoluteFilePath());
             return id;
         }

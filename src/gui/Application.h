@@ -66,6 +66,13 @@ public:
     unsigned int options() const { return m_options; }
     bool rememberDialogPositions() const { return testOption(OptionDialog); }
     bool otherInstanceRunning() const { return m_otherInstanceRunning; }
+    // False for a start that only passes a message on or ends at once (quit, uninstall, another
+    // instance without the multi option); such a start leaves the running instance's files alone.
+    bool goesOnToRun() const
+    {
+        return !testOption(OptionQuit) && !testOption(OptionUninstall) &&
+               (!m_otherInstanceRunning || testOption(OptionMulti));
+    }
     const QString& serverName() const { return m_serverName; }
     const QString& serverPath() const { return m_serverPath; }
     bool isServing() const { return m_server != nullptr; }

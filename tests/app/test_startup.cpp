@@ -9,6 +9,25 @@
 
 #include <csignal>
 
+namespace {
+// A copy of the program's folder whose log configuration is the program's own with one text
+// replaced: the configuration lies beside the executable. Returns the copied executable.
+QString programWithLogConfiguration(const QTemporaryDir& folder, const QByteArray& from, const QByteArray& to)
+{
+    const QString executable = QStringLiteral(POSTURA_EXECUTABLE);
+    const QDir bin = QFileInfo(executable).dir();
+    for (const QString& name : bin.entryList(QDir::Files))
+        QFile::copy(bin.filePath(name), folder.filePath(name));
+    QFile configuration(folder.filePath(QStringLiteral("ptalog.xml")));
+    if (!configuration.open(QIODevice::ReadWrite))
+        return QString();
+    const QByteArray text = configuration.readAll().replace(from, to);
+    configuration.resize(0);
+    configuration.write(text);
+    return folder.filePath(QFileInfo(executable).fileName());
+}
+} // namespace
+
 class TestStartup : public QObject
 {
     Q_OBJECT
@@ -28,20 +47,9 @@ private slots:
         const support::ProgramHome home;
         // The log configuration lies beside the executable: a copy of the program's folder with its own.
         QTemporaryDir folder;
-        QString executable = QStringLiteral(POSTURA_EXECUTABLE);
-        if (level != QLatin1String("SYSTEM")) {
-            const QDir bin = QFileInfo(executable).dir();
-            for (const QString& name : bin.entryList(QDir::Files))
-                QVERIFY(QFile::copy(bin.filePath(name), folder.filePath(name)));
-            executable = folder.filePath(QFileInfo(executable).fileName());
-            QFile configuration(folder.filePath(QStringLiteral("ptalog.xml")));
-            QVERIFY(configuration.open(QIODevice::ReadOnly));
-            const QByteArray text =
-                configuration.readAll().replace("level=\"SYSTEM\"", "level=\"" + level.toLatin1() + '"');
-            configuration.close();
-            QVERIFY(configuration.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            configuration.write(text);
-        }
+        const QString executable =
+            programWithLogConfiguration(folder, "level=\"SYSTEM\"", "level=\"" + level.toLatin1() + '"');
+        QVERIFY(!executable.isEmpty());
         QProcess program;
         program.setProcessEnvironment(home.environment());
         program.setProgram(executable);
@@ -78,6 +86,58 @@ private slots:
         QVERIFY(messages.indexOf(QRegularExpression(QStringLiteral("^screen=\\d+x\\d+, 1 screen\\(s\\)$"))) > 0);
         QCOMPARE(messages.at(messages.size() - 2), QStringLiteral("Application shutdown."));
         QCOMPARE(messages.last(), QString());
+    }
+
+    // The log is the running program's: a start that only hands over to it or ends at once leaves
+    // it whole; a start that goes on to run begins a fresh one.
+    void onlyAProcessThatRunsClearsTheLog_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("second start") << QStringList() << false;
+        QTest::newRow("quit") << QStringList{"-q"} << false;
+        QTest::newRow("uninstall") << QStringList{"-u"} << false;
+        QTest::newRow("multiple instances") << QStringList{"-m"} << true;
+    }
+
+    void onlyAProcessThatRunsClearsTheLog()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, cleared);
+        const support::ProgramHome home;
+        QTemporaryDir folder;
+        const QString executable = programWithLogConfiguration(folder, "autoclear=\"no\"", "autoclear=\"yes\"");
+        QVERIFY(!executable.isEmpty());
+        QFile previous(home.logFilePath());
+        QVERIFY(previous.open(QIODevice::WriteOnly));
+        previous.write("previous run\n");
+        previous.close();
+
+        QProcess first;
+        first.setProcessEnvironment(home.environment());
+        first.start(executable, QStringList());
+        QVERIFY2(first.waitForStarted(5000), qPrintable(first.errorString()));
+        const QString running = QStringLiteral("core: language=");
+        QTRY_VERIFY_WITH_TIMEOUT(home.logLines().join('\n').contains(running), 10000);
+        QVERIFY(!home.logLines().contains(QStringLiteral("previous run")));
+
+        QProcess second;
+        second.setProcessEnvironment(home.environment());
+        second.start(executable, arguments);
+        QVERIFY(second.waitForStarted(5000));
+        if (cleared) {
+            QTRY_VERIFY_WITH_TIMEOUT(home.logLines().filter(running).isEmpty(), 10000);
+            ::kill(static_cast<pid_t>(second.processId()), SIGTERM);
+        }
+        QVERIFY(second.waitForFinished(10000));
+        if (first.state() != QProcess::NotRunning)
+            ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
+        QVERIFY(first.waitForFinished(10000));
+
+        const QStringList lines = home.logLines();
+        QCOMPARE(lines.filter(running).size(), cleared ? 0 : 1);
+        QCOMPARE(lines.filter(QStringLiteral("core: Application startup.")).size(), cleared ? 1 : 2);
+        QCOMPARE(lines.filter(QStringLiteral("core: Application shutdown.")).size(), 2);
     }
 
     // Qt would abort inside the application object; the program says why and ends by itself.

@@ -25,17 +25,29 @@ private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
     QString logPath() const { return path(QStringLiteral("pta.log")); }
 
-    // A logger of its own on a configuration written for the test.
-    std::unique_ptr<Logger_> makeLogger(const QString& xml)
+    QString writeConfiguration(const QString& xml) const
     {
         const QString configuration = path(QStringLiteral("ptalog.xml"));
         QFile file(configuration);
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
         file.write(QString(xml).replace(QStringLiteral("LOG"), logPath()).toUtf8());
         file.close();
-        auto logger = std::make_unique<Logger_>(configuration);
+        return configuration;
+    }
+
+    // A logger of its own on a configuration written for the test.
+    std::unique_ptr<Logger_> makeLogger(const QString& xml)
+    {
+        auto logger = std::make_unique<Logger_>(writeConfiguration(xml));
         logger->configure();
         return logger;
+    }
+
+    // The process-wide logger, which the core::Log helper goes through.
+    void configureInstance(const QString& xml)
+    {
+        Logger_::instance().setConfigurationFilePath(writeConfiguration(xml));
+        Logger_::instance().configure();
     }
 
     QStringList logLines() const
@@ -189,26 +201,57 @@ private slots:
         QCOMPARE(messages(), QStringList({QStringLiteral("core: Application shutdown."), QString()}));
     }
 
+    // Entries of the run that come before the decision (a batch and more) are kept either way.
     void autoclear_data()
     {
         QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("runs"); // the process goes on to run rather than handing over
         QTest::addColumn<bool>("cleared");
-        QTest::newRow("yes") << "yes" << true;
-        QTest::newRow("YeS") << "YeS" << true;
-        QTest::newRow("no") << "no" << false;
-        QTest::newRow("true is not yes") << "true" << false;
+        QTest::newRow("yes, runs") << "yes" << true << true;
+        QTest::newRow("YeS, runs") << "YeS" << true << true;
+        QTest::newRow("yes, hands over") << "yes" << false << false;
+        QTest::newRow("no, runs") << "no" << true << false;
+        QTest::newRow("true is not yes") << "true" << true << false;
     }
 
     void autoclear()
     {
         QFETCH(QString, value);
+        QFETCH(bool, runs);
         QFETCH(bool, cleared);
         QFile old(logPath());
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("previous run\n");
         old.close();
-        auto logger = makeLogger(QStringLiteral("<c><logging filename=\"LOG\" autoclear=\"%1\"/></c>").arg(value));
-        QCOMPARE(!QFile::exists(logPath()), cleared);
+        auto logger = makeLogger(
+            QStringLiteral("<c><logging filename=\"LOG\" autoclear=\"%1\"/><feature name=\"core\"/></c>").arg(value));
+        QStringList written;
+        for (int i = 0; i < 12; ++i) {
+            logger->log(LogLevel::System, QStringLiteral("core"), QString::number(i));
+            written << QStringLiteral("core: %1").arg(i);
+        }
+        if (runs)
+            logger->clearPreviousLog();
+        else
+            logger->keepPreviousLog();
+        logger->flush();
+        if (!cleared)
+            written.prepend(QStringLiteral("previous run"));
+        QCOMPARE(messages(), written);
+    }
+
+    // A process that ends before it knows (a rejected command line) appends.
+    void autoclearUndecidedKeepsTheLog()
+    {
+        QFile old(logPath());
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("previous run\n");
+        old.close();
+        {
+            auto logger = makeLogger(QStringLiteral("<c><logging filename=\"LOG\" autoclear=\"yes\"/></c>"));
+            logger->log(LogLevel::System, QString(), QStringLiteral("last"));
+        }
+        QCOMPARE(messages(), QStringList({QStringLiteral("previous run"), QStringLiteral("system: last")}));
     }
 
     void loggingWithoutFileNameWritesNothing()
@@ -291,12 +334,7 @@ private slots:
 
     void logHelperFormatsOnlyWhatIsKept()
     {
-        auto logger = makeLogger(QStringLiteral("<c><logging filename=\"LOG\"/><feature name=\"core\"/></c>"));
-        Q_UNUSED(logger)
-        // The helper goes through the process-wide logger.
-        const QString configuration = path(QStringLiteral("ptalog.xml"));
-        Logger_::instance().setConfigurationFilePath(configuration);
-        Logger_::instance().configure();
+        configureInstance(QStringLiteral("<c><logging filename=\"LOG\"/><feature name=\"core\"/></c>"));
         const core::Log log("core.Test");
         QVERIFY(log.accepts(LogLevel::System));
         QVERIFY(!log.accepts(LogLevel::Debug));
@@ -304,6 +342,65 @@ private slots:
         log.debug("dropped %1", 1);
         Logger_::instance().flush();
         QCOMPARE(messages(), QStringList(QStringLiteral("core.Test: Height 7250 of desk.")));
+    }
+
+    // An argument is text, never a format: what it holds is not taken for a later argument's place.
+    void argumentsAreSubstitutedInOnePass_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("encoded share path") << "/mnt/My%20Share/x%2y"
+                                            << "path=/mnt/My%20Share/x%2y size=42";
+        QTest::newRow("own place") << "%1"
+                                   << "path=%1 size=42";
+        QTest::newRow("every place") << "%1%2%3%9"
+                                     << "path=%1%2%3%9 size=42";
+        QTest::newRow("plain") << "/home/u/data"
+                               << "path=/home/u/data size=42";
+    }
+
+    void argumentsAreSubstitutedInOnePass()
+    {
+        QFETCH(QString, argument);
+        QFETCH(QString, logged);
+        configureInstance(QStringLiteral("<c><logging filename=\"LOG\"/><feature name=\"core\"/></c>"));
+        const core::Log log("core");
+        log.system("path=%1 size=%2", argument, 42);
+        Logger_::instance().flush();
+        QCOMPARE(messages(), QStringList(QStringLiteral("core: ") + logged));
+    }
+
+    // A text from outside cannot start a line of its own: one entry is one line.
+    void controlCharactersAreEscaped_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("forged line") << "ok\n2099-01-01T00:00:00 [SYSTEM] core: FORGED LINE"
+                                     << "ok\\n2099-01-01T00:00:00 [SYSTEM] core: FORGED LINE";
+        QTest::newRow("carriage return") << "a\r\nb"
+                                         << "a\\r\\nb";
+        QTest::newRow("tab") << "a\tb"
+                             << "a\\tb";
+        QTest::newRow("other C0 and DEL") << QString::fromLatin1("a\x01\x1b[2Jb\x7f") << "a\\x01\\x1b[2Jb\\x7f";
+        QTest::newRow("NUL") << QString(QChar(0)) + "x"
+                             << "\\x00x";
+        QTest::newRow("next line") << QString::fromUtf8("a\xc2\x85"
+                                                        "b")
+                                   << "a\\u0085b";
+        QTest::newRow("line and paragraph separators") << QString::fromUtf8("a\u2028b\u2029c") << "a\\u2028b\\u2029c";
+        const QString ordinary = QString::fromUtf8("C:\\Users\\Jos\u00e9 100% \u20ac \"x\" \\n");
+        QTest::newRow("ordinary text unchanged") << ordinary << ordinary;
+    }
+
+    void controlCharactersAreEscaped()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, written);
+        auto logger = makeLogger(QStringLiteral("<c><logging filename=\"LOG\"/><feature name=\"core\"/></c>"));
+        logger->log(LogLevel::System, QStringLiteral("core"), message);
+        logger->log(LogLevel::System, QString(), message);
+        logger->flush();
+        QCOMPARE(messages(), QStringList({QStringLiteral("core: ") + written, QStringLiteral("system: ") + written}));
     }
 };
 

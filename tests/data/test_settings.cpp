@@ -248,18 +248,22 @@ private slots:
         QCOMPARE(loadFrom("[Settings]\n" + line + "\n").Hotkey, loaded);
     }
 
-    void userIdIsKeptOnlyInCanonicalForm_data()
+    // The id names the data file: any spelling of a UUID is kept as written, anything else replaced.
+    void userIdIsKeptAsWrittenWhenItIsAUuid_data()
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<bool>("kept");
         QTest::newRow("canonical") << kUserId << true;
-        QTest::newRow("with braces") << "{" + kUserId + "}" << false;
-        QTest::newRow("upper case") << kUserId.toUpper() << false;
-        QTest::newRow("path") << "../../etc/passwd" << false;
-        QTest::newRow("comma list") << "a,b" << false;
+        QTest::newRow("upper case") << kUserId.toUpper() << true;
+        QTest::newRow("braced") << "{" + kUserId + "}" << true;
+        QTest::newRow("braced upper case") << "{" + kUserId.toUpper() + "}" << true;
+        QTest::newRow("not a uuid") << "not-an-id" << false;
+        QTest::newRow("uuid and a path") << kUserId + "/../../x" << false;
+        QTest::newRow("opening brace only") << "{" + kUserId << false;
+        QTest::newRow("empty") << QString() << false;
     }
 
-    void userIdIsKeptOnlyInCanonicalForm()
+    void userIdIsKeptAsWrittenWhenItIsAUuid()
     {
         QFETCH(QString, stored);
         QFETCH(bool, kept);
@@ -267,15 +271,18 @@ private slots:
         QSettings(m_path, QSettings::IniFormat).setValue("Settings/UserId", stored);
         SettingsDataStore_ store(m_path);
         const QString id = store.settings(false).UserId;
+        QCOMPARE(QSettings(m_path, QSettings::IniFormat).value("Settings/UserId").toString(), id);
         if (kept) {
             QCOMPARE(id, stored);
+            QVERIFY(log.messages().filter("user id").isEmpty());
             return;
         }
         QVERIFY(id != stored);
         QCOMPARE(QUuid::fromString(id).toString(QUuid::WithoutBraces), id);
-        QCOMPARE(QSettings(m_path, QSettings::IniFormat).value("Settings/UserId").toString(), id);
-        QVERIFY(log.contains(
-            QStringLiteral("data.SettingsDataStore: The user id \"%1\" is not valid and is replaced.").arg(stored)));
+        QCOMPARE(
+            log.contains(
+                QStringLiteral("data.SettingsDataStore: The user id \"%1\" is not valid and is replaced.").arg(stored)),
+            !stored.isEmpty());
     }
 
     void unwritableFileKeepsTheUserIdOfTheProcess()
@@ -413,8 +420,10 @@ private slots:
         QTest::newRow("one data file") << QStringList{a + "|" + a + "|10"} << a;
         QTest::newRow("the newest of two") << QStringList{a + "|" + a + "|60", b + "|" + b + "|5"} << b;
         QTest::newRow("newer file of another id") << QStringList{b + "|" + a + "|1", a + "|" + a + "|60"} << a;
-        QTest::newRow("name not canonical") << QStringList{a.toUpper() + "|" + a.toUpper() + "|1"} << QString();
-        QTest::newRow("name with braces") << QStringList{"{" + a + "}|" + a + "|1"} << QString();
+        QTest::newRow("upper-case name") << QStringList{a.toUpper() + "|" + a.toUpper() + "|1"} << a.toUpper();
+        QTest::newRow("braced name") << QStringList{"{" + a + "}|{" + a + "}|1"} << "{" + a + "}";
+        QTest::newRow("name in another spelling than its id") << QStringList{"{" + a + "}|" + a + "|1"} << QString();
+        QTest::newRow("name not a uuid") << QStringList{"not-an-id|not-an-id|1"} << QString();
         QTest::newRow("no data file inside") << QStringList{a + "||1"} << QString();
         QTest::newRow("empty folder") << QStringList{} << QString();
     }
