@@ -311,7 +311,7 @@ void ClientController_::storeAccount(const QString& token, const QJsonObject& da
     storeUser(user);
 }
 
-void ClientController_::buildDays()
+bool ClientController_::buildDays()
 {
     m_days.clear();
     QMap<QDate, data::record::daily::Usage> usage;
@@ -319,7 +319,7 @@ void ClientController_::buildDays()
     const std::shared_ptr<data::Database> database = data::Database::openDataFile();
     if (!database || !database->selectDailyUsageUnsynchronized(usage) ||
         !database->selectDailyBreaksUnsynchronized(breaks))
-        return;
+        return false;
     const QDate today = core::Clock::currentDate();
     for (auto it = usage.cbegin(); it != usage.cend(); ++it) {
         DailyData day;
@@ -329,6 +329,7 @@ void ClientController_::buildDays()
         day.breaks = breaks.value(day.date);
         m_days.push_back(day);
     }
+    return true;
 }
 
 void ClientController_::onHandshake()
@@ -338,7 +339,12 @@ void ClientController_::onHandshake()
         return;
     log.system("Connecting to Vantor.");
     emit progress(tr("Connecting to Vantor."));
-    buildDays();
+    if (!buildDays()) {
+        // Nothing sent is no success: the countdown stays as a failure leaves it.
+        emit progress(tr("The data file could not be read."));
+        failWith(kStatusDataFile, QStringLiteral("The data file could not be read."));
+        return;
+    }
     if (m_days.empty()) {
         next(this, SLOT(onSynchronizeComplete()));
         return;

@@ -39,6 +39,8 @@ public:
     };
     // Minutes until the next automatic run after the user declined the authorisation.
     static constexpr int kDeclinedCountdown = 480;
+    // The status of a run that could not read the days to send: no network code and no severity.
+    static constexpr int kStatusDataFile = -1;
 
     static ClientController_& instance();
     explicit ClientController_(const ClientIntervals& intervals = ClientIntervals(), QObject* parent = nullptr);
@@ -94,7 +96,8 @@ private:
     bool cancelledDuringRequest();
     void failWith(int status, const QString& message);
     void restart();
-    void buildDays();
+    // False when the data file could not be read; an empty list then means nothing.
+    bool buildDays();
     void storeAccount(const QString& token, const QJsonObject& data) const;
     void finish();
     void writeLog() const;

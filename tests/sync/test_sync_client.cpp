@@ -215,6 +215,40 @@ private slots:
         QCOMPARE(rows("SELECT Status, Message FROM SynchronizeLog"), QStringList{"0|"});
     }
 
+    // Only an empty list means there is nothing to send: a read that failed is no success.
+    void unreadableDaysEndInAnError_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("daily table missing") << "DROP TABLE DailyBreaks";
+        QTest::newRow("not a data file") << "";
+    }
+
+    void unreadableDaysEndInAnError()
+    {
+        QFETCH(QString, damage);
+        storeToken(QLatin1String(kStoredToken));
+        seedFourDays();
+        client().initialize();
+        const int countdown = client().countdown();
+        // A success would start the countdown again from the new interval.
+        configure(m_server->baseUrl(), 90);
+        if (damage.isEmpty()) {
+            QFile file(dataFile());
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            file.write(QByteArray(100, 'x'));
+        } else {
+            QCOMPARE(rows(damage), QStringList());
+            support::data::closeInspector(dataFile());
+        }
+        QSignalSpy progress(&client(), &ClientController_::progress);
+        QVERIFY(run());
+        QVERIFY(!m_server->names().contains(QStringLiteral("Hello")));
+        QVERIFY(client().status() != 0);
+        QCOMPARE(client().message(), QStringLiteral("The data file could not be read."));
+        QCOMPARE(client().countdown(), countdown);
+        QVERIFY(progress.contains(QVariantList{QStringLiteral("The data file could not be read.")}));
+    }
+
     void dayWithoutBreaksRowSendsZerosAndIsNotWrittenBack()
     {
         support::LogCapture log;
