@@ -95,6 +95,8 @@ private:
     bool send(const char* name, const QJsonObject& body, QJsonObject& answer);
     bool cancelledDuringRequest();
     void failWith(int status, const QString& message);
+    // An answer that is not the server's: a protocol failure that changes nothing stored.
+    void failMalformed();
     void restart();
     // False when the data file could not be read; an empty list then means nothing.
     bool buildDays();

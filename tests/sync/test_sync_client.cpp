@@ -351,6 +351,43 @@ private slots:
         QCOMPARE(storedToken(), QLatin1String(FakeReportingServer::kSyncToken));
     }
 
+    // A handshake answer that is not what the server sends leaves the account and the days alone.
+    void malformedHandshakeChangesNothingStored_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("empty object") << QByteArray("{}");
+        QTest::newRow("data not an object") << QByteArray(R"({"severity":0,"data":"x"})");
+        QTest::newRow("token a number") << QByteArray(R"({"severity":"0","data":{"SyncToken":12345}})");
+        QTest::newRow("token empty") << QByteArray(R"({"severity":0,"data":{"SyncToken":"","Email":"e@x"}})");
+        QTest::newRow("severity out of range") << QByteArray(R"({"severity":1e300,"data":{"SyncToken":"t"}})");
+        QTest::newRow("severity a fraction") << QByteArray(R"({"severity":0.5,"data":{"SyncToken":"t"}})");
+    }
+
+    void malformedHandshakeChangesNothingStored()
+    {
+        QFETCH(QByteArray, body);
+        storeToken(QLatin1String(kStoredToken));
+        seedFourDays();
+        {
+            data::Database db(dataFile());
+            QVERIFY(db.open());
+            data::record::daily::Usage sent = usageRow(today().addDays(-5), 50);
+            sent.Synchronized = true;
+            QVERIFY(db.insertDailyUsage(sent));
+        }
+        const QStringList account = rows(QStringLiteral("SELECT * FROM UserInformation"));
+        const QStringList flags = rows(QStringLiteral("SELECT date(Date), Synchronized FROM DailyUsage"));
+        m_server->script("Hello", Reply::text(200, body));
+        QSignalSpy asking(&client(), &ClientController_::authenticating);
+        QVERIFY(run());
+        QCOMPARE(m_server->names(), QStringList{"Hello"});
+        QCOMPARE(rows(QStringLiteral("SELECT * FROM UserInformation")), account);
+        QCOMPARE(rows(QStringLiteral("SELECT date(Date), Synchronized FROM DailyUsage")), flags);
+        QCOMPARE(asking.size(), 0);
+        QCOMPARE(rows(QStringLiteral("SELECT Status, Message FROM SynchronizeLog")),
+                 QStringList{"399|The server's answer is malformed."});
+    }
+
     void failedRequestsKeepTokenAndDays_data()
     {
         QTest::addColumn<QString>("request");
@@ -371,6 +408,9 @@ private slots:
         QTest::newRow("3xx") << "Hello" << redirect << 399 << "Unexpected answer from the server (HTTP status 302).";
         QTest::newRow("server error on dataSend")
             << "dataSend" << Reply::json(7, {{"Info", "Quota exceeded"}}) << 7 << "Quota exceeded";
+        QTest::newRow("severity out of range on dataSend")
+            << "dataSend" << Reply::text(200, R"({"severity":-1e300,"data":{}})") << 399
+            << "The server's answer is malformed.";
         QTest::newRow("severity 1 on dataSend is an error")
             << "dataSend" << Reply::json(1, {{"Info", "Not now"}}) << 1 << "Not now";
     }
