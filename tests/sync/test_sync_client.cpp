@@ -406,6 +406,10 @@ private slots:
         QTest::newRow("200 with a JSON array")
             << "dataSend" << Reply::text(200, "[1]") << 399 << "The server's answer is not a JSON object.";
         QTest::newRow("3xx") << "Hello" << redirect << 399 << "Unexpected answer from the server (HTTP status 302).";
+        Reply huge = Reply::json(0, {{"SyncToken", "t"}});
+        huge.padding = 300LL << 20;
+        huge.declaresLength = false;
+        QTest::newRow("300 MiB answer") << "Hello" << huge << 399 << "The server's answer is larger than 1 MiB.";
         QTest::newRow("server error on dataSend")
             << "dataSend" << Reply::json(7, {{"Info", "Quota exceeded"}}) << 7 << "Quota exceeded";
         QTest::newRow("severity out of range on dataSend")
@@ -443,6 +447,34 @@ private slots:
             QCOMPARE(logged, message);
         QVERIFY(!logged.isEmpty());
         QCOMPARE(progress.last().first().toString(), QStringLiteral("Synchronize completed."));
+    }
+
+    void answerSizeLimit_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("declared");
+        QTest::addColumn<bool>("accepted");
+        const qint64 limit = 1 << 20;
+        QTest::newRow("at the limit") << limit << true << true;
+        QTest::newRow("one byte past, length declared") << limit + 1 << true << false;
+        QTest::newRow("one byte past, length not declared") << limit + 1 << false << false;
+    }
+
+    void answerSizeLimit()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, declared);
+        QFETCH(bool, accepted);
+        Reply reply = Reply::json(0, {});
+        reply.padding = size - reply.body.size();
+        reply.declaresLength = declared;
+        m_server->script("Hello", reply);
+        sync::WebApi api(5000);
+        const QJsonObject answer = api.post(m_server->baseUrl() + "Hello", {});
+        QCOMPARE(api.status(), accepted ? 0 : 399);
+        QCOMPARE(api.message(), accepted ? QString() : QStringLiteral("The server's answer is larger than 1 MiB."));
+        const QJsonObject expected{{"severity", 0}, {"data", QJsonObject()}};
+        QCOMPARE(answer, accepted ? expected : QJsonObject());
     }
 
     void refusedConnectionIsAFailedRequest()
