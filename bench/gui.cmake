@@ -7,8 +7,9 @@ if(X11_FOUND)
     add_dependencies(bench_startup postura postura_translations)
 endif()
 # The main window on a year of use: the longest GUI-thread stall while it is made and opened, and
-# while the statistics page changes its period (needs the controller's test rig).
+# while the statistics page changes its period, and opening and quitting while another process holds
+# the data file (needs the controller's test rig).
 if(TARGET postura_test_controller_rig)
     postura_add_benchmark(bench_main_window SOURCES gui/bench_main_window.cpp common/StallMeter.cpp
-        common/YearFile.cpp LIBS postura_test_controller_rig Qt5::Sql)
+        common/YearFile.cpp common/LockHolder.cpp LIBS postura_test_controller_rig Qt5::Sql)
 endif()

@@ -4,6 +4,7 @@
 #include "analysis/Aggregates.h"
 #include "analysis/Analysis.h"
 #include "analysis/Listener.h"
+#include "common/LockHolder.h"
 #include "common/StallMeter.h"
 #include "data/Database.h"
 #include "support/FakeClock.h"
@@ -13,16 +14,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <cstring>
-#include <iostream>
 #include <memory>
-#include <string>
 
 namespace {
 
@@ -151,59 +148,6 @@ void BM_ComputeBusyDay(benchmark::State& state)
 }
 BENCHMARK(BM_ComputeBusyDay)->Unit(benchmark::kMicrosecond);
 
-// The other process: this benchmark started again with the lock option. It takes the lock ("EXCLUSIVE"
-// keeps readers out too, "IMMEDIATE" only writers), says "locked" and holds it until its input
-// closes.
-constexpr const char* kHoldLockOption = "--hold-lock";
-
-int holdLock(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
-    db.setDatabaseName(QString::fromLocal8Bit(argv[2]));
-    QSqlQuery query(db);
-    if (!db.open() || !query.exec(QStringLiteral("BEGIN %1").arg(QString::fromLatin1(argv[3]))))
-        return 1;
-    std::cout << "locked" << std::endl;
-    std::string line;
-    while (std::getline(std::cin, line)) {
-    }
-    query.exec(QStringLiteral("ROLLBACK"));
-    return 0;
-}
-
-class LockHolder
-{
-public:
-    LockHolder(const QString& path, const QString& mode)
-    {
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QCoreApplication::applicationFilePath(), {QLatin1String(kHoldLockOption), path, mode});
-        while (m_process.waitForReadyRead(10000)) {
-            if (m_process.readAll().contains("locked")) {
-                m_locked = true;
-                break;
-            }
-        }
-    }
-    ~LockHolder() { release(); }
-
-    bool isLocked() const { return m_locked; }
-    void release()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(10000))
-            m_process.kill();
-        m_process.waitForFinished(1000);
-    }
-
-private:
-    QProcess m_process;
-    bool m_locked = false;
-};
-
 qint64 computerUseRows(const QString& path)
 {
     qint64 rows = -1;
@@ -232,7 +176,7 @@ void BM_PersistWhileLockedByAnotherProcess(benchmark::State& state)
     const qint64 rowsBefore = computerUseRows(path);
     double longest = 0;
     double persistMs = 0;
-    LockHolder holder(path, mode);
+    bench::LockHolder holder(path, mode);
     if (!holder.isLocked()) {
         state.SkipWithError("the other process did not take the lock");
         return;
@@ -273,8 +217,8 @@ BENCHMARK(BM_PersistWhileLockedByAnotherProcess)
 
 int main(int argc, char** argv)
 {
-    if (argc == 4 && std::strcmp(argv[1], kHoldLockOption) == 0)
-        return holdLock(argc, argv);
+    if (bench::isHoldLockCall(argc, argv))
+        return bench::holdLock(argc, argv);
     support::TestHome home;
     QCoreApplication app(argc, argv);
     support::setApplicationIdentity();

@@ -1,9 +1,11 @@
 // The main window on a data file that holds a year of use, run by the program's controller on the
 // simulated desk cable (offscreen platform): the longest GUI-thread stall while the window is made,
 // while it opens on the History page, when the History tab is chosen, and when the statistics page
-// switches between its periods. Each iteration's time is its longest stall (the page's read alone is
-// timed too).
+// switches between its periods; then, while another process holds the data file locked, when it opens
+// and when the program quits with it hidden. Each iteration's time is its longest stall (the page's
+// read alone is timed too).
 #include "ControllerRig.h"
+#include "common/LockHolder.h"
 #include "common/ProgramMain.h"
 #include "common/StallMeter.h"
 #include "common/YearFile.h"
@@ -174,9 +176,44 @@ void BM_StatisticsPageRead(benchmark::State& state)
 }
 BENCHMARK(BM_StatisticsPageRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 
+// Another process holds the data file (readers kept out too) while the tray opens the window.
+void BM_MainWindowOpenWhileLocked(benchmark::State& state)
+{
+    measure(state, [&state](Program& program) {
+        program.controller().hideDialogMain();
+        wait(kSettleMs);
+        program.expireStatisticsCache();
+        bench::LockHolder holder(data::Database::dataFilePath(), QStringLiteral("EXCLUSIVE"));
+        if (!holder.isLocked()) {
+            state.SkipWithError("the other process did not take the lock");
+            return 0.0;
+        }
+        return bench::longestStallMs([&] { program.controller().showDialogMainHistory(); }, kSettleMs);
+    });
+    Program::instance().controller().hideDialogMain();
+}
+BENCHMARK(BM_MainWindowOpenWhileLocked)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The program's shutdown with the window hidden, while another process holds the data file. Ends
+// the program: registered last.
+void BM_QuitWhileLocked(benchmark::State& state)
+{
+    measure(state, [&state](Program& program) {
+        bench::LockHolder holder(data::Database::dataFilePath(), QStringLiteral("EXCLUSIVE"));
+        if (!holder.isLocked()) {
+            state.SkipWithError("the other process did not take the lock");
+            return 0.0;
+        }
+        return bench::longestStallMs([&] { program.controller().onAboutToQuit(); }, kSettleMs);
+    });
+}
+BENCHMARK(BM_QuitWhileLocked)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (bench::isHoldLockCall(argc, argv))
+        return bench::holdLock(argc, argv);
     return bench::runProgramBenchmarks(argc, argv);
 }

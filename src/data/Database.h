@@ -30,8 +30,9 @@ class Database
 public:
     // The schema version this program works with.
     static constexpr unsigned int kVersion = 1;
-    // How long a statement waits for another program's lock before it fails; Qt's own default.
-    static constexpr int kBusyTimeoutMs = 5000;
+    // How long a statement waits for another program's lock before it fails. Handles are opened on
+    // the GUI thread: no longer than a persist waits, so the window never stalls for seconds.
+    static constexpr int kBusyTimeoutMs = 200;
 
     explicit Database(const QString& path);
     ~Database();

@@ -58,9 +58,13 @@ void ControllerSeams::reloadMainWindow()
 
 void ControllerSeams::closeMainWindows()
 {
-    // Not a close by the user: the window goes without a question and is deleted.
-    if (m_main)
-        m_main->close();
+    // Not a close by the user: the window goes without a question and is deleted now. Left to the
+    // event loop it would outlive the quit and reload itself when the desk driver is unloaded.
+    if (!m_main)
+        return;
+    m_main->blockSignals(true);
+    m_main->close();
+    delete m_main.data();
 }
 
 bool ControllerSeams::runConfigurationWizard()

@@ -13,6 +13,7 @@
 #include "sync/Requests.h"
 #include "sync/WebApi.h"
 
+#include <QJsonValue>
 #include <QNetworkReply>
 #include <QTimer>
 #include <QUrlQuery>
@@ -227,6 +228,12 @@ void ClientController_::failWith(int status, const QString& message)
     next(this, SLOT(onSynchronizeError()));
 }
 
+void ClientController_::failMalformed()
+{
+    emit progress(tr("The server's answer is malformed."));
+    failWith(QNetworkReply::ProtocolFailure, QStringLiteral("The server's answer is malformed."));
+}
+
 void ClientController_::restart()
 {
     m_state = SYNC_IDLE;
@@ -311,7 +318,7 @@ void ClientController_::storeAccount(const QString& token, const QJsonObject& da
     storeUser(user);
 }
 
-void ClientController_::buildDays()
+bool ClientController_::buildDays()
 {
     m_days.clear();
     QMap<QDate, data::record::daily::Usage> usage;
@@ -319,7 +326,7 @@ void ClientController_::buildDays()
     const std::shared_ptr<data::Database> database = data::Database::openDataFile();
     if (!database || !database->selectDailyUsageUnsynchronized(usage) ||
         !database->selectDailyBreaksUnsynchronized(breaks))
-        return;
+        return false;
     const QDate today = core::Clock::currentDate();
     for (auto it = usage.cbegin(); it != usage.cend(); ++it) {
         DailyData day;
@@ -329,6 +336,7 @@ void ClientController_::buildDays()
         day.breaks = breaks.value(day.date);
         m_days.push_back(day);
     }
+    return true;
 }
 
 void ClientController_::onHandshake()
@@ -338,7 +346,12 @@ void ClientController_::onHandshake()
         return;
     log.system("Connecting to Vantor.");
     emit progress(tr("Connecting to Vantor."));
-    buildDays();
+    if (!buildDays()) {
+        // Nothing sent is no success: the countdown stays as a failure leaves it.
+        emit progress(tr("The data file could not be read."));
+        failWith(kStatusDataFile, QStringLiteral("The data file could not be read."));
+        return;
+    }
     if (m_days.empty()) {
         next(this, SLOT(onSynchronizeComplete()));
         return;
@@ -349,7 +362,11 @@ void ClientController_::onHandshake()
         answer);
     if (!ok || cancelledDuringRequest())
         return;
-    const int severity = request::severity(answer);
+    int severity = SEVERITY_OK;
+    if (!request::readSeverity(answer, severity)) {
+        failMalformed();
+        return;
+    }
     const QJsonObject data = request::data(answer);
     if (severity == SEVERITY_REAUTHENTICATE) {
         data::record::UserInformation user = storedUser();
@@ -362,17 +379,19 @@ void ClientController_::onHandshake()
         failWith(severity, request::text(data, "Info"));
         return;
     }
-    m_token = request::text(data, "SyncToken");
+    // The answer's account replaces the stored one: one that is not whole must not erase it.
+    const QJsonValue token = data.value(QLatin1String("SyncToken"));
+    if (!answer.value(QLatin1String("data")).isObject() || !token.isString() || token.toString().isEmpty()) {
+        failMalformed();
+        return;
+    }
+    m_token = token.toString();
     {
         const std::shared_ptr<data::Database> database = data::Database::openDataFile();
         if (database)
             database->resetSynchronized(request::lastSyncDate(data));
     }
     storeAccount(m_token, data);
-    if (m_token.isEmpty()) {
-        restart();
-        return;
-    }
     log.system("Sending data to Vantor.");
     next(this, SLOT(onSendData()));
 }
@@ -396,7 +415,12 @@ void ClientController_::onSendData()
         answer);
     if (!ok)
         return;
-    const int severity = request::severity(answer);
+    int severity = SEVERITY_OK;
+    if (!request::readSeverity(answer, severity)) {
+        if (!cancelledDuringRequest())
+            failMalformed();
+        return;
+    }
     if (severity != SEVERITY_OK) {
         if (cancelledDuringRequest())
             return;

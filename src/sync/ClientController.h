@@ -39,6 +39,8 @@ public:
     };
     // Minutes until the next automatic run after the user declined the authorisation.
     static constexpr int kDeclinedCountdown = 480;
+    // The status of a run that could not read the days to send: no network code and no severity.
+    static constexpr int kStatusDataFile = -1;
 
     static ClientController_& instance();
     explicit ClientController_(const ClientIntervals& intervals = ClientIntervals(), QObject* parent = nullptr);
@@ -93,8 +95,11 @@ private:
     bool send(const char* name, const QJsonObject& body, QJsonObject& answer);
     bool cancelledDuringRequest();
     void failWith(int status, const QString& message);
+    // An answer that is not the server's: a protocol failure that changes nothing stored.
+    void failMalformed();
     void restart();
-    void buildDays();
+    // False when the data file could not be read; an empty list then means nothing.
+    bool buildDays();
     void storeAccount(const QString& token, const QJsonObject& data) const;
     void finish();
     void writeLog() const;

@@ -3,6 +3,9 @@
 #include <QJsonValue>
 #include <QLocale>
 
+#include <cmath>
+#include <limits>
+
 namespace sync::request {
 
 namespace {
@@ -120,6 +123,20 @@ QJsonObject dataSend(const QString& token, const QString& machineId, const QStri
 int severity(const QJsonObject& answer)
 {
     return answer.value(QLatin1String("severity")).toInt(0);
+}
+
+bool readSeverity(const QJsonObject& answer, int& severity)
+{
+    severity = 0;
+    const QJsonValue value = answer.value(QLatin1String("severity"));
+    if (!value.isDouble())
+        return true;
+    const double number = value.toDouble();
+    if (std::trunc(number) != number || number < std::numeric_limits<int>::min() ||
+        number > std::numeric_limits<int>::max())
+        return false;
+    severity = int(number);
+    return true;
 }
 
 QJsonObject data(const QJsonObject& answer)

@@ -34,6 +34,9 @@ QJsonObject dataSend(const QString& token, const QString& machineId, const QStri
 
 // Answers: "severity" as a number (0 when missing or of another type) and the "data" object.
 int severity(const QJsonObject& answer);
+// The same, false for a number that is no whole number in range: such an answer is not the
+// server's, and no severity may be read from it.
+bool readSeverity(const QJsonObject& answer, int& severity);
 QJsonObject data(const QJsonObject& answer);
 QString text(const QJsonObject& data, const char* name);
 // Non-zero numbers only: a JSON true reads as not activated.

@@ -29,6 +29,7 @@ WebApi::~WebApi()
 QJsonObject WebApi::post(const QString& url, const QJsonObject& body)
 {
     m_timedOut = false;
+    m_tooLarge = false;
     m_status = 0;
     m_message.clear();
     QJsonObject result;
@@ -41,6 +42,7 @@ QJsonObject WebApi::post(const QString& url, const QJsonObject& body)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     m_reply = manager.post(request, QJsonDocument(body).toJson(QJsonDocument::Indented));
     connect(m_reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    connect(m_reply, &QNetworkReply::downloadProgress, this, &WebApi::onDownloadProgress);
 
     m_timeoutTimer->setInterval(m_timeout);
     m_timeoutTimer->start();
@@ -48,7 +50,13 @@ QJsonObject WebApi::post(const QString& url, const QJsonObject& body)
         loop.exec();
     m_timeoutTimer->stop();
 
-    if (!m_reply->isFinished()) {
+    // The last piece may have come with the end, before a progress report could stop it.
+    if (m_reply->isFinished() && m_reply->bytesAvailable() > kMaxAnswerBytes)
+        m_tooLarge = true;
+
+    if (m_tooLarge) {
+        fail(QNetworkReply::ProtocolFailure, tr("The server's answer is larger than 1 MiB."));
+    } else if (!m_reply->isFinished()) {
         // The loop was told to end from outside (the application quits): the answer is not awaited.
         disconnect(m_reply, nullptr, &loop, nullptr);
         m_reply->abort();
@@ -79,6 +87,15 @@ void WebApi::fail(int status, const QString& message)
 {
     m_status = status;
     m_message = message;
+}
+
+void WebApi::onDownloadProgress(qint64 received, qint64 total)
+{
+    // A declared length past the limit stops the request before its body comes.
+    if (m_tooLarge || !m_reply || (received <= kMaxAnswerBytes && total <= kMaxAnswerBytes))
+        return;
+    m_tooLarge = true;
+    m_reply->abort();
 }
 
 void WebApi::onTimeout()

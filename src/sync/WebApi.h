@@ -31,6 +31,8 @@ public:
     static constexpr int kTimeoutMs = 10000;
     // The framework's time-out code, which a stopped request reports.
     static constexpr int kStatusTimeout = 4;
+    // Far above any real answer; past it the request is stopped, so a runaway body costs no memory.
+    static constexpr qint64 kMaxAnswerBytes = 1 << 20;
 
     explicit WebApi(int timeoutMs = kTimeoutMs, QObject* parent = nullptr);
     ~WebApi() override;
@@ -42,6 +44,7 @@ public:
 
 private slots:
     void onTimeout();
+    void onDownloadProgress(qint64 received, qint64 total);
 
 private:
     void fail(int status, const QString& message);
@@ -52,6 +55,7 @@ private:
     int m_status = 0;
     QString m_message;
     bool m_timedOut = false;
+    bool m_tooLarge = false;
 };
 
 // The address without user name and password, for log lines, the synchronisation log and texts.

@@ -317,6 +317,23 @@ private slots:
         QCOMPARE(readFile(path), garbage);
     }
 
+    // Handles are opened on the GUI thread: another program's lock is waited for no longer than a
+    // persist waits (200 ms), whatever wait an earlier handle on the shared connection set.
+    void lockIsWaitedForBriefly()
+    {
+        const QString path = freshPath();
+        {
+            Database persisting(path);
+            persisting.setBusyTimeout(50);
+            QVERIFY(persisting.open());
+        }
+        Database db(path);
+        QVERIFY(db.open());
+        QSqlQuery query(QSqlDatabase::database(path, false));
+        QVERIFY(query.exec(QStringLiteral("PRAGMA busy_timeout")) && query.next());
+        QCOMPARE(query.value(0).toInt(), 200);
+    }
+
     void failedOpenSaysWhy_data()
     {
         QTest::addColumn<QString>("fixture");

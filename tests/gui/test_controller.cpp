@@ -12,6 +12,7 @@
 #include "gui/dialog/DeskAutoAdjustNotice.h"
 #include "gui/dialog/DeskError.h"
 #include "gui/dialog/EasterEgg.h"
+#include "gui/dialog/Main.h"
 #include "gui/dialog/StatusPanel.h"
 #include "gui/dialog/Taking.h"
 #include "gui/dialog/WrongPosition.h"
@@ -35,6 +36,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QToolBar>
+
+#include <algorithm>
 
 using namespace state::postura;
 using support::gui::ConfigurationChange;
@@ -978,6 +981,8 @@ private slots:
             int lastStoredEvent = 0;
             bool deskHasDriver = false;
             bool trayIcon = true;
+            // A window still there when the desk goes is reloaded by the driver change.
+            bool mainWindow = true;
         };
         Seen atTray, atDesk;
         const auto look = [&](Seen& seen) {
@@ -988,6 +993,9 @@ private slots:
                 seen.lastStoredEvent = int(rows.last().EventType);
             seen.deskHasDriver = rig.desk->hasDriver();
             seen.trayIcon = controller.trayIcon();
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            seen.mainWindow = std::any_of(windows.cbegin(), windows.cend(),
+                                          [](QWidget* w) { return qobject_cast<gui::dialog::Main*>(w); });
         };
         connect(controller.trayIcon(), &QObject::destroyed, this, [&] { look(atTray); });
         connect(rig.desk, &desk::Controller_::driverChanged, this, [&] { look(atDesk); });
@@ -1001,6 +1009,7 @@ private slots:
         QVERIFY(!atTray.machineEnabled);
         QVERIFY(atTray.deskHasDriver);
         QVERIFY(!atDesk.trayIcon);
+        QVERIFY(!atTray.mainWindow);
         QVERIFY(!atDesk.deskHasDriver);
         QVERIFY(!rig.machine->isEnabled());
         QVERIFY(!controller.trayIcon());

@@ -215,6 +215,40 @@ private slots:
         QCOMPARE(rows("SELECT Status, Message FROM SynchronizeLog"), QStringList{"0|"});
     }
 
+    // Only an empty list means there is nothing to send: a read that failed is no success.
+    void unreadableDaysEndInAnError_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("daily table missing") << "DROP TABLE DailyBreaks";
+        QTest::newRow("not a data file") << "";
+    }
+
+    void unreadableDaysEndInAnError()
+    {
+        QFETCH(QString, damage);
+        storeToken(QLatin1String(kStoredToken));
+        seedFourDays();
+        client().initialize();
+        const int countdown = client().countdown();
+        // A success would start the countdown again from the new interval.
+        configure(m_server->baseUrl(), 90);
+        if (damage.isEmpty()) {
+            QFile file(dataFile());
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            file.write(QByteArray(100, 'x'));
+        } else {
+            QCOMPARE(rows(damage), QStringList());
+            support::data::closeInspector(dataFile());
+        }
+        QSignalSpy progress(&client(), &ClientController_::progress);
+        QVERIFY(run());
+        QVERIFY(!m_server->names().contains(QStringLiteral("Hello")));
+        QVERIFY(client().status() != 0);
+        QCOMPARE(client().message(), QStringLiteral("The data file could not be read."));
+        QCOMPARE(client().countdown(), countdown);
+        QVERIFY(progress.contains(QVariantList{QStringLiteral("The data file could not be read.")}));
+    }
+
     void dayWithoutBreaksRowSendsZerosAndIsNotWrittenBack()
     {
         support::LogCapture log;
@@ -317,6 +351,43 @@ private slots:
         QCOMPARE(storedToken(), QLatin1String(FakeReportingServer::kSyncToken));
     }
 
+    // A handshake answer that is not what the server sends leaves the account and the days alone.
+    void malformedHandshakeChangesNothingStored_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("empty object") << QByteArray("{}");
+        QTest::newRow("data not an object") << QByteArray(R"({"severity":0,"data":"x"})");
+        QTest::newRow("token a number") << QByteArray(R"({"severity":"0","data":{"SyncToken":12345}})");
+        QTest::newRow("token empty") << QByteArray(R"({"severity":0,"data":{"SyncToken":"","Email":"e@x"}})");
+        QTest::newRow("severity out of range") << QByteArray(R"({"severity":1e300,"data":{"SyncToken":"t"}})");
+        QTest::newRow("severity a fraction") << QByteArray(R"({"severity":0.5,"data":{"SyncToken":"t"}})");
+    }
+
+    void malformedHandshakeChangesNothingStored()
+    {
+        QFETCH(QByteArray, body);
+        storeToken(QLatin1String(kStoredToken));
+        seedFourDays();
+        {
+            data::Database db(dataFile());
+            QVERIFY(db.open());
+            data::record::daily::Usage sent = usageRow(today().addDays(-5), 50);
+            sent.Synchronized = true;
+            QVERIFY(db.insertDailyUsage(sent));
+        }
+        const QStringList account = rows(QStringLiteral("SELECT * FROM UserInformation"));
+        const QStringList flags = rows(QStringLiteral("SELECT date(Date), Synchronized FROM DailyUsage"));
+        m_server->script("Hello", Reply::text(200, body));
+        QSignalSpy asking(&client(), &ClientController_::authenticating);
+        QVERIFY(run());
+        QCOMPARE(m_server->names(), QStringList{"Hello"});
+        QCOMPARE(rows(QStringLiteral("SELECT * FROM UserInformation")), account);
+        QCOMPARE(rows(QStringLiteral("SELECT date(Date), Synchronized FROM DailyUsage")), flags);
+        QCOMPARE(asking.size(), 0);
+        QCOMPARE(rows(QStringLiteral("SELECT Status, Message FROM SynchronizeLog")),
+                 QStringList{"399|The server's answer is malformed."});
+    }
+
     void failedRequestsKeepTokenAndDays_data()
     {
         QTest::addColumn<QString>("request");
@@ -335,8 +406,15 @@ private slots:
         QTest::newRow("200 with a JSON array")
             << "dataSend" << Reply::text(200, "[1]") << 399 << "The server's answer is not a JSON object.";
         QTest::newRow("3xx") << "Hello" << redirect << 399 << "Unexpected answer from the server (HTTP status 302).";
+        Reply huge = Reply::json(0, {{"SyncToken", "t"}});
+        huge.padding = 300LL << 20;
+        huge.declaresLength = false;
+        QTest::newRow("300 MiB answer") << "Hello" << huge << 399 << "The server's answer is larger than 1 MiB.";
         QTest::newRow("server error on dataSend")
             << "dataSend" << Reply::json(7, {{"Info", "Quota exceeded"}}) << 7 << "Quota exceeded";
+        QTest::newRow("severity out of range on dataSend")
+            << "dataSend" << Reply::text(200, R"({"severity":-1e300,"data":{}})") << 399
+            << "The server's answer is malformed.";
         QTest::newRow("severity 1 on dataSend is an error")
             << "dataSend" << Reply::json(1, {{"Info", "Not now"}}) << 1 << "Not now";
     }
@@ -369,6 +447,34 @@ private slots:
             QCOMPARE(logged, message);
         QVERIFY(!logged.isEmpty());
         QCOMPARE(progress.last().first().toString(), QStringLiteral("Synchronize completed."));
+    }
+
+    void answerSizeLimit_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("declared");
+        QTest::addColumn<bool>("accepted");
+        const qint64 limit = 1 << 20;
+        QTest::newRow("at the limit") << limit << true << true;
+        QTest::newRow("one byte past, length declared") << limit + 1 << true << false;
+        QTest::newRow("one byte past, length not declared") << limit + 1 << false << false;
+    }
+
+    void answerSizeLimit()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, declared);
+        QFETCH(bool, accepted);
+        Reply reply = Reply::json(0, {});
+        reply.padding = size - reply.body.size();
+        reply.declaresLength = declared;
+        m_server->script("Hello", reply);
+        sync::WebApi api(5000);
+        const QJsonObject answer = api.post(m_server->baseUrl() + "Hello", {});
+        QCOMPARE(api.status(), accepted ? 0 : 399);
+        QCOMPARE(api.message(), accepted ? QString() : QStringLiteral("The server's answer is larger than 1 MiB."));
+        const QJsonObject expected{{"severity", 0}, {"data", QJsonObject()}};
+        QCOMPARE(answer, accepted ? expected : QJsonObject());
     }
 
     void refusedConnectionIsAFailedRequest()

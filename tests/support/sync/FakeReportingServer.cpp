@@ -7,6 +7,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <algorithm>
+
 namespace support::sync {
 
 namespace {
@@ -136,10 +138,31 @@ void FakeReportingServer::onReadyRead(QTcpSocket* socket)
         QByteArray response = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason(reply.status) + "\r\n";
         response += "Content-Type: application/json\r\nConnection: close\r\n";
         response += reply.headers;
-        response += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n" + reply.body;
+        if (reply.declaresLength)
+            response += "Content-Length: " + QByteArray::number(reply.body.size() + reply.padding) + "\r\n";
+        response += "\r\n" + reply.body;
         socket->write(response);
-        socket->disconnectFromHost();
+        writePadding(socket, reply.padding);
         return;
+    }
+}
+
+void FakeReportingServer::writePadding(QTcpSocket* socket, qint64 left)
+{
+    constexpr qint64 kChunk = 64 * 1024;
+    constexpr qint64 kQueued = 4 * kChunk;
+    // Topped up as the client reads, so neither side holds more than a few chunks.
+    while (left > 0 && socket->bytesToWrite() < kQueued) {
+        const qint64 size = std::min(left, kChunk);
+        socket->write(QByteArray(int(size), ' '));
+        left -= size;
+    }
+    if (left == 0) {
+        disconnect(socket, &QTcpSocket::bytesWritten, this, nullptr);
+        socket->disconnectFromHost();
+    } else if (socket->state() == QAbstractSocket::ConnectedState) {
+        disconnect(socket, &QTcpSocket::bytesWritten, this, nullptr);
+        connect(socket, &QTcpSocket::bytesWritten, this, [this, socket, left]() { writePadding(socket, left); });
     }
 }
 

@@ -34,6 +34,10 @@ struct Reply
     QByteArray headers;
     // No answer at all: the connection stays open until the client gives up.
     bool silent = false;
+    // After the body, this many more bytes of blanks, written as the client takes them (never
+    // held whole); with their length in the header or, when not declared, until the connection closes.
+    qint64 padding = 0;
+    bool declaresLength = true;
 
     static Reply json(int severity, const QJsonObject& data);
     static Reply text(int status, const QByteArray& body);
@@ -74,6 +78,7 @@ private slots:
 
 private:
     void onReadyRead(QTcpSocket* socket);
+    void writePadding(QTcpSocket* socket, qint64 left);
     Reply answer(const RecordedRequest& request);
 
     QTcpServer* m_server;
