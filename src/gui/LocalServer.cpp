@@ -138,7 +138,8 @@ void LocalServer::onNewConnection()
                 log.error("Refused an application message longer than %1 bytes.", kMaxMessageBytes);
             } else if (!data->isEmpty()) {
                 log.debug("Emitting data received signal.");
-                emit dataReceived(QString::fromUtf8(*data));
+                // All the bytes: the QByteArray overload would end the text at a NUL byte.
+                emit dataReceived(QString::fromUtf8(data->constData(), data->size()));
             }
             socket->abort();
             socket->deleteLater();

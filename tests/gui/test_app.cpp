@@ -145,25 +145,28 @@ private slots:
 
     void messagesReachTheFirstInstance_data()
     {
-        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("id");
-        QTest::newRow("quit") << QStringLiteral("PTA_QUIT") << 1;
-        QTest::newRow("uninstall") << QStringLiteral("PTA_UNINSTALL") << 2;
-        QTest::newRow("other letter case") << QStringLiteral("pta_quit") << 0;
-        QTest::newRow("longer text") << QStringLiteral("PTA_QUIT_NOW") << 0;
-        QTest::newRow("other text") << QStringLiteral("hello") << 0;
+        QTest::newRow("quit") << QByteArray("PTA_QUIT") << 1;
+        QTest::newRow("uninstall") << QByteArray("PTA_UNINSTALL") << 2;
+        QTest::newRow("other letter case") << QByteArray("pta_quit") << 0;
+        QTest::newRow("longer text") << QByteArray("PTA_QUIT_NOW") << 0;
+        QTest::newRow("other text") << QByteArray("hello") << 0;
+        QTest::newRow("quit and a NUL byte") << QByteArray("PTA_QUIT\0", 9) << 0;
+        QTest::newRow("uninstall, NUL, more") << QByteArray("PTA_UNINSTALL\0more", 18) << 0;
     }
 
     void messagesReachTheFirstInstance()
     {
-        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
         QFETCH(int, id);
         QVERIFY(app().initialize({QStringLiteral("postura")}));
         QVERIFY(app().isServing());
         support::LogCapture capture;
         QSignalSpy received(&app(), SIGNAL(messageReceived(ushort)));
 
-        sendRaw(app().serverPath(), text.toUtf8());
+        sendRaw(app().serverPath(), bytes);
+        const QString text = QString::fromUtf8(bytes.constData(), bytes.size());
         const QString logged = QStringLiteral("gui.Application: Receiving application message %1.").arg(text);
         QTRY_VERIFY_WITH_TIMEOUT(capture.contains(logged), 3000);
         QCoreApplication::processEvents();
