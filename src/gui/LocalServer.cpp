@@ -4,8 +4,10 @@
 #include "platform/session/LocalPeer.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QSysInfo>
 #include <QThread>
 #include <QTimer>
 #include <memory>
@@ -40,10 +42,17 @@ QString LocalServer::privateFolder()
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && platform::isPrivateFolder(runtime))
         return runtime;
-    const QString fallback = QStringLiteral("%1/postura-%2").arg(QDir::tempPath()).arg(currentUid());
+    // In the user's own home, where no other user can take the name first (as anyone can in the
+    // temporary folder). One per machine: a home shared over the network holds the sockets of all.
+    const QString cache = QDir::homePath() + QStringLiteral("/.cache");
+    const QString fallback = QStringLiteral("%1/postura-%2").arg(cache, QSysInfo::machineHostName());
+    QDir().mkpath(cache);
     // Creating fails when the name exists; whatever is there must pass the same check.
     platform::createPrivateFolder(fallback);
-    return platform::isPrivateFolder(fallback) ? fallback : QString();
+    if (platform::isPrivateFolder(fallback))
+        return fallback;
+    log.error("The folder %1 is not this user's alone (mode 0700); no instance check in it.", fallback);
+    return QString();
 }
 
 QString LocalServer::socketPath(const QString& serverName)
@@ -79,6 +88,14 @@ void LocalServer::start()
         m_server->close();
     }
     log.debug("Starting up local server.");
+    // Another user who can reach the folder could replace the socket or listen in its place.
+    const QString folder = QFileInfo(m_path).path();
+    if (!platform::isPrivateFolder(folder)) {
+        log.error("Not listening in %1: the folder is not this user's alone (mode 0700).", folder);
+        log.error("LocalServer failed to start.");
+        log.trace("Leaving start.");
+        return;
+    }
     for (int attempt = 1; attempt <= kListenAttempts; ++attempt) {
         if (m_server->listen(m_path)) {
             log.debug("Local server is now listening.");
