@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "platform/session/LocalPeer.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -18,6 +19,8 @@ namespace {
 const core::Log log("gui.detail.LocalServer");
 
 constexpr int kProbeTimeoutMs = 100;
+// A local socket's address holds at most 108 bytes, its terminating NUL included.
+constexpr int kMaxSocketPathBytes = 107;
 } // namespace
 
 LocalServer::LocalServer(const QString& path, QObject* parent, uint allowedUid)
@@ -62,7 +65,12 @@ QString LocalServer::socketPath(const QString& serverName)
         return QString();
     QString name = serverName;
     name.replace(QLatin1Char('/'), QLatin1Char('_'));
-    return QStringLiteral("%1/%2").arg(folder, name);
+    const QString path = QStringLiteral("%1/%2").arg(folder, name);
+    if (QFile::encodeName(path).size() <= kMaxSocketPathBytes)
+        return path;
+    // Too long for a socket address (a deep home): a short name that still differs per server name.
+    const QByteArray digest = QCryptographicHash::hash(serverName.toUtf8(), QCryptographicHash::Sha1).toHex();
+    return QStringLiteral("%1/postura-%2").arg(folder, QString::fromLatin1(digest.left(16)));
 }
 
 bool LocalServer::isStale(const QString& path)

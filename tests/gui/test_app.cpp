@@ -411,6 +411,30 @@ private slots:
         }
     }
 
+    // A deep home makes the fallback folder long; the socket must still fit a socket address.
+    void socketInADeepHomeStillListens()
+    {
+        QTemporaryDir temp;
+        const QString home = temp.filePath(QString(40, QLatin1Char('h')));
+        QVERIFY(QDir().mkpath(home));
+        const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray savedHome = qgetenv("HOME");
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("HOME", QFile::encodeName(home));
+        const QString path = LocalServer::socketPath(expectedServerName());
+        const QString again = LocalServer::socketPath(expectedServerName());
+        const QString other = LocalServer::socketPath(expectedServerName() + QStringLiteral("x"));
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+        qputenv("HOME", savedHome);
+
+        QVERIFY(path.startsWith(fallbackFolder(home) + QLatin1Char('/')));
+        QCOMPARE(again, path);
+        QVERIFY(other != path);
+        LocalServer server(path, nullptr);
+        server.start();
+        QVERIFY(server.isListening());
+    }
+
     // Whoever made the server's folder, it only listens where no other user can reach the socket.
     void listeningNeedsAPrivateFolder_data()
     {
