@@ -89,6 +89,9 @@ bool Languages::loadLanguage(QLocale::Language language)
         info = languages.get(kCustom);
     } else if (languages.contains(static_cast<ushort>(language))) {
         info = languages.get(static_cast<ushort>(language));
+    } else if (language == QLocale::C) {
+        // The C/POSIX locale names no language: the English texts are what it asks for.
+        return false;
     } else {
         log.error("Language not supported: %1", QLocale::languageToString(language));
         return false;
@@ -131,16 +134,12 @@ void Languages::installUserLanguage(QLocale::Language systemLanguage, bool store
     const bool chosen = stored != kCustom || core::Manager<LanguageInfo>::instance().contains(kCustom);
     if (chosen && loadLanguage(stored))
         return;
-    // English is stored rather than a system language that cannot be loaded, so the setting
-    // always names a language the program has.
-    QLocale::Language language = systemLanguage;
-    if (!loadLanguage(language)) {
-        language = QLocale::English;
-        loadLanguage(language);
-    }
+    // The system language is kept even without a translation (the texts then stay in English),
+    // so one that an installation adds later is taken up at the next start.
+    loadLanguage(systemLanguage);
     if (!store)
         return;
-    settings.setLanguage(static_cast<unsigned int>(language));
+    settings.setLanguage(static_cast<unsigned int>(systemLanguage));
     data::setSettings(settings, true);
 }
 

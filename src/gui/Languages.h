@@ -18,8 +18,8 @@ public:
     static bool loadLanguage(QLocale::Language language);
     // An entry with language 0 and empty texts when the language is not registered.
     static LanguageInfo languageInfo(QLocale::Language language);
-    // Installs the language stored in the settings, else the system's, else English, and stores
-    // the one used when the stored one could not be loaded and store is set.
+    // Installs the language stored in the settings, else the system's; when the stored one could
+    // not be loaded and store is set, stores the system language, translated or not.
     static void installUserLanguage(QLocale::Language systemLanguage, bool store = true);
     // The loaded language's locale, for dates and numbers in the texts' language; the system's for
     // a custom translation or before any language is loaded.

@@ -3,9 +3,12 @@
 #include "core/Log.h"
 #include "platform/session/LocalPeer.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QSysInfo>
 #include <QThread>
 #include <QTimer>
 #include <memory>
@@ -16,6 +19,8 @@ namespace {
 const core::Log log("gui.detail.LocalServer");
 
 constexpr int kProbeTimeoutMs = 100;
+// A local socket's address holds at most 108 bytes, its terminating NUL included.
+constexpr int kMaxSocketPathBytes = 107;
 } // namespace
 
 LocalServer::LocalServer(const QString& path, QObject* parent, uint allowedUid)
@@ -40,10 +45,17 @@ QString LocalServer::privateFolder()
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && platform::isPrivateFolder(runtime))
         return runtime;
-    const QString fallback = QStringLiteral("%1/postura-%2").arg(QDir::tempPath()).arg(currentUid());
+    // In the user's own home, where no other user can take the name first (as anyone can in the
+    // temporary folder). One per machine: a home shared over the network holds the sockets of all.
+    const QString cache = QDir::homePath() + QStringLiteral("/.cache");
+    const QString fallback = QStringLiteral("%1/postura-%2").arg(cache, QSysInfo::machineHostName());
+    QDir().mkpath(cache);
     // Creating fails when the name exists; whatever is there must pass the same check.
     platform::createPrivateFolder(fallback);
-    return platform::isPrivateFolder(fallback) ? fallback : QString();
+    if (platform::isPrivateFolder(fallback))
+        return fallback;
+    log.error("The folder %1 is not this user's alone (mode 0700); no instance check in it.", fallback);
+    return QString();
 }
 
 QString LocalServer::socketPath(const QString& serverName)
@@ -53,7 +65,12 @@ QString LocalServer::socketPath(const QString& serverName)
         return QString();
     QString name = serverName;
     name.replace(QLatin1Char('/'), QLatin1Char('_'));
-    return QStringLiteral("%1/%2").arg(folder, name);
+    const QString path = QStringLiteral("%1/%2").arg(folder, name);
+    if (QFile::encodeName(path).size() <= kMaxSocketPathBytes)
+        return path;
+    // Too long for a socket address (a deep home): a short name that still differs per server name.
+    const QByteArray digest = QCryptographicHash::hash(serverName.toUtf8(), QCryptographicHash::Sha1).toHex();
+    return QStringLiteral("%1/postura-%2").arg(folder, QString::fromLatin1(digest.left(16)));
 }
 
 bool LocalServer::isStale(const QString& path)
@@ -79,6 +96,14 @@ void LocalServer::start()
         m_server->close();
     }
     log.debug("Starting up local server.");
+    // Another user who can reach the folder could replace the socket or listen in its place.
+    const QString folder = QFileInfo(m_path).path();
+    if (!platform::isPrivateFolder(folder)) {
+        log.error("Not listening in %1: the folder is not this user's alone (mode 0700).", folder);
+        log.error("LocalServer failed to start.");
+        log.trace("Leaving start.");
+        return;
+    }
     for (int attempt = 1; attempt <= kListenAttempts; ++attempt) {
         if (m_server->listen(m_path)) {
             log.debug("Local server is now listening.");
@@ -138,7 +163,8 @@ void LocalServer::onNewConnection()
                 log.error("Refused an application message longer than %1 bytes.", kMaxMessageBytes);
             } else if (!data->isEmpty()) {
                 log.debug("Emitting data received signal.");
-                emit dataReceived(QString::fromUtf8(*data));
+                // All the bytes: the QByteArray overload would end the text at a NUL byte.
+                emit dataReceived(QString::fromUtf8(data->constData(), data->size()));
             }
             socket->abort();
             socket->deleteLater();

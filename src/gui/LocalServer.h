@@ -26,9 +26,8 @@ public:
     ~LocalServer() override;
 
     static uint currentUid();
-    // The user's private runtime folder ($XDG_RUNTIME_DIR, else a folder of our own in the
-    // temporary folder), only when it is a directory of this user that nobody else may enter;
-    // empty otherwise.
+    // The user's private runtime folder ($XDG_RUNTIME_DIR, else a folder of our own under the
+    // home's .cache), only when it is a directory of this user with mode 0700; empty otherwise.
     static QString privateFolder();
     // The socket path for a server name; empty when there is no private folder.
     static QString socketPath(const QString& serverName);

@@ -424,6 +424,50 @@ private slots:
         QCOMPARE(ticks, 7 + 11);
     }
 
+    // A control box that is slow to set the desk going: the go-to is given two seconds (100 move
+    // ticks) to show a height change before the quiet polls may end it.
+    void slowStartingDesk_data()
+    {
+        QTest::addColumn<int>("startPolls"); // -1: the desk never starts
+        QTest::addColumn<bool>("reaches");
+        QTest::newRow("starts after 1 poll") << 1 << true;
+        QTest::newRow("starts after 15 polls") << 15 << true;
+        QTest::newRow("starts after 90 polls") << 90 << true;
+        QTest::newRow("starts after 150 polls") << 150 << false;
+        QTest::newRow("never starts") << -1 << false;
+    }
+
+    void slowStartingDesk()
+    {
+        QFETCH(int, startPolls);
+        QFETCH(bool, reaches);
+        Rig rig;
+        QVERIFY(rig.open());
+        // A previous stop has spent the quiet-poll counter.
+        for (int i = 0; i < 12; ++i)
+            rig.poll();
+        rig.cable->setStartDelay(startPolls < 0 ? qint64(3600000) : qint64(startPolls) * 20);
+        rig.cable->clearLog();
+
+        rig.linak->moveTo(7100);
+        int ticks = 0;
+        while (rig.moveTimer()->isActive() && ticks < 500) {
+            rig.moveTick();
+            ++ticks;
+        }
+        QVERIFY(!rig.moveTimer()->isActive());
+        QCOMPARE(rig.cable->sets().last(), kStop);
+        QCOMPARE(rig.cable->sets().count(kStop), 1);
+        QCOMPARE(rig.cable->motion(), SimulatedCable::Motion::Still);
+        if (reaches) {
+            QCOMPARE(rig.linak->position(), 7100);
+        } else {
+            QCOMPARE(rig.linak->position(), 7000);
+            // 99 ticks within the grace, then the eleven quiet polls.
+            QCOMPARE(ticks, 99 + 11);
+        }
+    }
+
     void goToEndsAfterSixtySeconds_data()
     {
         QTest::addColumn<qint64>("jump");

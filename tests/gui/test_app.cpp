@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <sys/socket.h>
@@ -145,25 +146,28 @@ private slots:
 
     void messagesReachTheFirstInstance_data()
     {
-        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("id");
-        QTest::newRow("quit") << QStringLiteral("PTA_QUIT") << 1;
-        QTest::newRow("uninstall") << QStringLiteral("PTA_UNINSTALL") << 2;
-        QTest::newRow("other letter case") << QStringLiteral("pta_quit") << 0;
-        QTest::newRow("longer text") << QStringLiteral("PTA_QUIT_NOW") << 0;
-        QTest::newRow("other text") << QStringLiteral("hello") << 0;
+        QTest::newRow("quit") << QByteArray("PTA_QUIT") << 1;
+        QTest::newRow("uninstall") << QByteArray("PTA_UNINSTALL") << 2;
+        QTest::newRow("other letter case") << QByteArray("pta_quit") << 0;
+        QTest::newRow("longer text") << QByteArray("PTA_QUIT_NOW") << 0;
+        QTest::newRow("other text") << QByteArray("hello") << 0;
+        QTest::newRow("quit and a NUL byte") << QByteArray("PTA_QUIT\0", 9) << 0;
+        QTest::newRow("uninstall, NUL, more") << QByteArray("PTA_UNINSTALL\0more", 18) << 0;
     }
 
     void messagesReachTheFirstInstance()
     {
-        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
         QFETCH(int, id);
         QVERIFY(app().initialize({QStringLiteral("postura")}));
         QVERIFY(app().isServing());
         support::LogCapture capture;
         QSignalSpy received(&app(), SIGNAL(messageReceived(ushort)));
 
-        sendRaw(app().serverPath(), text.toUtf8());
+        sendRaw(app().serverPath(), bytes);
+        const QString text = QString::fromUtf8(bytes.constData(), bytes.size());
         const QString logged = QStringLiteral("gui.Application: Receiving application message %1.").arg(text);
         QTRY_VERIFY_WITH_TIMEOUT(capture.contains(logged), 3000);
         QCoreApplication::processEvents();
@@ -309,46 +313,90 @@ private slots:
         QVERIFY(capture.contains(QStringLiteral("gui.detail.LocalServer: LocalServer failed to start.")));
     }
 
+    // The fallback folder when there is no private runtime folder.
+    static QString fallbackFolder(const QString& home)
+    {
+        return QStringLiteral("%1/.cache/postura-%2").arg(home, QSysInfo::machineHostName());
+    }
+
+    // Lays out a folder as found: "none", a mode such as "0755", "symlink" (to a private folder),
+    // "other owner" (private, but another user's) or "file".
+    static bool makeFolder(const QString& path, const QString& state)
+    {
+        if (state == QLatin1String("none"))
+            return true;
+        const QByteArray encoded = QFile::encodeName(path);
+        if (!QDir().mkpath(QFileInfo(path).path()))
+            return false;
+        if (state == QLatin1String("file"))
+            return QFile(path).open(QIODevice::WriteOnly);
+        if (state == QLatin1String("symlink")) {
+            const QString target = path + QStringLiteral(".target");
+            return QDir().mkpath(target) && ::chmod(QFile::encodeName(target).constData(), 0700) == 0 &&
+                   QFile::link(target, path);
+        }
+        if (!QDir().mkpath(path))
+            return false;
+        if (state == QLatin1String("other owner"))
+            return ::chmod(encoded.constData(), 0700) == 0 && ::chown(encoded.constData(), 65534, 65534) == 0;
+        bool ok = false;
+        const mode_t mode = static_cast<mode_t>(state.toUInt(&ok, 8));
+        return ok && ::chmod(encoded.constData(), mode) == 0;
+    }
+
     void privateFolderMustBeOursAndClosed_data()
     {
-        QTest::addColumn<int>("runtimeMode");  // -1: XDG_RUNTIME_DIR unset
-        QTest::addColumn<int>("fallbackMode"); // -1: no fallback folder yet
-        QTest::addColumn<QString>("expected"); // "runtime", "fallback" or ""
-        QTest::newRow("private runtime folder") << 0700 << -1 << QStringLiteral("runtime");
-        QTest::newRow("runtime folder open to others") << 0777 << -1 << QStringLiteral("fallback");
-        QTest::newRow("runtime folder unset") << -1 << -1 << QStringLiteral("fallback");
-        QTest::newRow("fallback folder existing and private") << -1 << 0700 << QStringLiteral("fallback");
-        QTest::newRow("fallback folder open to others") << -1 << 0755 << QString();
+        QTest::addColumn<int>("runtimeMode");       // -1: XDG_RUNTIME_DIR unset
+        QTest::addColumn<QString>("fallbackState"); // see makeFolder
+        QTest::addColumn<QString>("expected");      // "runtime", "fallback" or ""
+        QTest::newRow("private runtime folder") << 0700 << "none" << QStringLiteral("runtime");
+        QTest::newRow("runtime folder open to others") << 0777 << "none" << QStringLiteral("fallback");
+        QTest::newRow("runtime folder unset") << -1 << "none" << QStringLiteral("fallback");
+        QTest::newRow("fallback folder existing and private") << -1 << "0700" << QStringLiteral("fallback");
+        QTest::newRow("fallback folder open to others") << -1 << "0755" << QString();
+        QTest::newRow("fallback folder open to the group") << -1 << "0750" << QString();
+        QTest::newRow("fallback folder open to all") << -1 << "0777" << QString();
+        QTest::newRow("fallback folder not writable") << -1 << "0500" << QString();
+        QTest::newRow("fallback folder a link") << -1 << "symlink" << QString();
+        QTest::newRow("fallback folder a file") << -1 << "file" << QString();
+        QTest::newRow("fallback folder of another user") << -1 << "other owner" << QString();
     }
 
     void privateFolderMustBeOursAndClosed()
     {
         QFETCH(int, runtimeMode);
-        QFETCH(int, fallbackMode);
+        QFETCH(QString, fallbackState);
         QFETCH(QString, expected);
+        if (fallbackState == QLatin1String("other owner") && ::geteuid() != 0)
+            QSKIP("Giving a folder to another user needs root.");
         QTemporaryDir temp;
         const QString runtime = temp.filePath(QStringLiteral("runtime"));
         const QString tmp = temp.filePath(QStringLiteral("tmp"));
-        const QString fallback = QStringLiteral("%1/postura-%2").arg(tmp).arg(LocalServer::currentUid());
+        const QString home = temp.filePath(QStringLiteral("home"));
+        const QString fallback = fallbackFolder(home);
         QVERIFY(QDir().mkpath(runtime));
         QVERIFY(QDir().mkpath(tmp));
+        QVERIFY(QDir().mkpath(home));
+        // Another user got there first: the temporary folder's obvious name is taken and open.
+        const QString claimed = QStringLiteral("%1/postura-%2").arg(tmp).arg(LocalServer::currentUid());
+        QVERIFY(makeFolder(claimed, QStringLiteral("0777")));
+        QVERIFY(makeFolder(fallback, fallbackState));
         const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
         const QByteArray savedTmp = qgetenv("TMPDIR");
+        const QByteArray savedHome = qgetenv("HOME");
         qputenv("TMPDIR", QFile::encodeName(tmp));
+        qputenv("HOME", QFile::encodeName(home));
         if (runtimeMode >= 0) {
             ::chmod(QFile::encodeName(runtime).constData(), static_cast<mode_t>(runtimeMode));
             qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
         } else {
             qunsetenv("XDG_RUNTIME_DIR");
         }
-        if (fallbackMode >= 0) {
-            QVERIFY(QDir().mkpath(fallback));
-            ::chmod(QFile::encodeName(fallback).constData(), static_cast<mode_t>(fallbackMode));
-        }
 
         const QString folder = LocalServer::privateFolder();
         qputenv("XDG_RUNTIME_DIR", savedRuntime);
         qputenv("TMPDIR", savedTmp);
+        qputenv("HOME", savedHome);
 
         const QString wanted = expected == QLatin1String("runtime")    ? runtime
                                : expected == QLatin1String("fallback") ? fallback
@@ -356,9 +404,65 @@ private slots:
         QCOMPARE(folder, wanted);
         if (!wanted.isEmpty()) {
             struct stat info = {};
-            QCOMPARE(::stat(QFile::encodeName(folder).constData(), &info), 0);
+            QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &info), 0);
+            QVERIFY(S_ISDIR(info.st_mode));
             QCOMPARE(info.st_mode & 0777, static_cast<mode_t>(0700));
+            QCOMPARE(info.st_uid, static_cast<uid_t>(LocalServer::currentUid()));
         }
+    }
+
+    // A deep home makes the fallback folder long; the socket must still fit a socket address.
+    void socketInADeepHomeStillListens()
+    {
+        QTemporaryDir temp;
+        const QString home = temp.filePath(QString(40, QLatin1Char('h')));
+        QVERIFY(QDir().mkpath(home));
+        const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray savedHome = qgetenv("HOME");
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("HOME", QFile::encodeName(home));
+        const QString path = LocalServer::socketPath(expectedServerName());
+        const QString again = LocalServer::socketPath(expectedServerName());
+        const QString other = LocalServer::socketPath(expectedServerName() + QStringLiteral("x"));
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+        qputenv("HOME", savedHome);
+
+        QVERIFY(path.startsWith(fallbackFolder(home) + QLatin1Char('/')));
+        QCOMPARE(again, path);
+        QVERIFY(other != path);
+        LocalServer server(path, nullptr);
+        server.start();
+        QVERIFY(server.isListening());
+    }
+
+    // Whoever made the server's folder, it only listens where no other user can reach the socket.
+    void listeningNeedsAPrivateFolder_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("listens");
+        QTest::newRow("private") << "0700" << true;
+        QTest::newRow("open to others") << "0755" << false;
+        QTest::newRow("open to all") << "0777" << false;
+        QTest::newRow("a link to a private folder") << "symlink" << false;
+        QTest::newRow("another user's") << "other owner" << false;
+    }
+
+    void listeningNeedsAPrivateFolder()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, listens);
+        if (state == QLatin1String("other owner") && ::geteuid() != 0)
+            QSKIP("Giving a folder to another user needs root.");
+        QTemporaryDir temp;
+        const QString folder = temp.filePath(QStringLiteral("run"));
+        QVERIFY(makeFolder(folder, state));
+        const QString path = folder + QStringLiteral("/server");
+        support::LogCapture capture;
+        LocalServer server(path, nullptr);
+        server.start();
+        QCOMPARE(server.isListening(), listens);
+        QCOMPARE(QFileInfo::exists(path), listens);
+        QCOMPARE(capture.contains(QStringLiteral("gui.detail.LocalServer: LocalServer failed to start.")), !listens);
     }
 };
 

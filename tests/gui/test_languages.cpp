@@ -177,10 +177,18 @@ private slots:
                                       << 0;
         QTest::newRow("nothing stored, Dutch system")
             << QStringList{"English", "Dutch"} << 0u << int(QLocale::Dutch) << 30u << "Ja" << 0;
+        // The system language is stored even when it has no translation.
         QTest::newRow("stored Dutch gone, Dutch system")
-            << QStringList{"English"} << 30u << int(QLocale::Dutch) << 31u << "Yes" << 2;
-        QTest::newRow("German stored and system")
-            << QStringList{"English", "Dutch"} << uint(QLocale::German) << int(QLocale::German) << 31u << "Yes" << 2;
+            << QStringList{"English"} << 30u << int(QLocale::Dutch) << 30u << "Yes" << 2;
+        QTest::newRow("nothing stored, German system")
+            << QStringList{"English", "Dutch"} << 0u << int(QLocale::German) << uint(QLocale::German) << "Yes" << 1;
+        QTest::newRow("German stored and system") << QStringList{"English", "Dutch"} << uint(QLocale::German)
+                                                  << int(QLocale::German) << uint(QLocale::German) << "Yes" << 2;
+        // LANG=C names no language: nothing to complain about.
+        QTest::newRow("nothing stored, C locale")
+            << QStringList{"English", "Dutch"} << 0u << int(QLocale::C) << uint(QLocale::C) << "Yes" << 0;
+        QTest::newRow("C stored, C locale")
+            << QStringList{"English", "Dutch"} << uint(QLocale::C) << int(QLocale::C) << uint(QLocale::C) << "Yes" << 0;
         QTest::newRow("corrupt Dutch, English system")
             << QStringList{"English", "corrupt Dutch"} << 30u << int(QLocale::English) << 31u << "Yes" << 0;
         QTest::newRow("custom file") << QStringList{"English", "custom"} << 16u << int(QLocale::German) << 16u << "Ja"

@@ -29,6 +29,8 @@ constexpr int kMinimumTarget = 1;
 constexpr int kMaximumTarget = kInvalidHeight - 1;
 // A go-to still running after this long has lost its way; the desk is stopped.
 constexpr qint64 kMaximumGoToMilliseconds = 60000;
+// Some control boxes take this long to set the desk going after a go-to command.
+constexpr qint64 kGoToStartGraceMilliseconds = 2000;
 
 platform::HidReport commandReport(quint16 value)
 {
@@ -237,8 +239,10 @@ void Linak::moveTo(int height)
         return;
     log.debug("Moving the desk to %1.", height);
     m_target = height;
-    // A go-to that never sees the height change is ended by the quiet polls.
+    // A go-to that never sees the height change is ended by the quiet polls once its start
+    // grace is over.
     m_quietPolls = 0;
+    m_goToStarted = false;
     m_driving = true;
     m_stopOwed = false;
     m_moveStartedAt = core::Clock::currentMSecsSinceEpoch();
@@ -315,11 +319,15 @@ void Linak::query()
         if (height > 0 && height != previous && previous != -1) {
             m_moving = true;
             m_moveSource = static_cast<quint16>(m_moveTimer->isActive() ? MoveSource::Program : MoveSource::Desk);
+            if (m_moveTimer->isActive())
+                m_goToStarted = true;
             emit positionChanged();
             m_quietPolls = 0;
         } else {
             m_moving = false;
-            if (m_quietPolls == kQuietPollsBeforeStop) {
+            if (awaitingGoToStart()) {
+                // Not a stall yet: the desk has not begun to move.
+            } else if (m_quietPolls == kQuietPollsBeforeStop) {
                 stop();
                 m_quietPolls = kQuietPollsBeforeStop + 1;
             } else if (m_quietPolls < kQuietPollsBeforeStop) {
@@ -340,6 +348,14 @@ void Linak::query()
     } catch (...) {
         logUnknownException();
     }
+}
+
+bool Linak::awaitingGoToStart() const
+{
+    if (!m_moveTimer->isActive() || m_goToStarted)
+        return false;
+    const qint64 elapsed = core::Clock::currentMSecsSinceEpoch() - m_moveStartedAt;
+    return elapsed >= 0 && elapsed < kGoToStartGraceMilliseconds;
 }
 
 void Linak::sendCommand(quint16 value)

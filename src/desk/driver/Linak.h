@@ -60,6 +60,8 @@ private:
 
     Status readStatus();
     void query();
+    // A go-to that has not yet shown any height change, within the time a slow box takes to start.
+    bool awaitingGoToStart() const;
     void sendCommand(quint16 value);
     // Sends the stop until the box takes it, a few times within about 100 ms; true when it did.
     bool sendStop();
@@ -87,6 +89,8 @@ private:
     quint16 m_moveSource = 0;
     int m_quietPolls = 0;
     qint64 m_moveStartedAt = 0;
+    // The go-to in progress has changed the height at least once.
+    bool m_goToStarted = false;
     int m_pollInterval = 20;
     int m_retryPause = 10;
 };

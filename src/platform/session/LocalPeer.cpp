@@ -28,12 +28,14 @@ bool isPrivateFolder(const QString& path)
     struct stat info = {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return false;
-    return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+    return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 07777) == S_IRWXU;
 }
 
 bool createPrivateFolder(const QString& path)
 {
-    return ::mkdir(QFile::encodeName(path).constData(), S_IRWXU) == 0;
+    const QByteArray encoded = QFile::encodeName(path);
+    // The umask could take the owner's bits away; the folder is new, so it is ours to set.
+    return ::mkdir(encoded.constData(), S_IRWXU) == 0 && ::chmod(encoded.constData(), S_IRWXU) == 0;
 }
 
 } // namespace platform

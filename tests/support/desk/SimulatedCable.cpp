@@ -63,7 +63,7 @@ void SimulatedCable::setEndStops(int lower, int upper)
 void SimulatedCable::advance()
 {
     const qint64 now = core::Clock::currentMSecsSinceEpoch();
-    const qint64 elapsed = now - m_lastAdvance;
+    const qint64 elapsed = now - std::max(m_lastAdvance, m_startsAt);
     m_lastAdvance = now;
     if (elapsed <= 0 || m_motion == Motion::Still)
         return;
@@ -100,6 +100,8 @@ void SimulatedCable::advance()
 void SimulatedCable::command(int value)
 {
     advance();
+    if (m_motion == Motion::Still)
+        m_startsAt = core::Clock::currentMSecsSinceEpoch() + m_startDelay;
     switch (value) {
     case 0x8000:
         m_motion = Motion::Up;

@@ -44,6 +44,8 @@ public:
     // The desk cannot pass this height (something is in the way); the motor keeps straining.
     void setStallPoint(int height) { m_stallPoint = height; }
     void clearStallPoint() { m_stallPoint.reset(); }
+    // A box that takes this long to set the desk going after a standing desk gets a command.
+    void setStartDelay(qint64 milliseconds) { m_startDelay = milliseconds; }
     bool isInitialised() const { return m_initialised; }
 
     // Faults.
@@ -76,6 +78,8 @@ private:
 
     qint64 m_milliHeight;
     qint64 m_lastAdvance;
+    qint64 m_startDelay = 0;
+    qint64 m_startsAt = 0;
     Motion m_motion = Motion::Still;
     int m_target = 0;
     int m_speed = 380;
