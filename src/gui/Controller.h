@@ -207,8 +207,11 @@ private:
     void setStandbyAction(bool onStandby);
     void updateStatusPanel();
     void closeStatusPanel();
+    // True, with a log line, when another wizard is open: then nothing is started or changed.
+    bool wizardAlreadyOpen(const char* wizard) const;
     bool runConfigurationWizard();
     void endWizard();
+    void switchToDeskError();
     void endDeskConfiguration();
     state::postura::MachineInterface& machine() const { return *m_machine; }
     desk::Controller_& desk() const { return *m_desk; }

@@ -265,11 +265,19 @@ void Controller_::onDeskDisconnected()
     const core::TraceScope trace(log, "onDeskDisconnected");
     if (m_remoteDesktop)
         return;
-    if (!isMonitorOnly() && data::settings().ConnectedDesk)
-        switchTo(STATE_ERROR);
+    // An open wizard has the machine parked; whoever started it sees to the state afterwards.
+    if (!m_seams->isWizardRunning())
+        switchToDeskError();
     analysis::recordDeskUse(analysis::DeskEvent::DeskDisconnected);
     updateActions();
     updateSystemTray();
+}
+
+// Only for a user who works with a connected desk; the baseline period records and never prompts.
+void Controller_::switchToDeskError()
+{
+    if (!isMonitorOnly() && data::settings().ConnectedDesk)
+        switchTo(STATE_ERROR);
 }
 
 void Controller_::onDeskDriverChanged()

@@ -3,6 +3,7 @@
 #include "data/SettingsDataStore.h"
 #include "gui/dialog/Main.h"
 #include "gui/dialog/Survey.h"
+#include "gui/wizard/Base.h"
 #include "gui/wizard/Runners.h"
 #include "surveys/Controller.h"
 #include "sync/ClientController.h"
@@ -61,6 +62,11 @@ void ControllerSeams::closeMainWindows()
     // Not a close by the user: the window goes without a question and is deleted.
     if (m_main)
         m_main->close();
+}
+
+bool ControllerSeams::isWizardRunning() const
+{
+    return wizard::Base::running() != nullptr;
 }
 
 bool ControllerSeams::runConfigurationWizard()

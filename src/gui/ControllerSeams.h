@@ -36,6 +36,7 @@ public:
     virtual void closeMainWindows();
 
     // Modal wizards and boxes; true when accepted.
+    virtual bool isWizardRunning() const;
     virtual bool runConfigurationWizard();
     virtual bool runDeskAutoAdjustWizard();
     virtual bool runDeskErrorWizard();

@@ -172,6 +172,8 @@ bool Controller_::checkFiles()
 bool Controller_::showConfigurationWizard()
 {
     const core::TraceScope trace(log, "showConfigurationWizard");
+    if (wizardAlreadyOpen("configuration"))
+        return false;
     const bool result = runConfigurationWizard();
     endWizard();
     return result;

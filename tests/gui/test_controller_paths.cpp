@@ -14,6 +14,7 @@
 #include "gui/dialog/Taking.h"
 #include "gui/dialog/Warning.h"
 #include "gui/dialog/WrongPosition.h"
+#include "gui/wizard/Base.h"
 #include "state/postura/Types.h"
 #include "support/gui/AppTestMain.h"
 
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <initializer_list>
 
@@ -262,6 +264,72 @@ private slots:
         QCOMPARE(rig.desk->sittingPosition(), sittingAfter);
         QCOMPARE(rig.desk->standingPosition(), standingAfter);
         QCOMPARE(visibleDialogs(rig.controller()), stateAfter == STATE_TAKING ? QStringList{"taking"} : QStringList{});
+    }
+
+    void deskEventsDuringARunningWizard_data()
+    {
+        QTest::addColumn<bool>("plugBack");
+        QTest::addColumn<ushort>("stateAfter");
+        QTest::addColumn<QStringList>("dialogsAfter");
+        QTest::newRow("desk disconnects") << false << ushort(STATE_ERROR) << QStringList{"desk error"};
+        // Back without heights: the driver change asks for the setup, which is already open.
+        QTest::newRow("desk disconnects and connects again, its driver reloaded")
+            << true << ushort(STATE_SITTING) << QStringList{};
+    }
+
+    void deskEventsDuringARunningWizard()
+    {
+        QFETCH(bool, plugBack);
+        QFETCH(ushort, stateAfter);
+        QFETCH(QStringList, dialogsAfter);
+        ControllerRig rig(true, 7200);
+        QVERIFY(rig.start());
+        gui::Controller_& controller = rig.controller();
+        QTRY_VERIFY(rig.deskUse->codes.contains(int(DeskEvent::StartCompleteDesk)));
+        data::Settings settings = data::settings();
+        settings.setStandingPosition(0);
+        ControllerRig::storeSettings(settings);
+        rig.seams->realWizards = true;
+        rig.calls.clear();
+
+        struct During
+        {
+            ushort state = 0;
+            bool tracking = true;
+            QStringList dialogs;
+            bool stillOpen = false;
+            bool deskAsWanted = false;
+        } during;
+        QTimer::singleShot(0, [&] {
+            gui::wizard::Base* wizard = gui::wizard::Base::running();
+            QSignalSpy disconnected(rig.desk, SIGNAL(disconnected()));
+            QSignalSpy connected(rig.desk, SIGNAL(connected()));
+            rig.unplugCable();
+            during.deskAsWanted = QTest::qWaitFor([&] { return disconnected.count() == 1; });
+            if (plugBack) {
+                rig.plugCable(7200);
+                during.deskAsWanted = QTest::qWaitFor([&] { return connected.count() == 1; });
+            }
+            // The driver change's reactions run through the event loop.
+            QTest::qWait(20);
+            during.state = rig.state();
+            during.tracking = controller.isDeskTracking();
+            during.dialogs = visibleDialogs(controller);
+            during.stillOpen = wizard && gui::wizard::Base::running() == wizard && wizard->isVisible();
+            if (wizard)
+                static_cast<QDialog*>(wizard)->done(QDialog::Rejected);
+        });
+        QVERIFY(!controller.showConfigurationWizard());
+
+        QVERIFY(during.deskAsWanted);
+        QVERIFY(during.stillOpen);
+        QCOMPARE(during.state, ushort(STATE_DESK_CONFIGURATION));
+        QVERIFY(!during.tracking);
+        QCOMPARE(during.dialogs, QStringList{});
+        // Once the wizard has ended, the machine follows the desk as it is now.
+        QTRY_COMPARE(rig.state(), stateAfter);
+        QVERIFY(controller.isDeskTracking());
+        QCOMPARE(visibleDialogs(controller), dialogsAfter);
     }
 
     void resumeShowsWhatStandbyHeldBack_data()
