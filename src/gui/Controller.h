@@ -204,6 +204,7 @@ private:
     // STATE_SITTING or STATE_STANDING when the desk is at that posture's height, else 0.
     ushort deskPostureState() const;
     void switchToDeskPosture(ushort otherwise);
+    void moveManualDeskToRestoredPosture();
     void setStandbyAction(bool onStandby);
     void updateStatusPanel();
     void closeStatusPanel();

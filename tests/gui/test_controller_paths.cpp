@@ -16,6 +16,7 @@
 #include "gui/dialog/WrongPosition.h"
 #include "gui/wizard/Base.h"
 #include "state/postura/Types.h"
+#include "support/FakeClock.h"
 #include "support/gui/AppTestMain.h"
 
 #include <QAction>
@@ -25,6 +26,7 @@
 #include <QTimer>
 
 #include <initializer_list>
+#include <memory>
 
 using namespace state::postura;
 using analysis::DeskEvent;
@@ -64,15 +66,16 @@ bool enabled(gui::ActionId id)
     return gui::action(id)->isEnabled();
 }
 
-// The user answers the adjust-workstation dialog of a manual desk: sitting.
-bool answerSitting(ControllerRig& rig)
+// The user answers the adjust-workstation dialog of a manual desk: sitting, or standing.
+bool answer(ControllerRig& rig, ushort posture = STATE_SITTING)
 {
     gui::dialog::Taking* dialog = rig.controller().dialogTaking();
-    auto* sitting = dialog ? dialog->findChild<QPushButton*>(QStringLiteral("sittingButton")) : nullptr;
-    if (!sitting || !sitting->isVisible())
+    const QString name = posture == STATE_STANDING ? QStringLiteral("standingButton") : QStringLiteral("sittingButton");
+    auto* button = dialog ? dialog->findChild<QPushButton*>(name) : nullptr;
+    if (!button || !button->isVisible())
         return false;
-    sitting->click();
-    return QTest::qWaitFor([&] { return rig.state() == STATE_SITTING; });
+    button->click();
+    return QTest::qWaitFor([&] { return rig.state() == posture; });
 }
 } // namespace
 
@@ -251,7 +254,7 @@ private slots:
             pluggedAtStart || !connectedDesk ? DeskEvent::StartCompleteDesk : DeskEvent::StartCompleteNoDesk;
         QTRY_VERIFY(rig.deskUse->codes.contains(int(completion)));
         if (firstState == STATE_TAKING)
-            QVERIFY(answerSitting(rig));
+            QVERIFY(answer(rig));
         rig.calls.clear();
 
         if (pluggedAtStart)
@@ -377,7 +380,7 @@ private slots:
         gui::Controller_& controller = rig.controller();
         QTRY_VERIFY(rig.deskUse->codes.contains(int(DeskEvent::StartCompleteDesk)));
         if (manualDesk)
-            QVERIFY(answerSitting(rig));
+            QVERIFY(answer(rig));
 
         gui::triggerAction(gui::ActionStandby, true);
         QVERIFY(rig.machine->isSuspended());
@@ -515,6 +518,54 @@ private slots:
         if (stateAfter == STATE_STANDING)
             QCOMPARE(second.machine->timerValue(TIMER_STANDING), saved ? stood : 0u);
         QVERIFY(visibleDialogs(second.controller()).isEmpty());
+    }
+
+    void manualDeskRestartKeepsTheStoredPosture_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<int>("secondsLater");
+        QTest::addColumn<ushort>("stateAfter");
+        QTest::newRow("stored a moment ago") << true << 0 << ushort(STATE_STANDING);
+        // The sitting and standing periods are a minute each.
+        QTest::newRow("stored too long ago") << true << 120 << ushort(STATE_TAKING);
+        QTest::newRow("nothing stored") << false << 0 << ushort(STATE_TAKING);
+    }
+
+    void manualDeskRestartKeepsTheStoredPosture()
+    {
+        QFETCH(bool, saved);
+        QFETCH(int, secondsLater);
+        QFETCH(ushort, stateAfter);
+        data::Settings settings = ControllerRig::configuredSettings();
+        settings.setConnectedDesk(false);
+        data::SettingsDataStore_::instance().setStateMachineState(QByteArray());
+        quint32 stood = 0;
+        {
+            ControllerRig first(false);
+            QVERIFY(first.start(STATE_TAKING, settings));
+            QVERIFY(answer(first, STATE_STANDING));
+            first.pulse(20, true);
+            stood = first.machine->timerValue(TIMER_STANDING);
+            QVERIFY(stood > 0);
+            QMetaObject::invokeMethod(qApp, "aboutToQuit");
+        }
+        if (!saved)
+            data::SettingsDataStore_::instance().setStateMachineState(QByteArray());
+        std::unique_ptr<support::FakeClock> later;
+        if (secondsLater)
+            later = std::make_unique<support::FakeClock>(QDateTime::currentDateTime().addSecs(secondsLater));
+
+        ControllerRig second(false);
+        QVERIFY(second.start(stateAfter, settings));
+        QTRY_VERIFY(second.deskUse->codes.contains(int(DeskEvent::StartCompleteDesk)));
+        QCOMPARE(second.state(), stateAfter);
+        const bool asked = stateAfter == STATE_TAKING;
+        QCOMPARE(visibleDialogs(second.controller()), asked ? QStringList{"taking"} : QStringList{});
+        if (!asked) {
+            // The period goes on where it was, and the manual desk stands where the user left it.
+            QCOMPARE(second.machine->timerValue(TIMER_STANDING), stood);
+            QCOMPARE(second.desk->position(), 2);
+        }
     }
 };
 
