@@ -213,6 +213,7 @@ private:
     bool runConfigurationWizard();
     void endWizard();
     void switchToDeskError();
+    void onWizardEndedWithoutDesk();
     void endDeskConfiguration();
     state::postura::MachineInterface& machine() const { return *m_machine; }
     desk::Controller_& desk() const { return *m_desk; }

@@ -184,7 +184,7 @@ void Controller_::resumeDeskTracking()
 bool Controller_::wizardAlreadyOpen(const char* wizard) const
 {
     // The open wizard's starter has parked the machine for its run and ends it too.
-    if (!m_seams->isWizardRunning())
+    if (!m_seams->runningWizard())
         return false;
     log.debug("A wizard is already open; the %1 wizard is not started.", QString::fromLatin1(wizard));
     return true;
@@ -229,13 +229,8 @@ bool Controller_::showConfigurationWizardForDeskError()
 void Controller_::endWizard()
 {
     resumeDeskTracking();
-    if (machine().currentState() == STATE_REMOTE_DESKTOP)
-        return;
-    machine().doSwitchBack();
-    // A desk lost while the wizard was open was kept from the error state until now.
-    const ushort current = machine().currentState();
-    if (m_started && !desk().isConnected() && current != STATE_ERROR && current != STATE_ERROR_STANDBY)
-        switchToDeskError();
+    if (machine().currentState() != STATE_REMOTE_DESKTOP)
+        machine().doSwitchBack();
 }
 
 // After a wizard that mended the desk: from the posture the connected desk stands at, else back.

@@ -64,9 +64,9 @@ void ControllerSeams::closeMainWindows()
         m_main->close();
 }
 
-bool ControllerSeams::isWizardRunning() const
+QDialog* ControllerSeams::runningWizard() const
 {
-    return wizard::Base::running() != nullptr;
+    return wizard::Base::running();
 }
 
 bool ControllerSeams::runConfigurationWizard()

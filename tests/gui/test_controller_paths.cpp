@@ -11,6 +11,7 @@
 #include "gui/Application.h"
 #include "gui/SystemTrayIcon.h"
 #include "gui/dialog/DeskError.h"
+#include "gui/dialog/Main.h"
 #include "gui/dialog/Taking.h"
 #include "gui/dialog/Warning.h"
 #include "gui/dialog/WrongPosition.h"
@@ -20,6 +21,7 @@
 #include "support/gui/AppTestMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -271,17 +273,21 @@ private slots:
 
     void deskEventsDuringARunningWizard_data()
     {
+        QTest::addColumn<bool>("fromSettings");
         QTest::addColumn<bool>("plugBack");
         QTest::addColumn<ushort>("stateAfter");
         QTest::addColumn<QStringList>("dialogsAfter");
-        QTest::newRow("desk disconnects") << false << ushort(STATE_ERROR) << QStringList{"desk error"};
+        QTest::newRow("desk disconnects") << false << false << ushort(STATE_ERROR) << QStringList{"desk error"};
         // Back without heights: the driver change asks for the setup, which is already open.
         QTest::newRow("desk disconnects and connects again, its driver reloaded")
-            << true << ushort(STATE_SITTING) << QStringList{};
+            << false << true << ushort(STATE_SITTING) << QStringList{};
+        QTest::newRow("desk disconnects during the settings' sitting-height wizard")
+            << true << false << ushort(STATE_ERROR) << QStringList{"desk error"};
     }
 
     void deskEventsDuringARunningWizard()
     {
+        QFETCH(bool, fromSettings);
         QFETCH(bool, plugBack);
         QFETCH(ushort, stateAfter);
         QFETCH(QStringList, dialogsAfter);
@@ -322,7 +328,15 @@ private slots:
             if (wizard)
                 static_cast<QDialog*>(wizard)->done(QDialog::Rejected);
         });
-        QVERIFY(!controller.showConfigurationWizard());
+        if (fromSettings) {
+            QWidget* main = nullptr;
+            for (QWidget* window : QApplication::topLevelWidgets())
+                main = qobject_cast<gui::dialog::Main*>(window) ? window : main;
+            QVERIFY(main);
+            QVERIFY(QMetaObject::invokeMethod(main, "onSittingPositionChangeRequest"));
+        } else {
+            QVERIFY(!controller.showConfigurationWizard());
+        }
 
         QVERIFY(during.deskAsWanted);
         QVERIFY(during.stillOpen);
