@@ -204,11 +204,16 @@ private:
     // STATE_SITTING or STATE_STANDING when the desk is at that posture's height, else 0.
     ushort deskPostureState() const;
     void switchToDeskPosture(ushort otherwise);
+    void moveManualDeskToRestoredPosture();
     void setStandbyAction(bool onStandby);
     void updateStatusPanel();
     void closeStatusPanel();
+    // True, with a log line, when another wizard is open: then nothing is started or changed.
+    bool wizardAlreadyOpen(const char* wizard) const;
     bool runConfigurationWizard();
     void endWizard();
+    void switchToDeskError();
+    void onWizardEndedWithoutDesk();
     void endDeskConfiguration();
     state::postura::MachineInterface& machine() const { return *m_machine; }
     desk::Controller_& desk() const { return *m_desk; }

@@ -181,8 +181,19 @@ void Controller_::resumeDeskTracking()
     m_deskTracking = true;
 }
 
+bool Controller_::wizardAlreadyOpen(const char* wizard) const
+{
+    // The open wizard's starter has parked the machine for its run and ends it too.
+    if (!m_seams->runningWizard())
+        return false;
+    log.debug("A wizard is already open; the %1 wizard is not started.", QString::fromLatin1(wizard));
+    return true;
+}
+
 bool Controller_::showDeskAutoAdjustWizard()
 {
+    if (wizardAlreadyOpen("automatic-adjust"))
+        return false;
     switchTo(STATE_DESK_CONFIGURATION);
     suspendDeskTracking();
     const bool accepted = m_seams->runDeskAutoAdjustWizard();
@@ -193,6 +204,8 @@ bool Controller_::showDeskAutoAdjustWizard()
 
 bool Controller_::showDeskErrorWizard()
 {
+    if (wizardAlreadyOpen("desk-error"))
+        return false;
     switchTo(STATE_DESK_CONFIGURATION);
     suspendDeskTracking();
     m_seams->runDeskErrorWizard();
@@ -202,6 +215,8 @@ bool Controller_::showDeskErrorWizard()
 
 bool Controller_::showConfigurationWizardForDeskError()
 {
+    if (wizardAlreadyOpen("configuration"))
+        return false;
     if (!runConfigurationWizard()) {
         endWizard();
         return false;

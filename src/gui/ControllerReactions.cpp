@@ -16,6 +16,7 @@
 #include "state/postura/MachineInterface.h"
 #include "state/postura/Types.h"
 
+#include <QDialog>
 #include <QTimer>
 
 using namespace state::postura;
@@ -265,11 +266,31 @@ void Controller_::onDeskDisconnected()
     const core::TraceScope trace(log, "onDeskDisconnected");
     if (m_remoteDesktop)
         return;
-    if (!isMonitorOnly() && data::settings().ConnectedDesk)
-        switchTo(STATE_ERROR);
+    // An open wizard has the machine parked until its starter ends the run; the error state
+    // follows after that (queued), if the desk is still gone then.
+    if (QDialog* wizard = m_seams->runningWizard())
+        connect(wizard, &QDialog::finished, this, &Controller_::onWizardEndedWithoutDesk,
+                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::UniqueConnection));
+    else
+        switchToDeskError();
     analysis::recordDeskUse(analysis::DeskEvent::DeskDisconnected);
     updateActions();
     updateSystemTray();
+}
+
+// Only for a user who works with a connected desk; the baseline period records and never prompts.
+void Controller_::switchToDeskError()
+{
+    if (!isMonitorOnly() && data::settings().ConnectedDesk)
+        switchTo(STATE_ERROR);
+}
+
+void Controller_::onWizardEndedWithoutDesk()
+{
+    const ushort current = machine().currentState();
+    if (m_remoteDesktop || desk().isConnected() || current == STATE_ERROR || current == STATE_ERROR_STANDBY)
+        return;
+    switchToDeskError();
 }
 
 void Controller_::onDeskDriverChanged()

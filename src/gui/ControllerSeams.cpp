@@ -3,6 +3,7 @@
 #include "data/SettingsDataStore.h"
 #include "gui/dialog/Main.h"
 #include "gui/dialog/Survey.h"
+#include "gui/wizard/Base.h"
 #include "gui/wizard/Runners.h"
 #include "surveys/Controller.h"
 #include "sync/ClientController.h"
@@ -65,6 +66,11 @@ void ControllerSeams::closeMainWindows()
     m_main->blockSignals(true);
     m_main->close();
     delete m_main.data();
+}
+
+QDialog* ControllerSeams::runningWizard() const
+{
+    return wizard::Base::running();
 }
 
 bool ControllerSeams::runConfigurationWizard()

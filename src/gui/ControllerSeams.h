@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 
+class QDialog;
 class QObject;
 
 namespace gui {
@@ -36,6 +37,8 @@ public:
     virtual void closeMainWindows();
 
     // Modal wizards and boxes; true when accepted.
+    // The wizard that is open now, whoever started it; null when none is.
+    virtual QDialog* runningWizard() const;
     virtual bool runConfigurationWizard();
     virtual bool runDeskAutoAdjustWizard();
     virtual bool runDeskErrorWizard();

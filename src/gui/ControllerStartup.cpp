@@ -172,6 +172,8 @@ bool Controller_::checkFiles()
 bool Controller_::showConfigurationWizard()
 {
     const core::TraceScope trace(log, "showConfigurationWizard");
+    if (wizardAlreadyOpen("configuration"))
+        return false;
     const bool result = runConfigurationWizard();
     endWizard();
     return result;
@@ -324,8 +326,7 @@ void Controller_::onStartComplete()
     core::Environment_::instance().onTimerTimeout();
     desk().stop();
     // With the manual desk the adjust dialog asks whether the user sits or stands (the driver's
-    // arrival opened it, or the height check below does); the answer is theirs, so neither a
-    // second check nor the last run's posture may close it.
+    // arrival opened it, or the height check below does); a second check may not close it.
     const bool manual = desk().isManual();
     if (desk().isConnected()) {
         analysis::recordDeskUse(analysis::DeskEvent::StartCompleteDesk);
@@ -337,12 +338,28 @@ void Controller_::onStartComplete()
         onSynchronized();
         onDeskDisconnected();
     }
-    if (desk().isConnected() && !manual) {
+    if (desk().isConnected()) {
         machine().fromByteArray(data::SettingsDataStore_::instance().stateMachineState());
-        switchToDeskPosture(STATE_WRONG);
+        if (manual)
+            moveManualDeskToRestoredPosture();
+        else
+            switchToDeskPosture(STATE_WRONG);
     }
     if (data::configuration().isSynchronizeConfigured())
         triggerAction(ActionSynchronize, true);
+}
+
+// A stored state that put the machine back into a posture answers the manual desk's question;
+// without one (nothing stored, or stored too long ago) the question stays open for the user.
+void Controller_::moveManualDeskToRestoredPosture()
+{
+    const ushort restored = machine().currentState();
+    if (restored != STATE_SITTING && restored != STATE_STANDING)
+        return;
+    if (machine().deskPosition() == DESK_POSITION_SITTING)
+        desk().moveToSittingPosition();
+    else if (machine().deskPosition() == DESK_POSITION_STANDING)
+        desk().moveToStandingPosition();
 }
 
 void Controller_::onTimerTakeOverTimeout()

@@ -1,7 +1,7 @@
 // The built program on a private X server with a notification-area host (trayer): its icon is
 // embedded in the host, shows the tooltip on hover, and "postura -q" ends it in order; a real
 // click on the icon opens its menu, whose History entry shows the main window on the days of the
-// data file.
+// data file; the manual desk's posture answer is kept across a restart.
 #include "core/Resources.h"
 #include "data/Database.h"
 #include "program_rig.h"
@@ -181,6 +181,100 @@ void clickAt(const QProcessEnvironment& environment, const QPoint& point, int bu
     xdotool(environment, {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())});
     xdotool(environment, {QStringLiteral("click"), QString::number(button)});
 }
+
+// A private X server that keeps the accessibility bus's address between programs, the bus and a
+// notification-area host: what the tests that read the program's windows need.
+class ReadableDesktop
+{
+public:
+    ~ReadableDesktop()
+    {
+        m_host.kill();
+        m_host.waitForFinished();
+    }
+
+    // Empty when the desktop runs; otherwise why it cannot run here.
+    QString start()
+    {
+        for (const char* tool : {"trayer", "xwininfo", "xprop", "xdotool", "dbus-daemon", "dbus-send"}) {
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+                return QStringLiteral("%1 is needed (scripts/deps.sh installs it).").arg(tool);
+        }
+        if (AccessibilityBus::launcher().isEmpty() ||
+            QProcess::execute(AccessibilityBus::python(), {QStringLiteral("-c"), QStringLiteral("import pyatspi")}) !=
+                0)
+            return QStringLiteral("at-spi-bus-launcher and pyatspi are needed (scripts/deps.sh installs them).");
+        QString reason;
+        // No reset when the last client leaves: the bus address stays on the root window.
+        if (!m_display.start(&reason, {QStringLiteral("-noreset")}))
+            return reason;
+        return QString();
+    }
+
+    // The home's environment on this desktop; false when the bus or the host does not start.
+    bool enter(support::ProgramHome& home)
+    {
+        home.setEnvironmentValue(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display.name()));
+        home.setEnvironmentValue(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        environment = home.environment();
+        if (!m_bus.start(environment))
+            return false;
+        m_host.setProcessEnvironment(environment);
+        m_host.start(QStandardPaths::findExecutable(QStringLiteral("trayer")),
+                     {"--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width", "100"});
+        return m_host.waitForStarted(5000);
+    }
+
+    // Starts the program and waits for its icon in the host: where the icon is, or an invalid rectangle.
+    QRect launch(QProcess& program)
+    {
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
+        if (!program.waitForStarted(5000))
+            return QRect();
+        QStringList icons;
+        QElapsedTimer waited;
+        waited.start();
+        while ((icons = embeddedIcons(environment)).size() != 1 && waited.elapsed() < 20000)
+            QTest::qWait(100);
+        return icons.size() == 1 ? onScreen(icons.first()) : QRect();
+    }
+
+    // The push button of that name, once shown, clicked: true when it has then gone.
+    bool clickButton(qint64 pid, const QString& name)
+    {
+        const auto shown = [&] { return shownRect(accessible(environment, pid), QStringLiteral("push button"), name); };
+        QRect button;
+        if (!QTest::qWaitFor([&] { return (button = shown()).isValid(); }, 30000))
+            return false;
+        clickAt(environment, button.center(), 1);
+        return QTest::qWaitFor([&] { return !shown().isValid(); }, 10000);
+    }
+
+    // A real right click on the icon opens its menu; the History entry is walked to with the Down
+    // key and chosen with a real click. False when the menu or its entry did not show.
+    bool chooseHistory(qint64 pid, const QRect& icon)
+    {
+        QRect entry;
+        for (int attempt = 0; attempt < 3 && !entry.isValid(); ++attempt) {
+            clickAt(environment, icon.center(), 3);
+            entry = shownRect(accessible(environment, pid, {QStringLiteral("--choose"), QStringLiteral("History")}),
+                              QStringLiteral("menu item"), QStringLiteral("History"));
+            if (!entry.isValid())
+                xdotool(environment, {QStringLiteral("key"), QStringLiteral("Escape")});
+        }
+        if (entry.isValid())
+            clickAt(environment, entry.center(), 1);
+        return entry.isValid();
+    }
+
+    QProcessEnvironment environment;
+
+private:
+    support::PrivateDisplay m_display;
+    AccessibilityBus m_bus;
+    QProcess m_host;
+};
 } // namespace
 
 class TestTray : public QObject
@@ -239,20 +333,10 @@ private slots:
 
     void theMenuOpensTheMainWindowOnTheRecordedDays()
     {
-        const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
-        for (const char* tool : {"trayer", "xwininfo", "xprop", "xdotool", "dbus-daemon", "dbus-send"}) {
-            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-                QSKIP(qPrintable(QStringLiteral("%1 is needed (scripts/deps.sh installs it).").arg(tool)));
-        }
-        if (AccessibilityBus::launcher().isEmpty() ||
-            QProcess::execute(AccessibilityBus::python(), {QStringLiteral("-c"), QStringLiteral("import pyatspi")}) !=
-                0)
-            QSKIP("at-spi-bus-launcher and pyatspi are needed (scripts/deps.sh installs them).");
-        support::PrivateDisplay display;
-        QString reason;
-        // No reset when the last client leaves: the bus address stays on the root window.
-        if (!display.start(&reason, {QStringLiteral("-noreset")}))
-            QSKIP(qPrintable(reason));
+        ReadableDesktop desktop;
+        const QString unavailable = desktop.start();
+        if (!unavailable.isEmpty())
+            QSKIP(qPrintable(unavailable));
 
         // Four days of use, the last one today, whatever the program adds to today meanwhile.
         support::ProgramHome home(QStringLiteral("xcb"));
@@ -273,49 +357,18 @@ private slots:
                 QVERIFY(db.insertDailyUsage(usage));
             }
         }
+        QVERIFY(desktop.enter(home));
+        const QProcessEnvironment& environment = desktop.environment;
 
-        home.setEnvironmentValue(QStringLiteral("DISPLAY"), QString::fromLatin1(display.name()));
-        home.setEnvironmentValue(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-        QProcessEnvironment environment = home.environment();
-        AccessibilityBus bus;
-        QVERIFY(bus.start(environment));
-
-        QProcess host;
-        host.setProcessEnvironment(environment);
-        host.start(trayer, {"--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width", "100"});
-        QVERIFY(host.waitForStarted(5000));
         QProcess program;
-        program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
-        QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
-        QTRY_COMPARE_WITH_TIMEOUT(embeddedIcons(environment).size(), 1, 20000);
-        const QRect icon = onScreen(embeddedIcons(environment).first());
-        QVERIFY2(icon.isValid(), qPrintable(embeddedIcons(environment).first()));
+        const QRect icon = desktop.launch(program);
+        QVERIFY2(icon.isValid(), qPrintable(embeddedIcons(environment).join('\n')));
 
         // With the manual desk the program first asks for the posture, and that question holds the
         // input of every other window, the icon's too.
         const qint64 pid = program.processId();
-        const QString sitting = QStringLiteral("I'm sitting");
-        QRect answer;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (answer = shownRect(accessible(environment, pid), QStringLiteral("push button"), sitting)).isValid(),
-            30000);
-        clickAt(environment, answer.center(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !shownRect(accessible(environment, pid), QStringLiteral("push button"), sitting).isValid(), 10000);
-
-        // A real right click on the icon opens its menu; the History entry is walked to with the
-        // Down key and chosen with a real click.
-        QRect entry;
-        for (int attempt = 0; attempt < 3 && !entry.isValid(); ++attempt) {
-            clickAt(environment, icon.center(), 3);
-            entry = shownRect(accessible(environment, pid, {QStringLiteral("--choose"), QStringLiteral("History")}),
-                              QStringLiteral("menu item"), QStringLiteral("History"));
-            if (!entry.isValid())
-                xdotool(environment, {QStringLiteral("key"), QStringLiteral("Escape")});
-        }
-        QVERIFY2(entry.isValid(), "the icon's menu with its History entry");
-        clickAt(environment, entry.center(), 1);
+        QVERIFY(desktop.clickButton(pid, QStringLiteral("I'm sitting")));
+        QVERIFY2(desktop.chooseHistory(pid, icon), "the icon's menu with its History entry");
 
         const QString days =
             QStringLiteral("4 days recorded since %1")
@@ -327,8 +380,38 @@ private slots:
         QVERIFY(shownRect(objects, QStringLiteral("page tab"), QStringLiteral("History")).isValid());
 
         apptest::quit(environment, program);
-        host.kill();
-        host.waitForFinished();
+    }
+
+    // The manual desk's answer outlives a quit: the next start asks nothing and goes on standing.
+    void theManualDeskAnswerOutlivesARestart()
+    {
+        ReadableDesktop desktop;
+        const QString unavailable = desktop.start();
+        if (!unavailable.isEmpty())
+            QSKIP(qPrintable(unavailable));
+        support::ProgramHome home(QStringLiteral("xcb"));
+        QVERIFY(desktop.enter(home));
+        const QProcessEnvironment& environment = desktop.environment;
+
+        QProcess first;
+        QVERIFY(desktop.launch(first).isValid());
+        QVERIFY(desktop.clickButton(first.processId(), QStringLiteral("I'm standing")));
+        apptest::quit(environment, first);
+
+        QProcess second;
+        const QRect icon = desktop.launch(second);
+        QVERIFY(icon.isValid());
+        // An open question would hold the icon's input too, so its menu would not open.
+        const qint64 pid = second.processId();
+        QVERIFY2(desktop.chooseHistory(pid, icon), "the icon's menu with its History entry");
+        QStringList objects;
+        QTRY_VERIFY2_WITH_TIMEOUT((objects = accessible(environment, pid),
+                                   shownRect(objects, QStringLiteral("label"), QStringLiteral("Stand")).isValid()),
+                                  qPrintable(objects.join('\n')), 30000);
+        for (const QString& question : {QStringLiteral("I'm sitting"), QStringLiteral("I'm standing")})
+            QVERIFY(!shownRect(objects, QStringLiteral("push button"), question).isValid());
+
+        apptest::quit(environment, second);
     }
 
     // A restart starts the new instance with -m while the old one still runs; once the old one

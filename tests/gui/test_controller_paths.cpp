@@ -11,18 +11,24 @@
 #include "gui/Application.h"
 #include "gui/SystemTrayIcon.h"
 #include "gui/dialog/DeskError.h"
+#include "gui/dialog/Main.h"
 #include "gui/dialog/Taking.h"
 #include "gui/dialog/Warning.h"
 #include "gui/dialog/WrongPosition.h"
+#include "gui/wizard/Base.h"
 #include "state/postura/Types.h"
+#include "support/FakeClock.h"
 #include "support/gui/AppTestMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <initializer_list>
+#include <memory>
 
 using namespace state::postura;
 using analysis::DeskEvent;
@@ -62,15 +68,16 @@ bool enabled(gui::ActionId id)
     return gui::action(id)->isEnabled();
 }
 
-// The user answers the adjust-workstation dialog of a manual desk: sitting.
-bool answerSitting(ControllerRig& rig)
+// The user answers the adjust-workstation dialog of a manual desk: sitting, or standing.
+bool answer(ControllerRig& rig, ushort posture = STATE_SITTING)
 {
     gui::dialog::Taking* dialog = rig.controller().dialogTaking();
-    auto* sitting = dialog ? dialog->findChild<QPushButton*>(QStringLiteral("sittingButton")) : nullptr;
-    if (!sitting || !sitting->isVisible())
+    const QString name = posture == STATE_STANDING ? QStringLiteral("standingButton") : QStringLiteral("sittingButton");
+    auto* button = dialog ? dialog->findChild<QPushButton*>(name) : nullptr;
+    if (!button || !button->isVisible())
         return false;
-    sitting->click();
-    return QTest::qWaitFor([&] { return rig.state() == STATE_SITTING; });
+    button->click();
+    return QTest::qWaitFor([&] { return rig.state() == posture; });
 }
 } // namespace
 
@@ -249,7 +256,7 @@ private slots:
             pluggedAtStart || !connectedDesk ? DeskEvent::StartCompleteDesk : DeskEvent::StartCompleteNoDesk;
         QTRY_VERIFY(rig.deskUse->codes.contains(int(completion)));
         if (firstState == STATE_TAKING)
-            QVERIFY(answerSitting(rig));
+            QVERIFY(answer(rig));
         rig.calls.clear();
 
         if (pluggedAtStart)
@@ -262,6 +269,84 @@ private slots:
         QCOMPARE(rig.desk->sittingPosition(), sittingAfter);
         QCOMPARE(rig.desk->standingPosition(), standingAfter);
         QCOMPARE(visibleDialogs(rig.controller()), stateAfter == STATE_TAKING ? QStringList{"taking"} : QStringList{});
+    }
+
+    void deskEventsDuringARunningWizard_data()
+    {
+        QTest::addColumn<bool>("fromSettings");
+        QTest::addColumn<bool>("plugBack");
+        QTest::addColumn<ushort>("stateAfter");
+        QTest::addColumn<QStringList>("dialogsAfter");
+        QTest::newRow("desk disconnects") << false << false << ushort(STATE_ERROR) << QStringList{"desk error"};
+        // Back without heights: the driver change asks for the setup, which is already open.
+        QTest::newRow("desk disconnects and connects again, its driver reloaded")
+            << false << true << ushort(STATE_SITTING) << QStringList{};
+        QTest::newRow("desk disconnects during the settings' sitting-height wizard")
+            << true << false << ushort(STATE_ERROR) << QStringList{"desk error"};
+    }
+
+    void deskEventsDuringARunningWizard()
+    {
+        QFETCH(bool, fromSettings);
+        QFETCH(bool, plugBack);
+        QFETCH(ushort, stateAfter);
+        QFETCH(QStringList, dialogsAfter);
+        ControllerRig rig(true, 7200);
+        QVERIFY(rig.start());
+        gui::Controller_& controller = rig.controller();
+        QTRY_VERIFY(rig.deskUse->codes.contains(int(DeskEvent::StartCompleteDesk)));
+        data::Settings settings = data::settings();
+        settings.setStandingPosition(0);
+        ControllerRig::storeSettings(settings);
+        rig.seams->realWizards = true;
+        rig.calls.clear();
+
+        struct During
+        {
+            ushort state = 0;
+            bool tracking = true;
+            QStringList dialogs;
+            bool stillOpen = false;
+            bool deskAsWanted = false;
+        } during;
+        QTimer::singleShot(0, [&] {
+            gui::wizard::Base* wizard = gui::wizard::Base::running();
+            QSignalSpy disconnected(rig.desk, SIGNAL(disconnected()));
+            QSignalSpy connected(rig.desk, SIGNAL(connected()));
+            rig.unplugCable();
+            during.deskAsWanted = QTest::qWaitFor([&] { return disconnected.count() == 1; });
+            if (plugBack) {
+                rig.plugCable(7200);
+                during.deskAsWanted = QTest::qWaitFor([&] { return connected.count() == 1; });
+            }
+            // The driver change's reactions run through the event loop.
+            QTest::qWait(20);
+            during.state = rig.state();
+            during.tracking = controller.isDeskTracking();
+            during.dialogs = visibleDialogs(controller);
+            during.stillOpen = wizard && gui::wizard::Base::running() == wizard && wizard->isVisible();
+            if (wizard)
+                static_cast<QDialog*>(wizard)->done(QDialog::Rejected);
+        });
+        if (fromSettings) {
+            QWidget* main = nullptr;
+            for (QWidget* window : QApplication::topLevelWidgets())
+                main = qobject_cast<gui::dialog::Main*>(window) ? window : main;
+            QVERIFY(main);
+            QVERIFY(QMetaObject::invokeMethod(main, "onSittingPositionChangeRequest"));
+        } else {
+            QVERIFY(!controller.showConfigurationWizard());
+        }
+
+        QVERIFY(during.deskAsWanted);
+        QVERIFY(during.stillOpen);
+        QCOMPARE(during.state, ushort(STATE_DESK_CONFIGURATION));
+        QVERIFY(!during.tracking);
+        QCOMPARE(during.dialogs, QStringList{});
+        // Once the wizard has ended, the machine follows the desk as it is now.
+        QTRY_COMPARE(rig.state(), stateAfter);
+        QVERIFY(controller.isDeskTracking());
+        QCOMPARE(visibleDialogs(controller), dialogsAfter);
     }
 
     void resumeShowsWhatStandbyHeldBack_data()
@@ -309,7 +394,7 @@ private slots:
         gui::Controller_& controller = rig.controller();
         QTRY_VERIFY(rig.deskUse->codes.contains(int(DeskEvent::StartCompleteDesk)));
         if (manualDesk)
-            QVERIFY(answerSitting(rig));
+            QVERIFY(answer(rig));
 
         gui::triggerAction(gui::ActionStandby, true);
         QVERIFY(rig.machine->isSuspended());
@@ -447,6 +532,54 @@ private slots:
         if (stateAfter == STATE_STANDING)
             QCOMPARE(second.machine->timerValue(TIMER_STANDING), saved ? stood : 0u);
         QVERIFY(visibleDialogs(second.controller()).isEmpty());
+    }
+
+    void manualDeskRestartKeepsTheStoredPosture_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<int>("secondsLater");
+        QTest::addColumn<ushort>("stateAfter");
+        QTest::newRow("stored a moment ago") << true << 0 << ushort(STATE_STANDING);
+        // The sitting and standing periods are a minute each.
+        QTest::newRow("stored too long ago") << true << 120 << ushort(STATE_TAKING);
+        QTest::newRow("nothing stored") << false << 0 << ushort(STATE_TAKING);
+    }
+
+    void manualDeskRestartKeepsTheStoredPosture()
+    {
+        QFETCH(bool, saved);
+        QFETCH(int, secondsLater);
+        QFETCH(ushort, stateAfter);
+        data::Settings settings = ControllerRig::configuredSettings();
+        settings.setConnectedDesk(false);
+        data::SettingsDataStore_::instance().setStateMachineState(QByteArray());
+        quint32 stood = 0;
+        {
+            ControllerRig first(false);
+            QVERIFY(first.start(STATE_TAKING, settings));
+            QVERIFY(answer(first, STATE_STANDING));
+            first.pulse(20, true);
+            stood = first.machine->timerValue(TIMER_STANDING);
+            QVERIFY(stood > 0);
+            QMetaObject::invokeMethod(qApp, "aboutToQuit");
+        }
+        if (!saved)
+            data::SettingsDataStore_::instance().setStateMachineState(QByteArray());
+        std::unique_ptr<support::FakeClock> later;
+        if (secondsLater)
+            later = std::make_unique<support::FakeClock>(QDateTime::currentDateTime().addSecs(secondsLater));
+
+        ControllerRig second(false);
+        QVERIFY(second.start(stateAfter, settings));
+        QTRY_VERIFY(second.deskUse->codes.contains(int(DeskEvent::StartCompleteDesk)));
+        QCOMPARE(second.state(), stateAfter);
+        const bool asked = stateAfter == STATE_TAKING;
+        QCOMPARE(visibleDialogs(second.controller()), asked ? QStringList{"taking"} : QStringList{});
+        if (!asked) {
+            // The period goes on where it was, and the manual desk stands where the user left it.
+            QCOMPARE(second.machine->timerValue(TIMER_STANDING), stood);
+            QCOMPARE(second.desk->position(), 2);
+        }
     }
 };
 

@@ -1,9 +1,12 @@
 #include "core/Signal.h"
+#include "data/Database.h"
 #include "desk/driver/Linak.h"
 #include "desk/driver/Manual.h"
 #include "gui/dialog/Taking.h"
 #include "gui/widget/DeskDirectionIndicator.h"
 #include "gui/widget/DeskIndicator.h"
+#include "gui/widget/RoundIndicator.h"
+#include "gui/widget/Statistics.h"
 #include "support/FakeClock.h"
 #include "support/TestMain.h"
 #include "support/analysis/FakeDeskDriver.h"
@@ -481,6 +484,41 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!gui::widget::BalloonTip::current());
         QVERIFY(!dialogtest::storedSettings().TakingHelpDisplay);
+    }
+
+    void todaysFiguresShowBesideTheArrow()
+    {
+        // Today so far: two hours at the computer, half an hour of it standing.
+        {
+            auto db = data::Database::openDataFile();
+            QVERIFY(db);
+            data::record::daily::Usage usage;
+            usage.Date = QDate::currentDate();
+            usage.Total = 7200;
+            usage.TotalStanding = 1800;
+            QVERIFY(db->insertDailyUsage(usage));
+            data::record::daily::Breaks breaks;
+            breaks.Date = usage.Date;
+            breaks.ChangesAvgTimeBetween = 40;
+            breaks.Calories = 42;
+            QVERIFY(db->insertDailyBreaks(breaks));
+        }
+        Rig rig(Rig::Kind::Electric, kSitting, STATE_SITTING);
+        auto* statistics = new gui::widget::Statistics;
+        rig.dialog->setStatisticsWidget(statistics);
+        rig.open(false);
+
+        QStringList figures;
+        for (const QLabel* label : statistics->findChildren<QLabel*>())
+            figures << label->text();
+        QVERIFY2(figures.contains(QStringLiteral("30m <font color=\"#808080\">standing</font>")),
+                 qPrintable(figures.join(QLatin1Char('|'))));
+        QVERIFY2(figures.contains(QStringLiteral("42 <font color=\"#808080\">extra calories</font>")),
+                 qPrintable(figures.join(QLatin1Char('|'))));
+        const auto gauges = statistics->findChildren<gui::widget::RoundIndicator*>();
+        QVERIFY(!gauges.isEmpty());
+        for (const gui::widget::RoundIndicator* gauge : gauges)
+            QVERIFY(!gauge->segments().isEmpty());
     }
 
     void drawnAsAPersonSeesIt()

@@ -15,6 +15,7 @@
 #include "gui/widget/DeskIndicator.h"
 #include "gui/widget/DeskText.h"
 #include "gui/widget/IconButton.h"
+#include "gui/widget/Statistics.h"
 #include "gui/widget/Toggle.h"
 #include "recorder/Listener.h"
 #include "state/postura/MachineInterface.h"
@@ -333,8 +334,8 @@ void Taking::loadWidgetData()
     logDirection();
 
     onDeskPositionChanged();
-    if (m_statisticsWidget && m_statisticsWidget->metaObject()->indexOfMethod("loadData()") >= 0)
-        QMetaObject::invokeMethod(m_statisticsWidget, "loadData");
+    if (m_statisticsWidget)
+        m_statisticsWidget->loadData();
 
     const bool atSit = manual ? desk.isAtSittingPosition() : m_startPosture == DESK_POSITION_SITTING;
     const bool atStand = manual ? desk.isAtStandingPosition() : m_startPosture == DESK_POSITION_STANDING;
@@ -388,7 +389,7 @@ void Taking::onTimerShowPosturaButtonTimeout()
     m_standingInstructionLabel->hide();
 }
 
-void Taking::setStatisticsWidget(QWidget* widget)
+void Taking::setStatisticsWidget(widget::Statistics* widget)
 {
     if (m_statisticsWidget)
         m_statisticsWidget->deleteLater();

@@ -15,6 +15,7 @@ namespace gui::widget {
 class DeskDirectionIndicator;
 class DeskIndicator;
 class IconButton;
+class Statistics;
 class Toggle;
 } // namespace gui::widget
 
@@ -41,9 +42,9 @@ public:
     void moveDesk(ushort direction);
     void showKeyboardHelp();
 
-    // Where the statistics panel goes; shown only once it holds a widget. Its loadData() slot,
-    // when it has one, runs with every load of the dialog.
-    void setStatisticsWidget(QWidget* widget);
+    // Where the statistics panel goes; shown only once it holds one. Its figures are loaded
+    // again with every load of the dialog.
+    void setStatisticsWidget(widget::Statistics* widget);
 
     bool isKeyHeld() const { return m_keyHeld; }
     int autoMode() const { return m_autoMode; }
@@ -112,7 +113,7 @@ private:
     bool m_moved;
     bool m_keyHeld;
     int m_autoMode;
-    QWidget* m_statisticsWidget;
+    widget::Statistics* m_statisticsWidget;
     QWidget* m_statisticsColumn = nullptr;
     QTimer* m_showButtonsTimer = nullptr;
     bool m_moveRequested = false;
