@@ -1,5 +1,6 @@
 #include "core/Environment.h"
 
+#include "core/FileCheck.h"
 #include "core/IniText.h"
 #include "core/SystemSignals.h"
 #include "platform/network/NetworkLocation.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
@@ -78,12 +80,27 @@ void Environment_::initialize(const QStringList& environment, const QString& app
     if (!endsInSeparator(m_installFolder))
         m_installFolder += QLatin1Char('/');
 
-    const QSettings ini(m_installFolder + QStringLiteral("environment.ini"), QSettings::IniFormat);
-    const auto location = [&ini](const char* key, const char* fallback) {
-        const QString value = iniText(ini, QString::fromLatin1(key));
-        return value.isEmpty() ? QString::fromLatin1(fallback) : value;
-    };
     m_locationFailures.clear();
+    // A pipe in its place would block the start before any window; such a file gives no keys.
+    const FileCheck check(m_installFolder + QStringLiteral("environment.ini"), kTextFileLimit);
+    if (check.isUnusable())
+        m_locationFailures << check.line("environment file", "the standard locations are used");
+    const QSettings ini(check.isUsable() ? check.path() : QString(), QSettings::IniFormat);
+    const auto location = [this, &ini, &check](const char* key, const char* fallback) {
+        const QString value = iniText(ini, QString::fromLatin1(key));
+        if (value.isEmpty())
+            return QString::fromLatin1(fallback);
+        // What is left of a misspelt variable would be taken as a folder name relative to wherever
+        // the program was started.
+        static const QRegularExpression unknown(QStringLiteral("\\$[A-Za-z]+"));
+        const QRegularExpressionMatch match = unknown.match(expandVariables(value, true));
+        if (!match.hasMatch())
+            return value;
+        m_locationFailures << QStringLiteral("The environment file %1 gives %2 with the unknown variable %3; the "
+                                             "standard location %4 is used instead.")
+                                  .arg(check.path(), QLatin1String(key), match.captured(), QLatin1String(fallback));
+        return QString::fromLatin1(fallback);
+    };
     m_appDataLocation = expandVariables(QStringLiteral("$AppData"), true);
     m_dataLocation = localFolder(expandVariables(location("DataLocation", "$AppData"), true), "data");
     m_settingsLocation = localFolder(expandVariables(location("SettingsLocation", "$AppData"), true), "settings");
@@ -94,6 +111,9 @@ void Environment_::initialize(const QStringList& environment, const QString& app
     makeFolder(m_appDataLocation, "application data");
     makeFolder(m_dataLocation, "data");
     makeFolder(m_settingsLocation, "settings");
+    checkReadFolder(m_configurationLocation, "configuration");
+    checkReadFolder(m_presetsLocation, "presets");
+    checkReadFolder(m_surveysLocation, "surveys");
 
     // Files on a share are used through local copies beside settings.ini, which the
     // network-folder synchronisation keeps current.
@@ -163,9 +183,32 @@ QString Environment_::localFolder(const QString& location, const char* name)
 void Environment_::makeFolder(const QString& folder, const char* name)
 {
     // An unresolved share path would be made as a local folder of the same name.
-    if (platform::isNetworkLocation(folder) || QDir().mkpath(folder))
+    if (platform::isNetworkLocation(folder))
         return;
-    m_locationFailures << QStringLiteral("The %1 location %2 cannot be created.").arg(QLatin1String(name), folder);
+    if (!QDir().mkpath(folder)) {
+        m_locationFailures << QStringLiteral("The %1 location %2 cannot be created.").arg(QLatin1String(name), folder);
+        return;
+    }
+    const QFileInfo info(folder);
+    if (!info.isReadable() || !info.isWritable())
+        m_locationFailures << QStringLiteral("The %1 location %2 cannot be used: this user may not read and write "
+                                             "in it; no file can be kept there.")
+                                  .arg(QLatin1String(name), folder);
+}
+
+void Environment_::checkReadFolder(const QString& folder, const char* name)
+{
+    // Share paths are checked by the network-folder synchronisation, which copies from them.
+    if (platform::isNetworkLocation(folder))
+        return;
+    const QFileInfo info(folder);
+    if (!info.isDir())
+        m_locationFailures << QStringLiteral("The %1 location %2 is not a folder; no %1 file is read from it.")
+                                  .arg(QLatin1String(name), folder);
+    else if (!info.isReadable())
+        m_locationFailures << QStringLiteral("The %1 location %2 cannot be read by this user; no %1 file is read "
+                                             "from it.")
+                                  .arg(QLatin1String(name), folder);
 }
 
 QString Environment_::expandFilePath(const QString& path) const

@@ -56,8 +56,8 @@ public:
     const QString& remotePresetsLocation() const { return m_remotePresetsLocation; }
     const QString& remoteSurveysLocation() const { return m_remoteSurveysLocation; }
 
-    // The data, settings and application data locations that could not be made at the last
-    // initialize, one sentence each for the log.
+    // What could not be used at the last initialize (environment.ini, the locations it gives), one
+    // sentence each for the log.
     const QStringList& locationFailures() const { return m_locationFailures; }
 
     QString configurationFilePath() const;
@@ -92,6 +92,8 @@ private:
     // A share path resolved to its mount, or kept with a failure noted when it is not mounted.
     QString localFolder(const QString& location, const char* name);
     void makeFolder(const QString& folder, const char* name);
+    // A folder the program only reads from: a line when it is none or cannot be read.
+    void checkReadFolder(const QString& folder, const char* name);
 
     QTimer* m_pollTimer = nullptr;
     detail::SystemSignals* m_systemSignals = nullptr;

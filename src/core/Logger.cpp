@@ -1,6 +1,7 @@
 #include "core/Logger.h"
 
 #include "core/Environment.h"
+#include "core/FileCheck.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -133,8 +134,12 @@ void Logger_::configure()
     m_buffer.clear();
     m_autoclear = false;
 
+    // A pipe would block the start for good; a missing file is refused by the start-up check.
+    const FileCheck check(m_configurationFilePath, kTextFileLimit);
+    if (check.isUnusable())
+        reportUnusableConfiguration(check.reason());
     QFile file(m_configurationFilePath);
-    if (file.exists() && file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (check.isUsable() && file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         bool configured = false;
         QXmlStreamReader xml(&file);
         while (!xml.atEnd()) {
@@ -190,6 +195,14 @@ void Logger_::reportUnreadableConfiguration(const QXmlStreamReader& xml, bool co
                              "its defaults (level SYSTEM, no components).\n");
     std::fputs(line.arg(m_configurationFilePath).arg(xml.lineNumber()).arg(xml.errorString()).toLocal8Bit().constData(),
                stderr);
+    std::fflush(stderr);
+}
+
+void Logger_::reportUnusableConfiguration(const QString& reason) const
+{
+    const QString line = QStringLiteral("postura: the log configuration %1 is not used: %2; logging keeps its defaults "
+                                        "(level SYSTEM, no components).\n");
+    std::fputs(line.arg(m_configurationFilePath, reason).toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
 }
 

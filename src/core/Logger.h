@@ -74,6 +74,7 @@ private:
     void flushLocked();
     // One line on standard error for a log configuration that is not valid XML.
     void reportUnreadableConfiguration(const QXmlStreamReader& xml, bool configured) const;
+    void reportUnusableConfiguration(const QString& reason) const;
 
     mutable QMutex m_mutex;
     QString m_logFilePath;

@@ -1,6 +1,7 @@
 #include "data/ConfigurationDataStore.h"
 
 #include "core/Environment.h"
+#include "core/FileCheck.h"
 #include "core/IniText.h"
 #include "core/Log.h"
 #include "core/TraceScope.h"
@@ -67,13 +68,20 @@ Configuration ConfigurationDataStore_::configuration(bool force)
 void ConfigurationDataStore_::load()
 {
     log.debug("Loading configuration.");
-    const QSettings ini(m_filePath, QSettings::IniFormat);
+    // A pipe would block here for good; a file that cannot be used gives no keys.
+    const core::FileCheck check(m_filePath, core::kTextFileLimit);
+    const QSettings ini(check.isUnusable() ? QString() : m_filePath, QSettings::IniFormat);
     ini.allKeys(); // reads the file, so its status is known
     // Reported once, not at every reload, until the file reads cleanly again.
-    const bool unreadable = ini.status() == QSettings::FormatError;
-    if (unreadable && !m_reportedUnreadable)
-        log.error("The configuration file %1 is not a valid INI file; the values it does not give take their defaults.",
-                  m_filePath);
+    const bool unreadable = check.isUnusable() || ini.status() == QSettings::FormatError;
+    if (unreadable && !m_reportedUnreadable) {
+        if (check.isUnusable())
+            log.error(check.line("configuration file", "every value takes its default"));
+        else
+            log.error("The configuration file %1 is not a valid INI file; the values it does not give take their "
+                      "defaults.",
+                      m_filePath);
+    }
     m_reportedUnreadable = unreadable;
     const Reader read(ini);
     Configuration& c = m_configuration;

@@ -1,6 +1,7 @@
 #include "data/Database.h"
 
 #include "core/Environment.h"
+#include "core/FileCheck.h"
 #include "core/Log.h"
 #include "core/Resources.h"
 #include "core/TraceScope.h"
@@ -212,6 +213,13 @@ bool Database::open()
     const core::TraceScope scope(log, "open");
     m_openFailure.clear();
     m_damaged = false;
+    // SQLite would block on a pipe, and would create the missing target of a dangling link.
+    const core::FileCheck check(m_path, core::kDataFileLimit, true);
+    if (check.isUnusable()) {
+        log.error(check.line("data file", "no usage is read or recorded"));
+        m_openFailure = check.translatedSentence();
+        return false;
+    }
     const QFileInfo file(m_path);
     // A 0-byte file is what an interrupted first creation can leave; it holds nothing to keep.
     if ((!file.exists() || file.size() == 0) && !create()) {

@@ -1,6 +1,7 @@
 #include "data/PresetsDataStore.h"
 
 #include "core/Environment.h"
+#include "core/FileCheck.h"
 #include "core/Log.h"
 #include "core/TraceScope.h"
 
@@ -43,10 +44,24 @@ Presets PresetsDataStore_::presets()
 void PresetsDataStore_::load()
 {
     log.debug("Loading presets.");
+    // Without a readable file the presets read last time stay. A pipe would block the open itself.
+    const core::FileCheck check(m_filePath, core::kTextFileLimit);
     QFile file(m_filePath);
-    // Without a readable file the presets read last time stay.
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!check.isUsable() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        if (!m_reportedUnusable) {
+            const char* instead = m_presets.isEmpty() ? "no presets are offered" : "the presets read before stay";
+            if (check.isMissing())
+                log.error("The presets file %1 does not exist; %2.", m_filePath, QLatin1String(instead));
+            else if (check.isUnusable())
+                log.error(check.line("presets file", instead));
+            else
+                log.error("The presets file %1 is not used: %2; %3.", m_filePath, file.errorString(),
+                          QLatin1String(instead));
+        }
+        m_reportedUnusable = true;
         return;
+    }
+    m_reportedUnusable = false;
     m_presets.clear();
     // Reading stops at the first XML error; what was read before it is kept.
     QXmlStreamReader xml(&file);

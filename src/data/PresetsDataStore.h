@@ -27,6 +27,7 @@ private:
     const QString m_filePath;
     Presets m_presets;
     bool m_reportedUnreadable = false;
+    bool m_reportedUnusable = false;
 };
 
 Presets presets();

@@ -1,6 +1,7 @@
 #include "data/SettingsDataStore.h"
 
 #include "core/Environment.h"
+#include "core/FileCheck.h"
 #include "core/IniText.h"
 #include "core/Log.h"
 #include "core/TraceScope.h"
@@ -172,9 +173,32 @@ void SettingsDataStore_::setSettings(const Settings& settings, bool immediate)
     replaceContent(immediate);
 }
 
+core::FileCheck SettingsDataStore_::fileCheck() const
+{
+    return core::FileCheck(m_filePath, core::kTextFileLimit, true);
+}
+
+bool SettingsDataStore_::isUsable() const
+{
+    return !fileCheck().isUnusable();
+}
+
 void SettingsDataStore_::load()
 {
     log.debug("Loading settings.");
+    // Neither read nor written: a pipe would block, and the user's real settings must not be taken
+    // for a first run and overwritten. The start-up check refuses to start on it.
+    const core::FileCheck check = fileCheck();
+    const bool unusable = check.isUnusable();
+    if (unusable && !m_reportedUnusable)
+        log.error(check.line("settings file", "the settings are neither read nor saved"));
+    m_reportedUnusable = unusable;
+    if (unusable) {
+        // Only in memory, so that nothing else takes the history for that of a new user.
+        if (!isCanonicalUserId(m_settings.UserId))
+            m_settings.UserId = recoverUserId(m_dataFolder);
+        return;
+    }
     // What the file holds now decides; the goals of a file read again are taken again.
     m_legacyGoalsTaken = false;
     const bool keptAside = setUnreadableFileAside();
@@ -249,6 +273,8 @@ QString SettingsDataStore_::lostUserId() const
 void SettingsDataStore_::save()
 {
     log.debug("Saving settings.");
+    if (!isUsable())
+        return;
     QSettings ini(m_filePath, QSettings::IniFormat);
     visitKeys(m_settings, Saver{ini});
     if (m_dropLegacyGoals) {
@@ -261,12 +287,16 @@ void SettingsDataStore_::save()
 
 QByteArray SettingsDataStore_::readBytes(const QString& key) const
 {
+    if (!isUsable())
+        return QByteArray();
     const QSettings ini(m_filePath, QSettings::IniFormat);
     return ini.value(key).toByteArray();
 }
 
 void SettingsDataStore_::writeBytes(const QString& key, const QByteArray& bytes) const
 {
+    if (!isUsable())
+        return;
     QSettings ini(m_filePath, QSettings::IniFormat);
     ini.setValue(key, bytes);
     syncFile(ini);
@@ -304,7 +334,7 @@ void SettingsDataStore_::setSurveysState(const QByteArray& bytes) const
 
 QByteArray SettingsDataStore_::takeLegacyGoals()
 {
-    if (m_legacyGoalsTaken)
+    if (m_legacyGoalsTaken || !isUsable())
         return QByteArray();
     const QSettings ini(m_filePath, QSettings::IniFormat);
     const unsigned int time = core::iniText(ini, kLegacyTimeGoalKey).toUInt();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FileCheck.h"
 #include "data/Settings.h"
 #include "data/StoreBase.h"
 
@@ -24,6 +25,9 @@ public:
     ~SettingsDataStore_() override;
 
     const QString& filePath() const { return m_filePath; }
+    // Whether settings.ini can be read and written as it stands now; a missing file can (a first run).
+    core::FileCheck fileCheck() const;
+    bool isUsable() const;
 
     Settings settings(bool force);
     void setSettings(const Settings& settings, bool immediate);
@@ -59,6 +63,7 @@ private:
     Settings m_settings;
     bool m_legacyGoalsTaken = false;
     bool m_dropLegacyGoals = false;
+    bool m_reportedUnusable = false;
 };
 
 Settings settings(bool force = false);

@@ -5,6 +5,7 @@
 #include "analysis/Listener.h"
 #include "analysis/Producers.h"
 #include "core/Environment.h"
+#include "core/FileCheck.h"
 #include "core/Logger.h"
 #include "core/TraceScope.h"
 #include "data/ConfigurationDataStore.h"
@@ -125,46 +126,86 @@ bool Controller_::checkInstalledInstance(Application& application)
     return false;
 }
 
+namespace {
+// A refused start is written to the log whatever its configuration (uncategorised lines always
+// pass), so that the reason can be found after the box has been closed.
+bool refuseStart(const QString& box, const QString& line)
+{
+    core::Logger_::instance().log(core::LogLevel::Error, QString(), QStringLiteral("Start refused: ") + line);
+    core::Logger_::instance().flush();
+    MessageBox::critical(nullptr, box);
+    return false;
+}
+} // namespace
+
 bool Controller_::checkFiles()
 {
     const QString logConfiguration = core::Logger_::instance().configurationFilePath();
-    if (!QFile::exists(logConfiguration)) {
-        MessageBox::critical(nullptr, tr("%1 could not find the log configuration file and cannot run without it. "
-                                         "Please ensure that %1 has access to the log configuration file.\n\n%2")
-                                          .arg(applicationTitle(), logConfiguration));
-        return false;
+    const core::FileCheck logCheck(logConfiguration, core::kTextFileLimit);
+    if (logCheck.isMissing()) {
+        return refuseStart(tr("%1 could not find the log configuration file and cannot run without it. "
+                              "Please ensure that %1 has access to the log configuration file.\n\n%2")
+                               .arg(applicationTitle(), logConfiguration),
+                           QStringLiteral("the log configuration %1 does not exist.").arg(logConfiguration));
+    }
+    if (logCheck.isUnusable()) {
+        return refuseStart(
+            tr("%1 cannot read the log configuration file and cannot run without it. Please ensure "
+               "that %1 has access to the log configuration file.\n\n%2\n%3")
+                .arg(applicationTitle(), logConfiguration, logCheck.translatedSentence()),
+            QStringLiteral("the log configuration %1 cannot be used: %2.").arg(logConfiguration, logCheck.reason()));
     }
     const core::Environment_& environment = core::Environment_::instance();
     const QString local = environment.configurationFilePath();
     const QString remote = environment.remoteConfigurationFilePath();
-    if (!QFile::exists(local) && (remote.isEmpty() || !QFile::exists(remote))) {
+    const core::FileCheck localCheck(local, core::kTextFileLimit);
+    if (localCheck.isUnusable()) {
+        return refuseStart(
+            tr("%1 cannot read the configuration file and cannot run without it. Please ensure that "
+               "%1 has access to the configuration file.\n\n%2\n%3")
+                .arg(applicationTitle(), local, localCheck.translatedSentence()),
+            QStringLiteral("the configuration file %1 cannot be used: %2.").arg(local, localCheck.reason()));
+    }
+    if (localCheck.isMissing() && (remote.isEmpty() || !QFile::exists(remote))) {
         if (!remote.isEmpty()) {
-            MessageBox::critical(
-                nullptr,
+            return refuseStart(
                 tr("%1 could not find the specified network folder \"%2\" to read the configuration files. Ensure "
                    "you're connected to the network and this folder is configured correctly with full read/write "
                    "access for your user. If you continue to get this error please contact your IT support.\n\nThe "
                    "software can't complete setup until the network folder is configured correctly.")
-                    .arg(applicationTitle(), QFileInfo(remote).path()));
-        } else {
-            MessageBox::critical(nullptr, tr("%1 could not find the configuration file and cannot run without it. "
-                                             "Please ensure that %1 has access to the configuration file.\n\n%2")
-                                              .arg(applicationTitle(), local));
+                    .arg(applicationTitle(), QFileInfo(remote).path()),
+                QStringLiteral("the network folder %1 of the configuration file cannot be reached.")
+                    .arg(QFileInfo(remote).path()));
         }
-        return false;
+        return refuseStart(tr("%1 could not find the configuration file and cannot run without it. "
+                              "Please ensure that %1 has access to the configuration file.\n\n%2")
+                               .arg(applicationTitle(), local),
+                           QStringLiteral("the configuration file %1 does not exist.").arg(local));
+    }
+    // Unusable settings would otherwise look like a first run, whose wizard then cannot save.
+    const core::FileCheck settingsCheck = data::SettingsDataStore_::instance().fileCheck();
+    if (settingsCheck.isUnusable()) {
+        return refuseStart(tr("The settings file cannot be used. %1 cannot start.\n\n%2\n%3")
+                               .arg(applicationTitle(), QDir::toNativeSeparators(settingsCheck.path()),
+                                    settingsCheck.translatedSentence()),
+                           QStringLiteral("the settings file %1 cannot be used: %2.")
+                               .arg(settingsCheck.path(), settingsCheck.reason()));
     }
     data::Database database(data::Database::dataFilePath());
     const bool opened = database.open();
+    const QString dataFile = QDir::toNativeSeparators(database.path());
     if (!opened && !database.isDamaged()) {
-        MessageBox::critical(
-            nullptr, tr("The user file cannot be opened. %1 cannot start.\n\n%2\n%3")
-                         .arg(applicationTitle(), QDir::toNativeSeparators(database.path()), database.openFailure()));
-        return false;
+        return refuseStart(
+            tr("The user file cannot be opened. %1 cannot start.\n\n%2\n%3")
+                .arg(applicationTitle(), dataFile, database.openFailure()),
+            QStringLiteral("the data file %1 cannot be opened: %2").arg(dataFile, database.openFailure()));
     }
     if (!opened || !database.integrityCheck()) {
-        MessageBox::critical(nullptr,
-                             tr("The user file failed an integrity check. %1 cannot start.").arg(applicationTitle()));
-        return false;
+        return refuseStart(tr("The user file failed an integrity check. %1 cannot start.\n\n%2\n\nMove this file "
+                              "to another folder and %1 starts with a new user file; the history so far stays in "
+                              "the moved file.")
+                               .arg(applicationTitle(), dataFile),
+                           QStringLiteral("the data file %1 failed an integrity check.").arg(dataFile));
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/Environment.h"
+#include "core/FileCheck.h"
 #include "core/Log.h"
 #include "core/TraceScope.h"
 #include "data/ConfigurationDataStore.h"
@@ -45,9 +46,24 @@ void Controller_::load()
     {
         const core::TraceScope fileTrace(log, "loadFromFile");
         log.debug("Loading surveys from file.");
-        QFile file(m_filePath.isEmpty() ? core::Environment_::instance().surveysFilePath() : m_filePath);
-        if (file.exists() && file.open(QIODevice::ReadOnly))
-            read = file::parse(file.readAll());
+        // A missing file means no surveys. Anything else that cannot be read is said: a pipe would
+        // block here, a device never end.
+        const core::FileCheck check(m_filePath.isEmpty() ? core::Environment_::instance().surveysFilePath()
+                                                         : m_filePath,
+                                    core::kSurveysFileLimit);
+        QFile file(check.path());
+        if (check.isUnusable()) {
+            log.error(check.line("surveys file", "no surveys are read from it"));
+        } else if (check.isUsable() && !file.open(QIODevice::ReadOnly)) {
+            log.error("The surveys file %1 is not used: %2; no surveys are read from it.", check.path(),
+                      file.errorString());
+        } else if (check.isUsable()) {
+            QString error;
+            read = file::parse(file.readAll(), &error);
+            if (!error.isEmpty())
+                log.error("The surveys file %1 could not be read past %2; only the %3 surveys before it are used.",
+                          check.path(), error, QString::number(read.size()));
+        }
         for (const Survey& survey : qAsConst(read))
             log.debug("Survey loaded from file. id => %1. start => %2. expire => %3. days => %4. isRepeat => %5.",
                       survey.id, survey.start.toString(Qt::TextDate), survey.expire.toString(Qt::TextDate),

@@ -24,7 +24,7 @@ void complete(Survey& survey)
 }
 } // namespace
 
-QMap<QString, Survey> parse(const QByteArray& xml)
+QMap<QString, Survey> parse(const QByteArray& xml, QString* error)
 {
     QMap<QString, Survey> surveys;
     QXmlStreamReader reader(xml);
@@ -56,6 +56,10 @@ QMap<QString, Survey> parse(const QByteArray& xml)
             inSurvey = false;
         }
     }
+    if (error)
+        *error = reader.hasError()
+                     ? QStringLiteral("line %1 (%2)").arg(QString::number(reader.lineNumber()), reader.errorString())
+                     : QString();
     return surveys;
 }
 

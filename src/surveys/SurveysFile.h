@@ -10,8 +10,9 @@
 namespace surveys::file {
 
 // Every "survey" element at any depth, read up to the end or the first XML error (the surveys
-// completed before it are kept). A later id replaces an earlier one.
-QMap<QString, Survey> parse(const QByteArray& xml);
+// completed before it are kept). A later id replaces an earlier one. An error is described in
+// error ("line n (message)"), which is left empty for a well-formed document.
+QMap<QString, Survey> parse(const QByteArray& xml, QString* error = nullptr);
 
 // What a restart must keep of one survey.
 struct StoredState

@@ -8,25 +8,62 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+// A copy of the program's folder, so that the files beside the executable can be the test's own.
+QString copyProgram(const QTemporaryDir& folder)
+{
+    const QString executable = QStringLiteral(POSTURA_EXECUTABLE);
+    const QDir bin = QFileInfo(executable).dir();
+    for (const QString& name : bin.entryList(QDir::Files)) {
+        if (!QFile::copy(bin.filePath(name), folder.filePath(name)))
+            return QString();
+    }
+    return folder.filePath(QFileInfo(executable).fileName());
+}
+
+// Puts a file of the given kind at the path, in place of whatever was there.
+bool makeUnusable(const QString& path, const QString& kind)
+{
+    QFile::remove(path);
+    if (kind == QLatin1String("FIFO"))
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    if (kind == QLatin1String("directory"))
+        return QDir().mkpath(path);
+    if (kind == QLatin1String("dangling link"))
+        return QFile::link(path + QStringLiteral(".gone"), path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (kind == QLatin1String("unreadable"))
+        return file.write("x\n") == 2 && file.setPermissions(QFileDevice::Permissions());
+    // Sparse: no disk is spent, but every byte reads as a zero.
+    return file.resize(path.endsWith(QLatin1String(".ptad")) ? qint64(64) << 30 : qint64(64) << 20);
+}
+
+QString textOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 // A copy of the program's folder whose log configuration is the program's own with one text
 // replaced: the configuration lies beside the executable. Returns the copied executable.
 QString programWithLogConfiguration(const QTemporaryDir& folder, const QByteArray& from, const QByteArray& to)
 {
-    const QString executable = QStringLiteral(POSTURA_EXECUTABLE);
-    const QDir bin = QFileInfo(executable).dir();
-    for (const QString& name : bin.entryList(QDir::Files))
-        QFile::copy(bin.filePath(name), folder.filePath(name));
+    const QString executable = copyProgram(folder);
     QFile configuration(folder.filePath(QStringLiteral("ptalog.xml")));
-    if (!configuration.open(QIODevice::ReadWrite))
+    if (executable.isEmpty() || !configuration.open(QIODevice::ReadWrite))
         return QString();
     const QByteArray text = configuration.readAll().replace(from, to);
     configuration.resize(0);
     configuration.write(text);
-    return folder.filePath(QFileInfo(executable).fileName());
+    return executable;
 }
 } // namespace
+
 
 class TestStartup : public QObject
 {
@@ -138,6 +175,90 @@ private slots:
         QCOMPARE(lines.filter(running).size(), cleared ? 0 : 1);
         QCOMPARE(lines.filter(QStringLiteral("core: Application startup.")).size(), cleared ? 1 : 2);
         QCOMPARE(lines.filter(QStringLiteral("core: Application shutdown.")).size(), 2);
+    }
+
+    // A file that is no plain readable file neither hangs the start nor passes in silence: the
+    // program names it, and either runs on its defaults or refuses with a box where it cannot
+    // start without the file. "postura -q" ends at once in every case.
+    void unusableFileIsNamedAndBlocksNothing_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("needed"); // the start is refused with a box
+        const QList<QPair<QString, bool>> files = {
+            {"settings.ini", true}, {"configuration.ini", true}, {"presets.xml", false}, {"ptalog.xml", true},
+            {"surveys.xml", false}, {"environment.ini", false},  {"data file", true}};
+        for (const auto& file : files) {
+            for (const char* kind : {"FIFO", "directory", "unreadable", "oversized", "dangling link"})
+                QTest::newRow(qPrintable(file.first + QStringLiteral(", ") + QLatin1String(kind)))
+                    << file.first << QString::fromLatin1(kind) << file.second;
+        }
+    }
+
+    void unusableFileIsNamedAndBlocksNothing()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, kind);
+        QFETCH(bool, needed);
+        if (kind == QLatin1String("unreadable") && ::geteuid() == 0)
+            QSKIP("As root a file of mode 000 is still readable; this row needs an ordinary user.");
+        const support::ProgramHome home;
+        QTemporaryDir folder;
+        const QString executable = copyProgram(folder);
+        QVERIFY(!executable.isEmpty());
+        const QString path = file == QLatin1String("settings.ini") ? home.settingsFilePath()
+                             : file == QLatin1String("data file")  ? home.dataFilePath()
+                                                                   : folder.filePath(file);
+        QVERIFY(makeUnusable(path, kind));
+
+        QProcess quitting;
+        quitting.setProcessEnvironment(home.environment());
+        quitting.start(executable, {QStringLiteral("-q")});
+        QVERIFY2(quitting.waitForFinished(10000), "postura -q did not end");
+        QCOMPARE(quitting.exitCode(), 0);
+
+        QProcess program;
+        program.setProcessEnvironment(home.environment());
+        program.start(executable, QStringList());
+        QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
+        // An error line of the log names the file; where the log itself cannot be set up, standard
+        // error does.
+        QString errors;
+        const auto named = [&]() {
+            errors += QString::fromLocal8Bit(program.readAllStandardError());
+            if (file == QLatin1String("ptalog.xml"))
+                return errors.contains(path);
+            const QStringList lines = textOf(home.logFilePath()).split(QLatin1Char('\n'));
+            return !lines.filter(QStringLiteral("[ERROR]")).filter(path).isEmpty();
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(named(), qPrintable(textOf(home.logFilePath()) + errors), 10000);
+        // A refused start says so in the log whatever the log configuration, then waits for the box.
+        const auto refused = [&]() { return textOf(home.logFilePath()).contains(QStringLiteral("Start refused: ")); };
+        if (needed)
+            QTRY_VERIFY_WITH_TIMEOUT(refused(), 10000);
+        QCOMPARE(program.state(), QProcess::Running);
+        if (needed) {
+            ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+            QVERIFY(program.waitForFinished(10000));
+        } else {
+            // A quit message sent while the program is still starting finds nobody listening yet.
+            for (int attempt = 0; attempt < 4 && program.state() != QProcess::NotRunning; ++attempt) {
+                QProcess second;
+                second.setProcessEnvironment(home.environment());
+                second.start(executable, {QStringLiteral("-q")});
+                QVERIFY(second.waitForFinished(10000));
+                program.waitForFinished(5000);
+            }
+            QVERIFY2(program.state() == QProcess::NotRunning, "postura -q did not end the running program");
+        }
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(refused(), needed);
+        if (kind == QLatin1String("FIFO") || kind == QLatin1String("directory")) {
+            const QFileInfo after(path);
+            QVERIFY2(kind == QLatin1String("FIFO") ? !after.isFile() && after.exists() : after.isDir(),
+                     "the file was replaced");
+        }
     }
 
     // Qt would abort inside the application object; the program says why and ends by itself.

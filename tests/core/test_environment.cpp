@@ -154,6 +154,44 @@ private slots:
         QVERIFY(initialize().locationFailures().isEmpty());
     }
 
+    // Each gets one line saying what is used instead; none of them stops the start.
+    void unusableEnvironmentIsReported_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // %1 install folder; "folder": environment.ini is a folder
+        QTest::addColumn<QString>("presets");    // the presets location that results; %1 install folder
+        QTest::addColumn<QString>("line");       // %1 install folder
+        QTest::newRow("misspelt variable")
+            << QByteArray("PresetsLocation=$AppInstal/presets\n") << "%1"
+            << "The environment file %1environment.ini gives PresetsLocation with the unknown variable $AppInstal; "
+               "the standard location $AppInstall is used instead.";
+        QTest::newRow("environment.ini is a folder")
+            << QByteArray("folder") << "%1"
+            << "The environment file %1environment.ini is not used: it is a folder, not a file; the standard "
+               "locations are used.";
+        QTest::newRow("presets location is a file")
+            << QByteArray("PresetsLocation=%1plain\n") << "%1plain/"
+            << "The presets location %1plain/ is not a folder; no presets file is read from it.";
+    }
+
+    void unusableEnvironmentIsReported()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, presets);
+        QFETCH(QString, line);
+        QFile plain(installFolder() + QStringLiteral("plain"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        if (content == "folder")
+            QVERIFY(QDir().mkpath(installFolder() + QStringLiteral("environment.ini")));
+        else
+            writeEnvironmentIni(QString::fromUtf8(content).replace(QStringLiteral("%1"), installFolder()).toUtf8());
+        const Environment_& env = initialize();
+        QDir().rmdir(installFolder() + QStringLiteral("environment.ini"));
+        QFile::remove(plain.fileName());
+        QCOMPARE(env.presetsLocation(), QString(presets).replace(QStringLiteral("%1"), installFolder()));
+        QCOMPARE(env.locationFailures(), QStringList{line.replace(QStringLiteral("%1"), installFolder())});
+    }
+
     void user_data()
     {
         QTest::addColumn<QStringList>("environment");

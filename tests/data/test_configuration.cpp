@@ -5,6 +5,7 @@
 #include "support/TestMain.h"
 #include "support/data/FileFixtures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
@@ -346,6 +347,17 @@ private slots:
                "but got '<'.); only its first 2 presets are used.";
         QTest::newRow("shipped presets") << true << support::data::readFile(support::distFolder() + "/presets.xml")
                                          << QString();
+        // Content "folder": a folder in the file's place; "missing": no file at all.
+        QTest::newRow("configuration is a folder")
+            << false << QByteArray("folder")
+            << "data.ConfigurationDataStore: The configuration file %1 is not used: it is a folder, not a file; "
+               "every value takes its default.";
+        QTest::newRow("presets is a folder") << true << QByteArray("folder")
+                                             << "data.PresetsDataStore: The presets file %1 is not used: it is a "
+                                                "folder, not a file; no presets are offered.";
+        QTest::newRow("presets missing") << true << QByteArray("missing")
+                                         << "data.PresetsDataStore: The presets file %1 does not exist; no presets "
+                                            "are offered.";
     }
 
     void damagedFilesAreReportedOnce()
@@ -354,7 +366,10 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QString, line);
         QVERIFY(!content.isEmpty());
-        writeFile(content);
+        if (content == "folder")
+            QVERIFY(QDir().mkpath(m_path));
+        else if (content != "missing")
+            writeFile(content);
         support::LogCapture log;
         ConfigurationDataStore_ configuration(m_path);
         PresetsDataStore_ presetsStore(m_path);
@@ -368,7 +383,9 @@ private slots:
         };
         load();
         load();
-        const QStringList errors = log.messages().filter(QRegularExpression(" could not be read| not a valid "));
+        QDir().rmdir(m_path);
+        const QStringList errors =
+            log.messages().filter(QRegularExpression(" could not be read| not a valid | is not used| does not exist"));
         if (line.isEmpty()) {
             QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
             return;

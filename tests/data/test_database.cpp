@@ -342,7 +342,7 @@ private slots:
         QTest::newRow("missing folder") << "missing"
                                         << "The folder %1 does not exist." << false;
         QTest::newRow("a folder at the path") << "folder"
-                                              << "The path names a folder, not a file." << false;
+                                              << "It is a folder, not a file." << false;
         QTest::newRow("not a data file") << "garbage"
                                          << "file is not a database" << true;
     }

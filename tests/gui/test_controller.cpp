@@ -20,6 +20,7 @@
 #include "state/postura/Types.h"
 #include "support/FakeClock.h"
 #include "support/RecordingDesktop.h"
+#include "support/data/FileFixtures.h"
 #include "support/gui/AppTestMain.h"
 #include "support/gui/MessageBoxRecorder.h"
 #include "support/gui/UserClose.h"
@@ -232,12 +233,26 @@ private slots:
                                        << "Korvane Postura could not find the configuration file and cannot run "
                                           "without it. Please ensure that Korvane Postura has access to the "
                                           "configuration file.\n\n%1configuration.ini";
+        QTest::newRow("log configuration is a folder")
+            << "log folder"
+            << "Korvane Postura cannot read the log configuration file and cannot run without it. Please ensure that "
+               "Korvane Postura has access to the log configuration file.\n\n%1ptalog.xml\nIt is a folder, not a "
+               "file.";
+        QTest::newRow("configuration is a folder")
+            << "configuration folder"
+            << "Korvane Postura cannot read the configuration file and cannot run without it. Please ensure that "
+               "Korvane Postura has access to the configuration file.\n\n%1configuration.ini\nIt is a folder, not "
+               "a file.";
+        QTest::newRow("settings is a folder")
+            << "settings folder"
+            << "The settings file cannot be used. Korvane Postura cannot start.\n\n%1\nIt is a folder, not a file.";
         QTest::newRow("integrity") << "integrity"
-                                   << "The user file failed an integrity check. Korvane Postura cannot start.";
+                                   << "The user file failed an integrity check. Korvane Postura cannot start.\n\n%1"
+                                      "\n\nMove this file to another folder and Korvane Postura starts with a new "
+                                      "user file; the history so far stays in the moved file.";
         QTest::newRow("data file cannot be opened")
             << "open"
-            << "The user file cannot be opened. Korvane Postura cannot start.\n\n%1\nThe path names a folder, "
-               "not a file.";
+            << "The user file cannot be opened. Korvane Postura cannot start.\n\n%1\nIt is a folder, not a file.";
         QTest::newRow("installed instance")
             << "installed"
             << "The instance of Korvane Postura that you are running is not the installed instance on this computer. "
@@ -254,8 +269,25 @@ private slots:
         const QString logConfiguration = core::Logger_::instance().configurationFilePath();
         const QByteArray configurationText = configurationFile();
         const QString dataFile = data::Database::dataFilePath();
+        const QString folderFault = rig.install().filePath(QStringLiteral("ptalog.xml"));
+        const QByteArray logConfigurationText = support::data::readFile(folderFault);
+        const QString settingsFile = data::SettingsDataStore_::instance().filePath();
+        const QByteArray settingsText = support::data::readFile(settingsFile);
         if (fault == QLatin1String("log"))
             core::Logger_::instance().setConfigurationFilePath(QStringLiteral("/nowhere/ptalog.xml"));
+        if (fault == QLatin1String("log folder")) {
+            QFile::remove(folderFault);
+            QVERIFY(QDir().mkpath(folderFault));
+            core::Logger_::instance().setConfigurationFilePath(folderFault);
+        }
+        if (fault == QLatin1String("configuration folder")) {
+            QFile::remove(rig.install().filePath(QStringLiteral("configuration.ini")));
+            QVERIFY(QDir().mkpath(rig.install().filePath(QStringLiteral("configuration.ini"))));
+        }
+        if (fault == QLatin1String("settings folder")) {
+            QFile::remove(settingsFile);
+            QVERIFY(QDir().mkpath(settingsFile));
+        }
         if (fault == QLatin1String("configuration"))
             QFile::remove(rig.install().filePath(QStringLiteral("configuration.ini")));
         if (fault == QLatin1String("integrity")) {
@@ -273,14 +305,27 @@ private slots:
 
         QVERIFY(!controller.initialize(app()));
         core::Logger_::instance().setConfigurationFilePath(logConfiguration);
-        if (fault == QLatin1String("configuration"))
+        if (fault == QLatin1String("log folder")) {
+            QVERIFY(QDir().rmdir(folderFault));
+            QVERIFY(support::data::writeFile(folderFault, logConfigurationText));
+        }
+        if (fault == QLatin1String("configuration folder"))
+            QDir().rmdir(rig.install().filePath(QStringLiteral("configuration.ini")));
+        if (fault.startsWith(QLatin1String("configuration")))
             rig.install().writeFile(QStringLiteral("configuration.ini"), configurationText);
+        if (fault == QLatin1String("settings folder")) {
+            QVERIFY(QFileInfo(settingsFile).isDir());
+            QVERIFY(QDir().rmdir(settingsFile)); // nothing was written into it
+            QVERIFY(support::data::writeFile(settingsFile, settingsText));
+        }
         if (fault == QLatin1String("integrity"))
             QFile::remove(dataFile);
         if (fault == QLatin1String("open"))
             QDir().rmdir(dataFile);
-        QCOMPARE(rig.boxes.texts(),
-                 QStringList{text.arg(fault == QLatin1String("open") ? dataFile : rig.install().folder())});
+        const QString named = fault == QLatin1String("open") || fault == QLatin1String("integrity") ? dataFile
+                              : fault == QLatin1String("settings folder")                           ? settingsFile
+                                                                          : rig.install().folder();
+        QCOMPARE(rig.boxes.texts(), QStringList{text.arg(named)});
         QCOMPARE(rig.boxes.shown().first().icon, QMessageBox::Critical);
         QVERIFY(!controller.trayIcon());
         QVERIFY(rig.takeDeskUse().isEmpty());

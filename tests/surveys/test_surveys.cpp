@@ -2,6 +2,7 @@
 #include "core/Environment.h"
 #include "data/ConfigurationDataStore.h"
 #include "support/FakeClock.h"
+#include "support/LogCapture.h"
 #include "support/TempInstall.h"
 #include "support/TestMain.h"
 #include "surveys/Controller.h"
@@ -103,6 +104,41 @@ private slots:
         QFETCH(QByteArray, xml);
         QFETCH(QStringList, surveys);
         QCOMPARE(describe(surveys::file::parse(xml)), surveys);
+    }
+
+    // A file that cannot be read whole is named in the log; a device in its place is never read.
+    void unreadableSurveysFileIsReported_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // "device": a link to /dev/zero
+        QTest::addColumn<int>("surveys");
+        QTest::addColumn<QString>("line"); // %1: the file
+        QTest::newRow("damaged") << QByteArray("<surveys>") + surveyXml("a", "2024-03-01", "2024-03-31") +
+                                        QByteArray("<survey id=\"b\"><title>x</tix></survey></surveys>")
+                                 << 1
+                                 << "surveys.Controller: The surveys file %1 could not be read past line 1 (Opening "
+                                    "and ending tag mismatch.); only the 1 surveys before it are used.";
+        QTest::newRow("device") << QByteArray("device") << 0
+                                << "surveys.Controller: The surveys file %1 is not used: it is a pipe, device or "
+                                   "socket, not a regular file; no surveys are read from it.";
+    }
+
+    void unreadableSurveysFileIsReported()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, surveys);
+        QFETCH(QString, line);
+        const QString path = m_install->filePath(QStringLiteral("surveys-broken.xml"));
+        QFile::remove(path);
+        if (content == "device")
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        else
+            m_install->writeFile(QStringLiteral("surveys-broken.xml"), content);
+        support::LogCapture log;
+        surveys::Controller_ controller(path);
+        controller.load();
+        QFile::remove(path);
+        QCOMPARE(controller.toByteArray().isEmpty(), surveys == 0);
+        QCOMPARE(log.messages().filter(QStringLiteral("surveys file")), QStringList{line.arg(path)});
     }
 
     void dueRule_data()
