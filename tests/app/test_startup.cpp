@@ -64,7 +64,6 @@ QString programWithLogConfiguration(const QTemporaryDir& folder, const QByteArra
 }
 } // namespace
 
-
 class TestStartup : public QObject
 {
     Q_OBJECT
