@@ -193,7 +193,9 @@ void Logger_::reportUnreadableConfiguration(const QXmlStreamReader& xml, bool co
                              "it is ignored.\n")
             : QStringLiteral("postura: the log configuration %1 could not be read (%3, line %2); logging keeps "
                              "its defaults (level SYSTEM, no components).\n");
-    std::fputs(line.arg(m_configurationFilePath).arg(xml.lineNumber()).arg(xml.errorString()).toLocal8Bit().constData(),
+    std::fputs(line.arg(m_configurationFilePath, QString::number(xml.lineNumber()), xml.errorString())
+                   .toLocal8Bit()
+                   .constData(),
                stderr);
     std::fflush(stderr);
 }

@@ -195,7 +195,7 @@ void SettingsDataStore_::load()
     m_reportedUnusable = unusable;
     if (unusable) {
         // Only in memory, so that nothing else takes the history for that of a new user.
-        if (!isCanonicalUserId(m_settings.UserId))
+        if (!isUserId(m_settings.UserId))
             m_settings.UserId = recoverUserId(m_dataFolder);
         return;
     }

@@ -6,11 +6,11 @@
 #include "data/ConfigurationDataStore.h"
 #include "data/Database.h"
 #include "data/SettingsDataStore.h"
+#include "data/UserId.h"
 #include "sync/FileCopy.h"
 
 #include <QFileInfo>
 #include <QTimer>
-#include <QUuid>
 
 namespace sync {
 
@@ -56,13 +56,6 @@ bool synchronizeFile(bool hasRemote, const QString& remotePath, const QString& l
     log.error(texts.copyFailed);
     log.error("%1: %2", localPath, error);
     return false;
-}
-
-// The id names a file on a shared folder: only the canonical form may.
-bool isCanonicalUserId(const QString& id)
-{
-    const QUuid uuid = QUuid::fromString(id);
-    return !uuid.isNull() && uuid.toString(QUuid::WithoutBraces) == id;
 }
 } // namespace
 
@@ -139,7 +132,7 @@ bool Controller_::synchronizeDataFile()
     }
     m_passCount = 0;
     const QString userId = data::settings().UserId;
-    if (!isCanonicalUserId(userId)) {
+    if (!data::isUserId(userId)) {
         log.error("Local data file synchronize to remote location failed.");
         log.error("The user id is not valid and names no file.");
         return false;

@@ -167,7 +167,9 @@ private slots:
         QSignalSpy received(&app(), SIGNAL(messageReceived(ushort)));
 
         sendRaw(app().serverPath(), bytes);
-        const QString text = QString::fromUtf8(bytes.constData(), bytes.size());
+        // The log writes a NUL byte as an escape, so that an entry stays one line.
+        const QString text =
+            QString::fromUtf8(bytes.constData(), bytes.size()).replace(QChar(0), QLatin1String("\\x00"));
         const QString logged = QStringLiteral("gui.Application: Receiving application message %1.").arg(text);
         QTRY_VERIFY_WITH_TIMEOUT(capture.contains(logged), 3000);
         QCoreApplication::processEvents();
