@@ -12,6 +12,7 @@
 #include <QRect>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -157,8 +158,16 @@ private slots:
         QTest::qWait(1500);
         for (const QRect& shown : screen.shown("postura"))
             QVERIFY2(isDialog(shown), "no full-screen window");
-        for (const QPoint& corner : {kScreen.topLeft(), kScreen.bottomRight(), QPoint(0, kScreen.bottom())})
-            QCOMPARE(screen.pixel(corner.x(), corner.y()), QColor(Qt::white));
+        // The root shows white wherever no window of the program's stands (the status panel has a corner).
+        QList<QRect> shown;
+        for (const TopWindow& window : screen.windows())
+            if (window.instance == "postura" && window.viewable)
+                shown << window.geometry;
+        for (const QPoint& corner :
+             {kScreen.topLeft(), kScreen.topRight(), kScreen.bottomRight(), QPoint(0, kScreen.bottom())}) {
+            if (std::none_of(shown.begin(), shown.end(), [&](const QRect& window) { return window.contains(corner); }))
+                QCOMPARE(screen.pixel(corner.x(), corner.y()), QColor(Qt::white));
+        }
 
         apptest::quit(environment, program);
         QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), QString());
@@ -190,6 +199,13 @@ private slots:
         const QPoint inPanel(panel.left() + 2, panel.center().y());
         QTRY_VERIFY_WITH_TIMEOUT(screen.pixel(inPanel.x(), inPanel.y()) != QColor(Qt::white), 5000);
         const QColor panelColour = screen.pixel(inPanel.x(), inPanel.y());
+        // What a window manager does for a panel: the work area ends above it, so that windows
+        // placed by the program (the status panel in its corner) leave it free.
+        QProcess workArea;
+        workArea.setProcessEnvironment(environment);
+        workArea.start(QStringLiteral("xprop"), {"-root", "-f", "_NET_WORKAREA", "32c", "-set", "_NET_WORKAREA",
+                                                 QStringLiteral("0, 0, %1, %2").arg(kScreen.width()).arg(panel.top())});
+        QVERIFY(workArea.waitForFinished(5000) && workArea.exitCode() == 0);
 
         QProcess program;
         program.setProcessEnvironment(environment);
