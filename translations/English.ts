@@ -461,6 +461,33 @@
     </message>
 </context>
 <context>
+    <name>core::FileCheck</name>
+    <message>
+        <source>it is a link to %1, which does not exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is a folder, not a file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is a pipe, device or socket, not a regular file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is larger than the %1 bytes a file of its kind may have</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>this user may not read it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>this user may not write it</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>core::Logger_</name>
     <message>
         <source>ERROR</source>
@@ -657,10 +684,6 @@ The software can&apos;t complete setup until the network folder is configured co
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The user file failed an integrity check. %1 cannot start.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1: Waiting for desk to be connected</source>
         <translation type="unfinished"></translation>
     </message>
@@ -703,6 +726,35 @@ The software can&apos;t complete setup until the network folder is configured co
 %3</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 cannot read the log configuration file and cannot run without it. Please ensure that %1 has access to the log configuration file.
+
+%2
+%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 cannot read the configuration file and cannot run without it. Please ensure that %1 has access to the configuration file.
+
+%2
+%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The settings file cannot be used. %1 cannot start.
+
+%2
+%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user file failed an integrity check. %1 cannot start.
+
+%2
+
+Move this file to another folder and %1 starts with a new user file; the history so far stays in the moved file.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>gui::Languages</name>
@@ -712,6 +764,13 @@ The software can&apos;t complete setup until the network folder is configured co
     </message>
     <message>
         <source>English</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::Links</name>
+    <message>
+        <source>No web browser could be started to open %1.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -797,10 +856,6 @@ The software can&apos;t complete setup until the network folder is configured co
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Ok</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Version %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -810,6 +865,10 @@ The software can&apos;t complete setup until the network folder is configured co
     </message>
     <message>
         <source>Copyright © %1 Korvane. All rights reserved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -914,16 +973,19 @@ Note: Don&apos;t leave your workstation unattended while it is moving.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 days recorded since %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Would you like to apply the settings changes?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Synchronizing with server...</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n days recorded since %1</source>
+        <translation>
+            <numerusform>%n day recorded since %1</numerusform>
+            <numerusform>%n days recorded since %1</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1317,6 +1379,14 @@ I&apos;m sending this because I&apos;ve had the following issues with the softwa
         <source>Retaining logs can help with resolving any future support issues. Are you sure you want to clear all logs?</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>No program could be started to open %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No mail program could be started. The message to support is saved in %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>gui::widget::Settings</name>
@@ -1578,6 +1648,13 @@ information is kept private and not recorded in any statistics</source>
     </message>
     <message>
         <source>Custom</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::widget::SpinBox</name>
+    <message>
+        <source>Please enter a number from %1 to %2.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1946,15 +2023,15 @@ Are you using an electric sit - stand workstation with a Linak desk controller?<
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>NOTE: Try to choose a single key you don&apos;t use in any other applications. For example, one of the Function keys, or if you don&apos;t normally use the numeric keypad try using the the large &apos;+&apos; key on the numeric keypad.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The shortcut is not valid. Please try again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Press key or key combination now (e.g. Ctrl+Alt+M)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NOTE: Try to choose a single key you don&apos;t use in any other applications. For example, one of the Function keys, or if you don&apos;t normally use the numeric keypad try using the large &apos;+&apos; key on the numeric keypad.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2225,6 +2302,14 @@ Are you using an electric sit - stand workstation with a Linak desk controller?<
         <source>Synchronize completed.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The server&apos;s answer is malformed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The data file could not be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>sync::WebApi</name>
@@ -2242,6 +2327,10 @@ Are you using an electric sit - stand workstation with a Linak desk controller?<
     </message>
     <message>
         <source>The server&apos;s answer is not a JSON object.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer is larger than 1 MiB.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -97,8 +97,10 @@ bool Languages::loadLanguage(QLocale::Language language)
         return false;
     }
 
-    // The program's texts are written in English.
-    if (info.language == QLocale::English) {
+    // The program's texts are written in English; its translation file adds only the plural forms
+    // ("1 day"), so English stands even without the file.
+    const bool english = info.language == QLocale::English;
+    if (english && !QFileInfo::exists(info.file)) {
         removeTranslator();
         loadedLanguage() = QLocale::English;
         log.debug("Language loaded: %1", info.name);
@@ -136,7 +138,8 @@ void Languages::installUserLanguage(QLocale::Language systemLanguage, bool store
         return;
     // The system language is kept even without a translation (the texts then stay in English),
     // so one that an installation adds later is taken up at the next start.
-    loadLanguage(systemLanguage);
+    if (!loadLanguage(systemLanguage) && systemLanguage != QLocale::English)
+        loadLanguage(QLocale::English);
     if (!store)
         return;
     settings.setLanguage(static_cast<unsigned int>(systemLanguage));

@@ -121,7 +121,7 @@ private slots:
         QTest::newRow("Dutch") << QStringList{"English", "Dutch"} << int(QLocale::Dutch) << true
                                << "Language loaded: Nederlands (Dutch)"
                                << "Ja";
-        QTest::newRow("English needs no translator")
+        QTest::newRow("English")
             << QStringList{"English", "Dutch"} << int(QLocale::English) << true << "Language loaded: English (English)"
             << "Yes";
         QTest::newRow("English without its file")
@@ -211,6 +211,32 @@ private slots:
         QCOMPARE(data::settings(true).Language, storedAfter);
         QCOMPARE(TestLanguages::yes(), yes);
         QCOMPARE(capture.messages().filter(QStringLiteral("Language not supported")).size(), unsupportedLines);
+    }
+
+    // English texts come from the code, but "1 day" needs the English plural forms; the dates
+    // follow the language of the texts, not the system's.
+    void englishTextsHaveTheirPluralForms_data()
+    {
+        QTest::addColumn<uint>("stored");
+        QTest::addColumn<int>("system");
+        QTest::newRow("English chosen") << uint(QLocale::English) << int(QLocale::Dutch);
+        QTest::newRow("German system, no German translation") << 0u << int(QLocale::German);
+        QTest::newRow("C locale") << 0u << int(QLocale::C);
+    }
+
+    void englishTextsHaveTheirPluralForms()
+    {
+        QFETCH(uint, stored);
+        QFETCH(int, system);
+        install({QStringLiteral("English"), QStringLiteral("Dutch")});
+        storeLanguage(stored);
+        gui::Languages::installUserLanguage(static_cast<QLocale::Language>(system));
+        const auto days = [](int n) {
+            return QCoreApplication::translate("gui::dialog::Main", "%n days recorded since %1", nullptr, n);
+        };
+        QCOMPARE(days(1), QStringLiteral("1 day recorded since %1"));
+        QCOMPARE(days(3), QStringLiteral("3 days recorded since %1"));
+        QCOMPARE(gui::Languages::locale().language(), QLocale::English);
     }
 
     void userLanguageNotStoredWhenAsked()
