@@ -3,6 +3,7 @@
 // apply order with the setting changes it records.
 #include "analysis/Types.h"
 #include "analysis/event/SettingChange.h"
+#include "core/Environment.h"
 #include "desk/driver/Manual.h"
 #include "gui/dialog/Main.h"
 #include "gui/widget/Settings.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -124,6 +126,14 @@ QSpinBox* spinWithRange(QWidget* parent, int min, int max, int index = 0)
             return s;
     }
     return nullptr;
+}
+
+// The value as settings.ini holds it now, read past the settings store.
+unsigned int inSettingsFile(const char* key)
+{
+    return QSettings(core::Environment_::instance().settingsFilePath(), QSettings::IniFormat)
+        .value(QLatin1String(key))
+        .toUInt();
 }
 
 } // namespace
@@ -299,6 +309,8 @@ private slots:
         QCOMPARE(boxes.texts(),
                  asked ? QStringList{QStringLiteral("Would you like to apply the settings changes?")} : QStringList());
         QCOMPARE(data::settings().Postpones, stored);
+        // An applied change is on disk at once, not after the store's delay.
+        QCOMPARE(inSettingsFile("Settings/Postpones"), stored);
         QCOMPARE(rig.host.calls.contains(QStringLiteral("apply")), asked);
         if (leave == QLatin1String("history"))
             QVERIFY(!window->settingsPage()->isApplyDisabled());
@@ -462,6 +474,9 @@ private slots:
         QVERIFY(page.isApplyDisabled());
         const data::Settings stored = data::settings();
         QCOMPARE(stored.Postpones, 1u);
+        // Apply writes at once: a crash right after it loses nothing.
+        QCOMPARE(inSettingsFile("Settings/Postpones"), 1u);
+        QCOMPARE(inSettingsFile("Settings/TimerMode"), 0u);
         QCOMPARE(stored.TimerMode, 0u);
         QVERIFY(stored.HotkeyEnabled);
         // One event per changed setting, in the record's field order.
@@ -503,6 +518,7 @@ private slots:
         }
         QCOMPARE(recorded, expected);
         QCOMPARE(data::settings().DeskAutoAdjust, finished ? 1u : 0u);
+        QCOMPARE(inSettingsFile("Settings/DeskAutoAdjust"), finished ? 1u : 0u);
         QCOMPARE(autoAdjust->currentIndex(), finished ? 1 : 0);
         dialogtest::configure({});
     }
