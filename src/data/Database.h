@@ -30,6 +30,8 @@ class Database
 public:
     // The schema version this program works with.
     static constexpr unsigned int kVersion = 1;
+    // A new data file is made under its name with this added, then renamed into place.
+    static constexpr const char* kCreationSuffix = ".new";
     // How long a statement waits for another program's lock before it fails; Qt's own default.
     static constexpr int kBusyTimeoutMs = 5000;
 
@@ -105,6 +107,8 @@ private:
     const QString m_path;
     int m_busyTimeoutMs = kBusyTimeoutMs;
     QString m_openFailure;
+    // The driver's text when the last create() failed.
+    QString m_creationError;
     bool m_damaged = false;
 };
 
