@@ -25,6 +25,11 @@ void initialize(Listener_& listener)
     listener.setHandler(static_cast<int>(event::Type::DeskUse), std::make_shared<handler::DeskUse>());
     listener.setHandler(static_cast<int>(event::Type::SettingChange), std::make_shared<handler::SettingChange>());
     listener.setPersistInterval(kRequestedPersistSeconds);
+    // The program's own tests watch persists within seconds.
+    bool set = false;
+    const int testMs = qEnvironmentVariableIntValue("POSTURA_TEST_PERSIST_MS", &set);
+    if (set && testMs > 0)
+        listener.setPersistIntervalMs(testMs);
 }
 
 } // namespace analysis

@@ -7,22 +7,64 @@
 #include "analysis/handler/ComputerUse.h"
 #include "analysis/handler/DeskUse.h"
 #include "analysis/handler/SettingChange.h"
+#include "core/Clock.h"
 #include "core/Environment.h"
 #include "core/Log.h"
+#include "core/Logger.h"
 #include "data/Database.h"
 #include "data/SettingsDataStore.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QScopedValueRollback>
+#include <QStorageInfo>
 #include <QTimer>
 #include <QVector>
 #include <algorithm>
+#include <cstdio>
 
 namespace analysis {
 
 namespace {
 const core::Log log("analysis.Listener");
+
+// Less free space than this where the file lies: SQLite needs room for its journal too.
+constexpr qint64 kFullDiskBytes = 1024 * 1024;
+
+// Why a file that opened could not be written, in words for the user.
+QString writeFailure(const QString& path)
+{
+    const auto tr = [](const char* text) { return QCoreApplication::translate("analysis::Listener_", text); };
+    const QFileInfo file(path);
+    const QString folder = QDir::toNativeSeparators(file.absolutePath());
+    if (file.exists() && !file.isWritable())
+        return tr("This user may not write the file.");
+    // SQLite writes its journal beside the file.
+    if (!QFileInfo(file.absolutePath()).isWritable())
+        return tr("The folder %1 is read-only.").arg(folder);
+    const QStorageInfo storage(file.absolutePath());
+    if (storage.isValid() && storage.bytesAvailable() < kFullDiskBytes)
+        return tr("The disk that holds the folder %1 is full.").arg(folder);
+    return tr("Another program may be using the file, or it is damaged.");
+}
+
+// Whether the log file took the line: it lies in the same folder as the data file, so what
+// keeps the data from being written often keeps the log from it too.
+bool logTook(const QString& message)
+{
+    core::Logger_& logger = core::Logger_::instance();
+    logger.flush();
+    QFile file(logger.logFilePath());
+    if (logger.logFilePath().isEmpty() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 tail = 4 * message.toUtf8().size() + 256;
+    if (file.size() > tail)
+        file.seek(file.size() - tail);
+    return QString::fromUtf8(file.readAll()).contains(message);
+}
 
 // Groups the writes of a persist into as few commits as the GUI allows: a transaction must not
 // stay open while the event loop runs, since whatever runs there may close the shared connection.
@@ -113,6 +155,12 @@ void Listener_::setPersistInterval(int seconds)
     m_persistTimer->start(std::clamp(seconds, kMinimumPersistSeconds, kMaximumPersistSeconds) * 1000);
 }
 
+void Listener_::setPersistIntervalMs(int milliseconds)
+{
+    m_persistTimer->stop();
+    m_persistTimer->start(milliseconds);
+}
+
 int Listener_::persistInterval() const
 {
     return m_persistTimer->interval() / 1000;
@@ -157,12 +205,15 @@ QString Listener_::dataFilePath() const
     return m_dataFilePath.isEmpty() ? data::Database::dataFilePath() : m_dataFilePath;
 }
 
-std::shared_ptr<data::Database> Listener_::openDataFile(int busyTimeoutMs) const
+std::shared_ptr<data::Database> Listener_::openDataFile(int busyTimeoutMs, QString* failure) const
 {
     auto database = std::make_shared<data::Database>(dataFilePath());
     database->setBusyTimeout(busyTimeoutMs);
-    if (!database->open())
+    if (!database->open()) {
+        if (failure)
+            *failure = database->openFailure();
         return nullptr;
+    }
     return database;
 }
 
@@ -177,9 +228,10 @@ void Listener_::persist()
     const QScopedValueRollback<bool> persisting(m_persisting, true);
     log.trace("Entering persist.");
     takeRows();
-    const std::shared_ptr<data::Database> database = openDataFile(kPersistBusyTimeoutMs);
+    QString openFailure;
+    const std::shared_ptr<data::Database> database = openDataFile(kPersistBusyTimeoutMs, &openFailure);
     if (!database) {
-        persistFailed(dataFilePath());
+        persistFailed(dataFilePath(), openFailure);
         log.trace("Leaving persist.");
         return;
     }
@@ -220,24 +272,40 @@ void Listener_::persist()
     if (ok && m_failing) {
         log.debug("The usage data kept after a failed persist has been written.");
         m_failing = false;
+        m_userTold = false;
     } else if (!ok) {
-        persistFailed(database->path());
+        persistFailed(database->path(), writeFailure(database->path()));
     }
     database->close();
     log.trace("Leaving persist.");
 }
 
-void Listener_::persistFailed(const QString& path)
+void Listener_::persistFailed(const QString& path, const QString& reason)
 {
     const qsizetype rows =
         m_unwritten.computerUse.size() + m_unwritten.deskUse.size() + m_unwritten.settingChanges.size();
+    const QDateTime now = core::Clock::currentDateTime();
     if (m_failing) {
         log.debug("Persisting to %1 failed again; %2 rows are kept.", path, rows);
+        // One failed timer run could be a passing lock; a whole interval of them is worth a word.
+        if (!m_userTold && m_failingSince.msecsTo(now) >= m_persistTimer->interval()) {
+            m_userTold = true;
+            emit usageNotSaved(reason);
+        }
         return;
     }
     m_failing = true;
-    log.error("The usage data could not be written to %1; %2 rows are kept and written at the next persist.", path,
-              rows);
+    m_failingSince = now;
+    const QString message =
+        QStringLiteral("The usage data could not be written to %1 (%2); %3 rows are kept and written at the next "
+                       "persist.")
+            .arg(path, reason)
+            .arg(rows);
+    log.error(message);
+    if (!logTook(message)) {
+        std::fputs(QStringLiteral("postura: %1\n").arg(message).toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
+    }
 }
 
 void Listener_::takeRows()

@@ -5,6 +5,7 @@
 #include "data/Database.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -40,6 +41,8 @@ public:
     std::shared_ptr<handler::Base> handler(int type) const;
     // Restarts the repeating persist timer; the interval is kept within 60..360 s.
     void setPersistInterval(int seconds);
+    // The same without the range, so the program's own tests see persists within seconds.
+    void setPersistIntervalMs(int milliseconds);
     int persistInterval() const;
 
     // Each makes one event stamped now and handles it at once.
@@ -52,6 +55,10 @@ public:
     // Rows that could not be committed are kept and written by the next persist.
     void persist();
     bool hasSettingsChanges() const;
+
+signals:
+    // Persisting has failed for one persist interval; said once until a persist works again.
+    void usageNotSaved(const QString& reason);
 
 public slots:
     void onEvent(const analysis::EventPtr& event);
@@ -70,8 +77,9 @@ private:
 
     // The file given at construction, or the user's data file.
     QString dataFilePath() const;
-    // Null when the file cannot be opened.
-    std::shared_ptr<data::Database> openDataFile(int busyTimeoutMs = data::Database::kBusyTimeoutMs) const;
+    // Null when the file cannot be opened; then failure says why, in words for the user.
+    std::shared_ptr<data::Database> openDataFile(int busyTimeoutMs = data::Database::kBusyTimeoutMs,
+                                                 QString* failure = nullptr) const;
     void takeRows();
     bool persistUserInformation(data::Database& database) const;
     // Inserts the unwritten rows, stopping at the first failure; the dates of the rows go to dates.
@@ -81,12 +89,14 @@ private:
     bool datesToRecompute(data::Database& database, const QSet<QDate>& insertedDates, QSet<QDate>& lateDates,
                           QList<QDate>& dates) const;
     bool recompute(data::Database& database, const QDate& date, bool late) const;
-    void persistFailed(const QString& path);
+    void persistFailed(const QString& path, const QString& reason);
 
     std::map<int, std::shared_ptr<handler::Base>> m_handlers;
     Unwritten m_unwritten;
     bool m_persisting = false;
     bool m_failing = false;
+    QDateTime m_failingSince;
+    bool m_userTold = false;
     QTimer* m_persistTimer;
     const QString m_dataFilePath;
 };

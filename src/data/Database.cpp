@@ -223,7 +223,7 @@ bool Database::open()
     const QFileInfo file(m_path);
     // A 0-byte file is what an interrupted first creation can leave; it holds nothing to keep.
     if ((!file.exists() || file.size() == 0) && !create()) {
-        m_openFailure = describeOpenFailure(connection(false).lastError().text());
+        m_openFailure = describeOpenFailure(m_creationError);
         return false;
     }
 
@@ -280,43 +280,50 @@ bool Database::create()
     if (file.exists() && file.size() > 0)
         return false;
     log.debug("Creating new data file at %1.", m_path);
+    m_creationError.clear();
 
+    // The file is made whole under another name and then renamed, so a kill or power loss while
+    // the script runs never leaves a half-made file under the real name. What such a kill left
+    // under the other name is made again from nothing.
+    const QString temporary = m_path + QLatin1String(kCreationSuffix);
+    for (const QString& leftOver : {temporary, temporary + QLatin1String("-journal")}) {
+        if (QFile::exists(leftOver) && !QFile::remove(leftOver))
+            log.error("The left-over file %1 could not be removed.", leftOver);
+    }
     // The file holds the user's account token: made private before SQLite writes to it (its
     // journals take the same permissions).
     {
-        QFile empty(m_path);
+        QFile empty(temporary);
         if (empty.open(QIODevice::WriteOnly))
             empty.close();
         empty.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 
-    QSqlDatabase db = connection(false);
-    db.setDatabaseName(m_path);
-    if (!db.isOpen() && !db.open()) {
-        logError(db.lastError());
-        return false;
-    }
-    // A half-made file would make every later start fail; leave nothing behind so the next
-    // start creates it again. A file another process has filled meanwhile is not ours to remove.
-    const auto abandon = [this, &db]() {
-        db.rollback();
+    bool created = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), temporary);
+        db.setDatabaseName(temporary);
+        created = db.open() && db.transaction() &&
+                  runScript(db, QStringLiteral(":/scripts/db-datafile-create.sql"), false) && db.commit();
+        if (!created) {
+            m_creationError = db.lastError().text();
+            logError(db.lastError());
+            db.rollback();
+        }
         db.close();
-        if (QFileInfo(m_path).size() == 0)
-            QFile::remove(m_path);
-        return false;
-    };
-    if (!db.transaction()) {
-        logError(db.lastError());
-        return abandon();
     }
-    if (!runScript(db, QStringLiteral(":/scripts/db-datafile-create.sql"), false))
-        return abandon();
-    if (!db.commit()) {
-        logError(db.lastError());
-        return abandon();
+    QSqlDatabase::removeDatabase(temporary);
+
+    // A 0-byte file under the real name holds nothing; it would only stand in the way.
+    if (created && file.exists() && QFileInfo(m_path).size() == 0)
+        QFile::remove(m_path);
+    if (created && !QFile::rename(temporary, m_path)) {
+        log.error("The new data file %1 could not be renamed to %2.", temporary, m_path);
+        created = false;
     }
-    db.close();
-    return true;
+    if (!created)
+        QFile::remove(temporary);
+    return created;
 }
 
 unsigned int Database::selectVersion()

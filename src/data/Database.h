@@ -30,6 +30,8 @@ class Database
 public:
     // The schema version this program works with.
     static constexpr unsigned int kVersion = 1;
+    // A new data file is made under its name with this added, then renamed into place.
+    static constexpr const char* kCreationSuffix = ".new";
     // How long a statement waits for another program's lock before it fails. Handles are opened on
     // the GUI thread: no longer than a persist waits, so the window never stalls for seconds.
     static constexpr int kBusyTimeoutMs = 200;
@@ -106,6 +108,8 @@ private:
     const QString m_path;
     int m_busyTimeoutMs = kBusyTimeoutMs;
     QString m_openFailure;
+    // The driver's text when the last create() failed.
+    QString m_creationError;
     bool m_damaged = false;
 };
 

@@ -181,6 +181,8 @@ public slots:
 private slots:
     void onSystemTrayIconClicked();
     void onSystemTrayIconDoubleClicked();
+    // The usage has not been saved for a while: said once through the tray.
+    void onUsageNotSaved(const QString& reason);
     void onSystemTrayIconWaitForConfigurationClicked();
     void onDeskConnectedWaitForConfiguration();
     void onSurveyTake(const QString& id);

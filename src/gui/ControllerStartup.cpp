@@ -311,6 +311,7 @@ void Controller_::start()
     analysis::recordDeskUse(analysis::DeskEvent::Start);
 
     connect(qApp, SIGNAL(aboutToQuit()), this, SLOT(onAboutToQuit()));
+    connect(m_analysis, SIGNAL(usageNotSaved(QString)), this, SLOT(onUsageNotSaved(QString)));
     m_seams->connectSurveys(this);
     m_seams->restoreSurveys();
     m_seams->connectSynchronization(this);

@@ -106,6 +106,17 @@ void Controller_::onSystemTrayIconDoubleClicked()
     showDialogMain(0);
 }
 
+void Controller_::onUsageNotSaved(const QString& reason)
+{
+    if (!m_trayIcon)
+        return;
+    m_trayIcon->showMessage(applicationTitle(),
+                            tr("Your usage could not be saved for a while. %1 It is kept and saved as soon as that "
+                               "works again.")
+                                .arg(reason),
+                            QSystemTrayIcon::Warning);
+}
+
 void Controller_::onDisplayStatusPanel()
 {
     // A panel closed for good (by its window, not by the program) is made again.

@@ -5,12 +5,14 @@
 #include "data/SettingsDataStore.h"
 #include "support/FakeClock.h"
 #include "support/LogCapture.h"
+#include "support/StandardErrorCapture.h"
 #include "support/TempInstall.h"
 #include "support/TestMain.h"
 #include "support/analysis/Rows.h"
 #include "support/data/Inspector.h"
 
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -297,6 +299,59 @@ private slots:
         QCOMPARE(support::data::inspectRows(missing, QStringLiteral("SELECT EventType FROM DeskUse")),
                  QStringList{"110"});
         support::data::closeInspector(missing);
+    }
+
+    // A persist that keeps failing: the user is told once, when it has failed for one interval,
+    // and told again only after it has worked meanwhile. The reason goes to standard error when
+    // the log cannot take it.
+    void failingForAnIntervalIsToldOnce_data()
+    {
+        QTest::addColumn<bool>("logWritable");
+        QTest::newRow("log written") << true;
+        QTest::newRow("log cannot be written") << false;
+    }
+    void failingForAnIntervalIsToldOnce()
+    {
+        QFETCH(bool, logWritable);
+        support::FakeClock clock(QDateTime(today(), QTime(9, 0)));
+        support::LogCapture capture;
+        if (!logWritable)
+            QVERIFY(QDir().mkpath(capture.logFilePath()));
+        const QString folder = m_dir.filePath(QStringLiteral("away%1").arg(m_counter));
+        const QString path = folder + QStringLiteral("/file.ptad");
+        Listener_ listener(path);
+        analysis::initialize(listener);
+        QSignalSpy told(&listener, SIGNAL(usageNotSaved(QString)));
+        QVERIFY(told.isValid());
+        support::StandardErrorCapture standardError;
+
+        listener.deskUse(110, 1, 0, 0, 0);
+        listener.persist();
+        clock.advanceSeconds(listener.persistInterval() - 1);
+        listener.persist();
+        QCOMPARE(told.count(), 0);
+        clock.advanceSeconds(1);
+        listener.persist();
+        QCOMPARE(told.count(), 1);
+        const QString reason = QStringLiteral("The folder %1 does not exist.").arg(folder);
+        QCOMPARE(told.at(0).at(0).toString(), reason);
+        clock.advanceSeconds(listener.persistInterval());
+        listener.persist();
+        QCOMPARE(told.count(), 1);
+        const QString line = QStringLiteral("postura: The usage data could not be written to %1 (%2); 1 rows are kept "
+                                            "and written at the next persist.\n")
+                                 .arg(path, reason);
+        QCOMPARE(QString::fromLocal8Bit(standardError.text()), logWritable ? QString() : line);
+
+        QVERIFY(QDir().mkpath(folder));
+        listener.persist();
+        QCOMPARE(support::data::inspectRows(path, QStringLiteral("SELECT EventType FROM DeskUse")), QStringList{"110"});
+        support::data::closeInspector(path);
+        QVERIFY(QDir(folder).removeRecursively());
+        listener.persist();
+        clock.advanceSeconds(listener.persistInterval());
+        listener.persist();
+        QCOMPARE(told.count(), 2);
     }
 
     void timerPersists()

@@ -1,10 +1,15 @@
+#include "core/Resources.h"
+#include "data/Database.h"
+#include "program_rig.h"
 #include "support/ProgramHome.h"
 #include "support/TestMain.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -258,6 +263,90 @@ private slots:
             QVERIFY2(kind == QLatin1String("FIFO") ? !after.isFile() && after.exists() : after.isDir(),
                      "the file was replaced");
         }
+    }
+
+    // The program killed at each of its writes while it starts on a new user: whatever the kill
+    // left, the next start opens the data file (as its start-up check does) and no left-over of
+    // the creation stays beside it.
+    void aKillAtAnyWriteOfTheFirstStartLeavesAFileTheNextStartOpens()
+    {
+        const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+        if (strace.isEmpty())
+            QSKIP("strace is needed (scripts/deps.sh installs it).");
+        core::Resources_::instance().initialize();
+        const support::ProgramHome home;
+        const QString dataFileName = QFileInfo(home.dataFilePath()).fileName();
+        const auto dataFiles = [&]() {
+            return QDir(home.dataFolder()).entryList({dataFileName + QLatin1Char('*')}, QDir::Files);
+        };
+        // The writes to the data file and the files made on the way to it: write and pwrite64.
+        QStringList traced = {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-e"),
+                              QStringLiteral("trace=write,pwrite64")};
+        for (const QString& name : {home.dataFilePath(), home.dataFilePath() + data::Database::kCreationSuffix}) {
+            for (const QString& path : {name, name + QStringLiteral("-journal")})
+                traced << QStringLiteral("-P") << path;
+        }
+        const auto start = [&](QProcess& program, const QStringList& arguments) {
+            program.setProcessEnvironment(home.environment());
+            program.start(strace, traced + arguments + QStringList{QStringLiteral(POSTURA_EXECUTABLE)});
+            return program.waitForStarted(5000);
+        };
+        // Past its start-up the program waits for input: a second start ends it (its quit
+        // persists once more). True when it ran to its end unkilled.
+        const auto runToItsEnd = [&](QProcess& program) {
+            QElapsedTimer started;
+            started.start();
+            while (program.state() == QProcess::Running && started.elapsed() < 20000 &&
+                   home.logLines().filter(QStringLiteral("core: language=")).isEmpty())
+                program.waitForFinished(100);
+            if (!program.waitForFinished(1000)) {
+                QProcess quit;
+                quit.setProcessEnvironment(home.environment());
+                quit.start(QStringLiteral(POSTURA_EXECUTABLE), {QStringLiteral("-q")});
+                quit.waitForFinished(10000);
+                program.waitForFinished(10000);
+            }
+            return program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
+        };
+
+        // One whole run counts the writes.
+        QTemporaryDir traceFolder;
+        const QString tracePath = traceFolder.filePath(QStringLiteral("writes"));
+        QProcess counted;
+        QVERIFY(start(counted, {QStringLiteral("-o"), tracePath}));
+        QVERIFY(runToItsEnd(counted));
+        QFile trace(tracePath);
+        QVERIFY(trace.open(QIODevice::ReadOnly | QIODevice::Text));
+        int writes = 0;
+        for (const QByteArray& line : trace.readAll().split('\n'))
+            writes += line.contains(" write(") || line.contains(" pwrite64(") ? 1 : 0;
+        QVERIFY2(writes > 10, qPrintable(QString::number(writes)));
+
+        int kills = 0;
+        for (int k = 1; k <= writes; ++k) {
+            for (const QString& name : dataFiles())
+                QVERIFY(QFile::remove(QDir(home.dataFolder()).filePath(name)));
+            QFile::remove(home.logFilePath());
+            QProcess program;
+            QVERIFY(start(program, {QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-e"),
+                                    QStringLiteral("inject=write,pwrite64:signal=KILL:when=%1").arg(k)}));
+            kills += runToItsEnd(program) ? 0 : 1;
+            const QString before = dataFiles().join(QLatin1Char(' '));
+            data::Database next(home.dataFilePath());
+            QVERIFY2(next.open(),
+                     qPrintable(
+                         QStringLiteral("killed at write %1, leaving %2: %3").arg(k).arg(before, next.openFailure())));
+            QVERIFY(next.integrityCheck());
+            QCOMPARE(next.selectVersion(), data::Database::kVersion);
+            next.close();
+            // Beside the file at most SQLite's own journal of it, which it reads or replaces itself.
+            QStringList others = dataFiles();
+            others.removeAll(dataFileName);
+            others.removeAll(dataFileName + QStringLiteral("-journal"));
+            QVERIFY2(others.isEmpty(),
+                     qPrintable(QStringLiteral("killed at write %1: %2").arg(k).arg(others.join(' '))));
+        }
+        QVERIFY(kills > 0);
     }
 
     // Qt would abort inside the application object; the program says why and ends by itself.

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -219,32 +220,49 @@ private slots:
         QVERIFY(errors().isEmpty());
     }
 
-    void creationFailingPartWayLeavesNoFile()
+    // A creation that fails leaves nothing under the real name (an empty file there stays empty),
+    // and the next open makes the file.
+    void failedCreationLeavesNoFile_data()
     {
+        QTest::addColumn<bool>("emptyFileThere");
+        QTest::newRow("no file") << false;
+        QTest::newRow("an empty file") << true;
+    }
+    void failedCreationLeavesNoFile()
+    {
+        QFETCH(bool, emptyFileThere);
         const QString path = freshPath();
-        QVERIFY(writeFile(path, QByteArray()));
-        // Another connection holds the empty file locked, so the first CREATE TABLE fails.
+        if (emptyFileThere)
+            QVERIFY(writeFile(path, QByteArray()));
+        // A folder under the name the file is made under cannot be replaced by it.
+        const QString obstacle = path + Database::kCreationSuffix;
+        QVERIFY(QDir().mkpath(obstacle + QStringLiteral("/inside")));
         {
-            QSqlDatabase locker = QSqlDatabase::addDatabase("QSQLITE", "locker");
-            locker.setDatabaseName(path);
-            QVERIFY(locker.open());
-            QSqlQuery lock(locker);
-            QVERIFY(lock.exec("BEGIN EXCLUSIVE"));
-            QSqlDatabase own = QSqlDatabase::addDatabase("QSQLITE", path);
-            own.setConnectOptions("QSQLITE_BUSY_TIMEOUT=0");
-
             Database db(path);
             QVERIFY(!db.open());
             QVERIFY(!errors().isEmpty());
-            QVERIFY(!QFile::exists(path));
-            lock.exec("ROLLBACK");
-            locker.close();
+            QCOMPARE(QFileInfo(path).size(), 0);
+            QCOMPARE(QFileInfo::exists(path), emptyFileThere);
         }
-        QSqlDatabase::removeDatabase("locker");
+        QVERIFY(QDir(obstacle).removeRecursively());
 
         Database again(path);
         QVERIFY(again.open());
         QCOMPARE(again.selectVersion(), 1U);
+    }
+
+    // What a creation killed part way left under the other name is not taken for the file.
+    void leftOverOfAKilledCreationIsMadeAgain()
+    {
+        const QString path = freshPath();
+        QVERIFY(writeFile(path + Database::kCreationSuffix, QByteArray("SQLite format 3", 16) + QByteArray(4080, 'x')));
+        QVERIFY(writeFile(path + Database::kCreationSuffix + QStringLiteral("-journal"), QByteArray(512, '\0')));
+        Database db(path);
+        QVERIFY(db.open());
+        QVERIFY(db.integrityCheck());
+        QCOMPARE(db.selectVersion(), 1U);
+        QVERIFY(!QFile::exists(path + Database::kCreationSuffix));
+        QVERIFY(!QFile::exists(path + Database::kCreationSuffix + QStringLiteral("-journal")));
     }
 
     void failedUpgradeKeepsTheOldVersion()

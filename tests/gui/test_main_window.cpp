@@ -3,6 +3,7 @@
 // apply order with the setting changes it records.
 #include "analysis/Types.h"
 #include "analysis/event/SettingChange.h"
+#include "core/Environment.h"
 #include "data/Database.h"
 #include "data/record/ComputerUse.h"
 #include "desk/driver/Manual.h"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -145,6 +147,14 @@ public:
         return n == 1 ? QStringLiteral("%n day recorded since %1") : QStringLiteral("%n days recorded since %1");
     }
 };
+
+// The value as settings.ini holds it now, read past the settings store.
+unsigned int inSettingsFile(const char* key)
+{
+    return QSettings(core::Environment_::instance().settingsFilePath(), QSettings::IniFormat)
+        .value(QLatin1String(key))
+        .toUInt();
+}
 
 } // namespace
 
@@ -319,6 +329,8 @@ private slots:
         QCOMPARE(boxes.texts(),
                  asked ? QStringList{QStringLiteral("Would you like to apply the settings changes?")} : QStringList());
         QCOMPARE(data::settings().Postpones, stored);
+        // An applied change is on disk at once, not after the store's delay.
+        QCOMPARE(inSettingsFile("Settings/Postpones"), stored);
         QCOMPARE(rig.host.calls.contains(QStringLiteral("apply")), asked);
         if (leave == QLatin1String("history"))
             QVERIFY(!window->settingsPage()->isApplyDisabled());
@@ -482,6 +494,9 @@ private slots:
         QVERIFY(page.isApplyDisabled());
         const data::Settings stored = data::settings();
         QCOMPARE(stored.Postpones, 1u);
+        // Apply writes at once: a crash right after it loses nothing.
+        QCOMPARE(inSettingsFile("Settings/Postpones"), 1u);
+        QCOMPARE(inSettingsFile("Settings/TimerMode"), 0u);
         QCOMPARE(stored.TimerMode, 0u);
         QVERIFY(stored.HotkeyEnabled);
         // One event per changed setting, in the record's field order.
@@ -523,6 +538,7 @@ private slots:
         }
         QCOMPARE(recorded, expected);
         QCOMPARE(data::settings().DeskAutoAdjust, finished ? 1u : 0u);
+        QCOMPARE(inSettingsFile("Settings/DeskAutoAdjust"), finished ? 1u : 0u);
         QCOMPARE(autoAdjust->currentIndex(), finished ? 1 : 0);
         dialogtest::configure({});
     }

@@ -440,7 +440,8 @@ bool Settings::saveData()
         settings.setLanguage(language.toUInt());
 
     analysis::recordSettingChanges(settings, false);
-    data::setSettings(settings);
+    // The user applied them: written now, not after the store's delay, so a crash keeps them.
+    data::setSettings(settings, true);
     m_host.desk().setManualFallback(!settings.ConnectedDesk);
     m_host.recorder().setHotkey(settings.HotkeyEnabled ? settings.Hotkey : QString());
 
@@ -454,7 +455,7 @@ bool Settings::saveData()
         }
         // The change back to "Disabled" is an event of its own for the usage analysis.
         analysis::recordSettingChanges(settings, false);
-        data::setSettings(settings);
+        data::setSettings(settings, true);
     }
 
     if (languageChanged) {
