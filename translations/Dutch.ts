@@ -461,6 +461,52 @@
     </message>
 </context>
 <context>
+    <name>analysis::Listener_</name>
+    <message>
+        <source>This user may not write the file.</source>
+        <translation>Deze gebruiker mag het bestand niet beschrijven.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is read-only.</source>
+        <translation>De map %1 is alleen-lezen.</translation>
+    </message>
+    <message>
+        <source>The disk that holds the folder %1 is full.</source>
+        <translation>De schijf met de map %1 is vol.</translation>
+    </message>
+    <message>
+        <source>Another program may be using the file, or it is damaged.</source>
+        <translation>Mogelijk gebruikt een ander programma het bestand, of het is beschadigd.</translation>
+    </message>
+</context>
+<context>
+    <name>core::FileCheck</name>
+    <message>
+        <source>it is a link to %1, which does not exist</source>
+        <translation>het is een koppeling naar %1, dat niet bestaat</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a file</source>
+        <translation>het is een map, geen bestand</translation>
+    </message>
+    <message>
+        <source>it is a pipe, device or socket, not a regular file</source>
+        <translation>het is een pipe, apparaat of socket, geen gewoon bestand</translation>
+    </message>
+    <message>
+        <source>it is larger than the %1 bytes a file of its kind may have</source>
+        <translation>het is groter dan de %1 bytes die een bestand van deze soort mag hebben</translation>
+    </message>
+    <message>
+        <source>this user may not read it</source>
+        <translation>deze gebruiker mag het niet lezen</translation>
+    </message>
+    <message>
+        <source>this user may not write it</source>
+        <translation>deze gebruiker mag het niet beschrijven</translation>
+    </message>
+</context>
+<context>
     <name>core::Logger_</name>
     <message>
         <source>ERROR</source>
@@ -663,10 +709,6 @@ De software kan de installatie pas voltooien als de netwerkmap juist is ingestel
 %2</translation>
     </message>
     <message>
-        <source>The user file failed an integrity check. %1 cannot start.</source>
-        <translation>Het gebruikersbestand heeft de integriteitscontrole niet doorstaan. %1 kan niet starten.</translation>
-    </message>
-    <message>
         <source>%1: Waiting for desk to be connected</source>
         <translation>%1: wachten tot het bureau is aangesloten</translation>
     </message>
@@ -712,6 +754,52 @@ De software kan de installatie pas voltooien als de netwerkmap juist is ingestel
 %2
 %3</translation>
     </message>
+    <message>
+        <source>%1 cannot read the log configuration file and cannot run without it. Please ensure that %1 has access to the log configuration file.
+
+%2
+%3</source>
+        <translation>%1 kan het configuratiebestand voor logboeken niet lezen en kan niet zonder werken. Zorg ervoor dat %1 toegang heeft tot dit bestand.
+
+%2
+%3</translation>
+    </message>
+    <message>
+        <source>%1 cannot read the configuration file and cannot run without it. Please ensure that %1 has access to the configuration file.
+
+%2
+%3</source>
+        <translation>%1 kan het configuratiebestand niet lezen en kan niet zonder werken. Zorg ervoor dat %1 toegang heeft tot het configuratiebestand.
+
+%2
+%3</translation>
+    </message>
+    <message>
+        <source>The settings file cannot be used. %1 cannot start.
+
+%2
+%3</source>
+        <translation>Het instellingenbestand kan niet worden gebruikt. %1 kan niet starten.
+
+%2
+%3</translation>
+    </message>
+    <message>
+        <source>The user file failed an integrity check. %1 cannot start.
+
+%2
+
+Move this file to another folder and %1 starts with a new user file; the history so far stays in the moved file.</source>
+        <translation>Het gebruikersbestand heeft de integriteitscontrole niet doorstaan. %1 kan niet starten.
+
+%2
+
+Verplaats dit bestand naar een andere map; %1 start dan met een nieuw gebruikersbestand en de geschiedenis tot nu toe blijft in het verplaatste bestand bewaard.</translation>
+    </message>
+    <message>
+        <source>Your usage could not be saved for a while. %1 It is kept and saved as soon as that works again.</source>
+        <translation>Uw gebruik kon al een tijd niet worden opgeslagen. %1 Het wordt bewaard en opgeslagen zodra dat weer lukt.</translation>
+    </message>
 </context>
 <context>
     <name>gui::Languages</name>
@@ -722,6 +810,13 @@ De software kan de installatie pas voltooien als de netwerkmap juist is ingestel
     <message>
         <source>English</source>
         <translation>Engels</translation>
+    </message>
+</context>
+<context>
+    <name>gui::Links</name>
+    <message>
+        <source>No web browser could be started to open %1.</source>
+        <translation>Er kon geen webbrowser worden gestart om %1 te openen.</translation>
     </message>
 </context>
 <context>
@@ -806,10 +901,6 @@ De software kan de installatie pas voltooien als de netwerkmap juist is ingestel
         <translation>%1 maakt gebruik van de Qt-bibliotheek. Voor meer informatie&lt;br/&gt;over Qt, Qt-licenties en de broncode van Qt gaat u naar &lt;br/&gt;</translation>
     </message>
     <message>
-        <source>Ok</source>
-        <translation>OK</translation>
-    </message>
-    <message>
         <source>Version %1</source>
         <translation>Versie %1</translation>
     </message>
@@ -820,6 +911,10 @@ De software kan de installatie pas voltooien als de netwerkmap juist is ingestel
     <message>
         <source>Copyright © %1 Korvane. All rights reserved.</source>
         <translation>Copyright © %1 Korvane. Alle rechten voorbehouden.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -927,16 +1022,19 @@ Let op: laat uw werkplek niet onbeheerd achter terwijl deze beweegt.</translatio
         <translation>De basisperiode eindigt op %1.</translation>
     </message>
     <message>
-        <source>%1 days recorded since %2</source>
-        <translation>%1 dagen vastgelegd sinds %2</translation>
-    </message>
-    <message>
         <source>Would you like to apply the settings changes?</source>
         <translation>Wilt u de gewijzigde instellingen toepassen?</translation>
     </message>
     <message>
         <source>Synchronizing with server...</source>
         <translation>Synchroniseren met server...</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n days recorded since %1</source>
+        <translation>
+            <numerusform>%n dag vastgelegd sinds %1</numerusform>
+            <numerusform>%n dagen vastgelegd sinds %1</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1337,6 +1435,14 @@ Ik stuur dit omdat ik de volgende problemen met de software heb gehad, die ik gr
         <source>Retaining logs can help with resolving any future support issues. Are you sure you want to clear all logs?</source>
         <translation>Het bewaren van logboeken kan helpen bij het oplossen van toekomstige problemen. Weet u zeker dat u alle logboeken wilt wissen?</translation>
     </message>
+    <message>
+        <source>No program could be started to open %1.</source>
+        <translation>Er kon geen programma worden gestart om %1 te openen.</translation>
+    </message>
+    <message>
+        <source>No mail program could be started. The message to support is saved in %1.</source>
+        <translation>Er kon geen e-mailprogramma worden gestart. Het bericht aan de ondersteuning is opgeslagen in %1.</translation>
+    </message>
 </context>
 <context>
     <name>gui::widget::Settings</name>
@@ -1604,6 +1710,13 @@ gewicht blijft privé en wordt in geen enkele statistiek vastgelegd</translation
     <message>
         <source>Custom</source>
         <translation>Aangepast</translation>
+    </message>
+</context>
+<context>
+    <name>gui::widget::SpinBox</name>
+    <message>
+        <source>Please enter a number from %1 to %2.</source>
+        <translation>Voer een getal van %1 tot en met %2 in.</translation>
     </message>
 </context>
 <context>
@@ -1983,16 +2096,16 @@ Gebruikt u een elektrische zit-stawerkplek met een Linak-bureaubesturing?</trans
         <translation>[Geen]</translation>
     </message>
     <message>
-        <source>NOTE: Try to choose a single key you don&apos;t use in any other applications. For example, one of the Function keys, or if you don&apos;t normally use the numeric keypad try using the the large &apos;+&apos; key on the numeric keypad.</source>
-        <translation>LET OP: kies bij voorkeur één toets die u in geen enkele andere toepassing gebruikt, bijvoorbeeld een van de functietoetsen of, als u het numerieke toetsenblok normaal niet gebruikt, de grote &apos;+&apos;-toets op het numerieke toetsenblok.</translation>
-    </message>
-    <message>
         <source>The shortcut is not valid. Please try again.</source>
         <translation>De sneltoets is niet geldig. Probeer het opnieuw.</translation>
     </message>
     <message>
         <source>Press key or key combination now (e.g. Ctrl+Alt+M)</source>
         <translation>Druk nu op een toets of toetsencombinatie (bijv. Ctrl+Alt+M)</translation>
+    </message>
+    <message>
+        <source>NOTE: Try to choose a single key you don&apos;t use in any other applications. For example, one of the Function keys, or if you don&apos;t normally use the numeric keypad try using the large &apos;+&apos; key on the numeric keypad.</source>
+        <translation>LET OP: kies bij voorkeur één toets die u in geen enkele andere toepassing gebruikt, bijvoorbeeld een van de functietoetsen of, als u het numerieke toetsenblok normaal niet gebruikt, de grote &apos;+&apos;-toets op het numerieke toetsenblok.</translation>
     </message>
 </context>
 <context>
@@ -2263,6 +2376,14 @@ Gebruikt u een elektrische zit-stawerkplek met een Linak-bureaubesturing?</trans
         <source>Synchronize completed.</source>
         <translation>Synchronisatie voltooid.</translation>
     </message>
+    <message>
+        <source>The server&apos;s answer is malformed.</source>
+        <translation>Het antwoord van de server is ongeldig.</translation>
+    </message>
+    <message>
+        <source>The data file could not be read.</source>
+        <translation>Het gegevensbestand kon niet worden gelezen.</translation>
+    </message>
 </context>
 <context>
     <name>sync::WebApi</name>
@@ -2281,6 +2402,10 @@ Gebruikt u een elektrische zit-stawerkplek met een Linak-bureaubesturing?</trans
     <message>
         <source>The server&apos;s answer is not a JSON object.</source>
         <translation>Het antwoord van de server is geen JSON-object.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer is larger than 1 MiB.</source>
+        <translation>Het antwoord van de server is groter dan 1 MiB.</translation>
     </message>
 </context>
 </TS>

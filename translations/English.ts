@@ -461,6 +461,25 @@
     </message>
 </context>
 <context>
+    <name>analysis::Listener_</name>
+    <message>
+        <source>This user may not write the file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder %1 is read-only.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The disk that holds the folder %1 is full.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another program may be using the file, or it is damaged.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>core::FileCheck</name>
     <message>
         <source>it is a link to %1, which does not exist</source>
@@ -753,6 +772,10 @@ The software can&apos;t complete setup until the network folder is configured co
 %2
 
 Move this file to another folder and %1 starts with a new user file; the history so far stays in the moved file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your usage could not be saved for a while. %1 It is kept and saved as soon as that works again.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

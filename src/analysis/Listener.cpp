@@ -37,18 +37,19 @@ constexpr qint64 kFullDiskBytes = 1024 * 1024;
 // Why a file that opened could not be written, in words for the user.
 QString writeFailure(const QString& path)
 {
-    const auto tr = [](const char* text) { return QCoreApplication::translate("analysis::Listener_", text); };
     const QFileInfo file(path);
     const QString folder = QDir::toNativeSeparators(file.absolutePath());
     if (file.exists() && !file.isWritable())
-        return tr("This user may not write the file.");
+        return QCoreApplication::translate("analysis::Listener_", "This user may not write the file.");
     // SQLite writes its journal beside the file.
     if (!QFileInfo(file.absolutePath()).isWritable())
-        return tr("The folder %1 is read-only.").arg(folder);
+        return QCoreApplication::translate("analysis::Listener_", "The folder %1 is read-only.").arg(folder);
     const QStorageInfo storage(file.absolutePath());
     if (storage.isValid() && storage.bytesAvailable() < kFullDiskBytes)
-        return tr("The disk that holds the folder %1 is full.").arg(folder);
-    return tr("Another program may be using the file, or it is damaged.");
+        return QCoreApplication::translate("analysis::Listener_", "The disk that holds the folder %1 is full.")
+            .arg(folder);
+    return QCoreApplication::translate("analysis::Listener_",
+                                       "Another program may be using the file, or it is damaged.");
 }
 
 // Whether the log file took the line: it lies in the same folder as the data file, so what
