@@ -28,12 +28,17 @@ QString userId()
     return data::settings().UserId;
 }
 
+// False when the data file could not be read; an empty token then says nothing.
+bool readStoredUser(data::record::UserInformation& user)
+{
+    const std::shared_ptr<data::Database> database = data::Database::openDataFile();
+    return database && database->selectUserInformation(user);
+}
+
 data::record::UserInformation storedUser()
 {
     data::record::UserInformation user;
-    const std::shared_ptr<data::Database> database = data::Database::openDataFile();
-    if (database)
-        database->selectUserInformation(user);
+    readStoredUser(user);
     return user;
 }
 
@@ -176,7 +181,14 @@ void ClientController_::onSynchronizeStart()
     log.system("Preparing to synchronize to Vantor. %1", withoutUserInfo(QUrl(base)));
     emit synchronizing();
     emit progress(tr("Preparing to synchronize to Vantor."));
-    m_token = storedUser().Token;
+    // Only a token read as empty means that no account is stored: an unreadable file must not
+    // send the user to authorise again.
+    data::record::UserInformation user;
+    if (!readStoredUser(user)) {
+        failDataFile();
+        return;
+    }
+    m_token = user.Token;
     next(this, m_token.isEmpty() ? SLOT(onAuthenticate()) : SLOT(onHandshake()));
 }
 
@@ -232,6 +244,13 @@ void ClientController_::failMalformed()
 {
     emit progress(tr("The server's answer is malformed."));
     failWith(QNetworkReply::ProtocolFailure, QStringLiteral("The server's answer is malformed."));
+}
+
+void ClientController_::failDataFile()
+{
+    // Nothing sent is no success: the countdown stays as a failure leaves it.
+    emit progress(tr("The data file could not be read."));
+    failWith(kStatusDataFile, QStringLiteral("The data file could not be read."));
 }
 
 void ClientController_::restart()
@@ -347,9 +366,7 @@ void ClientController_::onHandshake()
     log.system("Connecting to Vantor.");
     emit progress(tr("Connecting to Vantor."));
     if (!buildDays()) {
-        // Nothing sent is no success: the countdown stays as a failure leaves it.
-        emit progress(tr("The data file could not be read."));
-        failWith(kStatusDataFile, QStringLiteral("The data file could not be read."));
+        failDataFile();
         return;
     }
     if (m_days.empty()) {

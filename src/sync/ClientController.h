@@ -97,6 +97,8 @@ private:
     void failWith(int status, const QString& message);
     // An answer that is not the server's: a protocol failure that changes nothing stored.
     void failMalformed();
+    // The data file could not be read: an error that changes nothing stored.
+    void failDataFile();
     void restart();
     // False when the data file could not be read; an empty list then means nothing.
     bool buildDays();

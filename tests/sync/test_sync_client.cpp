@@ -215,19 +215,25 @@ private slots:
         QCOMPARE(rows("SELECT Status, Message FROM SynchronizeLog"), QStringList{"0|"});
     }
 
-    // Only an empty list means there is nothing to send: a read that failed is no success.
-    void unreadableDaysEndInAnError_data()
+    // A read that failed is no success, and no missing account either: nothing is sent and no
+    // authorisation is asked for.
+    void unreadableDataFileEndsInAnError_data()
     {
         QTest::addColumn<QString>("damage");
         QTest::newRow("daily table missing") << "DROP TABLE DailyBreaks";
+        QTest::newRow("account table missing") << "DROP TABLE UserInformation";
         QTest::newRow("not a data file") << "";
     }
 
-    void unreadableDaysEndInAnError()
+    void unreadableDataFileEndsInAnError()
     {
         QFETCH(QString, damage);
+        support::RecordingDesktop browser;
         storeToken(QLatin1String(kStoredToken));
         seedFourDays();
+        QSignalSpy asking(&client(), &ClientController_::authenticating);
+        connect(&client(), &ClientController_::authenticating, &client(),
+                [this]() { client().openAuthorizationPage(); });
         client().initialize();
         const int countdown = client().countdown();
         // A success would start the countdown again from the new interval.
@@ -242,8 +248,10 @@ private slots:
         }
         QSignalSpy progress(&client(), &ClientController_::progress);
         QVERIFY(run());
-        QVERIFY(!m_server->names().contains(QStringLiteral("Hello")));
-        QVERIFY(client().status() != 0);
+        QCOMPARE(m_server->names(), QStringList());
+        QCOMPARE(asking.size(), 0);
+        QVERIFY(browser.openedUrls.isEmpty());
+        QCOMPARE(client().status(), ClientController_::kStatusDataFile);
         QCOMPARE(client().message(), QStringLiteral("The data file could not be read."));
         QCOMPARE(client().countdown(), countdown);
         QVERIFY(progress.contains(QVariantList{QStringLiteral("The data file could not be read.")}));
