@@ -139,8 +139,12 @@ bool ClientController_::openAuthorizationPage()
     if (m_state != SYNC_RUNNING || m_token.isEmpty() || !data::configuration().isSynchronizeConfigured())
         return false;
     const bool opened = platform::Desktop::instance().openUrl(authorizationUrl());
-    if (!opened)
+    if (!opened) {
         log.error("The authorisation page could not be opened in the browser.");
+        // No authorisation can come now: the run ends at its next step instead of polling until
+        // the client token lapses.
+        m_pageUnopened = true;
+    }
     return opened;
 }
 
@@ -176,6 +180,7 @@ void ClientController_::onSynchronizeStart()
     m_state = SYNC_RUNNING;
     m_status = 0;
     m_message.clear();
+    m_pageUnopened = false;
     const QString base = data::configuration().syncUrl();
     m_server = serverName(base);
     log.system("Preparing to synchronize to Vantor. %1", withoutUserInfo(QUrl(base)));
@@ -294,6 +299,11 @@ void ClientController_::onWaitForAuthenticate()
     const core::TraceScope trace(log, "onWaitForAuthenticate");
     if (isCancelling())
         return;
+    if (m_pageUnopened) {
+        emit progress(tr("No web browser could be started for the authorisation page."));
+        failWith(kStatusNoBrowser, QStringLiteral("No web browser could be started for the authorisation page."));
+        return;
+    }
     log.debug("Waiting for user authentication.");
     emit progress(tr("Pending client authentication..."));
     QJsonObject answer;

@@ -41,6 +41,8 @@ public:
     static constexpr int kDeclinedCountdown = 480;
     // The status of a run that could not read the days to send: no network code and no severity.
     static constexpr int kStatusDataFile = -1;
+    // The status of a run whose authorisation page no browser could show.
+    static constexpr int kStatusNoBrowser = -2;
 
     static ClientController_& instance();
     explicit ClientController_(const ClientIntervals& intervals = ClientIntervals(), QObject* parent = nullptr);
@@ -114,6 +116,8 @@ private:
     QString m_message;
     QDateTime m_expiry;
     State m_state = SYNC_IDLE;
+    // The browser could not show the authorisation page of this run.
+    bool m_pageUnopened = false;
     int m_countdown = 0;
     bool m_enabled = false;
     std::vector<DailyData> m_days;

@@ -535,6 +535,30 @@ private slots:
         QCOMPARE(storedToken(), QString());
     }
 
+    // Without a browser the authorisation cannot come: the run ends as a failure at once.
+    void authorisationPageWithoutBrowserEndsTheRun()
+    {
+        support::RecordingDesktop browser;
+        browser.opens = false;
+        seedFourDays();
+        client().initialize();
+        const int countdown = client().countdown();
+        m_server->activateAfterChecks = 1000;
+        connect(&client(), &ClientController_::authenticating, &client(),
+                [this]() { QVERIFY(!client().openAuthorizationPage()); });
+        QSignalSpy progress(&client(), &ClientController_::progress);
+        QVERIFY(run(3000));
+        QCOMPARE(browser.openedUrls.size(), 1);
+        QCOMPARE(m_server->names(), QStringList{"authenticateClient"});
+        const QString text = QStringLiteral("No web browser could be started for the authorisation page.");
+        QCOMPARE(rows("SELECT Status, Message FROM SynchronizeLog"),
+                 QStringList{QString::number(ClientController_::kStatusNoBrowser) + '|' + text});
+        QVERIFY(progress.contains(QVariantList{text}));
+        QCOMPARE(client().countdown(), countdown);
+        QCOMPARE(client().state(), ClientController_::SYNC_IDLE);
+        QCOMPARE(storedToken(), QString());
+    }
+
     void lapsedAuthorisationEndsTheRun()
     {
         m_server->activateAfterChecks = 1000;
