@@ -485,6 +485,23 @@ private slots:
         QCOMPARE(answer, accepted ? expected : QJsonObject());
     }
 
+    // The time-out counts from the start: an answer that keeps coming slowly is stopped too.
+    void tricklingAnswerTimesOut()
+    {
+        Reply slow = Reply::json(0, {});
+        slow.padding = 1000;
+        slow.trickleMs = 20;
+        m_server->script("Hello", slow);
+        sync::WebApi api(300);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const QJsonObject answer = api.post(m_server->baseUrl() + "Hello", {});
+        QVERIFY2(elapsed.elapsed() < 3000, qPrintable(QString::number(elapsed.elapsed())));
+        QVERIFY(answer.isEmpty());
+        QCOMPARE(api.status(), sync::WebApi::kStatusTimeout);
+        QCOMPARE(api.message(), QStringLiteral("Operation timeout"));
+    }
+
     void refusedConnectionIsAFailedRequest()
     {
         QTcpServer closed;
