@@ -840,6 +840,10 @@ private slots:
         QTest::mouseClick(apply, Qt::LeftButton);
         QCOMPARE(data::settings().Language, unsigned(QLocale::Dutch));
         QCOMPARE(boxes.texts().size(), 1);
+        // Back to the entry first shown, before the restart: that is a pick too.
+        language->setCurrentIndex(language->findData(int(QLocale::English)));
+        QTest::mouseClick(apply, Qt::LeftButton);
+        QCOMPARE(data::settings().Language, unsigned(QLocale::English));
     }
 
 private:

@@ -444,8 +444,10 @@ bool Settings::saveData()
     const QVariant language = m_comboLanguage->currentData();
     const bool picked = language.isValid() && language != m_shownLanguage;
     const bool languageChanged = picked && language.toUInt() != before.Language && !m_host.isQuitting();
-    if (picked)
+    if (picked) {
         settings.setLanguage(language.toUInt());
+        m_shownLanguage = language;
+    }
 
     analysis::recordSettingChanges(settings, false);
     data::setSettings(settings);
