@@ -151,6 +151,13 @@ QLocale Languages::locale()
     return loadedLanguage() == kCustom ? QLocale() : QLocale(loadedLanguage());
 }
 
+QLocale::Language Languages::textLanguage()
+{
+    if (loadedLanguage() == kCustom && !installedTranslator())
+        return QLocale::English;
+    return loadedLanguage();
+}
+
 void Languages::reset()
 {
     removeTranslator();

@@ -24,6 +24,9 @@ public:
     // The loaded language's locale, for dates and numbers in the texts' language; the system's for
     // a custom translation or before any language is loaded.
     static QLocale locale();
+    // The language of the texts on screen: the loaded one, English when none is loaded (the texts
+    // are written in English), AnyLanguage for the custom translation.
+    static QLocale::Language textLanguage();
     // Removes the installed translator and every registered language (tests use several).
     static void reset();
 };

@@ -25,6 +25,11 @@ bool openLink(const QUrl& url)
         log.error("Link not opened, only https links are allowed: %1://%2", url.scheme(), url.host());
         return false;
     }
+    return openInBrowser(url);
+}
+
+bool openInBrowser(const QUrl& url)
+{
     log.debug("Opening link to %1.", url.host());
     if (platform::Desktop::instance().openUrl(url))
         return true;

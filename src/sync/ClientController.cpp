@@ -28,12 +28,17 @@ QString userId()
     return data::settings().UserId;
 }
 
+// False when the data file could not be read; an empty token then says nothing.
+bool readStoredUser(data::record::UserInformation& user)
+{
+    const std::shared_ptr<data::Database> database = data::Database::openDataFile();
+    return database && database->selectUserInformation(user);
+}
+
 data::record::UserInformation storedUser()
 {
     data::record::UserInformation user;
-    const std::shared_ptr<data::Database> database = data::Database::openDataFile();
-    if (database)
-        database->selectUserInformation(user);
+    readStoredUser(user);
     return user;
 }
 
@@ -134,8 +139,12 @@ bool ClientController_::openAuthorizationPage()
     if (m_state != SYNC_RUNNING || m_token.isEmpty() || !data::configuration().isSynchronizeConfigured())
         return false;
     const bool opened = platform::Desktop::instance().openUrl(authorizationUrl());
-    if (!opened)
+    if (!opened) {
         log.error("The authorisation page could not be opened in the browser.");
+        // No authorisation can come now: the run ends at its next step instead of polling until
+        // the client token lapses.
+        m_pageUnopened = true;
+    }
     return opened;
 }
 
@@ -171,12 +180,20 @@ void ClientController_::onSynchronizeStart()
     m_state = SYNC_RUNNING;
     m_status = 0;
     m_message.clear();
+    m_pageUnopened = false;
     const QString base = data::configuration().syncUrl();
     m_server = serverName(base);
     log.system("Preparing to synchronize to Vantor. %1", withoutUserInfo(QUrl(base)));
     emit synchronizing();
     emit progress(tr("Preparing to synchronize to Vantor."));
-    m_token = storedUser().Token;
+    // Only a token read as empty means that no account is stored: an unreadable file must not
+    // send the user to authorise again.
+    data::record::UserInformation user;
+    if (!readStoredUser(user)) {
+        failDataFile();
+        return;
+    }
+    m_token = user.Token;
     next(this, m_token.isEmpty() ? SLOT(onAuthenticate()) : SLOT(onHandshake()));
 }
 
@@ -234,6 +251,13 @@ void ClientController_::failMalformed()
     failWith(QNetworkReply::ProtocolFailure, QStringLiteral("The server's answer is malformed."));
 }
 
+void ClientController_::failDataFile()
+{
+    // Nothing sent is no success: the countdown stays as a failure leaves it.
+    emit progress(tr("The data file could not be read."));
+    failWith(kStatusDataFile, QStringLiteral("The data file could not be read."));
+}
+
 void ClientController_::restart()
 {
     m_state = SYNC_IDLE;
@@ -275,6 +299,11 @@ void ClientController_::onWaitForAuthenticate()
     const core::TraceScope trace(log, "onWaitForAuthenticate");
     if (isCancelling())
         return;
+    if (m_pageUnopened) {
+        emit progress(tr("No web browser could be started for the authorisation page."));
+        failWith(kStatusNoBrowser, QStringLiteral("No web browser could be started for the authorisation page."));
+        return;
+    }
     log.debug("Waiting for user authentication.");
     emit progress(tr("Pending client authentication..."));
     QJsonObject answer;
@@ -347,9 +376,7 @@ void ClientController_::onHandshake()
     log.system("Connecting to Vantor.");
     emit progress(tr("Connecting to Vantor."));
     if (!buildDays()) {
-        // Nothing sent is no success: the countdown stays as a failure leaves it.
-        emit progress(tr("The data file could not be read."));
-        failWith(kStatusDataFile, QStringLiteral("The data file could not be read."));
+        failDataFile();
         return;
     }
     if (m_days.empty()) {

@@ -41,6 +41,8 @@ public:
     static constexpr int kDeclinedCountdown = 480;
     // The status of a run that could not read the days to send: no network code and no severity.
     static constexpr int kStatusDataFile = -1;
+    // The status of a run whose authorisation page no browser could show.
+    static constexpr int kStatusNoBrowser = -2;
 
     static ClientController_& instance();
     explicit ClientController_(const ClientIntervals& intervals = ClientIntervals(), QObject* parent = nullptr);
@@ -97,6 +99,8 @@ private:
     void failWith(int status, const QString& message);
     // An answer that is not the server's: a protocol failure that changes nothing stored.
     void failMalformed();
+    // The data file could not be read: an error that changes nothing stored.
+    void failDataFile();
     void restart();
     // False when the data file could not be read; an empty list then means nothing.
     bool buildDays();
@@ -112,6 +116,8 @@ private:
     QString m_message;
     QDateTime m_expiry;
     State m_state = SYNC_IDLE;
+    // The browser could not show the authorisation page of this run.
+    bool m_pageUnopened = false;
     int m_countdown = 0;
     bool m_enabled = false;
     std::vector<DailyData> m_days;

@@ -801,14 +801,7 @@ private slots:
         QFETCH(int, language);
         QFETCH(QString, text);
         Rig rig;
-        QDir folder(dialogtest::installation().filePath(QStringLiteral("translations")));
-        QVERIFY(folder.mkpath(QStringLiteral(".")));
-        for (const QString& name : {QStringLiteral("English.qm"), QStringLiteral("Dutch.qm")}) {
-            QFile::remove(folder.filePath(name));
-            QVERIFY(QFile::copy(QStringLiteral(POSTURA_TRANSLATIONS_DIR "/") + name, folder.filePath(name)));
-        }
-        gui::Languages::reset();
-        gui::Languages::initialize();
+        registerTranslations();
         QVERIFY(gui::Languages::loadLanguage(QLocale::Language(language)));
         const QDate first = QDate::currentDate().addDays(-days);
         {
@@ -834,7 +827,55 @@ private slots:
         window->close();
     }
 
+    // A stored language without a translation (a German system) leaves the texts in English: the
+    // list shows English, and only picking another entry changes the stored language.
+    void languageListShowsTheLanguageInUse()
+    {
+        Rig rig;
+        registerTranslations();
+        data::Settings settings = data::settings();
+        settings.setLanguage(unsigned(QLocale::German));
+        dialogtest::storeSettings(settings);
+        QVERIFY(!gui::Languages::loadLanguage(QLocale::German));
+        support::MessageBoxRecorder boxes;
+        Settings page(rig.host);
+        page.loadData();
+        gui::Languages::reset();
+        QComboBox* language = comboWith(&page, QStringLiteral("English (English)"));
+        QVERIFY(language);
+        QCOMPARE(language->currentData().toInt(), int(QLocale::English));
+
+        spinWithRange(&page, 0, 4)->setValue(1);
+        QPushButton* apply = page.findChild<QPushButton*>(QStringLiteral("apply"));
+        QTest::mouseClick(apply, Qt::LeftButton);
+        QCOMPARE(data::settings().Postpones, 1u);
+        QCOMPARE(data::settings().Language, unsigned(QLocale::German));
+        QVERIFY(boxes.texts().isEmpty());
+
+        language->setCurrentIndex(language->findData(int(QLocale::Dutch)));
+        QTest::mouseClick(apply, Qt::LeftButton);
+        QCOMPARE(data::settings().Language, unsigned(QLocale::Dutch));
+        QCOMPARE(boxes.texts().size(), 1);
+        // Back to the entry first shown, before the restart: that is a pick too.
+        language->setCurrentIndex(language->findData(int(QLocale::English)));
+        QTest::mouseClick(apply, Qt::LeftButton);
+        QCOMPARE(data::settings().Language, unsigned(QLocale::English));
+    }
+
 private:
+    // English and Dutch as an installation provides them, registered.
+    static void registerTranslations()
+    {
+        QDir folder(dialogtest::installation().filePath(QStringLiteral("translations")));
+        QVERIFY(folder.mkpath(QStringLiteral(".")));
+        for (const QString& name : {QStringLiteral("English.qm"), QStringLiteral("Dutch.qm")}) {
+            QFile::remove(folder.filePath(name));
+            QVERIFY(QFile::copy(QStringLiteral(POSTURA_TRANSLATIONS_DIR "/") + name, folder.filePath(name)));
+        }
+        gui::Languages::reset();
+        gui::Languages::initialize();
+    }
+
     // The first visible widget that has less than its minimum size, a label cut short, or a widget
     // reaching outside the window; empty when everything shows.
     static QString firstCutOff(QWidget* window)

@@ -159,7 +159,8 @@ private slots:
         dialog.close();
     }
 
-    void browserThatFailsAsksNothing()
+    // The user is told, with the address to open by hand, and not asked about the answers.
+    void browserThatFailsIsShownAndAsksNothing()
     {
         prepare(QStringLiteral("https://forms.example/s1"));
         m_browser->opens = false;
@@ -167,7 +168,8 @@ private slots:
         gui::dialog::Survey dialog(QStringLiteral("s1"), *m_scheduler);
         dialog.show();
         choose(dialog, "radioAnswerNow");
-        QVERIFY(boxes.shown().isEmpty());
+        QCOMPARE(boxes.texts(),
+                 QStringList{QStringLiteral("No web browser could be started to open https://forms.example/s1.")});
         QVERIFY(dialog.isVisible());
         dialog.close();
         // A close the program makes is not the user's: no put-off.

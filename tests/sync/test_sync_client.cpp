@@ -215,19 +215,25 @@ private slots:
         QCOMPARE(rows("SELECT Status, Message FROM SynchronizeLog"), QStringList{"0|"});
     }
 
-    // Only an empty list means there is nothing to send: a read that failed is no success.
-    void unreadableDaysEndInAnError_data()
+    // A read that failed is no success, and no missing account either: nothing is sent and no
+    // authorisation is asked for.
+    void unreadableDataFileEndsInAnError_data()
     {
         QTest::addColumn<QString>("damage");
         QTest::newRow("daily table missing") << "DROP TABLE DailyBreaks";
+        QTest::newRow("account table missing") << "DROP TABLE UserInformation";
         QTest::newRow("not a data file") << "";
     }
 
-    void unreadableDaysEndInAnError()
+    void unreadableDataFileEndsInAnError()
     {
         QFETCH(QString, damage);
+        support::RecordingDesktop browser;
         storeToken(QLatin1String(kStoredToken));
         seedFourDays();
+        QSignalSpy asking(&client(), &ClientController_::authenticating);
+        connect(&client(), &ClientController_::authenticating, &client(),
+                [this]() { client().openAuthorizationPage(); });
         client().initialize();
         const int countdown = client().countdown();
         // A success would start the countdown again from the new interval.
@@ -242,8 +248,10 @@ private slots:
         }
         QSignalSpy progress(&client(), &ClientController_::progress);
         QVERIFY(run());
-        QVERIFY(!m_server->names().contains(QStringLiteral("Hello")));
-        QVERIFY(client().status() != 0);
+        QCOMPARE(m_server->names(), QStringList());
+        QCOMPARE(asking.size(), 0);
+        QVERIFY(browser.openedUrls.isEmpty());
+        QCOMPARE(client().status(), ClientController_::kStatusDataFile);
         QCOMPARE(client().message(), QStringLiteral("The data file could not be read."));
         QCOMPARE(client().countdown(), countdown);
         QVERIFY(progress.contains(QVariantList{QStringLiteral("The data file could not be read.")}));
@@ -477,6 +485,23 @@ private slots:
         QCOMPARE(answer, accepted ? expected : QJsonObject());
     }
 
+    // The time-out counts from the start: an answer that keeps coming slowly is stopped too.
+    void tricklingAnswerTimesOut()
+    {
+        Reply slow = Reply::json(0, {});
+        slow.padding = 1000;
+        slow.trickleMs = 20;
+        m_server->script("Hello", slow);
+        sync::WebApi api(300);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const QJsonObject answer = api.post(m_server->baseUrl() + "Hello", {});
+        QVERIFY2(elapsed.elapsed() < 3000, qPrintable(QString::number(elapsed.elapsed())));
+        QVERIFY(answer.isEmpty());
+        QCOMPARE(api.status(), sync::WebApi::kStatusTimeout);
+        QCOMPARE(api.message(), QStringLiteral("Operation timeout"));
+    }
+
     void refusedConnectionIsAFailedRequest()
     {
         QTcpServer closed;
@@ -523,6 +548,30 @@ private slots:
         QVERIFY(browser.openedUrls.isEmpty());
         QCOMPARE(rows("SELECT Status, Message FROM SynchronizeLog"), QStringList{"0|Synchronize canceled"});
         QCOMPARE(client().countdown(), ClientController_::kDeclinedCountdown);
+        QCOMPARE(client().state(), ClientController_::SYNC_IDLE);
+        QCOMPARE(storedToken(), QString());
+    }
+
+    // Without a browser the authorisation cannot come: the run ends as a failure at once.
+    void authorisationPageWithoutBrowserEndsTheRun()
+    {
+        support::RecordingDesktop browser;
+        browser.opens = false;
+        seedFourDays();
+        client().initialize();
+        const int countdown = client().countdown();
+        m_server->activateAfterChecks = 1000;
+        connect(&client(), &ClientController_::authenticating, &client(),
+                [this]() { QVERIFY(!client().openAuthorizationPage()); });
+        QSignalSpy progress(&client(), &ClientController_::progress);
+        QVERIFY(run(3000));
+        QCOMPARE(browser.openedUrls.size(), 1);
+        QCOMPARE(m_server->names(), QStringList{"authenticateClient"});
+        const QString text = QStringLiteral("No web browser could be started for the authorisation page.");
+        QCOMPARE(rows("SELECT Status, Message FROM SynchronizeLog"),
+                 QStringList{QString::number(ClientController_::kStatusNoBrowser) + '|' + text});
+        QVERIFY(progress.contains(QVariantList{text}));
+        QCOMPARE(client().countdown(), countdown);
         QCOMPARE(client().state(), ClientController_::SYNC_IDLE);
         QCOMPARE(storedToken(), QString());
     }

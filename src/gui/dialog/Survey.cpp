@@ -3,8 +3,8 @@
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "data/SettingsDataStore.h"
+#include "gui/Links.h"
 #include "gui/MessageBox.h"
-#include "platform/desktop/Desktop.h"
 #include "surveys/Controller.h"
 
 #include <QCloseEvent>
@@ -135,7 +135,7 @@ void Survey::onButtonOkClicked()
             log.error("The questionnaire %1 has no web page address and is not opened.", m_id);
             return;
         }
-        if (!platform::Desktop::instance().openUrl(url))
+        if (!openInBrowser(url))
             return;
         if (MessageBox::question(this, tr("Tell us if you completed the questionnaire?"),
                                  QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)

@@ -11,6 +11,7 @@
 #include "gui/Application.h"
 #include "gui/Fonts.h"
 #include "gui/LanguageInfo.h"
+#include "gui/Languages.h"
 #include "gui/MessageBox.h"
 #include "gui/dialog/MainHost.h"
 #include "gui/widget/DeskText.h"
@@ -396,11 +397,15 @@ bool Settings::loadData()
         const QSignalBlocker blocker(m_comboLanguage);
         m_comboLanguage->clear();
         auto& languages = core::Manager<LanguageInfo>::instance();
-        for (const ushort id : languages.ids()) {
+        for (const ushort id : languages.ids())
             m_comboLanguage->addItem(languages.get(id).name, int(id));
-            if (id == settings.Language)
-                m_comboLanguage->setCurrentIndex(m_comboLanguage->count() - 1);
-        }
+        // A stored language without a translation (the system's, say) is not in the list: the
+        // list then shows the language the texts are in, or nothing, never just its first entry.
+        int current = m_comboLanguage->findData(int(settings.Language));
+        if (current < 0)
+            current = m_comboLanguage->findData(int(Languages::textLanguage()));
+        m_comboLanguage->setCurrentIndex(current);
+        m_shownLanguage = m_comboLanguage->currentData();
     }
     setControlEnabled(m_comboLanguage, m_comboLanguage->count() > 0);
     m_loading = false;
@@ -434,10 +439,15 @@ bool Settings::saveData()
     settings.setDeskAutoAdjust(unsigned(m_comboDeskAutoAdjust->currentIndex()));
     settings.setHotkeyEnabled(m_checkHotkey->isChecked());
 
+    // Only a language the user picked is stored: the one shown for an untranslated stored
+    // language stands in for it and must not replace it.
     const QVariant language = m_comboLanguage->currentData();
-    const bool languageChanged = language.isValid() && language.toUInt() != before.Language && !m_host.isQuitting();
-    if (language.isValid())
+    const bool picked = language.isValid() && language != m_shownLanguage;
+    const bool languageChanged = picked && language.toUInt() != before.Language && !m_host.isQuitting();
+    if (picked) {
         settings.setLanguage(language.toUInt());
+        m_shownLanguage = language;
+    }
 
     analysis::recordSettingChanges(settings, false);
     // The user applied them: written now, not after the store's delay, so a crash keeps them.

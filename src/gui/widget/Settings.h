@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QVariant>
 #include <QWidget>
 
 class QCheckBox;
@@ -115,6 +116,8 @@ private:
     QPushButton* m_buttonApply;
     QList<QLabel*> m_rowLabels;
     unsigned int m_weight = 74;
+    // The language entry the last load selected (invalid when none): Apply stores another only.
+    QVariant m_shownLanguage;
     bool m_loading = false;
 };
 

@@ -4,8 +4,10 @@
 
 #include <QHostAddress>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -142,7 +144,10 @@ void FakeReportingServer::onReadyRead(QTcpSocket* socket)
             response += "Content-Length: " + QByteArray::number(reply.body.size() + reply.padding) + "\r\n";
         response += "\r\n" + reply.body;
         socket->write(response);
-        writePadding(socket, reply.padding);
+        if (reply.trickleMs > 0)
+            tricklePadding(socket, reply.padding, reply.trickleMs);
+        else
+            writePadding(socket, reply.padding);
         return;
     }
 }
@@ -164,6 +169,21 @@ void FakeReportingServer::writePadding(QTcpSocket* socket, qint64 left)
         disconnect(socket, &QTcpSocket::bytesWritten, this, nullptr);
         connect(socket, &QTcpSocket::bytesWritten, this, [this, socket, left]() { writePadding(socket, left); });
     }
+}
+
+void FakeReportingServer::tricklePadding(QTcpSocket* socket, qint64 left, int intervalMs)
+{
+    if (left == 0) {
+        socket->disconnectFromHost();
+        return;
+    }
+    socket->write(" ");
+    // The client may close the connection between two bytes.
+    const QPointer<QTcpSocket> alive(socket);
+    QTimer::singleShot(intervalMs, this, [this, alive, left, intervalMs]() {
+        if (alive && alive->state() == QAbstractSocket::ConnectedState)
+            tricklePadding(alive, left - 1, intervalMs);
+    });
 }
 
 Reply FakeReportingServer::answer(const RecordedRequest& request)

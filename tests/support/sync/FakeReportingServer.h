@@ -38,6 +38,9 @@ struct Reply
     // held whole); with their length in the header or, when not declared, until the connection closes.
     qint64 padding = 0;
     bool declaresLength = true;
+    // When set, the padding comes one byte at a time with this many milliseconds between: a slow
+    // server that never falls silent.
+    int trickleMs = 0;
 
     static Reply json(int severity, const QJsonObject& data);
     static Reply text(int status, const QByteArray& body);
@@ -79,6 +82,7 @@ private slots:
 private:
     void onReadyRead(QTcpSocket* socket);
     void writePadding(QTcpSocket* socket, qint64 left);
+    void tricklePadding(QTcpSocket* socket, qint64 left, int intervalMs);
     Reply answer(const RecordedRequest& request);
 
     QTcpServer* m_server;
