@@ -2384,6 +2384,10 @@ Gebruikt u een elektrische zit-stawerkplek met een Linak-bureaubesturing?</trans
         <source>The data file could not be read.</source>
         <translation>Het gegevensbestand kon niet worden gelezen.</translation>
     </message>
+    <message>
+        <source>No web browser could be started for the authorisation page.</source>
+        <translation>Er kon geen webbrowser worden gestart voor de autorisatiepagina.</translation>
+    </message>
 </context>
 <context>
     <name>sync::WebApi</name>

@@ -2333,6 +2333,10 @@ Are you using an electric sit - stand workstation with a Linak desk controller?<
         <source>The data file could not be read.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>No web browser could be started for the authorisation page.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>sync::WebApi</name>
