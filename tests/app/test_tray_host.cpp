@@ -1,21 +1,28 @@
 // The built program on a private X server with a notification-area host (trayer): its icon is
 // embedded in the host, shows the tooltip on hover, and "postura -q" ends it in order; a real
 // click on the icon opens its menu, whose History entry shows the main window on the days of the
-// data file; the manual desk's posture answer is kept across a restart.
+// data file; the manual desk's posture answer is kept across a restart; usage that cannot be saved
+// is told in a balloon by the icon and written once the data folder is writable again.
 #include "core/Resources.h"
 #include "data/Database.h"
 #include "program_rig.h"
 #include "support/ProgramHome.h"
 #include "support/TestMain.h"
+#include "support/data/Inspector.h"
 #include "support/recorder/PrivateDisplay.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <unistd.h>
 
 namespace {
 // A tool run to its end: its standard output; ok tells whether it ended with 0 in time.
@@ -275,6 +282,68 @@ private:
     AccessibilityBus m_bus;
     QProcess m_host;
 };
+
+// A small private file system laid over a folder, which can be made read-only for everyone, root
+// too (mode bits do not hold root back). The folder's files are copied in; the file system is
+// taken away with the object, whatever the test's end.
+class MountedFolder
+{
+public:
+    explicit MountedFolder(const QString& folder)
+        : m_folder(folder)
+    {
+    }
+    ~MountedFolder()
+    {
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), m_folder});
+    }
+    MountedFolder(const MountedFolder&) = delete;
+    MountedFolder& operator=(const MountedFolder&) = delete;
+
+    // Empty once mounted with the files in it; otherwise why not. Whether the mount itself was
+    // refused tells isMounted().
+    QString mount()
+    {
+        if (::geteuid() != 0)
+            return QStringLiteral("Only root may mount a file system over the data folder.");
+        const QDir folder(m_folder);
+        QHash<QString, QByteArray> files;
+        for (const QString& name : folder.entryList(QDir::Files)) {
+            QFile file(folder.filePath(name));
+            if (!file.open(QIODevice::ReadOnly))
+                return QStringLiteral("%1 cannot be read.").arg(file.fileName());
+            files.insert(name, file.readAll());
+        }
+        QProcess mount;
+        mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                              QStringLiteral("size=8m"), QStringLiteral("tmpfs"), m_folder});
+        if (!mount.waitForFinished(5000) || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0)
+            return QStringLiteral("A file system cannot be mounted here: %1")
+                .arg(QString::fromLocal8Bit(mount.readAllStandardError()).trimmed());
+        m_mounted = true;
+        for (auto file = files.cbegin(); file != files.cend(); ++file) {
+            QFile copy(folder.filePath(file.key()));
+            if (!copy.open(QIODevice::WriteOnly) || copy.write(file.value()) != file.value().size())
+                return QStringLiteral("%1 cannot be written.").arg(copy.fileName());
+        }
+        return QString();
+    }
+
+    bool isMounted() const { return m_mounted; }
+
+    bool setWritable(bool writable)
+    {
+        return QProcess::execute(QStringLiteral("mount"),
+                                 {QStringLiteral("-o"),
+                                  writable ? QStringLiteral("remount,rw") : QStringLiteral("remount,ro"), m_folder}) ==
+               0;
+    }
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+};
 } // namespace
 
 class TestTray : public QObject
@@ -412,6 +481,78 @@ private slots:
             QVERIFY(!shownRect(objects, QStringLiteral("push button"), question).isValid());
 
         apptest::quit(environment, second);
+    }
+
+    // The data folder turns read-only while the program runs: the program runs on and keeps the
+    // usage; once persisting has failed for a whole interval its balloon by the tray icon tells
+    // the user why, and once the folder is writable again the usage of that time is written, once.
+    void usageThatCannotBeSavedIsToldThroughTheTray()
+    {
+        ReadableDesktop desktop;
+        const QString unavailable = desktop.start();
+        if (!unavailable.isEmpty())
+            QSKIP(qPrintable(unavailable));
+        support::ProgramHome home(QStringLiteral("xcb"));
+        // The program does not start with a settings file it cannot write, so the folder is
+        // writable at the start.
+        MountedFolder folder(home.dataFolder());
+        const QString notMounted = folder.mount();
+        if (!folder.isMounted())
+            QSKIP(qPrintable(notMounted));
+        QVERIFY2(notMounted.isEmpty(), qPrintable(notMounted));
+        home.setEnvironmentValue(QStringLiteral("POSTURA_TEST_PERSIST_MS"), QStringLiteral("1000"));
+        QVERIFY(desktop.enter(home));
+        const QProcessEnvironment& environment = desktop.environment;
+
+        QProcess program;
+        const QRect icon = desktop.launch(program);
+        QVERIFY2(icon.isValid(), qPrintable(embeddedIcons(environment).join('\n')));
+        const qint64 pid = program.processId();
+        const QString readOnlySince = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
+        QVERIFY(folder.setWritable(false));
+        // The user answers the posture question with a real click: computer use to keep.
+        QVERIFY(desktop.clickButton(pid, QStringLiteral("I'm standing")));
+
+        // The log lies in the same folder, so the first failure is said on standard error.
+        const QRegularExpression failed(
+            QStringLiteral("^postura: The usage data could not be written to %1 \\((.+)\\); ")
+                .arg(QRegularExpression::escape(home.dataFilePath())),
+            QRegularExpression::MultilineOption);
+        QString standardError;
+        QRegularExpressionMatch failure;
+        QTRY_VERIFY2_WITH_TIMEOUT((standardError += QString::fromLocal8Bit(program.readAllStandardError()),
+                                   (failure = failed.match(standardError)).hasMatch()),
+                                  qPrintable(standardError), 10000);
+        const QString told = QStringLiteral("Your usage could not be saved for a while. %1 It is kept and saved as "
+                                            "soon as that works again.")
+                                 .arg(failure.captured(1));
+        // A reading of the tree takes a while: the wait is bounded by time, not by tries.
+        QStringList objects;
+        QRect message;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         objects = accessible(environment, pid);
+                         return (message = shownRect(objects, QStringLiteral("label"), told)).isValid();
+                     },
+                     10000),
+                 qPrintable(objects.join('\n')));
+        // The balloon points at the icon: just above it, across its column.
+        QVERIFY2(message.bottom() < icon.top() && icon.top() - message.bottom() < 100 &&
+                     message.left() <= icon.center().x() && icon.center().x() <= message.right(),
+                 qPrintable(objects.join('\n')));
+
+        const QString writableSince = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
+        const QString keptUse =
+            QStringLiteral("SELECT COUNT(*) FROM ComputerUse WHERE DateStart >= '%1' AND DateStart < '%2'")
+                .arg(readOnlySince, writableSince);
+        QCOMPARE(support::data::inspectRows(home.dataFilePath(), keptUse), QStringList{"0"});
+        support::data::closeInspector(home.dataFilePath());
+        QVERIFY(folder.setWritable(true));
+        QTRY_COMPARE_WITH_TIMEOUT(support::data::inspectRows(home.dataFilePath(), keptUse), QStringList{"1"}, 10000);
+        support::data::closeInspector(home.dataFilePath());
+        apptest::quit(environment, program);
+        QCOMPARE(support::data::inspectRows(home.dataFilePath(), keptUse), QStringList{"1"});
+        support::data::closeInspector(home.dataFilePath());
     }
 
     // A restart starts the new instance with -m while the old one still runs; once the old one
