@@ -505,6 +505,10 @@
         <source>this user may not write it</source>
         <translation>deze gebruiker mag het niet beschrijven</translation>
     </message>
+    <message>
+        <source>it lies on a disk that is mounted read-only</source>
+        <translation>het staat op een schijf die alleen-lezen is gekoppeld</translation>
+    </message>
 </context>
 <context>
     <name>core::Logger_</name>
@@ -550,6 +554,10 @@
     <message>
         <source>The file cannot be read as a data file.</source>
         <translation>Het bestand kan niet als gegevensbestand worden gelezen.</translation>
+    </message>
+    <message>
+        <source>No user id names the data file.</source>
+        <translation>Er is geen gebruikers-id die het gegevensbestand een naam geeft.</translation>
     </message>
 </context>
 <context>

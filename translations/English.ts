@@ -505,6 +505,10 @@
         <source>this user may not write it</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>it lies on a disk that is mounted read-only</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>core::Logger_</name>
@@ -549,6 +553,10 @@
     </message>
     <message>
         <source>The file cannot be read as a data file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No user id names the data file.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 namespace core {
 
@@ -35,7 +36,10 @@ FileCheck::FileCheck(const QString& path, qint64 sizeLimit, bool writable)
     } else if (!file.isReadable()) {
         m_reason = QT_TRANSLATE_NOOP("core::FileCheck", "this user may not read it");
     } else if (writable && !file.isWritable()) {
-        m_reason = QT_TRANSLATE_NOOP("core::FileCheck", "this user may not write it");
+        // A read-only disk refuses every user alike: permissions are not what to look at.
+        m_reason = QStorageInfo(file.absolutePath()).isReadOnly()
+                       ? QT_TRANSLATE_NOOP("core::FileCheck", "it lies on a disk that is mounted read-only")
+                       : QT_TRANSLATE_NOOP("core::FileCheck", "this user may not write it");
     } else {
         m_result = Result::Usable;
     }

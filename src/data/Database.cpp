@@ -170,7 +170,11 @@ Database::~Database()
 
 QString Database::dataFilePath()
 {
-    return QStringLiteral("%1%2.ptad").arg(core::Environment_::instance().dataLocation(), settings(false).UserId);
+    // Without a user id there is no data file to name: ".ptad" would be a file of nobody's.
+    const QString userId = settings(false).UserId;
+    if (userId.isEmpty())
+        return QString();
+    return QStringLiteral("%1%2.ptad").arg(core::Environment_::instance().dataLocation(), userId);
 }
 
 std::shared_ptr<Database> Database::openDataFile(QString* failure)
@@ -213,6 +217,11 @@ bool Database::open()
     const core::TraceScope scope(log, "open");
     m_openFailure.clear();
     m_damaged = false;
+    if (m_path.isEmpty()) {
+        log.error("No user id names the data file; no usage is read or recorded.");
+        m_openFailure = QCoreApplication::translate("data::Database", "No user id names the data file.");
+        return false;
+    }
     // SQLite would block on a pipe, and would create the missing target of a dangling link.
     const core::FileCheck check(m_path, core::kDataFileLimit, true);
     if (check.isUnusable()) {

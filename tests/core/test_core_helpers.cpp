@@ -1,13 +1,19 @@
 #include "core/Clock.h"
 #include "core/Conversions.h"
+#include "core/FileCheck.h"
 #include "core/Resources.h"
 #include "core/Signal.h"
 #include "support/FakeClock.h"
 #include "support/TestMain.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
+
+#include <unistd.h>
 
 // Receives timer calls and remembers when they came.
 class Receiver : public QObject
@@ -134,6 +140,36 @@ private slots:
             QCOMPARE(core::Clock::currentDate(), QDate(2027, 1, 1));
         }
         QVERIFY(qAbs(core::Clock::currentDateTime().secsTo(QDateTime::currentDateTime())) < 5);
+    }
+
+    // A file that cannot be written because its disk is mounted read-only says so, not that the
+    // user lacks the right: every user is refused alike there.
+    void readOnlyDiskIsNamedAsTheReason()
+    {
+        if (::geteuid() != 0)
+            QSKIP("Only root may mount the read-only file system this needs.");
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const auto run = [](const QStringList& arguments) {
+            QProcess process;
+            process.start(QStringLiteral("mount"), arguments);
+            return process.waitForFinished(5000) && process.exitStatus() == QProcess::NormalExit &&
+                   process.exitCode() == 0;
+        };
+        if (!run({"-t", "tmpfs", "-o", "size=1m", "tmpfs", folder.path()}))
+            QSKIP("A file system cannot be mounted here.");
+        const auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {"-l", folder.path()}); });
+        QFile file(folder.filePath(QStringLiteral("settings.ini")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("[General]\n") > 0);
+        file.close();
+        QVERIFY(core::FileCheck(file.fileName(), 1024, true).isUsable());
+        QVERIFY(run({"-o", "remount,ro", folder.path()}));
+
+        const core::FileCheck check(file.fileName(), 1024, true);
+        QVERIFY(check.isUnusable());
+        QCOMPARE(check.reason(), QStringLiteral("it lies on a disk that is mounted read-only"));
+        // Reading it is still fine.
+        QVERIFY(core::FileCheck(file.fileName(), 1024, false).isUsable());
     }
 };
 

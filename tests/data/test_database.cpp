@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -823,6 +824,30 @@ private slots:
             QCOMPARE(db->selectVersion(), 1U);
         }
         QVERIFY(QFile::exists(path));
+    }
+
+    // A start whose settings could not be read may hold no user id: no data file is named, and
+    // none is made under the bare suffix in the data folder or where the process runs.
+    void noUserIdNamesNoDataFile()
+    {
+        support::TempInstall install;
+        data::Settings settings = data::settings(false);
+        const QString id = settings.UserId;
+        settings.UserId.clear();
+        data::setSettings(settings, false);
+        const auto restore = qScopeGuard([&] {
+            settings.UserId = id;
+            data::setSettings(settings, false);
+        });
+        QCOMPARE(Database::dataFilePath(), QString());
+        QString failure;
+        QVERIFY(!Database::openDataFile(&failure));
+        QCOMPARE(failure, QStringLiteral("No user id names the data file."));
+        const auto bare = [](const QDir& folder) {
+            return folder.entryList({".ptad*", ".new*"}, QDir::Files | QDir::Hidden);
+        };
+        QVERIFY(bare(QDir(core::Environment_::instance().dataLocation())).isEmpty());
+        QVERIFY(bare(QDir::current()).isEmpty());
     }
 };
 
