@@ -121,9 +121,9 @@ private slots:
         QTest::newRow("Dutch") << QStringList{"English", "Dutch"} << int(QLocale::Dutch) << true
                                << "Language loaded: Nederlands (Dutch)"
                                << "Ja";
-        QTest::newRow("English")
-            << QStringList{"English", "Dutch"} << int(QLocale::English) << true << "Language loaded: English (English)"
-            << "Yes";
+        QTest::newRow("English") << QStringList{"English", "Dutch"} << int(QLocale::English) << true
+                                 << "Language loaded: English (English)"
+                                 << "Yes";
         QTest::newRow("English without its file")
             << QStringList{"Dutch"} << int(QLocale::English) << false << "Language not supported: English"
             << "Yes";
