@@ -9,6 +9,7 @@
 #include "analysis/handler/SettingChange.h"
 #include "core/Clock.h"
 #include "core/Environment.h"
+#include "core/FileCheck.h"
 #include "core/Log.h"
 #include "core/Logger.h"
 #include "data/Database.h"
@@ -37,10 +38,12 @@ constexpr qint64 kFullDiskBytes = 1024 * 1024;
 // Why a file that opened could not be written, in words for the user.
 QString writeFailure(const QString& path)
 {
+    // The file itself: a right this user lacks, or a disk mounted read-only.
+    const core::FileCheck check(path, core::kDataFileLimit, true);
+    if (check.isUnusable())
+        return check.translatedSentence();
     const QFileInfo file(path);
     const QString folder = QDir::toNativeSeparators(file.absolutePath());
-    if (file.exists() && !file.isWritable())
-        return QCoreApplication::translate("analysis::Listener_", "This user may not write the file.");
     // SQLite writes its journal beside the file.
     if (!QFileInfo(file.absolutePath()).isWritable())
         return QCoreApplication::translate("analysis::Listener_", "The folder %1 is read-only.").arg(folder);
@@ -54,17 +57,9 @@ QString writeFailure(const QString& path)
 
 // Whether the log file took the line: it lies in the same folder as the data file, so what
 // keeps the data from being written often keeps the log from it too.
-bool logTook(const QString& message)
+bool logTook()
 {
-    core::Logger_& logger = core::Logger_::instance();
-    logger.flush();
-    QFile file(logger.logFilePath());
-    if (logger.logFilePath().isEmpty() || !file.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 tail = 4 * message.toUtf8().size() + 256;
-    if (file.size() > tail)
-        file.seek(file.size() - tail);
-    return QString::fromUtf8(file.readAll()).contains(message);
+    return log.accepts(core::LogLevel::Error) && core::Logger_::instance().flush();
 }
 
 // Groups the writes of a persist into as few commits as the GUI allows: a transaction must not
@@ -300,10 +295,9 @@ void Listener_::persistFailed(const QString& path, const QString& reason)
     const QString message =
         QStringLiteral("The usage data could not be written to %1 (%2); %3 rows are kept and written at the next "
                        "persist.")
-            .arg(path, reason)
-            .arg(rows);
+            .arg(path, reason, QString::number(rows));
     log.error(message);
-    if (!logTook(message)) {
+    if (!logTook()) {
         std::fputs(QStringLiteral("postura: %1\n").arg(message).toLocal8Bit().constData(), stderr);
         std::fflush(stderr);
     }

@@ -89,24 +89,25 @@ void Environment_::initialize(const QStringList& environment, const QString& app
     const auto location = [this, &ini, &check](const char* key, const char* fallback) {
         const QString value = iniText(ini, QString::fromLatin1(key));
         if (value.isEmpty())
-            return QString::fromLatin1(fallback);
+            return expandVariables(QString::fromLatin1(fallback), true);
         // What is left of a misspelt variable would be taken as a folder name relative to wherever
         // the program was started.
         static const QRegularExpression unknown(QStringLiteral("\\$[A-Za-z]+"));
-        const QRegularExpressionMatch match = unknown.match(expandVariables(value, true));
+        const QString expanded = expandVariables(value, true);
+        const QRegularExpressionMatch match = unknown.match(expanded);
         if (!match.hasMatch())
-            return value;
+            return expanded;
         m_locationFailures << QStringLiteral("The environment file %1 gives %2 with the unknown variable %3; the "
                                              "standard location %4 is used instead.")
                                   .arg(check.path(), QLatin1String(key), match.captured(), QLatin1String(fallback));
-        return QString::fromLatin1(fallback);
+        return expandVariables(QString::fromLatin1(fallback), true);
     };
     m_appDataLocation = expandVariables(QStringLiteral("$AppData"), true);
-    m_dataLocation = localFolder(expandVariables(location("DataLocation", "$AppData"), true), "data");
-    m_settingsLocation = localFolder(expandVariables(location("SettingsLocation", "$AppData"), true), "settings");
-    m_configurationLocation = expandVariables(location("ConfigurationLocation", "$AppInstall"), true);
-    m_presetsLocation = expandVariables(location("PresetsLocation", "$AppInstall"), true);
-    m_surveysLocation = expandVariables(location("SurveysLocation", "$AppInstall"), true);
+    m_dataLocation = localFolder(location("DataLocation", "$AppData"), "data");
+    m_settingsLocation = localFolder(location("SettingsLocation", "$AppData"), "settings");
+    m_configurationLocation = location("ConfigurationLocation", "$AppInstall");
+    m_presetsLocation = location("PresetsLocation", "$AppInstall");
+    m_surveysLocation = location("SurveysLocation", "$AppInstall");
 
     makeFolder(m_appDataLocation, "application data");
     makeFolder(m_dataLocation, "data");

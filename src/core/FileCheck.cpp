@@ -58,14 +58,9 @@ QString FileCheck::reason() const
     return reasonText(false);
 }
 
-QString FileCheck::translatedReason() const
-{
-    return reasonText(true);
-}
-
 QString FileCheck::translatedSentence() const
 {
-    QString text = translatedReason();
+    QString text = reasonText(true);
     if (!text.isEmpty())
         text = text.at(0).toUpper() + text.mid(1) + QLatin1Char('.');
     return text;

@@ -26,7 +26,6 @@ public:
 
     FileCheck(const QString& path, qint64 sizeLimit, bool writable = false);
 
-    Result result() const { return m_result; }
     bool isUsable() const { return m_result == Result::Usable; }
     bool isMissing() const { return m_result == Result::Missing; }
     bool isUnusable() const { return m_result == Result::Unusable; }
@@ -34,7 +33,6 @@ public:
 
     // Why the file cannot be used, for the log and for a box; empty when it is usable or missing.
     QString reason() const;
-    QString translatedReason() const;
     // The translated reason as a sentence of its own, for a line of a box.
     QString translatedSentence() const;
     // "The <kind> <path> is not used: <reason>; <instead>." for the log.

@@ -231,10 +231,10 @@ void Logger_::log(LogLevel level, const QString& category, const QString& messag
     }
 }
 
-void Logger_::flush()
+bool Logger_::flush()
 {
     QMutexLocker lock(&m_mutex);
-    flushLocked();
+    return flushLocked();
 }
 
 void Logger_::close()
@@ -251,20 +251,24 @@ bool Logger_::isClosed() const
     return m_closed;
 }
 
-void Logger_::flushLocked()
+bool Logger_::flushLocked()
 {
     // Until then the entries wait: written now, they would be cleared with the previous log.
     if (m_buffer.empty() || m_clearPending)
-        return;
+        return m_lastWriteOk;
+    m_lastWriteOk = false;
     if (!m_logFilePath.isEmpty()) {
         QFile file(m_logFilePath);
         if (file.open(QIODevice::Append | QIODevice::WriteOnly | QIODevice::Text)) {
             QTextStream out(&file);
             for (const LogEntry& entry : m_buffer)
                 out << entry.line << '\n';
+            out.flush();
+            m_lastWriteOk = out.status() == QTextStream::Ok && file.error() == QFileDevice::NoError;
         }
     }
     m_buffer.clear();
+    return m_lastWriteOk;
 }
 
 void Logger_::setLevel(LogLevel level)

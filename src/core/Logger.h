@@ -54,7 +54,8 @@ public:
     void clearPreviousLog();
     void keepPreviousLog();
     void log(LogLevel level, const QString& category, const QString& message);
-    void flush();
+    // Writes what is buffered; false when the last write did not reach the log file.
+    bool flush();
     // Writes what is buffered and takes no entry after it: what static destructors log once the
     // shutdown line is written must not follow it.
     void close();
@@ -71,12 +72,13 @@ public:
     void setConfigurationFilePath(const QString& path);
 
 private:
-    void flushLocked();
+    bool flushLocked();
     // One line on standard error for a log configuration that is not valid XML.
     void reportUnreadableConfiguration(const QXmlStreamReader& xml, bool configured) const;
     void reportUnusableConfiguration(const QString& reason) const;
 
     mutable QMutex m_mutex;
+    bool m_lastWriteOk = true;
     QString m_logFilePath;
     QString m_configurationFilePath;
     QMap<QString, LogLevel> m_levelNames;

@@ -127,6 +127,12 @@ void enableAction(ActionId id, bool enabled)
         found->setEnabled(enabled);
 }
 
+QString standbyActionText(bool onStandby)
+{
+    return onStandby ? QCoreApplication::translate("gui::Controller_", "Resume")
+                     : QCoreApplication::translate("gui::Controller_", "Standby");
+}
+
 void triggerAction(ActionId id, bool immediate)
 {
     QAction* found = action(id);

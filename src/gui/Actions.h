@@ -41,6 +41,8 @@ QAction* action(ActionId id);
 void showAction(ActionId id);
 void hideAction(ActionId id);
 void enableAction(ActionId id, bool enabled);
+// The standby action's text: "Resume" while on standby, otherwise "Standby".
+QString standbyActionText(bool onStandby);
 // Immediate: at once; otherwise from the event loop, after the calling slot has returned.
 void triggerAction(ActionId id, bool immediate);
 

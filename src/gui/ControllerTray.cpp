@@ -71,7 +71,7 @@ void Controller_::setStandbyAction(bool onStandby)
     QAction* standbyAction = action(ActionStandby);
     if (!standbyAction)
         return;
-    standbyAction->setText(onStandby ? tr("Resume") : tr("Standby"));
+    standbyAction->setText(standbyActionText(onStandby));
     standbyAction->setIcon(onStandby ? icon(QList<ResourceId>{ResourceResume16, ResourceResume21})
                                      : icon(QList<ResourceId>{ResourceStandby16, ResourceStandby21}));
 }

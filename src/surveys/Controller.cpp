@@ -54,15 +54,17 @@ void Controller_::load()
         QFile file(check.path());
         if (check.isUnusable()) {
             log.error(check.line("surveys file", "no surveys are read from it"));
-        } else if (check.isUsable() && !file.open(QIODevice::ReadOnly)) {
-            log.error("The surveys file %1 is not used: %2; no surveys are read from it.", check.path(),
-                      file.errorString());
         } else if (check.isUsable()) {
-            QString error;
-            read = file::parse(file.readAll(), &error);
-            if (!error.isEmpty())
-                log.error("The surveys file %1 could not be read past %2; only the %3 surveys before it are used.",
-                          check.path(), error, QString::number(read.size()));
+            if (!file.open(QIODevice::ReadOnly)) {
+                log.error("The surveys file %1 is not used: %2; no surveys are read from it.", check.path(),
+                          file.errorString());
+            } else {
+                QString error;
+                read = file::parse(file.readAll(), &error);
+                if (!error.isEmpty())
+                    log.error("The surveys file %1 could not be read past %2; only the %3 surveys before it are used.",
+                              check.path(), error, QString::number(read.size()));
+            }
         }
         for (const Survey& survey : qAsConst(read))
             log.debug("Survey loaded from file. id => %1. start => %2. expire => %3. days => %4. isRepeat => %5.",

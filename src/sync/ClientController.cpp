@@ -13,7 +13,6 @@
 #include "sync/Requests.h"
 #include "sync/WebApi.h"
 
-#include <QJsonValue>
 #include <QNetworkReply>
 #include <QTimer>
 #include <QUrlQuery>
@@ -407,12 +406,12 @@ void ClientController_::onHandshake()
         return;
     }
     // The answer's account replaces the stored one: one that is not whole must not erase it.
-    const QJsonValue token = data.value(QLatin1String("SyncToken"));
-    if (!answer.value(QLatin1String("data")).isObject() || !token.isString() || token.toString().isEmpty()) {
+    const QString token = request::text(data, "SyncToken");
+    if (token.isEmpty()) {
         failMalformed();
         return;
     }
-    m_token = token.toString();
+    m_token = token;
     {
         const std::shared_ptr<data::Database> database = data::Database::openDataFile();
         if (database)

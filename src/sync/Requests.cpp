@@ -122,7 +122,9 @@ QJsonObject dataSend(const QString& token, const QString& machineId, const QStri
 
 int severity(const QJsonObject& answer)
 {
-    return answer.value(QLatin1String("severity")).toInt(0);
+    int value = 0;
+    readSeverity(answer, value);
+    return value;
 }
 
 bool readSeverity(const QJsonObject& answer, int& severity)

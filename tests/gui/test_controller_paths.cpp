@@ -317,7 +317,7 @@ private slots:
             during.deskAsWanted = QTest::qWaitFor([&] { return disconnected.count() == 1; });
             if (plugBack) {
                 rig.plugCable(7200);
-                during.deskAsWanted = QTest::qWaitFor([&] { return connected.count() == 1; });
+                during.deskAsWanted = during.deskAsWanted && QTest::qWaitFor([&] { return connected.count() == 1; });
             }
             // The driver change's reactions run through the event loop.
             QTest::qWait(20);

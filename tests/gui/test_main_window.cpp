@@ -135,7 +135,7 @@ QSpinBox* spinWithRange(QWidget* parent, int min, int max, int index = 0)
     return nullptr;
 }
 
-// The English plural forms of the days-recorded text, as a translation gives them.
+// The English text of the days-recorded line over another language's translation.
 class EnglishPlurals : public QTranslator
 {
 public:
@@ -814,8 +814,11 @@ private slots:
                 QVERIFY(db->insertComputerUse(row));
             }
         }
+        // English comes from the program's own translation; the Dutch row keeps the English text
+        // to look at the month alone.
         EnglishPlurals plurals;
-        QVERIFY(QCoreApplication::installTranslator(&plurals));
+        if (language != QLocale::English)
+            QVERIFY(QCoreApplication::installTranslator(&plurals));
         auto* window = new Main(rig.host);
         QStringList texts;
         for (QLabel* l : window->findChildren<QLabel*>())

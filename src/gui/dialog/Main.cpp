@@ -21,7 +21,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLocale>
@@ -136,8 +135,8 @@ void Main::createLayout()
     // place when it turns into "Resume".
     if (QWidget* standby = action(ActionStandby) ? m_toolBar->widgetForAction(action(ActionStandby)) : nullptr) {
         const QFontMetrics metrics(standby->font());
-        const int widest = qMax(metrics.horizontalAdvance(QCoreApplication::translate("gui::Controller_", "Standby")),
-                                metrics.horizontalAdvance(QCoreApplication::translate("gui::Controller_", "Resume")));
+        const int widest = qMax(metrics.horizontalAdvance(standbyActionText(false)),
+                                metrics.horizontalAdvance(standbyActionText(true)));
         standby->setMinimumWidth(standby->sizeHint().width() -
                                  metrics.horizontalAdvance(action(ActionStandby)->text()) + widest);
     }

@@ -24,20 +24,10 @@ constexpr int arrowWidth = 18;
 constexpr int cornerRadius = 7;
 constexpr int defaultMsecs = 10000;
 
-QRect screenGeometryAt(const QPoint& p)
+QScreen* screenAtOrPrimary(const QPoint& p)
 {
     QScreen* screen = QGuiApplication::screenAt(p);
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-}
-
-QRect availableGeometryAt(const QPoint& p)
-{
-    QScreen* screen = QGuiApplication::screenAt(p);
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    return screen ? screen : QGuiApplication::primaryScreen();
 }
 
 QRect availableGeometryAt(const QWidget* widget)
@@ -156,7 +146,8 @@ BalloonTip::~BalloonTip()
 
 void BalloonTip::place(const QPoint& p, int msecs, ushort placement)
 {
-    const QRect scr = screenGeometryAt(p);
+    const QScreen* screen = screenAtOrPrimary(p);
+    const QRect scr = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     QSize sh = sizeHint();
     const bool showArrow = placement != 0;
     if (placement == PlacementAutomatic) {
@@ -170,7 +161,7 @@ void BalloonTip::place(const QPoint& p, int msecs, ushort placement)
     // A balloon that would leave the free screen area on its side of the point opens on the
     // other side when there is room there. Its size (with the margins set below) is the same
     // whichever edge and end the arrow takes.
-    const QRect free = availableGeometryAt(p);
+    const QRect free = screen ? screen->availableGeometry() : scr;
     const int fullWidth = sh.width() + 8;
     const int fullHeight = sh.height() + arrowHeight + 6;
     if (m_arrowAtTop && p.y() + fullHeight > free.bottom() + 1 && p.y() - fullHeight >= free.top())

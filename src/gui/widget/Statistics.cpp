@@ -76,9 +76,8 @@ Statistics::Statistics(QWidget* parent)
 {
     setFixedSize(320, 450);
 
-    m_labelPeriod = new QLabel(tr("Today"), this);
+    m_labelPeriod = new QLabel(periodName(PERIOD_TODAY), this);
     m_labelPeriod->setAlignment(Qt::AlignCenter);
-    m_labelPeriod->setMinimumWidth(120);
     gui::setFont(m_labelPeriod, FontLarge);
     QPalette palette = m_labelPeriod->palette();
     palette.setColor(QPalette::WindowText, gui::color(ColorGrey));
@@ -86,8 +85,8 @@ Statistics::Statistics(QWidget* parent)
     // As wide as the longest period name, so the arrows beside it never move.
     const QFontMetrics metrics(m_labelPeriod->font());
     int widest = 120;
-    for (const QString& name : {tr("Today"), tr("Last 7 days"), tr("Last 4 weeks")})
-        widest = qMax(widest, metrics.horizontalAdvance(name) + 2 * m_labelPeriod->margin() + 4);
+    for (const unsigned int period : {PERIOD_TODAY, PERIOD_LAST_7_DAYS, PERIOD_LAST_4_WEEKS})
+        widest = qMax(widest, metrics.horizontalAdvance(periodName(period)) + 2 * m_labelPeriod->margin() + 4);
     m_labelPeriod->setFixedWidth(widest);
 
     m_buttonPrevious = new IconButton(this, resourcePath(ResourceButtonPrevious21), kPictureSize);
@@ -207,14 +206,18 @@ bool Statistics::loadData()
     return true;
 }
 
+QString Statistics::periodName(unsigned int period)
+{
+    if (period == PERIOD_LAST_7_DAYS)
+        return tr("Last 7 days");
+    if (period == PERIOD_LAST_4_WEEKS)
+        return tr("Last 4 weeks");
+    return tr("Today");
+}
+
 void Statistics::display(const StatisticsFigures& f)
 {
-    if (m_period == PERIOD_LAST_7_DAYS)
-        m_labelPeriod->setText(tr("Last 7 days"));
-    else if (m_period == PERIOD_LAST_4_WEEKS)
-        m_labelPeriod->setText(tr("Last 4 weeks"));
-    else
-        m_labelPeriod->setText(tr("Today"));
+    m_labelPeriod->setText(periodName(m_period));
 
     setSegments(m_indicatorStanding, f.standingSegments);
     m_indicatorStanding->setValueText(f.standingValue);

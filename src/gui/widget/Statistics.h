@@ -56,6 +56,7 @@ private slots:
 
 private:
     void display(const StatisticsFigures& figures);
+    static QString periodName(unsigned int period);
     void reloadNow();
 
     QLabel* m_labelPeriod;
