@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 namespace analysis {
 
@@ -19,6 +20,7 @@ constexpr int kPositionCount = 8;
 // Seconds of one period land in bucket c for a manual or absent desk, in 8 + c otherwise.
 constexpr int kSensedOffset = 8;
 constexpr unsigned int kSecondsPerHour = 3600;
+constexpr qint64 kMillisecondsPerDay = 24 * 60 * 60 * 1000;
 // Standing burns about 0.5 MET more than sitting; one MET-minute is 3.5 kcal per 200 kg.
 constexpr double kStandingExtraMet = 0.5;
 constexpr double kMetFactor = 3.5;
@@ -64,11 +66,37 @@ bool isManualOrNone(unsigned int controller)
            controller == static_cast<unsigned int>(desk::DriverType::None);
 }
 
-// Whole seconds of a period; one that ends before it starts (the clock was set back) has none.
-unsigned int wholeSeconds(const QDateTime& start, const QDateTime& stop)
+// Why a period cannot be one the recorder wrote (it writes them every few minutes), or null: such a
+// row comes from a clock that jumped or a damaged file, and would give its day more than 24 hours.
+const char* implausibility(const data::record::ComputerUse& period, const QDateTime& now)
 {
-    const qint64 milliseconds = start.msecsTo(stop);
-    return milliseconds > 0 ? static_cast<unsigned int>(milliseconds / 1000) : 0U;
+    if (period.DateStop < period.DateStart)
+        return "it ends before it starts.";
+    if (period.DateStop > now)
+        return "it ends after the present.";
+    if (period.DateStart.msecsTo(period.DateStop) > kMillisecondsPerDay)
+        return "it lasts longer than a day.";
+    return nullptr;
+}
+
+quint64 wholeSeconds(const QDateTime& start, const QDateTime& stop)
+{
+    return static_cast<quint64>(start.msecsTo(stop) / 1000);
+}
+
+// Sums are kept in 64 bits; a figure that still would not fit its column stops at the largest value.
+unsigned int figure(quint64 value)
+{
+    return static_cast<unsigned int>(std::min<quint64>(value, std::numeric_limits<unsigned int>::max()));
+}
+
+unsigned int figure(double value)
+{
+    if (!(value > 0.0))
+        return 0U;
+    return value >= static_cast<double>(std::numeric_limits<unsigned int>::max())
+               ? std::numeric_limits<unsigned int>::max()
+               : static_cast<unsigned int>(value);
 }
 } // namespace
 
@@ -83,11 +111,18 @@ double roundHalfUp(double x)
 data::record::daily::Usage computeDailyUsage(const QDate& date, const QVector<data::record::ComputerUse>& computerUse,
                                              const QVector<data::record::DeskUse>& deskUse)
 {
-    std::array<unsigned int, 2 * kPositionCount> seconds{};
+    std::array<quint64, 2 * kPositionCount> seconds{};
     const ControllerAt controllerAt(deskUse);
+    const QDateTime now = core::Clock::currentDateTime();
     for (const data::record::ComputerUse& period : computerUse) {
         if (period.DeskPosition >= kPositionCount) {
             log.error("Skipping a computer-use period with the unknown desk position %1.", period.DeskPosition);
+            continue;
+        }
+        if (const char* reason = implausibility(period, now)) {
+            log.error("Skipping the computer-use period from %1 to %2: %3",
+                      period.DateStart.toString(Qt::ISODateWithMs), period.DateStop.toString(Qt::ISODateWithMs),
+                      QLatin1String(reason));
             continue;
         }
         const unsigned int controller = controllerAt(period.DateStop);
@@ -97,27 +132,34 @@ data::record::daily::Usage computeDailyUsage(const QDate& date, const QVector<da
     const auto at = [&seconds](DeskPosition position, bool sensed) {
         return seconds[static_cast<size_t>(code(position) + (sensed ? kSensedOffset : 0))];
     };
+    const quint64 sitting = at(DeskPosition::AboveSitting, true) + at(DeskPosition::ExactSitting, true) +
+                            at(DeskPosition::BelowSitting, true);
+    const quint64 standing = at(DeskPosition::AboveStanding, true) + at(DeskPosition::ExactStanding, true) +
+                             at(DeskPosition::BelowStanding, true);
+    const quint64 totalSitting = at(DeskPosition::ExactSitting, false) + sitting;
+    const quint64 totalStanding = at(DeskPosition::ExactStanding, false) + standing;
 
     data::record::daily::Usage row;
     data::record::daily::UsageBuilder builder(&row);
     builder.setDate(date);
-    builder.setBelowSitting(at(DeskPosition::BelowSitting, true));
-    builder.setExactSitting(at(DeskPosition::ExactSitting, true));
-    builder.setAboveSitting(at(DeskPosition::AboveSitting, true));
-    builder.setInBetween(at(DeskPosition::InBetween, true));
-    builder.setBelowStanding(at(DeskPosition::BelowStanding, true));
-    builder.setExactStanding(at(DeskPosition::ExactStanding, true));
-    builder.setAboveStanding(at(DeskPosition::AboveStanding, true));
-    builder.setUnknown(at(DeskPosition::Unknown, true));
-    builder.setSitting(row.AboveSitting + row.ExactSitting + row.BelowSitting);
-    builder.setStanding(row.AboveStanding + row.ExactStanding + row.BelowStanding);
+    builder.setBelowSitting(figure(at(DeskPosition::BelowSitting, true)));
+    builder.setExactSitting(figure(at(DeskPosition::ExactSitting, true)));
+    builder.setAboveSitting(figure(at(DeskPosition::AboveSitting, true)));
+    builder.setInBetween(figure(at(DeskPosition::InBetween, true)));
+    builder.setBelowStanding(figure(at(DeskPosition::BelowStanding, true)));
+    builder.setExactStanding(figure(at(DeskPosition::ExactStanding, true)));
+    builder.setAboveStanding(figure(at(DeskPosition::AboveStanding, true)));
+    builder.setUnknown(figure(at(DeskPosition::Unknown, true)));
+    builder.setSitting(figure(sitting));
+    builder.setStanding(figure(standing));
     builder.setStandbyRDP(0);
     builder.setStandby(0);
-    builder.setManualSitting(at(DeskPosition::ExactSitting, false));
-    builder.setManualStanding(at(DeskPosition::ExactStanding, false));
-    builder.setTotalSitting(row.ManualSitting + row.Sitting);
-    builder.setTotalStanding(row.ManualStanding + row.Standing);
-    builder.setTotal(row.TotalStanding + row.TotalSitting + row.Unknown + row.InBetween);
+    builder.setManualSitting(figure(at(DeskPosition::ExactSitting, false)));
+    builder.setManualStanding(figure(at(DeskPosition::ExactStanding, false)));
+    builder.setTotalSitting(figure(totalSitting));
+    builder.setTotalStanding(figure(totalStanding));
+    builder.setTotal(
+        figure(totalStanding + totalSitting + at(DeskPosition::Unknown, true) + at(DeskPosition::InBetween, true)));
     builder.setSynchronized(false);
     return row;
 }
@@ -209,7 +251,7 @@ data::record::daily::Breaks computeDailyBreaks(const QDate& date, const data::re
     const double weight = settingValueAt(code(Setting::UserWeight), reference, settingChanges).toDouble();
     const double calories =
         static_cast<double>(usage.TotalStanding) / 60.0 * kStandingExtraMet * kMetFactor * weight / kMetDivisor + 0.5;
-    builder.setCalories(calories > 0.0 ? static_cast<unsigned int>(calories) : 0U);
+    builder.setCalories(figure(calories));
     builder.setSynchronized(false);
     return row;
 }

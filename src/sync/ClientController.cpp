@@ -357,9 +357,14 @@ bool ClientController_::buildDays()
         return false;
     const QDate today = core::Clock::currentDate();
     for (auto it = usage.cbegin(); it != usage.cend(); ++it) {
+        // A day after today (the clock was set back) has not even begun: it waits until it is over.
+        if (it.key() > today) {
+            log.debug("The day %1 lies after today and is not sent.", request::dateText(it.key()));
+            continue;
+        }
         DailyData day;
         day.date = it.key();
-        day.complete = day.date != today;
+        day.complete = day.date < today;
         day.usage = it.value();
         day.breaks = breaks.value(day.date);
         m_days.push_back(day);

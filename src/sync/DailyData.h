@@ -7,7 +7,7 @@
 
 namespace sync {
 
-// One day waiting to be sent: complete when it was not today when the list was made.
+// One day waiting to be sent: complete when it was over (before today) when the list was made.
 struct DailyData
 {
     QDate date;

@@ -1,5 +1,6 @@
 #include "analysis/Aggregates.h"
 #include "support/FakeClock.h"
+#include "support/LogCapture.h"
 #include "support/TestMain.h"
 #include "support/analysis/Rows.h"
 
@@ -13,14 +14,41 @@ QStringList words(const QString& text)
     return text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
-// "09:00:00-10:00:00/1" per period.
+// The present while the periods are summed: noon of the next day.
+const QDateTime kNow(kDay.addDays(1), QTime(12, 0));
+
+// "hh:mm[:ss[.zzz]]" on the day, "+hh:mm..." on the next day, or a whole "yyyy-MM-ddThh:mm[:ss]".
+QDateTime timeOf(const QString& text)
+{
+    if (text.startsWith(QLatin1Char('+')))
+        return at(kDay.addDays(1), text.mid(1));
+    if (text.contains(QLatin1Char('T')))
+        return QDateTime::fromString(text, Qt::ISODate);
+    return at(kDay, text);
+}
+
+// "09:00:00-10:00:00/1" per period, "n*09:00-10:00/1" for n of them. Whole dates hold '-' too:
+// the start ends at the first '-' after which both ends read as times.
 QVector<data::record::ComputerUse> periods(const QString& text)
 {
     QVector<data::record::ComputerUse> rows;
-    for (const QString& word : words(text)) {
-        const QStringList times = word.section(QLatin1Char('/'), 0, 0).split(QLatin1Char('-'));
-        rows << support::analysis::computerUse(at(kDay, times.at(0)), at(kDay, times.at(1)),
-                                               word.section(QLatin1Char('/'), 1).toUInt());
+    for (QString word : words(text)) {
+        int count = 1;
+        if (word.contains(QLatin1Char('*'))) {
+            count = word.section(QLatin1Char('*'), 0, 0).toInt();
+            word = word.section(QLatin1Char('*'), 1);
+        }
+        const QString span = word.section(QLatin1Char('/'), 0, 0);
+        const unsigned int position = word.section(QLatin1Char('/'), 1).toUInt();
+        QDateTime start;
+        QDateTime stop;
+        for (int dash = span.indexOf(QLatin1Char('-')); dash >= 0 && !(start.isValid() && stop.isValid());
+             dash = span.indexOf(QLatin1Char('-'), dash + 1)) {
+            start = timeOf(span.left(dash));
+            stop = timeOf(span.mid(dash + 1));
+        }
+        for (int i = 0; i < count; ++i)
+            rows << support::analysis::computerUse(start, stop, position);
     }
     return rows;
 }
@@ -56,7 +84,7 @@ QString nonZero(std::initializer_list<std::pair<const char*, double>> columns)
     QStringList result;
     for (const auto& [name, value] : columns) {
         if (value != 0.0)
-            result << QStringLiteral("%1=%2").arg(QLatin1String(name)).arg(value);
+            result << QStringLiteral("%1=%2").arg(QLatin1String(name), QString::number(value, 'g', 12));
     }
     return result.join(QLatin1Char(' '));
 }
@@ -166,6 +194,38 @@ private slots:
         QTest::newRow("a stop before its start adds nothing") << "10:00:00-09:00:00/1 11:00:00-11:00:30/1"
                                                               << "08:00/141/1"
                                                               << "ExactSitting=30 Sitting=30 TotalSitting=30 Total=30";
+        QTest::newRow("a period over midnight counts on the day it started")
+            << "23:00-+02:00/1"
+            << "08:00/141/1"
+            << "ExactSitting=10800 Sitting=10800 TotalSitting=10800 Total=10800";
+        QTest::newRow("a whole day counts") << "09:00-+09:00/2"
+                                            << "08:00/141/1"
+                                            << "ExactStanding=86400 Standing=86400 TotalStanding=86400 Total=86400";
+        QTest::newRow("longer than a day is skipped") << "09:00-+09:00:01/2 11:00:00-11:00:30/2"
+                                                      << "08:00/141/1"
+                                                      << "ExactStanding=30 Standing=30 TotalStanding=30 Total=30";
+        QTest::newRow("an end at the present counts")
+            << "23:00-+12:00/1"
+            << "08:00/141/1"
+            << "ExactSitting=46800 Sitting=46800 TotalSitting=46800 Total=46800";
+        QTest::newRow("an end after the present is skipped") << "23:00-+12:00:01/1 11:00:00-11:00:30/1"
+                                                             << "08:00/141/1"
+                                                             << "ExactSitting=30 Sitting=30 TotalSitting=30 Total=30";
+        QTest::newRow("an end in 2099 is skipped") << "09:00-2099-12-31T00:00/1 11:00:00-11:00:30/1"
+                                                   << "08:00/141/1"
+                                                   << "ExactSitting=30 Sitting=30 TotalSitting=30 Total=30";
+        QTest::newRow("a start in 1800 is skipped") << "1800-01-01T00:00-10:00/1 11:00:00-11:00:30/1"
+                                                    << "08:00/141/1"
+                                                    << "ExactSitting=30 Sitting=30 TotalSitting=30 Total=30";
+        // Rows that overlap cannot come from the recorder either, but they must not wrap a figure.
+        QTest::newRow("a column past 32 bits stops at its largest value") << "49711*00:00-+00:00/0"
+                                                                          << ""
+                                                                          << "Unknown=4294967295 Total=4294967295";
+        QTest::newRow("a sum past 32 bits stops at its largest value")
+            << "16571*00:00-+00:00/1 16571*00:00-+00:00/4 16571*00:00-+00:00/6"
+            << "00:00/141/1"
+            << "BelowSitting=1431734400 ExactSitting=1431734400 AboveSitting=1431734400 Sitting=4294967295 "
+               "TotalSitting=4294967295 Total=4294967295";
         QTest::newRow("a stored position outside 0..7 is skipped")
             << "09:00:00-10:00:00/8 10:00:00-11:00:00/200 11:00:00-11:00:30/2"
             << "08:00/141/1"
@@ -184,11 +244,42 @@ private slots:
         QFETCH(QString, computerUse);
         QFETCH(QString, deskUse);
         QFETCH(QString, columns);
+        support::FakeClock clock(kNow);
         const data::record::daily::Usage row =
             analysis::computeDailyUsage(kDay, periods(computerUse), deskRows(deskUse));
         QCOMPARE(row.Date, kDay);
         QVERIFY(!row.Synchronized);
         QCOMPARE(usageText(row), columns);
+    }
+
+    void skippedPeriodIsLoggedOnce_data()
+    {
+        QTest::addColumn<QString>("computerUse");
+        QTest::addColumn<QString>("line");
+        const QString skipped =
+            QStringLiteral("analysis.Aggregates: Skipping the computer-use period from %1 to %2: %3");
+        QTest::newRow("ordinary") << "09:00-10:00/1"
+                                  << "";
+        QTest::newRow("end before start")
+            << "10:00-09:00/1"
+            << skipped.arg("2026-03-02T10:00:00.000", "2026-03-02T09:00:00.000", "it ends before it starts.");
+        QTest::newRow("end after the present")
+            << "09:00-2099-12-31T00:00/1"
+            << skipped.arg("2026-03-02T09:00:00.000", "2099-12-31T00:00:00.000", "it ends after the present.");
+        QTest::newRow("longer than a day")
+            << "1800-01-01T00:00-10:00/1"
+            << skipped.arg("1800-01-01T00:00:00.000", "2026-03-02T10:00:00.000", "it lasts longer than a day.");
+    }
+
+    void skippedPeriodIsLoggedOnce()
+    {
+        QFETCH(QString, computerUse);
+        QFETCH(QString, line);
+        support::FakeClock clock(kNow);
+        const support::LogCapture capture;
+        analysis::computeDailyUsage(kDay, periods(computerUse), {});
+        QCOMPARE(capture.messages().filter(QStringLiteral("analysis.")),
+                 line.isEmpty() ? QStringList() : QStringList{line});
     }
 
     void dailyBreaks_data()
@@ -229,6 +320,9 @@ private slots:
         QTest::newRow("calories in fractions of a minute") << 0U << 3659U << ""
                                                            << "08:00/313=80"
                                                            << "Calories=43";
+        QTest::newRow("a weight beyond reason cannot wrap the calories") << 0U << 3600U << ""
+                                                                         << "08:00/313=1e12"
+                                                                         << "Calories=4294967295";
         QTest::newRow("no weight recorded") << 0U << 3600U << ""
                                             << ""
                                             << "";

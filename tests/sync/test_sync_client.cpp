@@ -279,6 +279,47 @@ private slots:
         QCOMPARE(log.rawLines().filter(QStringLiteral("[ERROR]")), QStringList());
     }
 
+    // A day after today (the clock was set back) is not over, nor is it today: it waits.
+    void daysAfterTodayAreNeitherSentNorMarked_data()
+    {
+        QTest::addColumn<QList<int>>("days");
+        QTest::addColumn<QStringList>("requests");
+        QTest::addColumn<QList<int>>("sent");
+        QTest::addColumn<QString>("marked");
+        QTest::newRow("with a past day and today")
+            << QList<int>{-1, 0, 1, 2} << QStringList{"Hello", "dataSend", "dataSend"} << QList<int>{0, -1}
+            << "1 0 0 0";
+        QTest::newRow("alone") << QList<int>{1} << QStringList() << QList<int>() << "0";
+    }
+
+    void daysAfterTodayAreNeitherSentNorMarked()
+    {
+        QFETCH(QList<int>, days);
+        QFETCH(QStringList, requests);
+        QFETCH(QList<int>, sent);
+        QFETCH(QString, marked);
+        storeToken(QLatin1String(kStoredToken));
+        {
+            data::Database db(dataFile());
+            QVERIFY(db.open());
+            for (int day : days) {
+                QVERIFY(db.insertDailyUsage(usageRow(today().addDays(day), 600)));
+                QVERIFY(db.insertDailyBreaks(breaksRow(today().addDays(day), 1)));
+            }
+        }
+        QVERIFY(run());
+        QCOMPARE(m_server->names(), requests);
+        QStringList sentDates;
+        for (const support::sync::RecordedRequest& request : m_server->requests("dataSend"))
+            sentDates << request.body.value("DataDate").toString();
+        QStringList expected;
+        for (int day : sent)
+            expected << today().addDays(day).toString(Qt::ISODate);
+        QCOMPARE(sentDates, expected);
+        QCOMPARE(rows("SELECT Synchronized FROM DailyUsage ORDER BY Date").join(' '), marked);
+        QCOMPARE(rows("SELECT Synchronized FROM DailyBreaks ORDER BY Date").join(' '), marked);
+    }
+
     void authorisesInTheBrowserWhenNoTokenIsStored()
     {
         support::LogCapture log;
