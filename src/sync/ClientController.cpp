@@ -405,9 +405,10 @@ void ClientController_::onHandshake()
         failWith(severity, request::text(data, "Info"));
         return;
     }
-    // The answer's account replaces the stored one: one that is not whole must not erase it.
-    const QString token = request::text(data, "SyncToken");
-    if (token.isEmpty()) {
+    // The answer's account replaces the stored one: one that is not whole must not erase it. An
+    // empty token is whole: the server withdraws the authorisation that way.
+    QString token;
+    if (!request::readText(data, "SyncToken", token)) {
         failMalformed();
         return;
     }
@@ -418,6 +419,10 @@ void ClientController_::onHandshake()
             database->resetSynchronized(request::lastSyncDate(data));
     }
     storeAccount(m_token, data);
+    if (m_token.isEmpty()) {
+        restart();
+        return;
+    }
     log.system("Sending data to Vantor.");
     next(this, SLOT(onSendData()));
 }

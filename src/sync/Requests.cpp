@@ -151,6 +151,13 @@ QString text(const QJsonObject& data, const char* name)
     return data.value(QLatin1String(name)).toString();
 }
 
+bool readText(const QJsonObject& data, const char* name, QString& value)
+{
+    const QJsonValue member = data.value(QLatin1String(name));
+    value = member.toString();
+    return member.isString();
+}
+
 bool isActivated(const QJsonObject& data)
 {
     return data.value(QLatin1String("Activated")).toDouble(0.0) != 0.0;

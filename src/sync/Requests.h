@@ -39,6 +39,8 @@ int severity(const QJsonObject& answer);
 bool readSeverity(const QJsonObject& answer, int& severity);
 QJsonObject data(const QJsonObject& answer);
 QString text(const QJsonObject& data, const char* name);
+// False unless the member is a JSON string: a missing one or one of another type is no text.
+bool readText(const QJsonObject& data, const char* name, QString& value);
 // Non-zero numbers only: a JSON true reads as not activated.
 bool isActivated(const QJsonObject& data);
 // ISO 8601; without a zone it is local time. Invalid when missing or unreadable.

@@ -340,18 +340,31 @@ private slots:
         QVERIFY(browser.openedUrls.first().fragment().isEmpty());
     }
 
-    void severityOneOnHelloAuthorisesAgain()
+    // The server withdraws the token: it is cleared at once, and a new run authorises again.
+    void helloAsksForANewAuthorisation_data()
     {
+        QTest::addColumn<Reply>("reply");
+        QTest::newRow("severity 1") << Reply::json(1, {{"Info", "Token expired"}});
+        QTest::newRow("empty token") << Reply::json(0, {{"SyncToken", ""}, {"Email", "ada@example.org"}});
+    }
+
+    void helloAsksForANewAuthorisation()
+    {
+        QFETCH(Reply, reply);
         support::RecordingDesktop browser;
         storeToken(QLatin1String(kStoredToken));
         seedFourDays();
-        m_server->script("Hello", Reply::json(1, {{"Info", "Token expired"}}));
-        connect(&client(), &ClientController_::authenticating, &client(),
-                [this]() { client().openAuthorizationPage(); });
+        m_server->script("Hello", reply);
+        QStringList tokensWhenAsked;
+        connect(&client(), &ClientController_::authenticating, &client(), [this, &tokensWhenAsked]() {
+            tokensWhenAsked << storedToken();
+            client().openAuthorizationPage();
+        });
         QSignalSpy ended(&client(), &ClientController_::synchronized);
         QVERIFY(run());
         QCOMPARE(m_server->names().mid(0, 4),
                  (QStringList{"Hello", "authenticateClient", "authenticationCheck", "Hello"}));
+        QCOMPARE(tokensWhenAsked, QStringList{QString()});
         QCOMPARE(browser.openedUrls.size(), 1);
         // Only the restarted run ends, once.
         QCOMPARE(ended.size(), 1);
@@ -365,8 +378,8 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::newRow("empty object") << QByteArray("{}");
         QTest::newRow("data not an object") << QByteArray(R"({"severity":0,"data":"x"})");
-        QTest::newRow("token a number") << QByteArray(R"({"severity":"0","data":{"SyncToken":12345}})");
-        QTest::newRow("token empty") << QByteArray(R"({"severity":0,"data":{"SyncToken":"","Email":"e@x"}})");
+        QTest::newRow("token a number") << QByteArray(R"({"severity":0,"data":{"SyncToken":12345}})");
+        QTest::newRow("token missing") << QByteArray(R"({"severity":0,"data":{"Email":"e@x"}})");
         QTest::newRow("severity out of range") << QByteArray(R"({"severity":1e300,"data":{"SyncToken":"t"}})");
         QTest::newRow("severity a fraction") << QByteArray(R"({"severity":0.5,"data":{"SyncToken":"t"}})");
     }
