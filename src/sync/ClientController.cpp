@@ -257,6 +257,20 @@ void ClientController_::failDataFile()
     failWith(kStatusDataFile, QStringLiteral("The data file could not be read."));
 }
 
+bool ClientController_::acceptedAnswer(const QJsonObject& answer)
+{
+    int severity = SEVERITY_OK;
+    if (!request::readSeverity(answer, severity)) {
+        failMalformed();
+        return false;
+    }
+    if (severity != SEVERITY_OK) {
+        failWith(severity, request::text(request::data(answer), "Info"));
+        return false;
+    }
+    return true;
+}
+
 void ClientController_::restart()
 {
     m_state = SYNC_IDLE;
@@ -274,12 +288,9 @@ void ClientController_::onAuthenticate()
     const bool ok = send("authenticateClient", request::authenticateClient(), answer);
     if (!ok || cancelledDuringRequest())
         return;
-    const QJsonObject data = request::data(answer);
-    const int severity = request::severity(answer);
-    if (severity != SEVERITY_OK) {
-        failWith(severity, request::text(data, "Info"));
+    if (!acceptedAnswer(answer))
         return;
-    }
+    const QJsonObject data = request::data(answer);
     m_token = request::text(data, "Token");
     m_expiry = request::expiry(data);
     if (m_token.isEmpty() || !m_expiry.isValid()) {
@@ -309,12 +320,23 @@ void ClientController_::onWaitForAuthenticate()
     const bool ok = send("authenticationCheck", request::authenticationCheck(m_token, userId()), answer);
     if (!ok || cancelledDuringRequest())
         return;
+    if (!acceptedAnswer(answer))
+        return;
     const QJsonObject data = request::data(answer);
     if (request::isActivated(data)) {
+        QString token;
+        if (!request::readText(data, "SyncToken", token)) {
+            failMalformed();
+            return;
+        }
         log.system("User authentication request successful.");
-        m_token = request::text(data, "SyncToken");
+        m_token = token;
         storeAccount(m_token, data);
-        next(this, SLOT(onHandshake()));
+        // An empty token authorises nothing: a new run asks again rather than greet with it.
+        if (m_token.isEmpty())
+            restart();
+        else
+            next(this, SLOT(onHandshake()));
     } else if (m_expiry < core::Clock::currentDateTime()) {
         next(this, SLOT(onAuthenticateCancelled()));
     } else {

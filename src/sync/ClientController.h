@@ -101,6 +101,8 @@ private:
     void failMalformed();
     // The data file could not be read: an error that changes nothing stored.
     void failDataFile();
+    // False, having ended the run, unless the answer's severity says it was accepted.
+    bool acceptedAnswer(const QJsonObject& answer);
     void restart();
     // False when the data file could not be read; an empty list then means nothing.
     bool buildDays();

@@ -120,19 +120,14 @@ QJsonObject dataSend(const QString& token, const QString& machineId, const QStri
     return body;
 }
 
-int severity(const QJsonObject& answer)
-{
-    int value = 0;
-    readSeverity(answer, value);
-    return value;
-}
-
 bool readSeverity(const QJsonObject& answer, int& severity)
 {
     severity = 0;
     const QJsonValue value = answer.value(QLatin1String("severity"));
-    if (!value.isDouble())
+    if (value.isUndefined())
         return true;
+    if (!value.isDouble())
+        return false;
     const double number = value.toDouble();
     if (std::trunc(number) != number || number < std::numeric_limits<int>::min() ||
         number > std::numeric_limits<int>::max())

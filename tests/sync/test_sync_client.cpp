@@ -340,21 +340,36 @@ private slots:
         QVERIFY(browser.openedUrls.first().fragment().isEmpty());
     }
 
-    // The server withdraws the token: it is cleared at once, and a new run authorises again.
-    void helloAsksForANewAuthorisation_data()
+    // The server withdraws the token, or hands out an empty one: the stored token is cleared at
+    // once, and a new run authorises again.
+    void serverAsksForANewAuthorisation_data()
     {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("request");
         QTest::addColumn<Reply>("reply");
-        QTest::newRow("severity 1") << Reply::json(1, {{"Info", "Token expired"}});
-        QTest::newRow("empty token") << Reply::json(0, {{"SyncToken", ""}, {"Email", "ada@example.org"}});
+        QTest::addColumn<QStringList>("names");
+        const QString stored = QLatin1String(kStoredToken);
+        const QStringList again{"Hello", "authenticateClient", "authenticationCheck", "Hello"};
+        QTest::newRow("Hello: severity 1") << stored << "Hello" << Reply::json(1, {{"Info", "Token expired"}}) << again;
+        QTest::newRow("Hello: empty token")
+            << stored << "Hello" << Reply::json(0, {{"SyncToken", ""}, {"Email", "ada@example.org"}}) << again;
+        QTest::newRow("authorisation check: empty token")
+            << QString() << "authenticationCheck"
+            << Reply::json(0, {{"Activated", 1}, {"SyncToken", ""}, {"Email", "ada@example.org"}})
+            << QStringList{"authenticateClient", "authenticationCheck", "authenticateClient", "authenticationCheck",
+                           "Hello"};
     }
 
-    void helloAsksForANewAuthorisation()
+    void serverAsksForANewAuthorisation()
     {
+        QFETCH(QString, token);
+        QFETCH(QString, request);
         QFETCH(Reply, reply);
+        QFETCH(QStringList, names);
         support::RecordingDesktop browser;
-        storeToken(QLatin1String(kStoredToken));
+        storeToken(token);
         seedFourDays();
-        m_server->script("Hello", reply);
+        m_server->script(request, reply);
         QStringList tokensWhenAsked;
         connect(&client(), &ClientController_::authenticating, &client(), [this, &tokensWhenAsked]() {
             tokensWhenAsked << storedToken();
@@ -362,10 +377,12 @@ private slots:
         });
         QSignalSpy ended(&client(), &ClientController_::synchronized);
         QVERIFY(run());
-        QCOMPARE(m_server->names().mid(0, 4),
-                 (QStringList{"Hello", "authenticateClient", "authenticationCheck", "Hello"}));
-        QCOMPARE(tokensWhenAsked, QStringList{QString()});
-        QCOMPARE(browser.openedUrls.size(), 1);
+        QCOMPARE(m_server->names().mid(0, names.size()), names);
+        const int asked = names.count("authenticateClient");
+        QCOMPARE(tokensWhenAsked, QStringList(QVector<QString>(asked).toList()));
+        QCOMPARE(browser.openedUrls.size(), asked);
+        for (const support::sync::RecordedRequest& hello : m_server->requests("Hello"))
+            QVERIFY(!hello.body.value("Token").toString().isEmpty());
         // Only the restarted run ends, once.
         QCOMPARE(ended.size(), 1);
         QCOMPARE(rows("SELECT Status, Message FROM SynchronizeLog"), QStringList{"0|Success"});
@@ -382,6 +399,7 @@ private slots:
         QTest::newRow("token missing") << QByteArray(R"({"severity":0,"data":{"Email":"e@x"}})");
         QTest::newRow("severity out of range") << QByteArray(R"({"severity":1e300,"data":{"SyncToken":"t"}})");
         QTest::newRow("severity a fraction") << QByteArray(R"({"severity":0.5,"data":{"SyncToken":"t"}})");
+        QTest::newRow("severity a string") << QByteArray(R"({"severity":"0","data":{"SyncToken":"t","Email":"e@x"}})");
     }
 
     void malformedHandshakeChangesNothingStored()
@@ -610,6 +628,10 @@ private slots:
         QTest::newRow("no expiry") << Reply::json(0, {{"Token", "t"}});
         QTest::newRow("unreadable expiry") << Reply::json(0, {{"Token", "t"}, {"Expiry", "soon"}});
         QTest::newRow("server error") << Reply::json(3, {{"Info", "Maintenance"}});
+        const QByteArray data = "\"data\":{\"Token\":\"t\",\"Expiry\":\"" + later.toLatin1() + "\"}}";
+        QTest::newRow("severity a fraction") << Reply::text(200, "{\"severity\":0.5," + data);
+        QTest::newRow("severity out of range") << Reply::text(200, "{\"severity\":1e300," + data);
+        QTest::newRow("severity a string") << Reply::text(200, "{\"severity\":\"0\"," + data);
     }
 
     void unusableAuthorisationAnswersEndInAnError()
@@ -625,6 +647,39 @@ private slots:
         const QStringList logRows = rows("SELECT Status FROM SynchronizeLog");
         QCOMPARE(logRows.size(), 1);
         QVERIFY(logRows.first() != QLatin1String("0"));
+    }
+
+    // An answer to the authorisation check that is not the server's stores nothing and ends the run.
+    void unusableAuthorisationChecksChangeNothingStored_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("logged");
+        const QByteArray account = R"("Activated":1,"SyncToken":"t","Email":"e@x","FirstName":"E","LastName":"X"})";
+        const QString malformed = QStringLiteral("399|The server's answer is malformed.");
+        QTest::newRow("severity a fraction") << R"({"severity":0.5,"data":{)" + account + "}" << malformed;
+        QTest::newRow("severity out of range") << R"({"severity":1e300,"data":{)" + account + "}" << malformed;
+        QTest::newRow("severity a string") << R"({"severity":"0","data":{)" + account + "}" << malformed;
+        QTest::newRow("token a number") << QByteArray(R"({"severity":0,"data":{"Activated":1,"SyncToken":5}})")
+                                        << malformed;
+        QTest::newRow("server error") << QByteArray(R"({"severity":3,"data":{"Activated":1,"Info":"Maintenance"}})")
+                                      << "3|Maintenance";
+    }
+
+    void unusableAuthorisationChecksChangeNothingStored()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, logged);
+        support::RecordingDesktop browser;
+        storeToken(QString());
+        seedFourDays();
+        const QStringList account = rows(QStringLiteral("SELECT * FROM UserInformation"));
+        m_server->script("authenticationCheck", Reply::text(200, body));
+        connect(&client(), &ClientController_::authenticating, &client(),
+                [this]() { client().openAuthorizationPage(); });
+        QVERIFY(run());
+        QCOMPARE(m_server->names(), (QStringList{"authenticateClient", "authenticationCheck"}));
+        QCOMPARE(rows(QStringLiteral("SELECT * FROM UserInformation")), account);
+        QCOMPARE(rows(QStringLiteral("SELECT Status, Message FROM SynchronizeLog")), QStringList{logged});
     }
 
     void guards()
