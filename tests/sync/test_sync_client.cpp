@@ -682,6 +682,105 @@ private slots:
         QCOMPARE(rows(QStringLiteral("SELECT Status, Message FROM SynchronizeLog")), QStringList{logged});
     }
 
+    // The account row cannot be read or written at one step of the run: the run ends as a failure
+    // with that message, and nothing stored changes, the countdown included.
+    void failedAccountAccessEndsTheRunAndChangesNothing_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("message");
+        // The stored row is no longer readable, while a new one can still be written.
+        const QString unreadable = QStringLiteral("ALTER TABLE UserInformation ADD COLUMN Unreadable GENERATED ALWAYS "
+                                                  "AS (CASE WHEN Id = 'id-1' THEN json(Id) END) VIRTUAL");
+        const QString refused = QStringLiteral("CREATE TRIGGER RefuseAccount BEFORE INSERT ON UserInformation BEGIN "
+                                               "SELECT RAISE(ABORT, 'refused'); END");
+        const QString unread = QStringLiteral("The data file could not be read.");
+        const QString unstored = QStringLiteral("The account could not be stored in the data file.");
+        const QString stored = QLatin1String(kStoredToken);
+        const QString polling = QStringLiteral("Pending client authentication...");
+        const QString greeting = QStringLiteral("Connecting to Vantor.");
+        const QStringList authorising{"authenticateClient", "authenticationCheck"};
+        QTest::newRow("declined, account unreadable")
+            << QString() << "decline" << unreadable << QStringList{"authenticateClient"} << unread;
+        QTest::newRow("authorised, account unreadable") << QString() << polling << unreadable << authorising << unread;
+        QTest::newRow("authorised, account refused") << QString() << polling << refused << authorising << unstored;
+        QTest::newRow("handshake, account unreadable")
+            << stored << greeting << unreadable << QStringList{"Hello"} << unread;
+        QTest::newRow("handshake, account refused")
+            << stored << greeting << refused << QStringList{"Hello"} << unstored;
+        QTest::newRow("authorise again, account unreadable")
+            << stored << "Hello: severity 1" << unreadable << QStringList{"Hello"} << unread;
+        QTest::newRow("authorise again, account refused")
+            << stored << "Hello: severity 1" << refused << QStringList{"Hello"} << unstored;
+    }
+
+    void failedAccountAccessEndsTheRunAndChangesNothing()
+    {
+        QFETCH(QString, token);
+        QFETCH(QString, step);
+        QFETCH(QString, damage);
+        QFETCH(QStringList, names);
+        QFETCH(QString, message);
+        storeToken(token);
+        seedFourDays();
+        {
+            // A day already sent shows whether the handshake marked the days again.
+            data::Database db(dataFile());
+            QVERIFY(db.open());
+            data::record::daily::Usage sent = usageRow(today().addDays(-5), 50);
+            sent.Synchronized = true;
+            QVERIFY(db.insertDailyUsage(sent));
+        }
+        const QString accountQuery = QStringLiteral("SELECT Id, Name, EMail, Token FROM UserInformation");
+        const QString daysQuery = QStringLiteral("SELECT date(Date), Synchronized FROM DailyUsage ORDER BY Date");
+        const QStringList account = rows(accountQuery);
+        const QStringList days = rows(daysQuery);
+        client().initialize();
+        const int countdown = client().countdown();
+        // A success would start the countdown again from the new interval.
+        configure(m_server->baseUrl(), 90);
+
+        bool damaged = false;
+        const auto spoil = [this, &damage, &damaged]() {
+            if (damaged)
+                return;
+            damaged = true;
+            QCOMPARE(rows(damage), QStringList());
+            support::data::closeInspector(dataFile());
+        };
+        if (step == QLatin1String("decline")) {
+            connect(&client(), &ClientController_::authenticating, &client(), [this, &spoil]() {
+                spoil();
+                client().cancel();
+            });
+        } else if (step == QLatin1String("Hello: severity 1")) {
+            m_server->script("Hello", Reply::json(1, {{"Info", "Token expired"}}));
+            connect(&client(), &ClientController_::progress, &client(), [&spoil](const QString& text) {
+                if (text == QLatin1String("Connecting to Vantor."))
+                    spoil();
+            });
+        } else {
+            connect(&client(), &ClientController_::progress, &client(), [&spoil, step](const QString& text) {
+                if (text == step)
+                    spoil();
+            });
+        }
+        QSignalSpy progress(&client(), &ClientController_::progress);
+        QVERIFY(run());
+
+        QVERIFY(damaged);
+        QCOMPARE(m_server->names(), names);
+        QCOMPARE(rows(accountQuery), account);
+        QCOMPARE(rows(daysQuery), days);
+        QCOMPARE(rows(QStringLiteral("SELECT Status, Message FROM SynchronizeLog")),
+                 QStringList{QString::number(ClientController_::kStatusDataFile) + '|' + message});
+        QVERIFY(progress.contains(QVariantList{message}));
+        QCOMPARE(client().countdown(), countdown);
+        QCOMPARE(client().state(), ClientController_::SYNC_IDLE);
+    }
+
     void guards()
     {
         storeToken(QLatin1String(kStoredToken));
