@@ -492,21 +492,29 @@ private slots:
     {
         QTest::addColumn<qint64>("size");
         QTest::addColumn<bool>("declared");
+        QTest::addColumn<int>("headerBytes");
         QTest::addColumn<bool>("accepted");
         const qint64 limit = 1 << 20;
-        QTest::newRow("at the limit") << limit << true << true;
-        QTest::newRow("one byte past, length declared") << limit + 1 << true << false;
-        QTest::newRow("one byte past, length not declared") << limit + 1 << false << false;
+        QTest::newRow("at the limit") << limit << true << 0 << true;
+        QTest::newRow("one byte past, length declared") << limit + 1 << true << 0 << false;
+        QTest::newRow("one byte past, length not declared") << limit + 1 << false << 0 << false;
+        // Headers are part of the answer too.
+        QTest::newRow("small body, half the limit in headers") << qint64(100) << true << int(limit / 2) << true;
+        QTest::newRow("small body, 2 MB of headers") << qint64(100) << true << 2000000 << false;
     }
 
     void answerSizeLimit()
     {
         QFETCH(qint64, size);
         QFETCH(bool, declared);
+        QFETCH(int, headerBytes);
         QFETCH(bool, accepted);
         Reply reply = Reply::json(0, {});
         reply.padding = size - reply.body.size();
         reply.declaresLength = declared;
+        // Lines of 8000 bytes each, as many as it takes.
+        for (int line = 0; reply.headers.size() < headerBytes; ++line)
+            reply.headers += "X-Filler-" + QByteArray::number(line) + ": " + QByteArray(8000, 'a') + "\r\n";
         m_server->script("Hello", reply);
         sync::WebApi api(5000);
         const QJsonObject answer = api.post(m_server->baseUrl() + "Hello", {});
@@ -514,6 +522,23 @@ private slots:
         QCOMPARE(api.message(), accepted ? QString() : QStringLiteral("The server's answer is larger than 1 MiB."));
         const QJsonObject expected{{"severity", 0}, {"data", QJsonObject()}};
         QCOMPARE(answer, accepted ? expected : QJsonObject());
+    }
+
+    // Headers past the limit stop the request once they are in, not when the body has come.
+    void oversizedHeadersStopTheRequest()
+    {
+        Reply reply = Reply::json(0, {});
+        for (int line = 0; line < 250; ++line)
+            reply.headers += "X-Filler-" + QByteArray::number(line) + ": " + QByteArray(8000, 'a') + "\r\n";
+        // A body that would keep coming well past the time-out.
+        reply.padding = 1000;
+        reply.trickleMs = 20;
+        m_server->script("Hello", reply);
+        sync::WebApi api(5000);
+        const QJsonObject answer = api.post(m_server->baseUrl() + "Hello", {});
+        QVERIFY(answer.isEmpty());
+        QCOMPARE(api.status(), 399);
+        QCOMPARE(api.message(), QStringLiteral("The server's answer is larger than 1 MiB."));
     }
 
     // The time-out counts from the start: an answer that keeps coming slowly is stopped too.
