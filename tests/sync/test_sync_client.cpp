@@ -379,7 +379,10 @@ private slots:
         QVERIFY(run());
         QCOMPARE(m_server->names().mid(0, names.size()), names);
         const int asked = names.count("authenticateClient");
-        QCOMPARE(tokensWhenAsked, QStringList(QVector<QString>(asked).toList()));
+        // Each time the user is asked, no token is stored any more.
+        QCOMPARE(tokensWhenAsked.size(), asked);
+        for (const QString& stored : tokensWhenAsked)
+            QCOMPARE(stored, QString());
         QCOMPARE(browser.openedUrls.size(), asked);
         for (const support::sync::RecordedRequest& hello : m_server->requests("Hello"))
             QVERIFY(!hello.body.value("Token").toString().isEmpty());
