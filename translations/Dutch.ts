@@ -2396,6 +2396,10 @@ Gebruikt u een elektrische zit-stawerkplek met een Linak-bureaubesturing?</trans
         <source>No web browser could be started for the authorisation page.</source>
         <translation>Er kon geen webbrowser worden gestart voor de autorisatiepagina.</translation>
     </message>
+    <message>
+        <source>The account could not be stored in the data file.</source>
+        <translation>Het account kon niet in het gegevensbestand worden opgeslagen.</translation>
+    </message>
 </context>
 <context>
     <name>sync::WebApi</name>

@@ -2345,6 +2345,10 @@ Are you using an electric sit - stand workstation with a Linak desk controller?<
         <source>No web browser could be started for the authorisation page.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The account could not be stored in the data file.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>sync::WebApi</name>

@@ -34,18 +34,10 @@ bool readStoredUser(data::record::UserInformation& user)
     return database && database->selectUserInformation(user);
 }
 
-data::record::UserInformation storedUser()
-{
-    data::record::UserInformation user;
-    readStoredUser(user);
-    return user;
-}
-
-void storeUser(const data::record::UserInformation& user)
+bool writeStoredUser(const data::record::UserInformation& user)
 {
     const std::shared_ptr<data::Database> database = data::Database::openDataFile();
-    if (!database || !database->insertUserInformation(user))
-        log.error("The account could not be stored in the data file.");
+    return database && database->insertUserInformation(user);
 }
 
 // The server as the synchronisation log names it: no user info, no trailing slash.
@@ -119,7 +111,11 @@ void ClientController_::cancel()
     m_state = SYNC_CANCELLING;
     m_status = 0;
     m_message = QStringLiteral("Synchronize canceled");
-    if (storedUser().Token.isEmpty())
+    // Only an account read as having no token was declined: an unreadable one says nothing, and
+    // ends the run as the failure it is.
+    data::record::UserInformation user;
+    m_cancelUnread = !readStoredUser(user);
+    if (!m_cancelUnread && user.Token.isEmpty())
         m_countdown = kDeclinedCountdown;
 }
 
@@ -180,6 +176,7 @@ void ClientController_::onSynchronizeStart()
     m_status = 0;
     m_message.clear();
     m_pageUnopened = false;
+    m_cancelUnread = false;
     const QString base = data::configuration().syncUrl();
     m_server = serverName(base);
     log.system("Preparing to synchronize to Vantor. %1", withoutUserInfo(QUrl(base)));
@@ -200,7 +197,7 @@ bool ClientController_::isCancelling()
 {
     if (m_state != SYNC_CANCELLING)
         return false;
-    next(this, SLOT(onSynchronizeCancel()));
+    endCancelled();
     return true;
 }
 
@@ -231,10 +228,19 @@ bool ClientController_::cancelledDuringRequest()
     // The user may cancel while a request waits in its nested loop.
     if (m_state != SYNC_CANCELLING)
         return false;
+    endCancelled();
+    return true;
+}
+
+void ClientController_::endCancelled()
+{
+    if (m_cancelUnread) {
+        failDataFile();
+        return;
+    }
     m_status = 0;
     m_message = QStringLiteral("Synchronize canceled");
     next(this, SLOT(onSynchronizeCancel()));
-    return true;
 }
 
 void ClientController_::failWith(int status, const QString& message)
@@ -257,6 +263,26 @@ void ClientController_::failDataFile()
     failWith(kStatusDataFile, QStringLiteral("The data file could not be read."));
 }
 
+void ClientController_::failAccountWrite()
+{
+    emit progress(tr("The account could not be stored in the data file."));
+    failWith(kStatusDataFile, QStringLiteral("The account could not be stored in the data file."));
+}
+
+bool ClientController_::acceptedAnswer(const QJsonObject& answer)
+{
+    int severity = SEVERITY_OK;
+    if (!request::readSeverity(answer, severity)) {
+        failMalformed();
+        return false;
+    }
+    if (severity != SEVERITY_OK) {
+        failWith(severity, request::text(request::data(answer), "Info"));
+        return false;
+    }
+    return true;
+}
+
 void ClientController_::restart()
 {
     m_state = SYNC_IDLE;
@@ -274,12 +300,9 @@ void ClientController_::onAuthenticate()
     const bool ok = send("authenticateClient", request::authenticateClient(), answer);
     if (!ok || cancelledDuringRequest())
         return;
-    const QJsonObject data = request::data(answer);
-    const int severity = request::severity(answer);
-    if (severity != SEVERITY_OK) {
-        failWith(severity, request::text(data, "Info"));
+    if (!acceptedAnswer(answer))
         return;
-    }
+    const QJsonObject data = request::data(answer);
     m_token = request::text(data, "Token");
     m_expiry = request::expiry(data);
     if (m_token.isEmpty() || !m_expiry.isValid()) {
@@ -309,12 +332,24 @@ void ClientController_::onWaitForAuthenticate()
     const bool ok = send("authenticationCheck", request::authenticationCheck(m_token, userId()), answer);
     if (!ok || cancelledDuringRequest())
         return;
+    if (!acceptedAnswer(answer))
+        return;
     const QJsonObject data = request::data(answer);
     if (request::isActivated(data)) {
+        QString token;
+        if (!request::readText(data, "SyncToken", token)) {
+            failMalformed();
+            return;
+        }
         log.system("User authentication request successful.");
-        m_token = request::text(data, "SyncToken");
-        storeAccount(m_token, data);
-        next(this, SLOT(onHandshake()));
+        if (!storeAccount(token, data))
+            return;
+        m_token = token;
+        // An empty token authorises nothing: a new run asks again rather than greet with it.
+        if (m_token.isEmpty())
+            restart();
+        else
+            next(this, SLOT(onHandshake()));
     } else if (m_expiry < core::Clock::currentDateTime()) {
         next(this, SLOT(onAuthenticateCancelled()));
     } else {
@@ -337,13 +372,29 @@ void ClientController_::onAuthenticateCancelled()
     m_state = SYNC_IDLE;
 }
 
-void ClientController_::storeAccount(const QString& token, const QJsonObject& data) const
+bool ClientController_::changeAccount(const std::function<void(data::record::UserInformation&)>& change)
 {
-    data::record::UserInformation user = storedUser();
-    user.Token = token;
-    user.EMail = request::text(data, "Email");
-    user.Name = request::text(data, "FirstName") + QLatin1Char(' ') + request::text(data, "LastName");
-    storeUser(user);
+    // What is not read is not written: a default record would replace the account holder.
+    data::record::UserInformation user;
+    if (!readStoredUser(user)) {
+        failDataFile();
+        return false;
+    }
+    change(user);
+    if (!writeStoredUser(user)) {
+        failAccountWrite();
+        return false;
+    }
+    return true;
+}
+
+bool ClientController_::storeAccount(const QString& token, const QJsonObject& data)
+{
+    return changeAccount([&](data::record::UserInformation& user) {
+        user.Token = token;
+        user.EMail = request::text(data, "Email");
+        user.Name = request::text(data, "FirstName") + QLatin1Char(' ') + request::text(data, "LastName");
+    });
 }
 
 bool ClientController_::buildDays()
@@ -400,29 +451,34 @@ void ClientController_::onHandshake()
     }
     const QJsonObject data = request::data(answer);
     if (severity == SEVERITY_REAUTHENTICATE) {
-        data::record::UserInformation user = storedUser();
-        user.Token.clear();
-        storeUser(user);
-        restart();
+        if (changeAccount([](data::record::UserInformation& user) { user.Token.clear(); }))
+            restart();
         return;
     }
     if (severity != SEVERITY_OK) {
         failWith(severity, request::text(data, "Info"));
         return;
     }
-    // The answer's account replaces the stored one: one that is not whole must not erase it.
-    const QString token = request::text(data, "SyncToken");
-    if (token.isEmpty()) {
+    // The answer's account replaces the stored one: one that is not whole must not erase it. An
+    // empty token is whole: the server withdraws the authorisation that way.
+    QString token;
+    if (!request::readText(data, "SyncToken", token)) {
         failMalformed();
         return;
     }
+    // The account first: when it cannot be stored, the days stay marked as they were.
+    if (!storeAccount(token, data))
+        return;
     m_token = token;
     {
         const std::shared_ptr<data::Database> database = data::Database::openDataFile();
         if (database)
             database->resetSynchronized(request::lastSyncDate(data));
     }
-    storeAccount(m_token, data);
+    if (m_token.isEmpty()) {
+        restart();
+        return;
+    }
     log.system("Sending data to Vantor.");
     next(this, SLOT(onSendData()));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/record/UserInformation.h"
 #include "sync/DailyData.h"
 
 #include <QDateTime>
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <vector>
 
 class QTimer;
@@ -39,7 +41,7 @@ public:
     };
     // Minutes until the next automatic run after the user declined the authorisation.
     static constexpr int kDeclinedCountdown = 480;
-    // The status of a run that could not read the days to send: no network code and no severity.
+    // The status of a run that could not read or write the data file: no network code and no severity.
     static constexpr int kStatusDataFile = -1;
     // The status of a run whose authorisation page no browser could show.
     static constexpr int kStatusNoBrowser = -2;
@@ -96,15 +98,23 @@ private:
     // false when the step ends here.
     bool send(const char* name, const QJsonObject& body, QJsonObject& answer);
     bool cancelledDuringRequest();
+    // Ends a cancelled run: as a cancel, or as a failure when cancel() could not read the account.
+    void endCancelled();
     void failWith(int status, const QString& message);
     // An answer that is not the server's: a protocol failure that changes nothing stored.
     void failMalformed();
     // The data file could not be read: an error that changes nothing stored.
     void failDataFile();
+    void failAccountWrite();
+    // False, having ended the run, unless the answer's severity says it was accepted.
+    bool acceptedAnswer(const QJsonObject& answer);
     void restart();
     // False when the data file could not be read; an empty list then means nothing.
     bool buildDays();
-    void storeAccount(const QString& token, const QJsonObject& data) const;
+    // Reads the stored account, changes it and writes it back; false, having ended the run as a
+    // failure, when the read or the write failed (then nothing stored has changed).
+    bool changeAccount(const std::function<void(data::record::UserInformation&)>& change);
+    bool storeAccount(const QString& token, const QJsonObject& data);
     void finish();
     void writeLog() const;
 
@@ -118,6 +128,8 @@ private:
     State m_state = SYNC_IDLE;
     // The browser could not show the authorisation page of this run.
     bool m_pageUnopened = false;
+    // cancel() could not read the account.
+    bool m_cancelUnread = false;
     int m_countdown = 0;
     bool m_enabled = false;
     std::vector<DailyData> m_days;

@@ -120,19 +120,14 @@ QJsonObject dataSend(const QString& token, const QString& machineId, const QStri
     return body;
 }
 
-int severity(const QJsonObject& answer)
-{
-    int value = 0;
-    readSeverity(answer, value);
-    return value;
-}
-
 bool readSeverity(const QJsonObject& answer, int& severity)
 {
     severity = 0;
     const QJsonValue value = answer.value(QLatin1String("severity"));
-    if (!value.isDouble())
+    if (value.isUndefined())
         return true;
+    if (!value.isDouble())
+        return false;
     const double number = value.toDouble();
     if (std::trunc(number) != number || number < std::numeric_limits<int>::min() ||
         number > std::numeric_limits<int>::max())
@@ -149,6 +144,13 @@ QJsonObject data(const QJsonObject& answer)
 QString text(const QJsonObject& data, const char* name)
 {
     return data.value(QLatin1String(name)).toString();
+}
+
+bool readText(const QJsonObject& data, const char* name, QString& value)
+{
+    const QJsonValue member = data.value(QLatin1String(name));
+    value = member.toString();
+    return member.isString();
 }
 
 bool isActivated(const QJsonObject& data)

@@ -32,13 +32,13 @@ QJsonObject hello(const QString& token, const QString& machineId, const QString&
 QJsonObject dataSend(const QString& token, const QString& machineId, const QString& clientVersion, const QDateTime& now,
                      const DailyData& day);
 
-// Answers: "severity" as a number (0 when missing or of another type) and the "data" object.
-int severity(const QJsonObject& answer);
-// The same, false for a number that is no whole number in range: such an answer is not the
-// server's, and no severity may be read from it.
+// Answers: "severity", 0 when missing. False for a value that is no whole number in range (a
+// string, a fraction, null): such an answer is not the server's, and no severity may be read from it.
 bool readSeverity(const QJsonObject& answer, int& severity);
 QJsonObject data(const QJsonObject& answer);
 QString text(const QJsonObject& data, const char* name);
+// False unless the member is a JSON string: a missing one or one of another type is no text.
+bool readText(const QJsonObject& data, const char* name, QString& value);
 // Non-zero numbers only: a JSON true reads as not activated.
 bool isActivated(const QJsonObject& data);
 // ISO 8601; without a zone it is local time. Invalid when missing or unreadable.

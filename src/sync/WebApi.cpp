@@ -10,6 +10,17 @@
 
 namespace sync {
 
+namespace {
+// As they came on the wire: name, colon and blank, value, line end.
+qint64 headerBytes(const QNetworkReply& reply)
+{
+    qint64 bytes = 0;
+    for (const QNetworkReply::RawHeaderPair& header : reply.rawHeaderPairs())
+        bytes += header.first.size() + header.second.size() + 4;
+    return bytes;
+}
+} // namespace
+
 WebApi::WebApi(int timeoutMs, QObject* parent)
     : QObject(parent)
     , m_timeoutTimer(new core::Signal(this))
@@ -43,6 +54,7 @@ QJsonObject WebApi::post(const QString& url, const QJsonObject& body)
     m_reply = manager.post(request, QJsonDocument(body).toJson(QJsonDocument::Indented));
     connect(m_reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &WebApi::onDownloadProgress);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &WebApi::onMetaDataChanged);
 
     m_timeoutTimer->setInterval(m_timeout);
     m_timeoutTimer->start();
@@ -51,7 +63,8 @@ QJsonObject WebApi::post(const QString& url, const QJsonObject& body)
     m_timeoutTimer->stop();
 
     // The last piece may have come with the end, before a progress report could stop it.
-    if (m_reply->isFinished() && m_reply->bytesAvailable() > kMaxAnswerBytes)
+    if (m_reply->isFinished() &&
+        (m_reply->bytesAvailable() > kMaxAnswerBytes || headerBytes(*m_reply) > kMaxAnswerBytes))
         m_tooLarge = true;
 
     if (m_tooLarge) {
@@ -93,6 +106,14 @@ void WebApi::onDownloadProgress(qint64 received, qint64 total)
 {
     // A declared length past the limit stops the request before its body comes.
     if (m_tooLarge || !m_reply || (received <= kMaxAnswerBytes && total <= kMaxAnswerBytes))
+        return;
+    m_tooLarge = true;
+    m_reply->abort();
+}
+
+void WebApi::onMetaDataChanged()
+{
+    if (m_tooLarge || !m_reply || headerBytes(*m_reply) <= kMaxAnswerBytes)
         return;
     m_tooLarge = true;
     m_reply->abort();

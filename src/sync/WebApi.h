@@ -32,6 +32,7 @@ public:
     // The framework's time-out code, which a stopped request reports.
     static constexpr int kStatusTimeout = 4;
     // Far above any real answer; past it the request is stopped, so a runaway body costs no memory.
+    // The headers have a limit of the same size of their own.
     static constexpr qint64 kMaxAnswerBytes = 1 << 20;
 
     explicit WebApi(int timeoutMs = kTimeoutMs, QObject* parent = nullptr);
@@ -45,6 +46,7 @@ public:
 private slots:
     void onTimeout();
     void onDownloadProgress(qint64 received, qint64 total);
+    void onMetaDataChanged();
 
 private:
     void fail(int status, const QString& message);

@@ -381,19 +381,52 @@ private slots:
         QVERIFY(browser.openedUrls.first().fragment().isEmpty());
     }
 
-    void severityOneOnHelloAuthorisesAgain()
+    // The server withdraws the token, or hands out an empty one: the stored token is cleared at
+    // once, and a new run authorises again.
+    void serverAsksForANewAuthorisation_data()
     {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<QStringList>("names");
+        const QString stored = QLatin1String(kStoredToken);
+        const QStringList again{"Hello", "authenticateClient", "authenticationCheck", "Hello"};
+        QTest::newRow("Hello: severity 1") << stored << "Hello" << Reply::json(1, {{"Info", "Token expired"}}) << again;
+        QTest::newRow("Hello: empty token")
+            << stored << "Hello" << Reply::json(0, {{"SyncToken", ""}, {"Email", "ada@example.org"}}) << again;
+        QTest::newRow("authorisation check: empty token")
+            << QString() << "authenticationCheck"
+            << Reply::json(0, {{"Activated", 1}, {"SyncToken", ""}, {"Email", "ada@example.org"}})
+            << QStringList{"authenticateClient", "authenticationCheck", "authenticateClient", "authenticationCheck",
+                           "Hello"};
+    }
+
+    void serverAsksForANewAuthorisation()
+    {
+        QFETCH(QString, token);
+        QFETCH(QString, request);
+        QFETCH(Reply, reply);
+        QFETCH(QStringList, names);
         support::RecordingDesktop browser;
-        storeToken(QLatin1String(kStoredToken));
+        storeToken(token);
         seedFourDays();
-        m_server->script("Hello", Reply::json(1, {{"Info", "Token expired"}}));
-        connect(&client(), &ClientController_::authenticating, &client(),
-                [this]() { client().openAuthorizationPage(); });
+        m_server->script(request, reply);
+        QStringList tokensWhenAsked;
+        connect(&client(), &ClientController_::authenticating, &client(), [this, &tokensWhenAsked]() {
+            tokensWhenAsked << storedToken();
+            client().openAuthorizationPage();
+        });
         QSignalSpy ended(&client(), &ClientController_::synchronized);
         QVERIFY(run());
-        QCOMPARE(m_server->names().mid(0, 4),
-                 (QStringList{"Hello", "authenticateClient", "authenticationCheck", "Hello"}));
-        QCOMPARE(browser.openedUrls.size(), 1);
+        QCOMPARE(m_server->names().mid(0, names.size()), names);
+        const int asked = names.count("authenticateClient");
+        // Each time the user is asked, no token is stored any more.
+        QCOMPARE(tokensWhenAsked.size(), asked);
+        for (const QString& stored : tokensWhenAsked)
+            QCOMPARE(stored, QString());
+        QCOMPARE(browser.openedUrls.size(), asked);
+        for (const support::sync::RecordedRequest& hello : m_server->requests("Hello"))
+            QVERIFY(!hello.body.value("Token").toString().isEmpty());
         // Only the restarted run ends, once.
         QCOMPARE(ended.size(), 1);
         QCOMPARE(rows("SELECT Status, Message FROM SynchronizeLog"), QStringList{"0|Success"});
@@ -406,10 +439,11 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::newRow("empty object") << QByteArray("{}");
         QTest::newRow("data not an object") << QByteArray(R"({"severity":0,"data":"x"})");
-        QTest::newRow("token a number") << QByteArray(R"({"severity":"0","data":{"SyncToken":12345}})");
-        QTest::newRow("token empty") << QByteArray(R"({"severity":0,"data":{"SyncToken":"","Email":"e@x"}})");
+        QTest::newRow("token a number") << QByteArray(R"({"severity":0,"data":{"SyncToken":12345}})");
+        QTest::newRow("token missing") << QByteArray(R"({"severity":0,"data":{"Email":"e@x"}})");
         QTest::newRow("severity out of range") << QByteArray(R"({"severity":1e300,"data":{"SyncToken":"t"}})");
         QTest::newRow("severity a fraction") << QByteArray(R"({"severity":0.5,"data":{"SyncToken":"t"}})");
+        QTest::newRow("severity a string") << QByteArray(R"({"severity":"0","data":{"SyncToken":"t","Email":"e@x"}})");
     }
 
     void malformedHandshakeChangesNothingStored()
@@ -502,21 +536,29 @@ private slots:
     {
         QTest::addColumn<qint64>("size");
         QTest::addColumn<bool>("declared");
+        QTest::addColumn<int>("headerBytes");
         QTest::addColumn<bool>("accepted");
         const qint64 limit = 1 << 20;
-        QTest::newRow("at the limit") << limit << true << true;
-        QTest::newRow("one byte past, length declared") << limit + 1 << true << false;
-        QTest::newRow("one byte past, length not declared") << limit + 1 << false << false;
+        QTest::newRow("at the limit") << limit << true << 0 << true;
+        QTest::newRow("one byte past, length declared") << limit + 1 << true << 0 << false;
+        QTest::newRow("one byte past, length not declared") << limit + 1 << false << 0 << false;
+        // Headers are part of the answer too.
+        QTest::newRow("small body, half the limit in headers") << qint64(100) << true << int(limit / 2) << true;
+        QTest::newRow("small body, 2 MB of headers") << qint64(100) << true << 2000000 << false;
     }
 
     void answerSizeLimit()
     {
         QFETCH(qint64, size);
         QFETCH(bool, declared);
+        QFETCH(int, headerBytes);
         QFETCH(bool, accepted);
         Reply reply = Reply::json(0, {});
         reply.padding = size - reply.body.size();
         reply.declaresLength = declared;
+        // Lines of 8000 bytes each, as many as it takes.
+        for (int line = 0; reply.headers.size() < headerBytes; ++line)
+            reply.headers += "X-Filler-" + QByteArray::number(line) + ": " + QByteArray(8000, 'a') + "\r\n";
         m_server->script("Hello", reply);
         sync::WebApi api(5000);
         const QJsonObject answer = api.post(m_server->baseUrl() + "Hello", {});
@@ -524,6 +566,23 @@ private slots:
         QCOMPARE(api.message(), accepted ? QString() : QStringLiteral("The server's answer is larger than 1 MiB."));
         const QJsonObject expected{{"severity", 0}, {"data", QJsonObject()}};
         QCOMPARE(answer, accepted ? expected : QJsonObject());
+    }
+
+    // Headers past the limit stop the request once they are in, not when the body has come.
+    void oversizedHeadersStopTheRequest()
+    {
+        Reply reply = Reply::json(0, {});
+        for (int line = 0; line < 250; ++line)
+            reply.headers += "X-Filler-" + QByteArray::number(line) + ": " + QByteArray(8000, 'a') + "\r\n";
+        // A body that would keep coming well past the time-out.
+        reply.padding = 1000;
+        reply.trickleMs = 20;
+        m_server->script("Hello", reply);
+        sync::WebApi api(5000);
+        const QJsonObject answer = api.post(m_server->baseUrl() + "Hello", {});
+        QVERIFY(answer.isEmpty());
+        QCOMPARE(api.status(), 399);
+        QCOMPARE(api.message(), QStringLiteral("The server's answer is larger than 1 MiB."));
     }
 
     // The time-out counts from the start: an answer that keeps coming slowly is stopped too.
@@ -638,6 +697,10 @@ private slots:
         QTest::newRow("no expiry") << Reply::json(0, {{"Token", "t"}});
         QTest::newRow("unreadable expiry") << Reply::json(0, {{"Token", "t"}, {"Expiry", "soon"}});
         QTest::newRow("server error") << Reply::json(3, {{"Info", "Maintenance"}});
+        const QByteArray data = "\"data\":{\"Token\":\"t\",\"Expiry\":\"" + later.toLatin1() + "\"}}";
+        QTest::newRow("severity a fraction") << Reply::text(200, "{\"severity\":0.5," + data);
+        QTest::newRow("severity out of range") << Reply::text(200, "{\"severity\":1e300," + data);
+        QTest::newRow("severity a string") << Reply::text(200, "{\"severity\":\"0\"," + data);
     }
 
     void unusableAuthorisationAnswersEndInAnError()
@@ -653,6 +716,138 @@ private slots:
         const QStringList logRows = rows("SELECT Status FROM SynchronizeLog");
         QCOMPARE(logRows.size(), 1);
         QVERIFY(logRows.first() != QLatin1String("0"));
+    }
+
+    // An answer to the authorisation check that is not the server's stores nothing and ends the run.
+    void unusableAuthorisationChecksChangeNothingStored_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("logged");
+        const QByteArray account = R"("Activated":1,"SyncToken":"t","Email":"e@x","FirstName":"E","LastName":"X"})";
+        const QString malformed = QStringLiteral("399|The server's answer is malformed.");
+        QTest::newRow("severity a fraction") << R"({"severity":0.5,"data":{)" + account + "}" << malformed;
+        QTest::newRow("severity out of range") << R"({"severity":1e300,"data":{)" + account + "}" << malformed;
+        QTest::newRow("severity a string") << R"({"severity":"0","data":{)" + account + "}" << malformed;
+        QTest::newRow("token a number") << QByteArray(R"({"severity":0,"data":{"Activated":1,"SyncToken":5}})")
+                                        << malformed;
+        QTest::newRow("server error") << QByteArray(R"({"severity":3,"data":{"Activated":1,"Info":"Maintenance"}})")
+                                      << "3|Maintenance";
+    }
+
+    void unusableAuthorisationChecksChangeNothingStored()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, logged);
+        support::RecordingDesktop browser;
+        storeToken(QString());
+        seedFourDays();
+        const QStringList account = rows(QStringLiteral("SELECT * FROM UserInformation"));
+        m_server->script("authenticationCheck", Reply::text(200, body));
+        connect(&client(), &ClientController_::authenticating, &client(),
+                [this]() { client().openAuthorizationPage(); });
+        QVERIFY(run());
+        QCOMPARE(m_server->names(), (QStringList{"authenticateClient", "authenticationCheck"}));
+        QCOMPARE(rows(QStringLiteral("SELECT * FROM UserInformation")), account);
+        QCOMPARE(rows(QStringLiteral("SELECT Status, Message FROM SynchronizeLog")), QStringList{logged});
+    }
+
+    // The account row cannot be read or written at one step of the run: the run ends as a failure
+    // with that message, and nothing stored changes, the countdown included.
+    void failedAccountAccessEndsTheRunAndChangesNothing_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("message");
+        // The stored row is no longer readable, while a new one can still be written.
+        const QString unreadable = QStringLiteral("ALTER TABLE UserInformation ADD COLUMN Unreadable GENERATED ALWAYS "
+                                                  "AS (CASE WHEN Id = 'id-1' THEN json(Id) END) VIRTUAL");
+        const QString refused = QStringLiteral("CREATE TRIGGER RefuseAccount BEFORE INSERT ON UserInformation BEGIN "
+                                               "SELECT RAISE(ABORT, 'refused'); END");
+        const QString unread = QStringLiteral("The data file could not be read.");
+        const QString unstored = QStringLiteral("The account could not be stored in the data file.");
+        const QString stored = QLatin1String(kStoredToken);
+        const QString polling = QStringLiteral("Pending client authentication...");
+        const QString greeting = QStringLiteral("Connecting to Vantor.");
+        const QStringList authorising{"authenticateClient", "authenticationCheck"};
+        QTest::newRow("declined, account unreadable")
+            << QString() << "decline" << unreadable << QStringList{"authenticateClient"} << unread;
+        QTest::newRow("authorised, account unreadable") << QString() << polling << unreadable << authorising << unread;
+        QTest::newRow("authorised, account refused") << QString() << polling << refused << authorising << unstored;
+        QTest::newRow("handshake, account unreadable")
+            << stored << greeting << unreadable << QStringList{"Hello"} << unread;
+        QTest::newRow("handshake, account refused")
+            << stored << greeting << refused << QStringList{"Hello"} << unstored;
+        QTest::newRow("authorise again, account unreadable")
+            << stored << "Hello: severity 1" << unreadable << QStringList{"Hello"} << unread;
+        QTest::newRow("authorise again, account refused")
+            << stored << "Hello: severity 1" << refused << QStringList{"Hello"} << unstored;
+    }
+
+    void failedAccountAccessEndsTheRunAndChangesNothing()
+    {
+        QFETCH(QString, token);
+        QFETCH(QString, step);
+        QFETCH(QString, damage);
+        QFETCH(QStringList, names);
+        QFETCH(QString, message);
+        storeToken(token);
+        seedFourDays();
+        {
+            // A day already sent shows whether the handshake marked the days again.
+            data::Database db(dataFile());
+            QVERIFY(db.open());
+            data::record::daily::Usage sent = usageRow(today().addDays(-5), 50);
+            sent.Synchronized = true;
+            QVERIFY(db.insertDailyUsage(sent));
+        }
+        const QString accountQuery = QStringLiteral("SELECT Id, Name, EMail, Token FROM UserInformation");
+        const QString daysQuery = QStringLiteral("SELECT date(Date), Synchronized FROM DailyUsage ORDER BY Date");
+        const QStringList account = rows(accountQuery);
+        const QStringList days = rows(daysQuery);
+        client().initialize();
+        const int countdown = client().countdown();
+        // A success would start the countdown again from the new interval.
+        configure(m_server->baseUrl(), 90);
+
+        bool damaged = false;
+        const auto spoil = [this, &damage, &damaged]() {
+            if (damaged)
+                return;
+            damaged = true;
+            QCOMPARE(rows(damage), QStringList());
+            support::data::closeInspector(dataFile());
+        };
+        if (step == QLatin1String("decline")) {
+            connect(&client(), &ClientController_::authenticating, &client(), [this, &spoil]() {
+                spoil();
+                client().cancel();
+            });
+        } else if (step == QLatin1String("Hello: severity 1")) {
+            m_server->script("Hello", Reply::json(1, {{"Info", "Token expired"}}));
+            connect(&client(), &ClientController_::progress, &client(), [&spoil](const QString& text) {
+                if (text == QLatin1String("Connecting to Vantor."))
+                    spoil();
+            });
+        } else {
+            connect(&client(), &ClientController_::progress, &client(), [&spoil, step](const QString& text) {
+                if (text == step)
+                    spoil();
+            });
+        }
+        QSignalSpy progress(&client(), &ClientController_::progress);
+        QVERIFY(run());
+
+        QVERIFY(damaged);
+        QCOMPARE(m_server->names(), names);
+        QCOMPARE(rows(accountQuery), account);
+        QCOMPARE(rows(daysQuery), days);
+        QCOMPARE(rows(QStringLiteral("SELECT Status, Message FROM SynchronizeLog")),
+                 QStringList{QString::number(ClientController_::kStatusDataFile) + '|' + message});
+        QVERIFY(progress.contains(QVariantList{message}));
+        QCOMPARE(client().countdown(), countdown);
+        QCOMPARE(client().state(), ClientController_::SYNC_IDLE);
     }
 
     void guards()

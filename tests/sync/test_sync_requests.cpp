@@ -147,23 +147,35 @@ private slots:
     void answerReaders_data()
     {
         QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("wellFormed");
         QTest::addColumn<int>("severity");
         QTest::addColumn<bool>("activated");
-        QTest::newRow("plain") << QByteArray(R"({"severity":0,"data":{"Activated":1}})") << 0 << true;
-        QTest::newRow("severity as a string reads 0") << QByteArray(R"({"severity":"1","data":{}})") << 0 << false;
-        QTest::newRow("missing severity") << QByteArray(R"({"data":{"Activated":0}})") << 0 << false;
-        QTest::newRow("re-authenticate") << QByteArray(R"({"severity":1,"data":{"Activated":2}})") << 1 << true;
+        QTest::newRow("plain") << QByteArray(R"({"severity":0,"data":{"Activated":1}})") << true << 0 << true;
+        QTest::newRow("missing severity") << QByteArray(R"({"data":{"Activated":0}})") << true << 0 << false;
+        QTest::newRow("re-authenticate") << QByteArray(R"({"severity":1,"data":{"Activated":2}})") << true << 1 << true;
+        QTest::newRow("server error") << QByteArray(R"({"severity":-7,"data":{}})") << true << -7 << false;
         QTest::newRow("Activated true reads as not activated")
-            << QByteArray(R"({"severity":0,"data":{"Activated":true}})") << 0 << false;
+            << QByteArray(R"({"severity":0,"data":{"Activated":true}})") << true << 0 << false;
+        // No severity can be read from these: the answer is not the server's.
+        QTest::newRow("severity a string") << QByteArray(R"({"severity":"0","data":{}})") << false << 0 << false;
+        QTest::newRow("severity a fraction") << QByteArray(R"({"severity":0.5,"data":{}})") << false << 0 << false;
+        QTest::newRow("severity out of range") << QByteArray(R"({"severity":1e300,"data":{}})") << false << 0 << false;
+        QTest::newRow("severity past int") << QByteArray(R"({"severity":2147483648,"data":{}})") << false << 0 << false;
+        QTest::newRow("severity null") << QByteArray(R"({"severity":null,"data":{}})") << false << 0 << false;
+        QTest::newRow("severity true") << QByteArray(R"({"severity":true,"data":{}})") << false << 0 << false;
     }
 
     void answerReaders()
     {
         QFETCH(QByteArray, json);
+        QFETCH(bool, wellFormed);
         QFETCH(int, severity);
         QFETCH(bool, activated);
         const QJsonObject answer = QJsonDocument::fromJson(json).object();
-        QCOMPARE(sync::request::severity(answer), severity);
+        int read = 99;
+        QCOMPARE(readSeverity(answer, read), wellFormed);
+        if (wellFormed)
+            QCOMPARE(read, severity);
         QCOMPARE(isActivated(sync::request::data(answer)), activated);
     }
 
