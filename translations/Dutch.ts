@@ -808,6 +808,10 @@ Verplaats dit bestand naar een andere map; %1 start dan met een nieuw gebruikers
         <source>Your usage could not be saved for a while. %1 It is kept and saved as soon as that works again.</source>
         <translation>Uw gebruik kon al een tijd niet worden opgeslagen. %1 Het wordt bewaard en opgeslagen zodra dat weer lukt.</translation>
     </message>
+    <message>
+        <source>%1 could not set up its check for a second start: another start will run beside this one, and a quit from the command line will not reach it. The log says why.</source>
+        <translation>%1 kon zijn controle op een tweede start niet inrichten: een volgende start draait naast deze, en afsluiten vanaf de opdrachtregel bereikt deze niet. Het logbestand vermeldt waarom.</translation>
+    </message>
 </context>
 <context>
     <name>gui::Languages</name>
