@@ -1455,6 +1455,10 @@ Ik stuur dit omdat ik de volgende problemen met de software heb gehad, die ik gr
         <source>No mail program could be started. The message to support is saved in %1.</source>
         <translation>Er kon geen e-mailprogramma worden gestart. Het bericht aan de ondersteuning is opgeslagen in %1.</translation>
     </message>
+    <message>
+        <source>The log file is too large to send whole: only its last %1 MiB are attached.</source>
+        <translation>Het logbestand is te groot om helemaal te versturen: alleen de laatste %1 MiB zijn bijgevoegd.</translation>
+    </message>
 </context>
 <context>
     <name>gui::widget::Settings</name>
