@@ -8,9 +8,9 @@ class QLocalServer;
 
 namespace gui::detail {
 
-// The first instance's end of the application messages. It listens on a socket in the user's
-// private runtime folder and takes messages only from processes of the same user, so no other
-// account on the machine can make the program quit.
+// The first instance's end of the application messages. It listens on a socket in a folder of
+// this user alone (see privateFolder) and takes messages only from processes of the same user, so
+// no other account on the machine can make the program quit.
 class LocalServer : public QObject
 {
     Q_OBJECT
