@@ -13,3 +13,6 @@ if(TARGET postura_test_controller_rig)
     postura_add_benchmark(bench_main_window SOURCES gui/bench_main_window.cpp common/StallMeter.cpp
         common/YearFile.cpp common/LockHolder.cpp LIBS postura_test_controller_rig Qt5::Sql)
 endif()
+# The logs page on a 300 MiB log: the time of "Open" and "Send to support" and how far each
+# raises the resident memory.
+postura_add_benchmark(bench_logs SOURCES gui/bench_logs.cpp LIBS postura_gui postura_test_support)

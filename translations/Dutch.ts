@@ -808,6 +808,10 @@ Verplaats dit bestand naar een andere map; %1 start dan met een nieuw gebruikers
         <source>Your usage could not be saved for a while. %1 It is kept and saved as soon as that works again.</source>
         <translation>Uw gebruik kon al een tijd niet worden opgeslagen. %1 Het wordt bewaard en opgeslagen zodra dat weer lukt.</translation>
     </message>
+    <message>
+        <source>%1 could not set up its check for a second start: another start will run beside this one, and a quit from the command line will not reach it. The log says why.</source>
+        <translation>%1 kon zijn controle op een tweede start niet inrichten: een volgende start draait naast deze, en afsluiten vanaf de opdrachtregel bereikt deze niet. Het logbestand vermeldt waarom.</translation>
+    </message>
 </context>
 <context>
     <name>gui::Languages</name>
@@ -1450,6 +1454,10 @@ Ik stuur dit omdat ik de volgende problemen met de software heb gehad, die ik gr
     <message>
         <source>No mail program could be started. The message to support is saved in %1.</source>
         <translation>Er kon geen e-mailprogramma worden gestart. Het bericht aan de ondersteuning is opgeslagen in %1.</translation>
+    </message>
+    <message>
+        <source>The log file is too large to send whole: only its last %1 MiB are attached.</source>
+        <translation>Het logbestand is te groot om helemaal te versturen: alleen de laatste %1 MiB zijn bijgevoegd.</translation>
     </message>
 </context>
 <context>

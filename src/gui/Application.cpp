@@ -65,6 +65,11 @@ void Application::stopServer()
     m_server = nullptr;
 }
 
+bool Application::isServing() const
+{
+    return m_server && m_server->isListening();
+}
+
 Application* Application::current()
 {
     return qobject_cast<Application*>(QCoreApplication::instance());
@@ -125,11 +130,15 @@ void Application::probeInstance()
     m_otherInstanceRunning = false;
     if (!m_client)
         m_client = new QLocalSocket(this);
-    m_serverPath = detail::LocalServer::socketPath(m_serverName);
+    QStringList refusals;
+    m_serverPath = detail::LocalServer::socketPath(m_serverName, &refusals);
     if (m_serverPath.isEmpty()) {
-        log.error("No private runtime folder: the instance check and application messages are off.");
+        checkOff(refusals.join(QStringLiteral("; ")));
         return;
     }
+    if (!refusals.isEmpty())
+        log.debug("The instance socket is %1, not in the places before it: %2.", m_serverPath,
+                  refusals.join(QStringLiteral("; ")));
 
     // Two starts at the same moment must not both become the first instance.
     QLockFile lock(m_serverPath + QStringLiteral(".lock"));
@@ -140,6 +149,7 @@ void Application::probeInstance()
     if (m_client->waitForConnected(kProbeTimeoutMs)) {
         m_client->abort();
         m_otherInstanceRunning = true;
+        m_instanceCheckFailure.clear();
         log.debug("Another instance is running.");
         return;
     }
@@ -148,6 +158,18 @@ void Application::probeInstance()
     m_server = new detail::LocalServer(m_serverPath, this);
     connect(m_server, SIGNAL(dataReceived(QString)), this, SLOT(onDataReceived(QString)));
     m_server->start();
+    if (m_server->isListening())
+        m_instanceCheckFailure.clear();
+    else
+        checkOff(m_server->failure());
+}
+
+void Application::checkOff(const QString& reason)
+{
+    // Said once: a start that takes over from an earlier instance probes again and again.
+    if (reason != m_instanceCheckFailure)
+        log.error("No instance check: %1. Later starts run beside this one and do not reach it.", reason);
+    m_instanceCheckFailure = reason;
 }
 
 void Application::sendMessage(Message message)

@@ -75,7 +75,10 @@ public:
     }
     const QString& serverName() const { return m_serverName; }
     const QString& serverPath() const { return m_serverPath; }
-    bool isServing() const { return m_server != nullptr; }
+    bool isServing() const;
+    // Why no socket could be made for the instance check, so that later starts run beside this
+    // one; empty while the check works.
+    const QString& instanceCheckFailure() const { return m_instanceCheckFailure; }
 
     // Stops listening for messages; done at the end of the program.
     void stopServer();
@@ -91,6 +94,7 @@ public slots:
 
 private:
     void probeInstance();
+    void checkOff(const QString& reason);
 
     QString m_serverName;
     QString m_serverPath;
@@ -99,6 +103,7 @@ private:
     bool m_otherInstanceRunning = false;
     unsigned int m_options = 0;
     QString m_commandLineError;
+    QString m_instanceCheckFailure;
 };
 
 } // namespace gui

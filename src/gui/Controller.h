@@ -202,6 +202,8 @@ private:
     void start();
     void createDialogMain();
     void createTrayIcon(QMenu* menu, const QString& toolTip);
+    // No socket for the instance check could be made: said once through the tray.
+    void tellInstanceCheckOff();
     void switchTo(ushort state);
     // STATE_SITTING or STATE_STANDING when the desk is at that posture's height, else 0.
     ushort deskPostureState() const;

@@ -370,6 +370,7 @@ void Controller_::onStartComplete()
     // With the manual desk the adjust dialog asks whether the user sits or stands (the driver's
     // arrival opened it, or the height check below does); a second check may not close it.
     const bool manual = desk().isManual();
+    tellInstanceCheckOff();
     if (desk().isConnected()) {
         analysis::recordDeskUse(analysis::DeskEvent::StartCompleteDesk);
         if (!manual || machine().currentState() != STATE_TAKING)

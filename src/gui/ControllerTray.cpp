@@ -6,6 +6,7 @@
 #include "data/SettingsDataStore.h"
 #include "desk/Controller.h"
 #include "gui/Actions.h"
+#include "gui/Application.h"
 #include "gui/Links.h"
 #include "gui/Resources.h"
 #include "gui/SystemTrayIcon.h"
@@ -114,6 +115,17 @@ void Controller_::onUsageNotSaved(const QString& reason)
                             tr("Your usage could not be saved for a while. %1 It is kept and saved as soon as that "
                                "works again.")
                                 .arg(reason),
+                            QSystemTrayIcon::Warning);
+}
+
+void Controller_::tellInstanceCheckOff()
+{
+    if (!m_trayIcon || !m_application || m_application->instanceCheckFailure().isEmpty())
+        return;
+    m_trayIcon->showMessage(applicationTitle(),
+                            tr("%1 could not set up its check for a second start: another start will run beside "
+                               "this one, and a quit from the command line will not reach it. The log says why.")
+                                .arg(applicationTitle()),
                             QSystemTrayIcon::Warning);
 }
 

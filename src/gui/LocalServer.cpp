@@ -40,37 +40,62 @@ uint LocalServer::currentUid()
     return platform::currentUserId();
 }
 
-QString LocalServer::privateFolder()
+QString LocalServer::privateFolder(QStringList* refusals)
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && platform::isPrivateFolder(runtime))
-        return runtime;
-    // In the user's own home, where no other user can take the name first (as anyone can in the
-    // temporary folder). One per machine: a home shared over the network holds the sockets of all.
-    const QString cache = QDir::homePath() + QStringLiteral("/.cache");
-    const QString fallback = QStringLiteral("%1/postura-%2").arg(cache, QSysInfo::machineHostName());
-    QDir().mkpath(cache);
-    // Creating fails when the name exists; whatever is there must pass the same check.
-    platform::createPrivateFolder(fallback);
-    if (platform::isPrivateFolder(fallback))
-        return fallback;
-    log.error("The folder %1 is not this user's alone (mode 0700); no instance check in it.", fallback);
-    return QString();
+    return findPlace(nullptr, refusals);
 }
 
-QString LocalServer::socketPath(const QString& serverName)
+QString LocalServer::socketPath(const QString& serverName, QStringList* refusals)
 {
-    const QString folder = privateFolder();
-    if (folder.isEmpty())
-        return QString();
-    QString name = serverName;
-    name.replace(QLatin1Char('/'), QLatin1Char('_'));
-    const QString path = QStringLiteral("%1/%2").arg(folder, name);
-    if (QFile::encodeName(path).size() <= kMaxSocketPathBytes)
-        return path;
-    // Too long for a socket address (a deep home): a short name that still differs per server name.
-    const QByteArray digest = QCryptographicHash::hash(serverName.toUtf8(), QCryptographicHash::Sha1).toHex();
-    return QStringLiteral("%1/postura-%2").arg(folder, QString::fromLatin1(digest.left(16)));
+    return findPlace(&serverName, refusals);
+}
+
+QString LocalServer::findPlace(const QString* serverName, QStringList* refusals)
+{
+    const auto refuse = [refusals](const QString& why) {
+        if (refusals)
+            *refusals << why;
+    };
+    for (int place = 0; place < 3; ++place) {
+        QString folder;
+        QString problem;
+        if (place == 0) {
+            folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+            if (folder.isEmpty()) {
+                refuse(QStringLiteral("XDG_RUNTIME_DIR is not set"));
+                continue;
+            }
+            problem = platform::privateFolderProblem(folder);
+        } else if (place == 1) {
+            // In the user's own home no other user can take the name first. One per machine: a
+            // home shared over the network holds the sockets of all.
+            folder = QStringLiteral("%1/.cache/postura-%2").arg(QDir::homePath(), QSysInfo::machineHostName());
+            problem = platform::makePrivateFolder(folder, true);
+        } else {
+            // Anyone may take a name in the temporary folder first: ours only if the check holds.
+            folder = QStringLiteral("%1/postura-%2").arg(QDir::tempPath()).arg(currentUid());
+            problem = platform::makePrivateFolder(folder);
+        }
+        if (!problem.isEmpty()) {
+            refuse(QStringLiteral("%1: %2").arg(folder, problem));
+            continue;
+        }
+        if (!serverName)
+            return folder;
+        QString name = *serverName;
+        name.replace(QLatin1Char('/'), QLatin1Char('_'));
+        QString path = QStringLiteral("%1/%2").arg(folder, name);
+        if (QFile::encodeName(path).size() > kMaxSocketPathBytes) {
+            // Too long for a socket address (a deep home): a short name that still differs per server name.
+            const QByteArray digest = QCryptographicHash::hash(serverName->toUtf8(), QCryptographicHash::Sha1).toHex();
+            path = QStringLiteral("%1/postura-%2").arg(folder, QString::fromLatin1(digest.left(16)));
+        }
+        const QString taken = platform::nonSocketAt(path);
+        if (taken.isEmpty())
+            return path;
+        refuse(QStringLiteral("%1 is taken by %2").arg(path, taken));
+    }
+    return QString();
 }
 
 bool LocalServer::isStale(const QString& path)
@@ -97,20 +122,30 @@ void LocalServer::start()
     }
     log.debug("Starting up local server.");
     // Another user who can reach the folder could replace the socket or listen in its place.
+    m_failure.clear();
     const QString folder = QFileInfo(m_path).path();
-    if (!platform::isPrivateFolder(folder)) {
-        log.error("Not listening in %1: the folder is not this user's alone (mode 0700).", folder);
-        log.error("LocalServer failed to start.");
-        log.trace("Leaving start.");
+    const QString problem = platform::privateFolderProblem(folder);
+    if (!problem.isEmpty()) {
+        log.error("Not listening in %1: the folder is not this user's alone (%2).", folder, problem);
+        fail(QStringLiteral("%1: %2").arg(folder, problem));
         return;
     }
+    QString reason;
     for (int attempt = 1; attempt <= kListenAttempts; ++attempt) {
+        // No retry frees a name that a folder or a file holds, and none of them is ours to remove.
+        const QString taken = platform::nonSocketAt(m_path);
+        if (!taken.isEmpty()) {
+            log.error("Not listening on %1: it is taken by %2.", m_path, taken);
+            fail(QStringLiteral("%1 is taken by %2").arg(m_path, taken));
+            return;
+        }
         if (m_server->listen(m_path)) {
             log.debug("Local server is now listening.");
             log.trace("Leaving start.");
             return;
         }
-        log.debug("Listening failed (attempt %1): %2", attempt, m_server->errorString());
+        reason = m_server->errorString();
+        log.debug("Listening failed (attempt %1): %2", attempt, reason);
         if (isStale(m_path)) {
             log.debug("Removing the socket a previous instance left behind.");
             QLocalServer::removeServer(m_path);
@@ -118,6 +153,12 @@ void LocalServer::start()
         if (attempt < kListenAttempts)
             QThread::msleep(kListenRetryMs);
     }
+    fail(QStringLiteral("%1 cannot be listened on: %2").arg(m_path, reason));
+}
+
+void LocalServer::fail(const QString& reason)
+{
+    m_failure = reason;
     log.error("LocalServer failed to start.");
     log.trace("Leaving start.");
 }

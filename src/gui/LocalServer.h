@@ -2,14 +2,15 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QLocalServer;
 
 namespace gui::detail {
 
-// The first instance's end of the application messages. It listens on a socket in the user's
-// private runtime folder and takes messages only from processes of the same user, so no other
-// account on the machine can make the program quit.
+// The first instance's end of the application messages. It listens on a socket in a folder of
+// this user alone (see privateFolder) and takes messages only from processes of the same user, so
+// no other account on the machine can make the program quit.
 class LocalServer : public QObject
 {
     Q_OBJECT
@@ -26,16 +27,20 @@ public:
     ~LocalServer() override;
 
     static uint currentUid();
-    // The user's private runtime folder ($XDG_RUNTIME_DIR, else a folder of our own under the
-    // home's .cache), only when it is a directory of this user with mode 0700; empty otherwise.
-    static QString privateFolder();
-    // The socket path for a server name; empty when there is no private folder.
-    static QString socketPath(const QString& serverName);
+    // The first folder of this user alone (a directory of his with mode 0700) of: the private
+    // runtime folder ($XDG_RUNTIME_DIR), a folder of our own under the home's .cache, one in the
+    // temporary folder. Empty when there is none; refusals gets why each place was passed over.
+    static QString privateFolder(QStringList* refusals = nullptr);
+    // The socket path for a server name in the first such folder where nothing else holds the
+    // name; empty when there is none.
+    static QString socketPath(const QString& serverName, QStringList* refusals = nullptr);
     // A socket file that refuses connections: its server has gone without removing it.
     static bool isStale(const QString& path);
 
     const QString& path() const { return m_path; }
     bool isListening() const;
+    // Why the last start did not end in listening; empty when it did.
+    const QString& failure() const { return m_failure; }
 
 signals:
     void dataReceived(const QString& data);
@@ -46,9 +51,13 @@ public slots:
     void onNewConnection();
 
 private:
+    static QString findPlace(const QString* serverName, QStringList* refusals);
+    void fail(const QString& reason);
+
     const QString m_path;
     const uint m_allowedUid;
     QLocalServer* m_server;
+    QString m_failure;
 };
 
 } // namespace gui::detail

@@ -2,6 +2,7 @@
 #include "data/Database.h"
 #include "program_rig.h"
 #include "support/ProgramHome.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/TestMain.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -347,6 +349,107 @@ private slots:
                      qPrintable(QStringLiteral("killed at write %1: %2").arg(k).arg(others.join(' '))));
         }
         QVERIFY(kills > 0);
+    }
+
+    // Wherever the socket of the instance check has to go, a second start of the same user ends
+    // at once and "postura -q" reaches the first; where no socket can be made at all, both run
+    // and each says why in the log, once.
+    void instanceCheckHoldsWhereverItsSocketGoes_data()
+    {
+        QTest::addColumn<QString>("runtime"); // "private", "unset" or "name taken"
+        QTest::addColumn<bool>("readOnlyHome");
+        QTest::addColumn<QString>("tmp"); // the temporary folder's place: "free", "open to others", "another user's"
+        QTest::addColumn<QString>("refused"); // "" when the check holds, else what the log names
+        QTest::newRow("no runtime folder, read-only home") << "unset" << true << "free" << QString();
+        QTest::newRow("a folder holds the socket's name") << "name taken" << false << "free" << QString();
+        QTest::newRow("no runtime folder, read-only home, temporary place open to others")
+            << "unset" << true << "open to others"
+            << "%1: its mode is 0777, not 0700";
+        QTest::newRow("no runtime folder, read-only home, temporary place another user's")
+            << "unset" << true << "another user's"
+            << "%1: it belongs to user id 65534";
+    }
+
+    void instanceCheckHoldsWhereverItsSocketGoes()
+    {
+        QFETCH(QString, runtime);
+        QFETCH(bool, readOnlyHome);
+        QFETCH(QString, tmp);
+        QFETCH(QString, refused);
+        if (tmp == QLatin1String("another user's") && ::geteuid() != 0)
+            QSKIP("Giving a folder to another user needs root.");
+        support::ProgramHome home;
+        QTemporaryDir places;
+        const QString userHome = places.filePath(QStringLiteral("home"));
+        const QString temporary = places.filePath(QStringLiteral("tmp"));
+        const QString temporaryPlace = QStringLiteral("%1/postura-%2").arg(temporary).arg(::getuid());
+        QVERIFY(QDir().mkpath(userHome));
+        QVERIFY(QDir().mkpath(temporary));
+        home.setEnvironmentValue(QStringLiteral("HOME"), userHome);
+        home.setEnvironmentValue(QStringLiteral("TMPDIR"), temporary);
+        home.setEnvironmentValue(QStringLiteral("USERNAME"), QStringLiteral("tester"));
+        QProcessEnvironment environment = home.environment();
+        environment.remove(QStringLiteral("USERDOMAIN"));
+        if (runtime == QLatin1String("unset"))
+            environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        if (runtime == QLatin1String("name taken"))
+            QVERIFY(QDir().mkpath(home.path() + QStringLiteral("/{6b1e0c3f-27a4-4d95-8c60-f2a9e4713b58}.tester")));
+        if (tmp != QLatin1String("free")) {
+            QVERIFY(QDir().mkpath(temporaryPlace));
+            const QByteArray native = QFile::encodeName(temporaryPlace);
+            QCOMPARE(::chmod(native.constData(), tmp == QLatin1String("open to others") ? 0777 : 0700), 0);
+            if (tmp == QLatin1String("another user's"))
+                QCOMPARE(::chown(native.constData(), 65534, 65534), 0);
+        }
+        std::unique_ptr<support::ReadOnlyFolder> readOnly;
+        if (readOnlyHome) {
+            readOnly = std::make_unique<support::ReadOnlyFolder>(userHome);
+            if (!readOnly->failure().isEmpty())
+                QSKIP(qPrintable(readOnly->failure()));
+        }
+        const auto logged = [&](const QString& text) { return home.logLines().filter(text).size(); };
+        const QString off = QStringLiteral("gui.Application: No instance check: ");
+        const QString running = QStringLiteral("core: language=");
+
+        QProcess first;
+        first.setProcessEnvironment(environment);
+        first.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
+        QVERIFY2(first.waitForStarted(5000), qPrintable(first.errorString()));
+        QTRY_COMPARE_WITH_TIMEOUT(logged(running), 1, 10000);
+        QProcess second;
+        second.setProcessEnvironment(environment);
+        second.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
+        QVERIFY(second.waitForStarted(5000));
+
+        if (refused.isEmpty()) {
+            QVERIFY2(second.waitForFinished(10000), "the second start runs beside the first");
+            QCOMPARE(second.exitCode(), 0);
+            QCOMPARE(first.state(), QProcess::Running);
+            apptest::quit(environment, first);
+            QCOMPARE(logged(off), 0);
+            if (readOnlyHome) {
+                struct stat info = {};
+                QCOMPARE(::lstat(QFile::encodeName(temporaryPlace).constData(), &info), 0);
+                QVERIFY(S_ISDIR(info.st_mode));
+                QCOMPARE(info.st_mode & 07777, static_cast<mode_t>(0700));
+            }
+            return;
+        }
+        // Each instance says it once, naming the places it passed over.
+        QTRY_COMPARE_WITH_TIMEOUT(logged(running), 2, 10000);
+        const QStringList lines = home.logLines().filter(off);
+        QCOMPARE(lines.size(), 2);
+        for (const QString& line : lines) {
+            QVERIFY2(line.contains(refused.arg(temporaryPlace)), qPrintable(line));
+            QVERIFY2(line.contains(QStringLiteral("it cannot be made: ")), qPrintable(line));
+        }
+        for (QProcess* program : {&first, &second}) {
+            QCOMPARE(program->state(), QProcess::Running);
+            ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
+            QVERIFY(program->waitForFinished(10000));
+            QCOMPARE(program->exitCode(), 0);
+        }
+        QCOMPARE(logged(off), 2);
     }
 
     // Qt would abort inside the application object; the program says why and ends by itself.

@@ -7,6 +7,7 @@
 #include "data/Database.h"
 #include "program_rig.h"
 #include "support/ProgramHome.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/TestMain.h"
 #include "support/data/Inspector.h"
 #include "support/recorder/PrivateDisplay.h"
@@ -21,7 +22,10 @@
 #include <QRect>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
+#include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -553,6 +557,50 @@ private slots:
         apptest::quit(environment, program);
         QCOMPARE(support::data::inspectRows(home.dataFilePath(), keptUse), QStringList{"1"});
         support::data::closeInspector(home.dataFilePath());
+    }
+
+    // No socket for the instance check can be made anywhere (no runtime folder, a read-only home, the
+    // temporary folder's name taken by an open folder): the balloon by the icon says so.
+    void noInstanceCheckIsToldThroughTheTray()
+    {
+        ReadableDesktop desktop;
+        const QString unavailable = desktop.start();
+        if (!unavailable.isEmpty())
+            QSKIP(qPrintable(unavailable));
+        support::ProgramHome home(QStringLiteral("xcb"));
+        QTemporaryDir places;
+        const QString userHome = places.filePath(QStringLiteral("home"));
+        const QString temporary = places.filePath(QStringLiteral("tmp"));
+        const QString taken = QStringLiteral("%1/postura-%2").arg(temporary).arg(::getuid());
+        QVERIFY(QDir().mkpath(taken));
+        QCOMPARE(::chmod(QFile::encodeName(taken).constData(), 0777), 0);
+        const support::ReadOnlyFolder readOnly(userHome);
+        if (!readOnly.failure().isEmpty())
+            QSKIP(qPrintable(readOnly.failure()));
+        home.setEnvironmentValue(QStringLiteral("HOME"), userHome);
+        home.setEnvironmentValue(QStringLiteral("TMPDIR"), temporary);
+        QVERIFY(desktop.enter(home));
+        desktop.environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+
+        QProcess program;
+        const QRect icon = desktop.launch(program);
+        QVERIFY2(icon.isValid(), qPrintable(embeddedIcons(desktop.environment).join('\n')));
+        const QString told = QStringLiteral("Korvane Postura could not set up its check for a second start: another "
+                                            "start will run beside this one, and a quit from the command line will "
+                                            "not reach it. The log says why.");
+        QStringList objects;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         objects = accessible(desktop.environment, program.processId());
+                         return shownRect(objects, QStringLiteral("label"), told).isValid();
+                     },
+                     10000),
+                 qPrintable(objects.join('\n')));
+        QCOMPARE(home.logLines().filter(QStringLiteral("gui.Application: No instance check: ")).size(), 1);
+        // No quit message can reach it.
+        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitCode(), 0);
     }
 
     // A restart starts the new instance with -m while the old one still runs; once the old one

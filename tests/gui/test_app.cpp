@@ -2,6 +2,7 @@
 #include "gui/Application.h"
 #include "gui/LocalServer.h"
 #include "support/LogCapture.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/TempInstall.h"
 #include "support/gui/AppTestMain.h"
 
@@ -11,6 +12,7 @@
 #include <QLocalSocket>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <memory>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -346,30 +348,77 @@ private slots:
         return ok && ::chmod(encoded.constData(), mode) == 0;
     }
 
+    // The folder in the temporary folder, the last place for the socket.
+    static QString temporaryFolder(const QString& tmp)
+    {
+        return QStringLiteral("%1/postura-%2").arg(tmp).arg(LocalServer::currentUid());
+    }
+
     void privateFolderMustBeOursAndClosed_data()
     {
         QTest::addColumn<int>("runtimeMode");       // -1: XDG_RUNTIME_DIR unset
-        QTest::addColumn<QString>("fallbackState"); // see makeFolder
-        QTest::addColumn<QString>("expected");      // "runtime", "fallback" or ""
-        QTest::newRow("private runtime folder") << 0700 << "none" << QStringLiteral("runtime");
-        QTest::newRow("runtime folder open to others") << 0777 << "none" << QStringLiteral("fallback");
-        QTest::newRow("runtime folder unset") << -1 << "none" << QStringLiteral("fallback");
-        QTest::newRow("fallback folder existing and private") << -1 << "0700" << QStringLiteral("fallback");
-        QTest::newRow("fallback folder open to others") << -1 << "0755" << QString();
-        QTest::newRow("fallback folder open to the group") << -1 << "0750" << QString();
-        QTest::newRow("fallback folder open to all") << -1 << "0777" << QString();
-        QTest::newRow("fallback folder not writable") << -1 << "0500" << QString();
-        QTest::newRow("fallback folder a link") << -1 << "symlink" << QString();
-        QTest::newRow("fallback folder a file") << -1 << "file" << QString();
-        QTest::newRow("fallback folder of another user") << -1 << "other owner" << QString();
+        QTest::addColumn<QString>("fallbackState"); // see makeFolder; "read-only home": no .cache, home read-only
+        QTest::addColumn<QString>("tmpState");      // see makeFolder
+        QTest::addColumn<QString>("expected");      // "runtime", "fallback", "tmp" or ""
+        QTest::addColumn<QString>("refused");       // what the refusals say, in order
+        // Another user got there first: the temporary folder's obvious name is taken and open.
+        const QString claimed = QStringLiteral("0777");
+        QTest::newRow("private runtime folder") << 0700 << "none" << claimed << "runtime" << QString();
+        QTest::newRow("runtime folder open to others") << 0777 << "none" << claimed << "fallback"
+                                                       << "runtime: its mode is 0777, not 0700";
+        QTest::newRow("runtime folder unset") << -1 << "none" << claimed << "fallback"
+                                              << "XDG_RUNTIME_DIR is not set";
+        QTest::newRow("fallback folder existing and private") << -1 << "0700" << claimed << "fallback" << QString();
+        QTest::newRow("fallback folder open to others")
+            << -1 << "0755" << claimed << ""
+            << "fallback: its mode is 0755, not 0700; tmp: its mode is 0777, not 0700";
+        QTest::newRow("fallback folder open to the group") << -1 << "0750" << claimed << "" << QString();
+        QTest::newRow("fallback folder open to all") << -1 << "0777" << claimed << "" << QString();
+        QTest::newRow("fallback folder not writable") << -1 << "0500" << claimed << "" << QString();
+        QTest::newRow("fallback folder a link") << -1 << "symlink" << claimed << ""
+                                                << "fallback: it is a link, not a folder";
+        QTest::newRow("fallback folder a file") << -1 << "file" << claimed << ""
+                                                << "fallback: it is a file, not a folder";
+        QTest::newRow("fallback folder of another user") << -1 << "other owner" << claimed << ""
+                                                         << "fallback: it belongs to user id 65534";
+        // Where the home's folder cannot be had, the temporary folder's serves if it is ours alone.
+        QTest::newRow("read-only home, temporary folder free") << -1 << "read-only home"
+                                                               << "none"
+                                                               << "tmp"
+                                                               << "fallback: it cannot be made: ";
+        QTest::newRow("fallback folder open, temporary folder free") << -1 << "0755"
+                                                                     << "none"
+                                                                     << "tmp" << QString();
+        QTest::newRow("fallback folder a file, temporary folder private") << -1 << "file"
+                                                                          << "0700"
+                                                                          << "tmp" << QString();
+        QTest::newRow("temporary folder of another user") << -1 << "read-only home"
+                                                          << "other owner"
+                                                          << ""
+                                                          << "tmp: it belongs to user id 65534";
+        QTest::newRow("temporary folder open to the group") << -1 << "read-only home"
+                                                            << "0750"
+                                                            << ""
+                                                            << "tmp: its mode is 0750, not 0700";
+        QTest::newRow("temporary folder a link") << -1 << "read-only home"
+                                                 << "symlink"
+                                                 << ""
+                                                 << "tmp: it is a link";
+        QTest::newRow("temporary folder a file") << -1 << "read-only home"
+                                                 << "file"
+                                                 << ""
+                                                 << "tmp: it is a file";
     }
 
     void privateFolderMustBeOursAndClosed()
     {
         QFETCH(int, runtimeMode);
         QFETCH(QString, fallbackState);
+        QFETCH(QString, tmpState);
         QFETCH(QString, expected);
-        if (fallbackState == QLatin1String("other owner") && ::geteuid() != 0)
+        QFETCH(QString, refused);
+        if ((fallbackState == QLatin1String("other owner") || tmpState == QLatin1String("other owner")) &&
+            ::geteuid() != 0)
             QSKIP("Giving a folder to another user needs root.");
         QTemporaryDir temp;
         const QString runtime = temp.filePath(QStringLiteral("runtime"));
@@ -379,10 +428,15 @@ private slots:
         QVERIFY(QDir().mkpath(runtime));
         QVERIFY(QDir().mkpath(tmp));
         QVERIFY(QDir().mkpath(home));
-        // Another user got there first: the temporary folder's obvious name is taken and open.
-        const QString claimed = QStringLiteral("%1/postura-%2").arg(tmp).arg(LocalServer::currentUid());
-        QVERIFY(makeFolder(claimed, QStringLiteral("0777")));
-        QVERIFY(makeFolder(fallback, fallbackState));
+        QVERIFY(makeFolder(temporaryFolder(tmp), tmpState));
+        std::unique_ptr<support::ReadOnlyFolder> readOnlyHome;
+        if (fallbackState == QLatin1String("read-only home")) {
+            readOnlyHome = std::make_unique<support::ReadOnlyFolder>(home);
+            if (!readOnlyHome->failure().isEmpty())
+                QSKIP(qPrintable(readOnlyHome->failure()));
+        } else {
+            QVERIFY(makeFolder(fallback, fallbackState));
+        }
         const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
         const QByteArray savedTmp = qgetenv("TMPDIR");
         const QByteArray savedHome = qgetenv("HOME");
@@ -395,13 +449,15 @@ private slots:
             qunsetenv("XDG_RUNTIME_DIR");
         }
 
-        const QString folder = LocalServer::privateFolder();
+        QStringList refusals;
+        const QString folder = LocalServer::privateFolder(&refusals);
         qputenv("XDG_RUNTIME_DIR", savedRuntime);
         qputenv("TMPDIR", savedTmp);
         qputenv("HOME", savedHome);
 
         const QString wanted = expected == QLatin1String("runtime")    ? runtime
                                : expected == QLatin1String("fallback") ? fallback
+                               : expected == QLatin1String("tmp")      ? temporaryFolder(tmp)
                                                                        : QString();
         QCOMPARE(folder, wanted);
         if (!wanted.isEmpty()) {
@@ -411,6 +467,104 @@ private slots:
             QCOMPARE(info.st_mode & 0777, static_cast<mode_t>(0700));
             QCOMPARE(info.st_uid, static_cast<uid_t>(LocalServer::currentUid()));
         }
+        // Each place passed over is named with the reason that holds for it.
+        QString said = refusals.join(QStringLiteral("; "));
+        said.replace(fallback, QStringLiteral("fallback")).replace(temporaryFolder(tmp), QStringLiteral("tmp"));
+        said.replace(runtime, QStringLiteral("runtime"));
+        QVERIFY2(said.contains(refused), qPrintable(said));
+    }
+
+    // Whatever holds the socket's name in a private folder stays, and the socket goes to the next
+    // place; where every place is held there is no instance check, and the log says why once.
+    void socketNameTakenMovesToTheNextPlace_data()
+    {
+        QTest::addColumn<QString>("kind");  // what holds the name: "folder", "file", "FIFO", "link"
+        QTest::addColumn<QString>("where"); // "runtime", "runtime and home", "everywhere"
+        QTest::addColumn<QString>("expected");
+        for (const char* kind : {"folder", "file", "FIFO", "link"})
+            QTest::newRow(qPrintable(QStringLiteral("a %1 in the runtime folder").arg(QLatin1String(kind))))
+                << QString::fromLatin1(kind) << "runtime"
+                << "fallback";
+        QTest::newRow("a folder in the runtime and the home folder") << "folder"
+                                                                     << "runtime and home"
+                                                                     << "tmp";
+        QTest::newRow("a folder everywhere") << "folder"
+                                             << "everywhere"
+                                             << "";
+        QTest::newRow("a file everywhere") << "file"
+                                           << "everywhere"
+                                           << "";
+    }
+
+    void socketNameTakenMovesToTheNextPlace()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, where);
+        QFETCH(QString, expected);
+        QTemporaryDir temp;
+        const QString runtime = temp.filePath(QStringLiteral("runtime"));
+        const QString tmp = temp.filePath(QStringLiteral("tmp"));
+        const QString home = temp.filePath(QStringLiteral("home"));
+        QVERIFY(makeFolder(runtime, QStringLiteral("0700")));
+        QVERIFY(makeFolder(fallbackFolder(home), QStringLiteral("0700")));
+        QVERIFY(makeFolder(temporaryFolder(tmp), QStringLiteral("0700")));
+        const QString name = expectedServerName();
+        QStringList held = {runtime + QLatin1Char('/') + name};
+        if (where != QLatin1String("runtime"))
+            held << fallbackFolder(home) + QLatin1Char('/') + name;
+        if (where == QLatin1String("everywhere"))
+            held << temporaryFolder(tmp) + QLatin1Char('/') + name;
+        for (const QString& path : held) {
+            const QByteArray native = QFile::encodeName(path);
+            if (kind == QLatin1String("folder"))
+                QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
+            else if (kind == QLatin1String("FIFO"))
+                QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+            else if (kind == QLatin1String("link"))
+                QVERIFY(QFile::link(temp.filePath(QStringLiteral("elsewhere")), path));
+            else
+                QVERIFY(QFile(path).open(QIODevice::WriteOnly));
+        }
+        const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray savedTmp = qgetenv("TMPDIR");
+        const QByteArray savedHome = qgetenv("HOME");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        qputenv("TMPDIR", QFile::encodeName(tmp));
+        qputenv("HOME", QFile::encodeName(home));
+        support::LogCapture capture;
+        const bool initialized = app().initialize({QStringLiteral("postura")});
+        // A second probe, as a start that takes over from an earlier instance makes.
+        app().initialize({QStringLiteral("postura")});
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+        qputenv("TMPDIR", savedTmp);
+        qputenv("HOME", savedHome);
+        QVERIFY(initialized);
+
+        const QString wanted = expected == QLatin1String("fallback") ? fallbackFolder(home) + QLatin1Char('/') + name
+                               : expected == QLatin1String("tmp")    ? temporaryFolder(tmp) + QLatin1Char('/') + name
+                                                                     : QString();
+        QCOMPARE(app().serverPath(), wanted);
+        QCOMPARE(app().isServing(), !wanted.isEmpty());
+        QCOMPARE(app().instanceCheckFailure().isEmpty(), !wanted.isEmpty());
+        if (!wanted.isEmpty()) {
+            sendRaw(wanted, "PTA_QUIT");
+            QSignalSpy received(&app(), SIGNAL(messageReceived(ushort)));
+            QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 3000);
+        }
+        for (const QString& path : held)
+            QVERIFY2(QFileInfo(path).isSymLink() || QFileInfo::exists(path), qPrintable(path));
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QFileInfo::exists(held.first() + QStringLiteral("/inside")));
+        const QStringList off = capture.messages().filter(QStringLiteral("gui.Application: No instance check: "));
+        QCOMPARE(off.size(), wanted.isEmpty() ? 1 : 0);
+        if (wanted.isEmpty()) {
+            const QString what =
+                kind == QLatin1String("folder") ? QStringLiteral("a folder") : QStringLiteral("a file");
+            for (const QString& path : held)
+                QVERIFY2(off.first().contains(QStringLiteral("%1 is taken by %2").arg(path, what)),
+                         qPrintable(off.first()));
+        }
+        app().stopServer();
     }
 
     // A deep home makes the fallback folder long; the socket must still fit a socket address.

@@ -14,6 +14,7 @@
 #include "support/gui/MessageBoxRecorder.h"
 
 #include <QCheckBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,6 +49,66 @@ unsigned int fileMode(const QString& path)
 QString logPath()
 {
     return core::Logger_::instance().logFilePath();
+}
+
+// A log of the given size made of numbered copies of a line, written a megabyte at a time; its
+// last byte ends a line unless it is to end unended.
+bool writeLog(qint64 size, const QByteArray& line, bool unended)
+{
+    QFile file(logPath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QByteArray chunk;
+    qint64 written = 0;
+    for (qint64 n = 0; written < size; ++n) {
+        chunk += line.contains('%') ? QByteArray(line).replace('%', QByteArray::number(n)) : line;
+        if (chunk.size() >= (1 << 20) || written + chunk.size() >= size) {
+            chunk.truncate(int(qMin<qint64>(chunk.size(), size - written)));
+            if (written + chunk.size() == size)
+                chunk[chunk.size() - 1] = unended ? 'x' : '\n';
+            if (file.write(chunk) != chunk.size())
+                return false;
+            written += chunk.size();
+            chunk.clear();
+        }
+    }
+    return file.size() == size;
+}
+
+QByteArray sha1Of(const QString& path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return QByteArray();
+    return hash.result();
+}
+
+// The last bytes of the log within the bound, from the start of a line where one starts in them.
+QByteArray logTail(qint64 bound)
+{
+    QFile file(logPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    if (file.size() <= bound)
+        return file.readAll();
+    file.seek(file.size() - bound);
+    QByteArray tail = file.readAll();
+    const int lineEnd = tail.indexOf('\n');
+    if (lineEnd >= 0 && lineEnd + 1 < tail.size())
+        tail.remove(0, lineEnd + 1);
+    return tail;
+}
+
+// The attachment of a support message file, decoded.
+QByteArray attachmentOf(const QByteArray& message)
+{
+    const QByteArray start("Content-Transfer-Encoding: base64\r\n\r\n");
+    const int from = message.indexOf(start);
+    if (from < 0)
+        return QByteArray();
+    const int to = message.indexOf("\r\n--", from + start.size());
+    return QByteArray::fromBase64(message.mid(from + start.size(), to - from - start.size()));
 }
 
 } // namespace
@@ -246,6 +307,68 @@ private slots:
         // The saved message stays for the user to send by hand.
         if (sending)
             QVERIFY(readFile(Logs::messagePath()).startsWith("To: <"));
+    }
+
+    // Logs of every size and shape: "Open" copies the file byte for byte; "Send to support" attaches
+    // it whole up to the bound, else only its last part from a line's start, and says so.
+    void largeLogIsCopiedWholeAndSentAsItsTail_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QByteArray>("line"); // repeated to the size, % numbered
+        QTest::addColumn<bool>("unended");    // the last line has no line feed
+        QTest::addColumn<bool>("cut");
+        const qint64 bound = Logs::kMaxAttachedBytes;
+        const QByteArray line("2026-06-15T10:00:00 [SYSTEM] gui: entry % with \xc3\xa4\n");
+        QTest::newRow("a few lines") << qint64(300) << line << false << false;
+        QTest::newRow("exactly the bound") << bound << line << false << false;
+        QTest::newRow("one byte over the bound") << bound + 1 << line << false << true;
+        QTest::newRow("40 MiB") << (qint64(40) << 20) << line << false << true;
+        QTest::newRow("CRLF lines, the last one unended")
+            << qint64(3) * bound + 7 << QByteArray("entry %\r\n") << true << true;
+        QTest::newRow("one line longer than the bound") << bound + 4096 << QByteArray("x") << true << true;
+        QTest::newRow("empty") << qint64(0) << line << false << false;
+    }
+
+    void largeLogIsCopiedWholeAndSentAsItsTail()
+    {
+        QFETCH(qint64, size);
+        QFETCH(QByteArray, line);
+        QFETCH(bool, unended);
+        QFETCH(bool, cut);
+        QVERIFY(writeLog(size, line, unended));
+        const QByteArray tail = logTail(Logs::kMaxAttachedBytes);
+        const QString note = QStringLiteral("The log file is too large to send whole: only its last %1 MiB are "
+                                            "attached.")
+                                 .arg(Logs::kMaxAttachedBytes >> 20);
+        support::RecordingDesktop desktop;
+        Logs page;
+
+        QTest::mouseClick(button(page, QStringLiteral("Open")), Qt::LeftButton);
+        QCOMPARE(desktop.openedFiles, QStringList{Logs::logCopyPath()});
+        QCOMPARE(QFileInfo(Logs::logCopyPath()).size(), size);
+        QCOMPARE(sha1Of(Logs::logCopyPath()), sha1Of(logPath()));
+        QCOMPARE(fileMode(Logs::logCopyPath()), 0600u);
+
+        // A mail program that takes the draft gets the part as a file.
+        desktop.mailProgramAccepts = true;
+        QTest::mouseClick(button(page, QStringLiteral("Send to support")), Qt::LeftButton);
+        QCOMPARE(desktop.mails.size(), 1);
+        const platform::MailDraft draft = desktop.mails.first();
+        QVERIFY(readFile(draft.attachmentPath) == tail);
+        QCOMPARE(fileMode(draft.attachmentPath), 0600u);
+        QCOMPARE(draft.body.contains(note), cut);
+
+        // Without one the message file holds it.
+        desktop.mailProgramAccepts = false;
+        QTest::mouseClick(button(page, QStringLiteral("Send to support")), Qt::LeftButton);
+        const QByteArray message = readFile(Logs::messagePath());
+        QVERIFY(message.size() < Logs::kMaxAttachedBytes * 3 / 2 + 4096);
+        QVERIFY(attachmentOf(message) == tail);
+        QCOMPARE(message.contains(gui::encodeQuotedPrintable(note.toUtf8())), cut);
+        QVERIFY(tail.size() <= Logs::kMaxAttachedBytes);
+        if (!cut)
+            QCOMPARE(qint64(tail.size()), size);
+        QFile::remove(logPath());
     }
 
     // Writes the page's message and a message with awkward texts for check_support_mail.py.

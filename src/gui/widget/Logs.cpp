@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryFile>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -28,13 +29,16 @@ namespace {
 
 const core::Log log("gui.widget.Logs");
 const QString kAttachmentName = QStringLiteral("ptalogs.txt");
+// The log is copied this much at a time, so a large one takes no more memory than this.
+constexpr qint64 kCopyChunkBytes = 64 * 1024;
 
 QString padded(const QString& text)
 {
     return QStringLiteral("  %1  ").arg(text);
 }
 
-// The log's lines, each ended by a line feed; empty when the file cannot be read.
+// The log's lines, each ended by a line feed; empty when the file cannot be read. Only for a log
+// small enough to show.
 QByteArray logLines()
 {
     QByteArray lines;
@@ -50,12 +54,68 @@ QByteArray logLines()
     return lines;
 }
 
+// Copies the rest of the open file, a chunk at a time, into a new file only this user may read,
+// in place of whatever was at the path (a link there is replaced, not followed).
+bool copyToPrivateFile(QFile& from, const QString& path)
+{
+    QTemporaryFile to(path + QStringLiteral(".XXXXXX"));
+    if (!to.open())
+        return false;
+    while (from.isOpen() && !from.atEnd()) {
+        const QByteArray chunk = from.read(kCopyChunkBytes);
+        if (chunk.isEmpty() || to.write(chunk) != chunk.size())
+            return false;
+    }
+    if (!to.flush())
+        return false;
+    QFile::remove(path);
+    // Renamed, the file is the copy: it must outlive the object.
+    to.setAutoRemove(false);
+    if (to.rename(path))
+        return true;
+    to.remove();
+    return false;
+}
+
 bool writeLogCopy()
 {
-    if (platform::writePrivateFile(Logs::logCopyPath(), logLines()))
+    QFile source(core::Logger_::instance().logFilePath());
+    // An unreadable log gives an empty copy.
+    source.open(QIODevice::ReadOnly);
+    if (copyToPrivateFile(source, Logs::logCopyPath()))
         return true;
     log.error("The log copy cannot be written to %1.", Logs::logCopyPath());
     return false;
+}
+
+// The end of the log within the bound, from the start of a line where one starts in it; cut
+// tells whether anything before it was left out. Empty when the file cannot be read.
+QByteArray logTail(bool* cut)
+{
+    *cut = false;
+    QFile file(core::Logger_::instance().logFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const qint64 size = file.size();
+    if (size <= Logs::kMaxAttachedBytes)
+        return file.read(Logs::kMaxAttachedBytes);
+    *cut = true;
+    qint64 start = size - Logs::kMaxAttachedBytes;
+    for (qint64 at = start; at < size && file.seek(at);) {
+        const QByteArray chunk = file.read(qMin(kCopyChunkBytes, size - at));
+        if (chunk.isEmpty())
+            break;
+        const int lineEnd = chunk.indexOf('\n');
+        if (lineEnd >= 0) {
+            if (at + lineEnd + 1 < size)
+                start = at + lineEnd + 1;
+            break;
+        }
+        at += chunk.size();
+    }
+    if (!file.seek(start))
+        return QByteArray();
+    return file.read(size - start);
 }
 
 } // namespace
@@ -169,9 +229,14 @@ void Logs::onButtonSendLogsClicked()
                    "issues with the software I'd like to report.\n\n<Write a description of any technical issues "
                    "you've had here so Korvane support can help you>")
                     .arg(Application::applicationTitle());
+    bool cut = false;
     mail.attachmentName = kAttachmentName;
-    mail.attachment = logLines();
+    mail.attachment = logTail(&cut);
     mail.boundary = makeBoundary();
+    if (cut)
+        mail.body +=
+            QStringLiteral("\n\n") + tr("The log file is too large to send whole: only its last %1 MiB are attached.")
+                                         .arg(kMaxAttachedBytes >> 20);
 
     platform::MailDraft draft;
     draft.to = mail.to;

@@ -16,6 +16,8 @@ class Logs : public QWidget
 
 public:
     static constexpr qint64 kMaxShownBytes = 200000;
+    // At most this much of the log goes to support: its end, where the trouble is.
+    static constexpr qint64 kMaxAttachedBytes = qint64(4) << 20;
 
     explicit Logs(QWidget* parent = nullptr);
     ~Logs() override;

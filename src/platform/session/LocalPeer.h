@@ -12,12 +12,17 @@ uint currentUserId();
 // -1 when the system cannot tell.
 long long localPeerUserId(qintptr socketDescriptor);
 
-// True when the path is a real folder (not a link) of this user with mode 0700: nobody else may
-// enter it, and the user may make sockets in it.
-bool isPrivateFolder(const QString& path);
+// Why the folder cannot hold this user's sockets ("its mode is 0755, not 0700"); empty when it is
+// a real folder (not a link) of this user with mode 0700: nobody else may enter it, and the user
+// may make sockets in it.
+QString privateFolderProblem(const QString& path);
 
-// Creates the folder with mode 0700; false when it could not be created (an existing name
-// included).
-bool createPrivateFolder(const QString& path);
+// Makes the folder with mode 0700 where nothing is yet (and its missing parents, with the same
+// mode, when asked), then checks whatever is there as privateFolderProblem does; a folder that
+// could not be made is told with the system's reason.
+QString makePrivateFolder(const QString& path, bool withParents = false);
+
+// What is at the path when it is neither nothing nor a socket ("a folder"); empty otherwise.
+QString nonSocketAt(const QString& path);
 
 } // namespace platform
