@@ -2408,6 +2408,10 @@ Gebruikt u een elektrische zit-stawerkplek met een Linak-bureaubesturing?</trans
         <source>The account could not be stored in the data file.</source>
         <translation>Het account kon niet in het gegevensbestand worden opgeslagen.</translation>
     </message>
+    <message>
+        <source>Which days have been sent could not be stored in the data file.</source>
+        <translation>Er kon niet in het gegevensbestand worden vastgelegd welke dagen verzonden zijn.</translation>
+    </message>
 </context>
 <context>
     <name>sync::WebApi</name>

@@ -2349,6 +2349,10 @@ Are you using an electric sit - stand workstation with a Linak desk controller?<
         <source>The account could not be stored in the data file.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Which days have been sent could not be stored in the data file.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>sync::WebApi</name>

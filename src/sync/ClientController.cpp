@@ -22,6 +22,10 @@ namespace sync {
 namespace {
 const core::Log log("sync.ClientController");
 
+// The daily rows' flags are the only record of what the server has.
+const char* const kDaysUnstored =
+    QT_TRANSLATE_NOOP("sync::ClientController_", "Which days have been sent could not be stored in the data file.");
+
 QString userId()
 {
     return data::settings().UserId;
@@ -38,6 +42,18 @@ bool writeStoredUser(const data::record::UserInformation& user)
 {
     const std::shared_ptr<data::Database> database = data::Database::openDataFile();
     return database && database->insertUserInformation(user);
+}
+
+// Runs the writes as one: when one fails, none of them is kept.
+bool writeAtOnce(const std::function<bool(data::Database&)>& writes)
+{
+    const std::shared_ptr<data::Database> database = data::Database::openDataFile();
+    if (!database || !database->transaction())
+        return false;
+    if (writes(*database) && database->commit())
+        return true;
+    database->rollback();
+    return false;
 }
 
 // The server as the synchronisation log names it: no user info, no trailing slash.
@@ -470,10 +486,12 @@ void ClientController_::onHandshake()
     if (!storeAccount(token, data))
         return;
     m_token = token;
-    {
-        const std::shared_ptr<data::Database> database = data::Database::openDataFile();
-        if (database)
-            database->resetSynchronized(request::lastSyncDate(data));
+    // Both tables or neither: a usage row marked unsent alone would go out again with zero breaks.
+    const QDate lastSync = request::lastSyncDate(data);
+    if (!writeAtOnce([&lastSync](data::Database& database) { return database.resetSynchronized(lastSync); })) {
+        emit progress(tr(kDaysUnstored));
+        failWith(kStatusDataFile, QLatin1String(kDaysUnstored));
+        return;
     }
     if (m_token.isEmpty()) {
         restart();
@@ -515,16 +533,20 @@ void ClientController_::onSendData()
         return;
     }
     if (day.complete) {
-        const std::shared_ptr<data::Database> database = data::Database::openDataFile();
         day.usage.Synchronized = true;
-        bool marked = database && database->insertDailyUsage(day.usage);
-        // A day without a breaks row was sent with zeros; there is no row to mark.
-        if (marked && day.breaks.Date.isValid()) {
-            day.breaks.Synchronized = true;
-            marked = database->insertDailyBreaks(day.breaks);
-        }
-        if (!marked)
+        day.breaks.Synchronized = true;
+        // Both rows or neither: a day that cannot be marked whole is sent again whole.
+        const bool marked = writeAtOnce([&day](data::Database& database) {
+            // A day without a breaks row was sent with zeros; there is no row to mark.
+            return database.insertDailyUsage(day.usage) &&
+                   (!day.breaks.Date.isValid() || database.insertDailyBreaks(day.breaks));
+        });
+        if (!marked) {
             log.error("The day %1 was sent but could not be marked as sent.", request::dateText(day.date));
+            emit progress(tr(kDaysUnstored));
+            failWith(kStatusDataFile, QLatin1String(kDaysUnstored));
+            return;
+        }
     }
     m_days.pop_back();
     if (cancelledDuringRequest())

@@ -850,6 +850,85 @@ private slots:
         QCOMPARE(client().state(), ClientController_::SYNC_IDLE);
     }
 
+    // The days cannot be marked in the data file, at the handshake or after an upload: the run ends
+    // as a failure with that message, no later day is sent, and no day is half marked. The account
+    // the handshake handed out stays stored.
+    void failedDayMarkingEndsTheRun_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("usage");
+        QTest::addColumn<QString>("breaks");
+        const auto refuse = [](const char* when, const char* table) {
+            return QStringLiteral("CREATE TRIGGER Refuse BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                .arg(QLatin1String(when), QLatin1String(table));
+        };
+        const QString greeting = QStringLiteral("Connecting to Vantor.");
+        const QString sending = QStringLiteral("Sending data to Vantor.");
+        // Flags from five days back to today. The server names no last date: the handshake marks
+        // every day unsent, the one five days back too.
+        QTest::newRow("handshake, breaks refused")
+            << greeting << refuse("UPDATE", "DailyBreaks") << QStringList{"Hello"} << "1 0 0 0 0"
+            << "1 0 0 0 0";
+        QTest::newRow("handshake, usage refused")
+            << greeting << refuse("UPDATE", "DailyUsage") << QStringList{"Hello"} << "1 0 0 0 0"
+            << "1 0 0 0 0";
+        // Today goes out first and is not marked; yesterday is the first day to mark.
+        const QStringList twoSent{"Hello", "dataSend", "dataSend"};
+        QTest::newRow("upload, usage refused") << sending << refuse("INSERT", "DailyUsage") << twoSent << "0 0 0 0 0"
+                                               << "0 0 0 0 0";
+        QTest::newRow("upload, breaks refused") << sending << refuse("INSERT", "DailyBreaks") << twoSent << "0 0 0 0 0"
+                                                << "0 0 0 0 0";
+    }
+
+    void failedDayMarkingEndsTheRun()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, damage);
+        QFETCH(QStringList, names);
+        QFETCH(QString, usage);
+        QFETCH(QString, breaks);
+        storeToken(QLatin1String(kStoredToken));
+        seedFourDays();
+        {
+            data::Database db(dataFile());
+            QVERIFY(db.open());
+            data::record::daily::Usage sentUsage = usageRow(today().addDays(-5), 50);
+            sentUsage.Synchronized = true;
+            QVERIFY(db.insertDailyUsage(sentUsage));
+            data::record::daily::Breaks sentBreaks = breaksRow(today().addDays(-5), 5);
+            sentBreaks.Synchronized = true;
+            QVERIFY(db.insertDailyBreaks(sentBreaks));
+        }
+        client().initialize();
+        const int countdown = client().countdown();
+        // A success would start the countdown again from the new interval.
+        configure(m_server->baseUrl(), 90);
+        bool damaged = false;
+        connect(&client(), &ClientController_::progress, &client(), [&](const QString& text) {
+            if (damaged || text != step)
+                return;
+            damaged = true;
+            QCOMPARE(rows(damage), QStringList());
+            support::data::closeInspector(dataFile());
+        });
+        QSignalSpy progress(&client(), &ClientController_::progress);
+        QVERIFY(run());
+
+        QVERIFY(damaged);
+        QCOMPARE(m_server->names(), names);
+        QCOMPARE(rows("SELECT Synchronized FROM DailyUsage ORDER BY Date").join(' '), usage);
+        QCOMPARE(rows("SELECT Synchronized FROM DailyBreaks ORDER BY Date").join(' '), breaks);
+        const QString message = QStringLiteral("Which days have been sent could not be stored in the data file.");
+        QCOMPARE(rows(QStringLiteral("SELECT Status, Message FROM SynchronizeLog")),
+                 QStringList{QString::number(ClientController_::kStatusDataFile) + '|' + message});
+        QVERIFY(progress.contains(QVariantList{message}));
+        QCOMPARE(storedToken(), QLatin1String(FakeReportingServer::kSyncToken));
+        QCOMPARE(client().countdown(), countdown);
+        QCOMPARE(client().state(), ClientController_::SYNC_IDLE);
+    }
+
     void guards()
     {
         storeToken(QLatin1String(kStoredToken));
