@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QTextDocument>
 #include <QUrl>
 
 namespace gui {
@@ -14,6 +16,35 @@ MessageBox::Responder& responder()
 {
     static MessageBox::Responder instance;
     return instance;
+}
+
+// A plain text with a web address in it, as rich text that sets each address on a line of its own
+// that never breaks (a line may break after any "/" of it otherwise), so the user reads and copies
+// it whole; the words around it wrap as before. Empty when the text holds no address.
+QString withAddressesWhole(const QString& text)
+{
+    if (Qt::mightBeRichText(text))
+        return QString();
+    static const QRegularExpression address(QStringLiteral("[A-Za-z][A-Za-z0-9+.-]*://\\S+"));
+    QRegularExpressionMatchIterator matches = address.globalMatch(text);
+    if (!matches.hasNext())
+        return QString();
+    QString html;
+    const auto addWords = [&html](const QString& words) {
+        const QString trimmed = words.trimmed();
+        if (!trimmed.isEmpty())
+            html += QStringLiteral("<div>%1</div>")
+                        .arg(trimmed.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br/>")));
+    };
+    int from = 0;
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        addWords(text.mid(from, match.capturedStart() - from));
+        html += QStringLiteral("<div style=\"white-space:pre\">%1</div>").arg(match.captured().toHtmlEscaped());
+        from = match.capturedEnd();
+    }
+    addWords(text.mid(from));
+    return html;
 }
 
 // Qt's box opens any link of its text itself; ours go through the link rule instead.
@@ -76,7 +107,13 @@ QMessageBox::StandardButton MessageBox::show(QWidget* parent, QMessageBox::Icon 
     QMessageBox box(parent);
     box.setWindowTitle(Application::applicationTitle());
     box.setIcon(icon);
-    box.setText(text);
+    const QString whole = withAddressesWhole(text);
+    if (whole.isEmpty()) {
+        box.setText(text);
+    } else {
+        box.setTextFormat(Qt::RichText);
+        box.setText(whole);
+    }
     box.setStandardButtons(buttons);
     box.setDefaultButton(defaultButton);
     // A box from before the GUI start-up still gets the program's captions.
