@@ -87,9 +87,15 @@ private:
     QString m_scheme;
 };
 
-// The number of lines the label's text is laid out in, at the label's width, that hold part of
-// the fragment.
-int linesHolding(const QLabel* label, const QString& fragment)
+// How the label's text is laid out at the label's width: the number of lines that hold part of
+// the fragment, and whether every line fits (none is cut off).
+struct Layout
+{
+    int lines = 0;
+    bool fits = true;
+};
+
+Layout layoutOf(const QLabel* label, const QString& fragment)
 {
     QTextDocument document;
     document.setDocumentMargin(0);
@@ -103,23 +109,24 @@ int linesHolding(const QLabel* label, const QString& fragment)
         document.setHtml(label->text());
     else
         document.setPlainText(label->text());
-    document.setTextWidth(label->contentsRect().width());
+    const qreal width = label->contentsRect().width() - 2 * label->margin() - qMax(0, label->indent());
+    document.setTextWidth(width);
     document.size(); // lays it out
+    Layout result;
     const int start = document.toPlainText().indexOf(fragment);
-    if (start < 0)
-        return 0;
     const int end = start + fragment.size();
-    int lines = 0;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const QTextLayout* layout = block.layout();
         for (int i = 0; i < layout->lineCount(); ++i) {
             const QTextLine line = layout->lineAt(i);
+            if (line.naturalTextWidth() > width)
+                result.fits = false;
             const int from = block.position() + line.textStart();
-            if (from < end && from + line.textLength() > start)
-                ++lines;
+            if (start >= 0 && from < end && from + line.textLength() > start)
+                ++result.lines;
         }
     }
-    return lines;
+    return result;
 }
 
 const QUrl kFeedback(QStringLiteral("https://www.korvane.com/postura/feedback?a=1&b=2"));
@@ -308,31 +315,42 @@ private slots:
                                                                  "https://www.korvane.com/postura/feedback?a=1&b=2.")});
     }
 
-    // The address the user is to open by hand reads whole, on one line, whatever its length.
+    // The address the user is to open by hand reads whole, on one line, unless no box on the screen
+    // is wide enough; nothing of it is cut off.
     void noBrowserBoxKeepsTheAddressOnOneLine_data()
     {
         QTest::addColumn<QString>("link");
-        QTest::newRow("feedback page") << kFeedback.toString();
-        QTest::newRow("long survey page") << "https://www.korvane.com/postura/questionnaires/2026/spring/"
-                                             "answer?participant=0123456789abcdef&lang=nl";
+        QTest::addColumn<bool>("oneLine");
+        QTest::newRow("feedback page") << kFeedback.toString() << true;
+        QTest::newRow("survey page") << "https://www.korvane.com/postura/questionnaires/2026/spring/answer?id=42"
+                                     << true;
+        // Wider than the 800 pixels of the test screen.
+        QTest::newRow("address wider than the screen") << "https://www.korvane.com/postura/questionnaires/2026/spring/"
+                                                          "answer?participant=0123456789abcdef0123456789abcdef&lang=nl"
+                                                       << false;
     }
     void noBrowserBoxKeepsTheAddressOnOneLine()
     {
         QFETCH(QString, link);
+        QFETCH(bool, oneLine);
         m_desktop.opens = false;
-        int lines = -1;
+        Layout layout;
         QString text;
         whenBoxIsUp([&](QMessageBox* box) {
             auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
             QVERIFY(label);
-            lines = linesHolding(label, link);
+            layout = layoutOf(label, link);
             QTextDocument document;
             document.setHtml(label->text());
             text = Qt::mightBeRichText(label->text()) ? document.toPlainText() : label->text();
             box->button(QMessageBox::Ok)->click();
         });
         QVERIFY(!gui::openLink(QUrl(link)));
-        QCOMPARE(lines, 1);
+        QVERIFY(layout.fits);
+        if (oneLine)
+            QCOMPARE(layout.lines, 1);
+        else
+            QVERIFY(layout.lines > 1);
         // The rest of the text is still there around it.
         QVERIFY2(text.simplified() == QStringLiteral("No web browser could be started to open %1.").arg(link),
                  qPrintable(text));
