@@ -126,8 +126,9 @@ private:
     std::shared_ptr<driver::Base> m_driver;
     bool m_manualFallback = true;
     bool m_deskHasDisplay = false;
-    int m_sittingPosition = 0;
-    int m_standingPosition = 0;
+    // No preset until one is given: 0 is a height (the desk at its lowest) that a move would go to.
+    int m_sittingPosition = -1;
+    int m_standingPosition = -1;
     int m_sittingPositionDisplay = 0;
     int m_standingPositionDisplay = 0;
     int m_heightOffset = 0;

@@ -14,6 +14,7 @@
 #include "sync/WebApi.h"
 
 #include <QNetworkReply>
+#include <QPointer>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -149,14 +150,27 @@ bool ClientController_::openAuthorizationPage()
 {
     if (m_state != SYNC_RUNNING || m_token.isEmpty() || !data::configuration().isSynchronizeConfigured())
         return false;
-    const bool opened = platform::Desktop::instance().openUrl(authorizationUrl());
-    if (!opened) {
-        log.error("The authorisation page could not be opened in the browser.");
-        // No authorisation can come now: the run ends at its next step instead of polling until
-        // the client token lapses.
-        m_pageUnopened = true;
-    }
+    platform::ProgramReports reports;
+    reports.errorLine = [](const QString& program, const QString& line) { log.debug("%1: %2", program, line); };
+    // A browser that fails after it was started ends the wait of the run that opened it, and no other.
+    const QPointer<ClientController_> self(this);
+    const QString token = m_token;
+    reports.ended = [self, token](bool taken) {
+        if (!taken && self && self->m_state == SYNC_RUNNING && self->m_token == token)
+            self->markPageUnopened();
+    };
+    const bool opened = platform::Desktop::instance().openUrl(authorizationUrl(), reports);
+    if (!opened)
+        markPageUnopened();
     return opened;
+}
+
+void ClientController_::markPageUnopened()
+{
+    log.error("The authorisation page could not be opened in the browser.");
+    // No authorisation can come now: the run ends at its next step instead of polling until
+    // the client token lapses.
+    m_pageUnopened = true;
 }
 
 void ClientController_::onSynchronize()

@@ -117,6 +117,8 @@ private:
     bool storeAccount(const QString& token, const QJsonObject& data);
     void finish();
     void writeLog() const;
+    // The browser will not show the authorisation page: the run ends at its next step.
+    void markPageUnopened();
 
     const ClientIntervals m_intervals;
     QTimer* m_timer;

@@ -198,12 +198,14 @@ private slots:
     void readings_data()
     {
         QTest::addColumn<int>("raw");
-        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("position"); // -1: no reading
         QTest::newRow("height") << 7254 << 7254;
+        QTest::newRow("desk at its lowest") << 0 << 0;
+        QTest::newRow("one above its lowest") << 1 << 1;
         QTest::newRow("highest height") << 19999 << 19999;
-        QTest::newRow("20000 is no height") << 20000 << 0;
-        QTest::newRow("above 20000") << 40000 << 0;
-        QTest::newRow("all bits") << 0xFFFF << 0;
+        QTest::newRow("20000 is no height") << 20000 << -1;
+        QTest::newRow("above 20000") << 40000 << -1;
+        QTest::newRow("all bits") << 0xFFFF << -1;
     }
 
     // The desk moved by its own switch while the cable was out: plugged in again, that is no movement.
@@ -230,9 +232,26 @@ private slots:
         rig.cable->setReportedHeight(raw);
         rig.poll();
         QCOMPARE(rig.linak->position(), position);
-        // 0 never counts as movement.
-        QCOMPARE(changed.count(), position > 0 ? 1 : 0);
-        QCOMPARE(rig.linak->isMoving(), position > 0);
+        // The cable answered, whatever it said.
+        QVERIFY(rig.linak->isConnected());
+        // Only a height is movement; a reading that is none is not.
+        QCOMPARE(changed.count(), position >= 0 ? 1 : 0);
+        QCOMPARE(rig.linak->isMoving(), position >= 0);
+    }
+
+    // After a reading that was none, the next height is taken again but is no movement.
+    void heightAfterAnInvalidReading()
+    {
+        Rig rig;
+        QVERIFY(rig.open());
+        rig.cable->setReportedHeight(0xFFFF);
+        rig.poll();
+        QCOMPARE(rig.linak->position(), -1);
+        QSignalSpy changed(rig.linak.get(), SIGNAL(positionChanged()));
+        rig.cable->setReportedHeight(std::nullopt);
+        rig.poll();
+        QCOMPARE(rig.linak->position(), 7000);
+        QCOMPARE(changed.count(), 0);
     }
 
     void oneUnitIsMovement()
@@ -260,8 +279,14 @@ private slots:
                               << "05 FF 7F";
         QTest::newRow("stop") << "stop"
                               << "05 01 80";
-        QTest::newRow("go to 7254") << "goTo"
+        QTest::newRow("go to 7254") << "goTo 7254"
                                     << "05 56 1C";
+        QTest::newRow("go to the desk's lowest") << "goTo 0"
+                                                 << "05 00 00";
+        QTest::newRow("go to 1") << "goTo 1"
+                                 << "05 01 00";
+        QTest::newRow("go to 19999") << "goTo 19999"
+                                     << "05 1F 4E";
     }
 
     void commands()
@@ -277,7 +302,7 @@ private slots:
         else if (command == QLatin1String("stop"))
             rig.linak->stop();
         else
-            rig.linak->goTo(7254);
+            rig.linak->goTo(command.section(QLatin1Char(' '), 1).toInt());
         // The formatting flags any byte beyond the command that is not zero padding.
         QCOMPARE(rig.cable->log(), QStringList{QStringLiteral("set ") + report});
         QCOMPARE(rig.cable->entries().first().bytes.size(), 64);
@@ -337,6 +362,45 @@ private slots:
         QCOMPARE(rig.cable->motion(), SimulatedCable::Motion::Still);
     }
 
+    // From anywhere to the heights at the ends of what the box reports, 0 at its lowest included.
+    void goToReachesTheEnds_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("target");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("down to the lowest") << 9000 << 0 << "05 00 00";
+        QTest::newRow("down to 1") << 9000 << 1 << "05 01 00";
+        QTest::newRow("up to 19999") << 9000 << 19999 << "05 1F 4E";
+        QTest::newRow("from the lowest up") << 0 << 7254 << "05 56 1C";
+    }
+
+    void goToReachesTheEnds()
+    {
+        QFETCH(int, start);
+        QFETCH(int, target);
+        QFETCH(QString, report);
+        Rig rig;
+        rig.cable->setEndStops(0, 19999);
+        rig.cable->setSpeed(20000);
+        rig.cable->setHeight(start);
+        QVERIFY(rig.open());
+        QCOMPARE(rig.linak->position(), start);
+        rig.linak->moveTo(target);
+        int ticks = 0;
+        while (rig.moveTimer()->isActive() && ticks < 100) {
+            rig.moveTick();
+            ++ticks;
+        }
+        QVERIFY(!rig.moveTimer()->isActive());
+        QCOMPARE(rig.cable->height(), target);
+        QCOMPARE(rig.linak->position(), target);
+        const QStringList sets = rig.cable->sets();
+        QCOMPARE(sets.first(), report);
+        QCOMPARE(sets.last(), kStop);
+        QCOMPARE(sets.count(kStop), 1);
+        QCOMPARE(rig.cable->motion(), SimulatedCable::Motion::Still);
+    }
+
     void goToCurrentHeightStopsAtOnce()
     {
         Rig rig;
@@ -361,8 +425,8 @@ private slots:
     void invalidTargetsAreRefused_data()
     {
         QTest::addColumn<int>("target");
-        QTest::newRow("unset preset 0") << 0;
         QTest::newRow("unset preset -1") << -1;
+        QTest::newRow("below the lowest") << -2;
         QTest::newRow("20000") << 20000;
         QTest::newRow("move down command") << 0x7FFF;
         QTest::newRow("move up command") << 0x8000;
@@ -390,9 +454,9 @@ private slots:
 
     void validTargetBounds()
     {
-        QVERIFY(Linak::isValidTarget(1));
+        QVERIFY(Linak::isValidTarget(0));
         QVERIFY(Linak::isValidTarget(19999));
-        QVERIFY(!Linak::isValidTarget(0));
+        QVERIFY(!Linak::isValidTarget(-1));
         QVERIFY(!Linak::isValidTarget(20000));
     }
 

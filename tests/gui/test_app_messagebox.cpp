@@ -1,17 +1,137 @@
 #include "gui/Links.h"
 #include "gui/MessageBox.h"
+#include "platform/desktop/Desktop.h"
 #include "support/LogCapture.h"
 #include "support/RecordingDesktop.h"
+#include "support/StandardErrorCapture.h"
 #include "support/TempInstall.h"
 #include "support/TestMain.h"
 #include "support/gui/MessageBoxRecorder.h"
 
 #include <QAbstractButton>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 
 Q_DECLARE_METATYPE(QMessageBox::Icon)
+
+namespace {
+
+// Fake desktop programs in a private folder that is alone on PATH, with the real desktop backend
+// installed while it lives (the given backend afterwards).
+class DesktopPrograms
+{
+public:
+    explicit DesktopPrograms(platform::Desktop* after)
+        : m_after(after)
+        , m_path(qgetenv("PATH"))
+    {
+        qputenv("PATH", QFile::encodeName(m_dir.path()));
+        platform::Desktop::setInstance(&m_desktop);
+    }
+    ~DesktopPrograms()
+    {
+        qputenv("PATH", m_path);
+        platform::Desktop::setInstance(m_after);
+    }
+    DesktopPrograms(const DesktopPrograms&) = delete;
+    DesktopPrograms& operator=(const DesktopPrograms&) = delete;
+
+    // A shell script; "${0%/*}" in it is this folder.
+    void write(const QString& name, const QByteArray& body)
+    {
+        QFile file(path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n" + body);
+        file.close();
+        QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    bool exists(const QString& name) const { return QFile::exists(path(name)); }
+    platform::Desktop& desktop() { return m_desktop; }
+
+private:
+    platform::Desktop* m_after;
+    QByteArray m_path;
+    QTemporaryDir m_dir;
+    platform::LinuxDesktop m_desktop;
+};
+
+// Stands in for what the desktop services would start, through their own hook for a scheme.
+class DesktopServicesRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DesktopServicesRecorder(const QString& scheme)
+        : m_scheme(scheme)
+    {
+        QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~DesktopServicesRecorder() override { QDesktopServices::unsetUrlHandler(m_scheme); }
+
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls << url; }
+
+private:
+    QString m_scheme;
+};
+
+// How the label's text is laid out at the label's width: the number of lines that hold part of
+// the fragment, and whether every line fits (none is cut off).
+struct Layout
+{
+    int lines = 0;
+    bool fits = true;
+};
+
+Layout layoutOf(const QLabel* label, const QString& fragment)
+{
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    document.setDefaultFont(label->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    document.setDefaultTextOption(option);
+    const bool rich = label->textFormat() == Qt::RichText ||
+                      (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    if (rich)
+        document.setHtml(label->text());
+    else
+        document.setPlainText(label->text());
+    const qreal width = label->contentsRect().width() - 2 * label->margin() - qMax(0, label->indent());
+    document.setTextWidth(width);
+    document.size(); // lays it out
+    Layout result;
+    const int start = document.toPlainText().indexOf(fragment);
+    const int end = start + fragment.size();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            if (line.naturalTextWidth() > width)
+                result.fits = false;
+            const int from = block.position() + line.textStart();
+            if (start >= 0 && from < end && from + line.textLength() > start)
+                ++result.lines;
+        }
+    }
+    return result;
+}
+
+const QUrl kFeedback(QStringLiteral("https://www.korvane.com/postura/feedback?a=1&b=2"));
+
+} // namespace
 
 class TestAppMessageBox : public QObject
 {
@@ -193,6 +313,225 @@ private slots:
                                     ? QStringList{}
                                     : QStringList{QStringLiteral("No web browser could be started to open "
                                                                  "https://www.korvane.com/postura/feedback?a=1&b=2.")});
+    }
+
+    // The address the user is to open by hand reads whole, on one line, unless no box on the screen
+    // is wide enough; nothing of it is cut off.
+    void noBrowserBoxKeepsTheAddressOnOneLine_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("oneLine");
+        QTest::newRow("feedback page") << kFeedback.toString() << true;
+        QTest::newRow("survey page") << "https://www.korvane.com/postura/questionnaires/2026/spring/answer?id=42"
+                                     << true;
+        // Wider than the 800 pixels of the test screen.
+        QTest::newRow("address wider than the screen") << "https://www.korvane.com/postura/questionnaires/2026/spring/"
+                                                          "answer?participant=0123456789abcdef0123456789abcdef&lang=nl"
+                                                       << false;
+    }
+    void noBrowserBoxKeepsTheAddressOnOneLine()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, oneLine);
+        m_desktop.opens = false;
+        Layout layout;
+        QString text;
+        whenBoxIsUp([&](QMessageBox* box) {
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            QVERIFY(label);
+            layout = layoutOf(label, link);
+            QTextDocument document;
+            document.setHtml(label->text());
+            text = Qt::mightBeRichText(label->text()) ? document.toPlainText() : label->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        QVERIFY(!gui::openLink(QUrl(link)));
+        QVERIFY(layout.fits);
+        if (oneLine)
+            QCOMPARE(layout.lines, 1);
+        else
+            QVERIFY(layout.lines > 1);
+        // The rest of the text is still there around it.
+        QVERIFY2(text.simplified() == QStringLiteral("No web browser could be started to open %1.").arg(link),
+                 qPrintable(text));
+    }
+
+    // The real desktop backend with a fake xdg-open: the window never waits for it, what it says
+    // on standard error is logged, a failure it reports later still brings the box, and without
+    // it the desktop services are asked.
+    void linksGoThroughXdgOpen_data()
+    {
+        QTest::addColumn<QByteArray>("script"); // empty: no xdg-open on PATH
+        QTest::addColumn<bool>("failureBox");
+        QTest::addColumn<bool>("fallback");
+        QTest::addColumn<QStringList>("errorLines"); // as logged, in order
+        QTest::addColumn<bool>("slow");              // runs on while the event loop must go on
+        const QByteArray ended = ": > \"${0%/*}/ended\"\n";
+        QTest::newRow("browser takes it at once") << ended + "exit 0\n" << false << false << QStringList() << false;
+        QTest::newRow("no browser found")
+            << "echo \"xdg-open: no method available for opening '$1'\" >&2\n" + ended + "exit 3\n"
+            << true << false
+            << QStringList{QStringLiteral("xdg-open: xdg-open: no method available for opening '%1'")
+                               .arg(kFeedback.toString(QUrl::FullyEncoded))}
+            << false;
+        QTest::newRow("browser in the foreground") << "/bin/sleep 2\n" + ended + "exit 0\n"
+                                                   << false << false << QStringList() << true;
+        QStringList notFound;
+        for (int i = 0; i < 16; ++i)
+            notFound << QStringLiteral("xdg-open: /usr/bin/xdg-open: 882: browser%1: not found").arg(i);
+        QTest::newRow("chatter on standard error")
+            << "i=0\nwhile [ $i -lt 16 ]; do echo \"/usr/bin/xdg-open: 882: browser$i: not found\" >&2; "
+               "i=$((i+1)); done\n" +
+                   ended + "exit 0\n"
+            << false << false << notFound << false;
+        QTest::newRow("no xdg-open") << QByteArray() << false << true << QStringList() << false;
+    }
+    void linksGoThroughXdgOpen()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(bool, failureBox);
+        QFETCH(bool, fallback);
+        QFETCH(QStringList, errorLines);
+        QFETCH(bool, slow);
+        DesktopPrograms programs(&m_desktop);
+        if (!script.isEmpty())
+            programs.write(QStringLiteral("xdg-open"), script);
+        DesktopServicesRecorder services(QStringLiteral("https"));
+        support::LogCapture capture;
+        support::MessageBoxRecorder boxes;
+        int ticks = 0;
+        QTimer pulse;
+        connect(&pulse, &QTimer::timeout, [&ticks]() { ++ticks; });
+        pulse.start(10);
+
+        bool opened = false;
+        qint64 blocked = 0;
+        int ticksWhileRunning = 0;
+        QByteArray standardError;
+        {
+            support::StandardErrorCapture errors;
+            QElapsedTimer clock;
+            clock.start();
+            opened = gui::openLink(kFeedback);
+            blocked = clock.elapsed();
+            const int ticksAtReturn = ticks;
+            if (!script.isEmpty())
+                QTRY_VERIFY_WITH_TIMEOUT(programs.exists(QStringLiteral("ended")), 10000);
+            ticksWhileRunning = ticks - ticksAtReturn;
+            if (failureBox)
+                QTRY_COMPARE_WITH_TIMEOUT(boxes.shown().size(), 1, 10000);
+            if (!errorLines.isEmpty())
+                QTRY_VERIFY_WITH_TIMEOUT(capture.contains(QStringLiteral("gui.Links: ") + errorLines.last()), 10000);
+            standardError = errors.text();
+        }
+
+        QVERIFY(opened);
+        // Nothing waits for the program on the GUI thread.
+        QVERIFY2(blocked < 1000, qPrintable(QString::number(blocked)));
+        if (slow)
+            QVERIFY(ticksWhileRunning > 0);
+        QCOMPARE(services.urls, fallback ? QList<QUrl>{kFeedback} : QList<QUrl>{});
+        QCOMPARE(boxes.texts(), failureBox ? QStringList{QStringLiteral("No web browser could be started to open "
+                                                                        "https://www.korvane.com/postura/"
+                                                                        "feedback?a=1&b=2.")}
+                                           : QStringList{});
+        QStringList logged;
+        const QStringList messages = capture.messages();
+        for (const QString& message : messages) {
+            if (message.startsWith(QLatin1String("gui.Links: xdg-open: ")))
+                logged << message.mid(int(qstrlen("gui.Links: ")));
+        }
+        QCOMPARE(logged, errorLines);
+        for (const QString& line : errorLines)
+            QVERIFY2(!standardError.contains(line.section(QStringLiteral(": "), 1).toUtf8()),
+                     standardError.constData());
+    }
+
+    // What the desktop's programs report, through the real backend: whether they took the request,
+    // once they have ended, and each line of standard error, also from a program they started that
+    // writes on after they have ended. None of it reaches the program's own standard error.
+    void desktopProgramsReport_data()
+    {
+        QTest::addColumn<QString>("request");   // "url", "file" or "mail"
+        QTest::addColumn<QByteArray>("script"); // empty: no such program on PATH
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QStringList>("errorLines"); // "program: line"
+        QTest::addColumn<QStringList>("servicesOpened");
+        const QString file = QStringLiteral("/tmp/ptalogs.txt");
+        const QString fileUrl = QUrl::fromLocalFile(file).toString();
+        QTest::newRow("browser takes it") << "url" << QByteArray("exit 0\n") << true << QStringList() << QStringList();
+        QTest::newRow("browser fails") << "url"
+                                       << QByteArray("echo 'no method available' >&2\necho 'for https' >&2\nexit 4\n")
+                                       << false << QStringList{"xdg-open: no method available", "xdg-open: for https"}
+                                       << QStringList();
+        QTest::newRow("browser crashes") << "url" << QByteArray("kill -9 $$\n") << false << QStringList()
+                                         << QStringList();
+        QTest::newRow("browser started in the background writes on")
+            << "url" << QByteArray("( /bin/sleep 1; echo 'browser: still here' >&2 ) &\nexit 0\n") << true
+            << QStringList{"xdg-open: browser: still here"} << QStringList();
+        QTest::newRow("line without an ending") << "url" << QByteArray("printf 'last words' >&2\nexit 0\n") << true
+                                                << QStringList{"xdg-open: last words"} << QStringList();
+        QTest::newRow("no xdg-open for a link")
+            << "url" << QByteArray() << true << QStringList() << QStringList{kFeedback.toString()};
+        QTest::newRow("editor takes the file")
+            << "file" << QByteArray("[ \"$1\" = '" + fileUrl.toUtf8() + "' ] || exit 2\nexit 0\n") << true
+            << QStringList() << QStringList();
+        QTest::newRow("no program for the file") << "file" << QByteArray("echo 'no program' >&2\nexit 3\n") << false
+                                                 << QStringList{"xdg-open: no program"} << QStringList();
+        QTest::newRow("no xdg-open for a file")
+            << "file" << QByteArray() << true << QStringList() << QStringList{fileUrl};
+        QTest::newRow("mail program takes the draft")
+            << "mail" << QByteArray("exit 0\n") << true << QStringList() << QStringList();
+        QTest::newRow("no mail program") << "mail"
+                                         << QByteArray("echo 'xdg-email: mail program not found' >&2\nexit 3\n")
+                                         << false << QStringList{"xdg-email: xdg-email: mail program not found"}
+                                         << QStringList();
+        QTest::newRow("no xdg-email") << "mail" << QByteArray() << false << QStringList() << QStringList();
+    }
+    void desktopProgramsReport()
+    {
+        QFETCH(QString, request);
+        QFETCH(QByteArray, script);
+        QFETCH(bool, taken);
+        QFETCH(QStringList, errorLines);
+        QFETCH(QStringList, servicesOpened);
+        DesktopPrograms programs(&m_desktop);
+        if (!script.isEmpty())
+            programs.write(request == QLatin1String("mail") ? QStringLiteral("xdg-email") : QStringLiteral("xdg-open"),
+                           script);
+        DesktopServicesRecorder web(QStringLiteral("https"));
+        DesktopServicesRecorder files(QStringLiteral("file"));
+        QStringList lines;
+        QList<bool> answers;
+        platform::ProgramReports reports;
+        reports.errorLine = [&lines](const QString& program, const QString& line) { lines << program + ": " + line; };
+        reports.ended = [&answers](bool result) { answers << result; };
+        QByteArray standardError;
+        {
+            support::StandardErrorCapture errors;
+            if (request == QLatin1String("url")) {
+                QVERIFY(programs.desktop().openUrl(kFeedback, reports));
+            } else if (request == QLatin1String("file")) {
+                QVERIFY(programs.desktop().openFile(QStringLiteral("/tmp/ptalogs.txt"), reports));
+            } else {
+                platform::MailDraft draft;
+                draft.to = QStringLiteral("support@korvane.com");
+                draft.subject = QStringLiteral("Logs");
+                programs.desktop().composeMail(draft, reports);
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(lines.size(), errorLines.size(), 10000);
+            standardError = errors.text();
+        }
+        QCOMPARE(answers, QList<bool>{taken});
+        QCOMPARE(lines, errorLines);
+        QStringList opened;
+        for (const QUrl& url : web.urls + files.urls)
+            opened << url.toString();
+        QCOMPARE(opened, servicesOpened);
+        for (const QString& line : errorLines)
+            QVERIFY2(!standardError.contains(line.section(QStringLiteral(": "), 1).toUtf8()),
+                     standardError.constData());
     }
 };
 

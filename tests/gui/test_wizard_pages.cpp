@@ -647,6 +647,69 @@ private slots:
         QCOMPARE(QStringLiteral("%1=%2").arg(key, wizardtest::field(data::settings(), key)), stored);
     }
 
+    // What the Linak cable reports, taken as the sitting height by the sitting-height wizard, and the
+    // desk driven back to the stored sitting height from elsewhere.
+    void sittingHeightFromTheCableCanBeDrivenTo_data()
+    {
+        QTest::addColumn<int>("raw");
+        QTest::addColumn<bool>("isHeight");
+        QTest::addColumn<QString>("goTo"); // the go-to report that drives the desk back
+        QTest::newRow("desk at its lowest") << 0 << true << "05 00 00";
+        QTest::newRow("one above its lowest") << 1 << true << "05 01 00";
+        QTest::newRow("highest reading") << 19999 << true << "05 1F 4E";
+        // Not a height: the stored 5000 stays.
+        QTest::newRow("20000 is no reading") << 20000 << false << "05 88 13";
+        QTest::newRow("all bits set") << 0xFFFF << false << "05 88 13";
+    }
+    void sittingHeightFromTheCableCanBeDrivenTo()
+    {
+        QFETCH(int, raw);
+        QFETCH(bool, isHeight);
+        QFETCH(QString, goTo);
+        support::FakeClock clock;
+        wizardtest::Rig rig(DeskKind::Linak, 9000);
+        rig.cable->setEndStops(0, 19999);
+        storeFresh([](data::Settings& s) {
+            s.setConnectedDesk(true);
+            s.setDeskHasPresets(false);
+            s.setSittingPosition(5000);
+            s.setStandingPosition(0);
+        });
+        rig.cable->setReportedHeight(raw);
+        rig.linak->onTimerQueryTimeout();
+
+        SittingPosition wizard;
+        wizard.show();
+        wizard.button(QWizard::FinishButton)->click();
+        const int stored = isHeight ? raw : 5000;
+        QCOMPARE(int(data::settings().SittingPosition), stored);
+        if (isHeight) {
+            QCOMPARE(wizard.result(), int(QDialog::Accepted));
+            QVERIFY(rig.boxes.shown().isEmpty());
+        } else {
+            QVERIFY(wizard.isVisible());
+            QCOMPARE(rig.boxes.texts(), QStringList{QStringLiteral("The height of the desk cannot be read. Check "
+                                                                   "that the desk is connected and try again.")});
+        }
+
+        rig.cable->setReportedHeight(std::nullopt);
+        rig.linak->onTimerQueryTimeout();
+        QCOMPARE(rig.host.deskController.position(), 9000);
+        rig.host.deskController.setSittingPosition(int(data::settings().SittingPosition));
+        rig.cable->clearLog();
+        rig.host.deskController.moveToSittingPosition();
+        auto* moveTimer = rig.linak->findChild<QTimer*>(QStringLiteral("moveTimer"));
+        for (int tick = 0; tick < 100 && moveTimer->isActive(); ++tick) {
+            clock.advanceMSecs(20);
+            rig.linak->onTimerMoveTimeout();
+        }
+        QCOMPARE(rig.cable->height(), stored);
+        QCOMPARE(rig.host.deskController.position(), stored);
+        QVERIFY(!rig.cable->sets().isEmpty());
+        QCOMPARE(rig.cable->sets().first(), goTo);
+        QCOMPARE(rig.cable->sets().last(), QStringLiteral("05 01 80"));
+    }
+
     // Without a desk cable the setup takes typed heights, the standing one above the sitting one.
     void setupWithoutADeskTakesOnlyAStandingHeightAboveTheSittingOne()
     {

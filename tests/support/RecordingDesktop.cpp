@@ -1,5 +1,7 @@
 #include "support/RecordingDesktop.h"
 
+#include <QTimer>
+
 namespace support {
 
 RecordingDesktop::RecordingDesktop()
@@ -12,22 +14,32 @@ RecordingDesktop::~RecordingDesktop()
     platform::Desktop::setInstance(nullptr);
 }
 
-bool RecordingDesktop::openFile(const QString& path)
+bool RecordingDesktop::openFile(const QString& path, const platform::ProgramReports& reports)
 {
     openedFiles << path;
-    return opens;
+    return open(reports);
 }
 
-bool RecordingDesktop::openUrl(const QUrl& url)
+bool RecordingDesktop::openUrl(const QUrl& url, const platform::ProgramReports& reports)
 {
     openedUrls << url;
-    return opens;
+    return open(reports);
 }
 
-void RecordingDesktop::composeMail(const platform::MailDraft& draft, std::function<void(bool)> done)
+bool RecordingDesktop::open(const platform::ProgramReports& reports) const
+{
+    if (!opens)
+        return false;
+    if (failsLater && reports.ended)
+        QTimer::singleShot(0, [ended = reports.ended]() { ended(false); });
+    return true;
+}
+
+void RecordingDesktop::composeMail(const platform::MailDraft& draft, const platform::ProgramReports& reports)
 {
     mails << draft;
-    done(mailProgramAccepts);
+    if (reports.ended)
+        reports.ended(mailProgramAccepts);
 }
 
 } // namespace support

@@ -15,17 +15,22 @@ public:
     RecordingDesktop();
     ~RecordingDesktop() override;
 
-    bool openFile(const QString& path) override;
-    bool openUrl(const QUrl& url) override;
-    void composeMail(const platform::MailDraft& draft, std::function<void(bool)> done) override;
+    bool openFile(const QString& path, const platform::ProgramReports& reports) override;
+    bool openUrl(const QUrl& url, const platform::ProgramReports& reports) override;
+    void composeMail(const platform::MailDraft& draft, const platform::ProgramReports& reports) override;
 
     QStringList openedFiles;
     QList<QUrl> openedUrls;
     QList<platform::MailDraft> mails;
     // Whether the desktop opens what it is given (a browser that fails answers false).
     bool opens = true;
+    // A program that was started and then reports from the event loop that it failed.
+    bool failsLater = false;
     // Whether a mail program takes the draft.
     bool mailProgramAccepts = false;
+
+private:
+    bool open(const platform::ProgramReports& reports) const;
 };
 
 } // namespace support

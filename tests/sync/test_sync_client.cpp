@@ -652,17 +652,26 @@ private slots:
         QCOMPARE(storedToken(), QString());
     }
 
-    // Without a browser the authorisation cannot come: the run ends as a failure at once.
+    // Without a browser the authorisation cannot come: the run ends as a failure at once, or as
+    // soon as a browser that was started reports that it failed.
+    void authorisationPageWithoutBrowserEndsTheRun_data()
+    {
+        QTest::addColumn<bool>("failsLater");
+        QTest::newRow("none could be started") << false;
+        QTest::newRow("started, then failed") << true;
+    }
     void authorisationPageWithoutBrowserEndsTheRun()
     {
+        QFETCH(bool, failsLater);
         support::RecordingDesktop browser;
-        browser.opens = false;
+        browser.opens = failsLater;
+        browser.failsLater = failsLater;
         seedFourDays();
         client().initialize();
         const int countdown = client().countdown();
         m_server->activateAfterChecks = 1000;
         connect(&client(), &ClientController_::authenticating, &client(),
-                [this]() { QVERIFY(!client().openAuthorizationPage()); });
+                [this, failsLater]() { QCOMPARE(client().openAuthorizationPage(), failsLater); });
         QSignalSpy progress(&client(), &ClientController_::progress);
         QVERIFY(run(3000));
         QCOMPARE(browser.openedUrls.size(), 1);

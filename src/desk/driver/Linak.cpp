@@ -23,9 +23,9 @@ constexpr int kInitialiseAttempts = 10;
 constexpr int kStatusAttempts = 20;
 constexpr int kStopAttempts = 5;
 constexpr int kQuietPollsBeforeStop = 10;
-// Readings from here up are no height the box can have.
+// Readings from here up are no height the box can have; 0 is the desk at its lowest.
 constexpr int kInvalidHeight = 20000;
-constexpr int kMinimumTarget = 1;
+constexpr int kMinimumTarget = 0;
 constexpr int kMaximumTarget = kInvalidHeight - 1;
 // A go-to still running after this long has lost its way; the desk is stopped.
 constexpr qint64 kMaximumGoToMilliseconds = 60000;
@@ -313,10 +313,11 @@ void Linak::query()
         const bool wasConnected = m_connected;
         m_connected = true;
         const int previous = position();
-        const int height = status.height < kInvalidHeight ? status.height : 0;
+        // A reading that is no height leaves no height known, so nothing can take it for one.
+        const int height = status.height < kInvalidHeight ? status.height : -1;
         setPosition(height);
 
-        if (height > 0 && height != previous && previous != -1) {
+        if (height >= 0 && height != previous && previous != -1) {
             m_moving = true;
             m_moveSource = static_cast<quint16>(m_moveTimer->isActive() ? MoveSource::Program : MoveSource::Desk);
             if (m_moveTimer->isActive())

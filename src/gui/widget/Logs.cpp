@@ -6,6 +6,7 @@
 #include "data/ConfigurationDataStore.h"
 #include "gui/Actions.h"
 #include "gui/Application.h"
+#include "gui/Links.h"
 #include "gui/MessageBox.h"
 #include "gui/SupportMail.h"
 #include "platform/desktop/Desktop.h"
@@ -213,8 +214,8 @@ void Logs::onButtonOpenLogsClicked()
 {
     removeTemporaryFiles();
     core::Logger_::instance().flush();
-    if (writeLogCopy() && !platform::Desktop::instance().openFile(logCopyPath()))
-        MessageBox::warning(this, tr("No program could be started to open %1.").arg(logCopyPath()));
+    if (writeLogCopy())
+        openFile(logCopyPath(), this, tr("No program could be started to open %1.").arg(logCopyPath()));
 }
 
 void Logs::onButtonSendLogsClicked()
@@ -247,17 +248,15 @@ void Logs::onButtonSendLogsClicked()
 
     // Without a mail program that takes the draft, the message file opens in whatever reads .eml files.
     QPointer<Logs> self(this);
-    platform::Desktop::instance().composeMail(draft, [self, mail](bool taken) {
+    composeMail(draft, [self, mail](bool taken) {
         if (taken || !self)
             return;
         if (!platform::writePrivateFile(messagePath(), buildSupportMail(mail))) {
             log.error("The support message cannot be written to %1.", messagePath());
             return;
         }
-        if (!platform::Desktop::instance().openFile(messagePath()))
-            MessageBox::warning(
-                self,
-                tr("No mail program could be started. The message to support is saved in %1.").arg(messagePath()));
+        openFile(messagePath(), self,
+                 tr("No mail program could be started. The message to support is saved in %1.").arg(messagePath()));
     });
 }
 

@@ -16,6 +16,16 @@ struct MailDraft
     QString attachmentPath; // empty for none
 };
 
+// What a program started for the user tells afterwards, from the event loop. Either may be empty.
+struct ProgramReports
+{
+    // Each line written to standard error by the program, or by one it started (a browser may go
+    // on writing long after the program itself has ended).
+    std::function<void(const QString& program, const QString& line)> errorLine;
+    // Once: whether the program took the request.
+    std::function<void(bool taken)> ended;
+};
+
 // The user's default programs: the file viewer, the browser and the mail program.
 class Desktop
 {
@@ -27,22 +37,24 @@ public:
     // Not owned; null restores the Linux backend.
     static void setInstance(Desktop* desktop);
 
-    // False when no program could be started for it (none installed, or it failed at once).
-    virtual bool openFile(const QString& path) = 0;
-    virtual bool openUrl(const QUrl& url) = 0;
-    // done runs once, from the event loop or at once, with false when no mail program took the
-    // draft (none installed, or it failed), so the caller can fall back.
-    virtual void composeMail(const MailDraft& draft, std::function<void(bool)> done) = 0;
+    // False when nothing could be started for it; ended is not called then. Otherwise ended tells
+    // later whether the program that was started took it; nothing waits for that here.
+    virtual bool openFile(const QString& path, const ProgramReports& reports) = 0;
+    virtual bool openUrl(const QUrl& url, const ProgramReports& reports) = 0;
+    // ended runs once, at once or later, with false when no mail program took the draft (none
+    // installed, or it failed), so the caller can fall back.
+    virtual void composeMail(const MailDraft& draft, const ProgramReports& reports) = 0;
 };
 
-// Files and addresses through xdg-open, whose answer tells whether a program took them; mail through xdg-email, with an
+// Files and addresses through xdg-open, whose exit status tells whether a program took them, or
+// through Qt's desktop services where there is no xdg-open; mail through xdg-email, with an
 // argument list so no text of the draft is read by a shell.
 class LinuxDesktop : public Desktop
 {
 public:
-    bool openFile(const QString& path) override;
-    bool openUrl(const QUrl& url) override;
-    void composeMail(const MailDraft& draft, std::function<void(bool)> done) override;
+    bool openFile(const QString& path, const ProgramReports& reports) override;
+    bool openUrl(const QUrl& url, const ProgramReports& reports) override;
+    void composeMail(const MailDraft& draft, const ProgramReports& reports) override;
 };
 
 } // namespace platform
