@@ -189,10 +189,17 @@ std::shared_ptr<Database> Database::openDataFile(QString* failure)
 
 QSqlDatabase Database::connection(bool reopen) const
 {
-    if (QSqlDatabase::contains(m_path))
-        return QSqlDatabase::database(m_path, reopen);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_path);
-    db.setDatabaseName(m_path);
+    QSqlDatabase db = QSqlDatabase::contains(m_path) ? QSqlDatabase::database(m_path, false)
+                                                     : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_path);
+    if (!db.isOpen()) {
+        // Any handle's close() closes the shared connection, and the next statement of another
+        // reopens it: the wait goes with every open, or the driver's own 5 s would apply.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
+        db.setDatabaseName(m_path);
+        // A failed reopen is told by the statement that needed it.
+        if (reopen)
+            db.open();
+    }
     return db;
 }
 
@@ -238,7 +245,6 @@ bool Database::open()
 
     QSqlDatabase db = connection(false);
     if (!db.isOpen()) {
-        db.setDatabaseName(m_path);
         if (!db.open()) {
             logError(db.lastError());
             m_openFailure = describeOpenFailure(db.lastError().text());

@@ -353,6 +353,36 @@ private slots:
         QCOMPARE(query.value(0).toInt(), 200);
     }
 
+    // Every handle's close() closes the shared connection; a handle still at work reopens it with
+    // its statement, and waits for a lock as long as before, not the driver's own 5 s.
+    void lockWaitHoldsAfterAnotherHandlesClose_data()
+    {
+        QTest::addColumn<int>("busyTimeout"); // 0: the handle's default
+        QTest::addColumn<int>("expected");
+        QTest::newRow("default wait") << 0 << Database::kBusyTimeoutMs;
+        QTest::newRow("a wait of its own") << 50 << 50;
+    }
+    void lockWaitHoldsAfterAnotherHandlesClose()
+    {
+        QFETCH(int, busyTimeout);
+        QFETCH(int, expected);
+        const QString path = freshPath();
+        Database working(path);
+        if (busyTimeout > 0)
+            working.setBusyTimeout(busyTimeout);
+        QVERIFY(working.open());
+        {
+            Database passing(path);
+            QVERIFY(passing.open());
+            QVERIFY(passing.close());
+        }
+        QVERIFY(!QSqlDatabase::database(path, false).isOpen());
+        QVERIFY(working.insertComputerUse(computerUse(QDateTime::currentDateTime(), 5)));
+        QSqlQuery query(QSqlDatabase::database(path, false));
+        QVERIFY(query.exec(QStringLiteral("PRAGMA busy_timeout")) && query.next());
+        QCOMPARE(query.value(0).toInt(), expected);
+    }
+
     void failedOpenSaysWhy_data()
     {
         QTest::addColumn<QString>("fixture");
