@@ -808,6 +808,18 @@ Verplaats dit bestand naar een andere map; %1 start dan met een nieuw gebruikers
         <source>Your usage could not be saved for a while. %1 It is kept and saved as soon as that works again.</source>
         <translation>Uw gebruik kon al een tijd niet worden opgeslagen. %1 Het wordt bewaard en opgeslagen zodra dat weer lukt.</translation>
     </message>
+    <message>
+        <source>The user file is in use by another program. %1 cannot start.
+
+%2
+
+When that program has finished with the file, start %1 again; the history so far is kept in it.</source>
+        <translation>Het gebruikersbestand is in gebruik door een ander programma. %1 kan niet starten.
+
+%2
+
+Start %1 opnieuw zodra dat programma klaar is met het bestand; de geschiedenis tot nu toe blijft erin bewaard.</translation>
+    </message>
 </context>
 <context>
     <name>gui::Languages</name>

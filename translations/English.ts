@@ -786,6 +786,14 @@ Move this file to another folder and %1 starts with a new user file; the history
         <source>Your usage could not be saved for a while. %1 It is kept and saved as soon as that works again.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The user file is in use by another program. %1 cannot start.
+
+%2
+
+When that program has finished with the file, start %1 again; the history so far is kept in it.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>gui::Languages</name>

@@ -74,6 +74,18 @@ void logError(const QSqlError& error)
         log.error(message);
 }
 
+// SQLite's primary result codes that tell a held file and a damaged one.
+constexpr int kSqliteBusy = 5;
+constexpr int kSqliteLocked = 6;
+constexpr int kSqliteCorrupt = 11;
+constexpr int kSqliteNotADatabase = 26;
+
+// The driver reports SQLite's result code, extended codes included.
+int sqliteCode(const QSqlError& error)
+{
+    return error.nativeErrorCode().toInt() & 0xff;
+}
+
 unsigned int truncated(double value)
 {
     return value > 0.0 ? static_cast<unsigned int>(std::trunc(value)) : 0U;
@@ -219,11 +231,23 @@ void Database::applyBusyTimeout(QSqlDatabase& db)
         logError(query.lastError());
 }
 
+void Database::noteFailure(const QSqlError& error)
+{
+    logError(error);
+    m_failureCode = sqliteCode(error);
+}
+
+bool Database::isLocked() const
+{
+    return m_failureCode == kSqliteBusy || m_failureCode == kSqliteLocked;
+}
+
 bool Database::open()
 {
     const core::TraceScope scope(log, "open");
     m_openFailure.clear();
     m_damaged = false;
+    m_failureCode = 0;
     if (m_path.isEmpty()) {
         log.error("No user id names the data file; no usage is read or recorded.");
         m_openFailure = QCoreApplication::translate("data::Database", "No user id names the data file.");
@@ -256,9 +280,7 @@ bool Database::open()
     unsigned int current = 0;
     QSqlError versionError;
     if (!readVersion(current, &versionError)) {
-        // SQLITE_CORRUPT and SQLITE_NOTADB: the file opened, its content is damaged.
-        const int code = versionError.nativeErrorCode().toInt() & 0xff;
-        m_damaged = code == 11 || code == 26;
+        m_damaged = m_failureCode == kSqliteCorrupt || m_failureCode == kSqliteNotADatabase;
         m_openFailure = describeOpenFailure(versionError.text());
         db.close();
         return false;
@@ -357,6 +379,7 @@ bool Database::readVersion(unsigned int& version, QSqlError* error)
         version = query.next() ? query.value(0).toUInt() : 0;
     if (ok && walkEnded(query))
         return true;
+    m_failureCode = sqliteCode(query.lastError());
     if (error)
         *error = query.lastError();
     return false;
@@ -368,7 +391,7 @@ bool Database::upgrade(unsigned int currentVersion)
     log.debug("Upgrading data file %1 to version %2.", m_path, m_version);
     QSqlDatabase db = connection();
     if (!db.transaction()) {
-        logError(db.lastError());
+        noteFailure(db.lastError());
         return false;
     }
     // Either every step and the new version number are committed, or the file stays as it was.
@@ -385,7 +408,7 @@ bool Database::upgrade(unsigned int currentVersion)
     if (!execute(pragma, QStringLiteral("PRAGMA user_version = %1;").arg(m_version)))
         return abandon();
     if (!db.commit()) {
-        logError(db.lastError());
+        noteFailure(db.lastError());
         return abandon();
     }
     return true;
@@ -405,7 +428,7 @@ bool Database::runScript(QSqlDatabase& db, const QString& resource, bool trimmed
             continue;
         QSqlQuery query(db);
         if (!query.exec(piece)) {
-            logError(query.lastError());
+            noteFailure(query.lastError());
             return false;
         }
     }
@@ -415,6 +438,7 @@ bool Database::runScript(QSqlDatabase& db, const QString& resource, bool trimmed
 bool Database::integrityCheck()
 {
     const core::TraceScope scope(log, "integrityCheck");
+    m_failureCode = 0;
     QSqlQuery query(connection());
     if (!execute(query, QStringLiteral("PRAGMA integrity_check")))
         return false;
@@ -478,13 +502,13 @@ bool Database::execute(QSqlQuery& query, const QString& statement, const Paramet
     }
     query.setForwardOnly(true);
     if (!query.prepare(statement)) {
-        logError(query.lastError());
+        noteFailure(query.lastError());
         return false;
     }
     for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
         query.bindValue(it.key(), it.value());
     if (!query.exec()) {
-        logError(query.lastError());
+        noteFailure(query.lastError());
         return false;
     }
     return true;

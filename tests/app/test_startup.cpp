@@ -3,6 +3,8 @@
 #include "program_rig.h"
 #include "support/ProgramHome.h"
 #include "support/TestMain.h"
+#include "support/data/FileFixtures.h"
+#include "support/data/Inspector.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -347,6 +349,73 @@ private slots:
                      qPrintable(QStringLiteral("killed at write %1: %2").arg(k).arg(others.join(' '))));
         }
         QVERIFY(kills > 0);
+    }
+
+    // Another program holds the data file while the program starts (a backup or synchronisation
+    // tool, the instance before a restart writing its last usage): a hold of a few seconds is
+    // waited out and the program runs; one that outlasts the wait refuses the start as a file in
+    // use, never as a damaged one, and leaves the file as it was.
+    void dataFileHeldAtTheStart_data()
+    {
+        QTest::addColumn<bool>("outlastsTheWait");
+        QTest::newRow("held for 2 s") << false;
+        QTest::newRow("held past the wait") << true;
+    }
+
+    void dataFileHeldAtTheStart()
+    {
+        QFETCH(bool, outlastsTheWait);
+        core::Resources_::instance().initialize();
+        const support::ProgramHome home;
+        const QString path = home.dataFilePath();
+        QVERIFY(data::Database(path).open());
+        const QByteArray before = support::data::readFile(path);
+
+        QProcess holder;
+        holder.start(QStringLiteral(POSTURA_DATA_FILE_HOLDER), {path});
+        QVERIFY(holder.waitForReadyRead(5000));
+        QCOMPARE(holder.readLine(), QByteArray("held\n"));
+        QElapsedTimer held;
+        held.start();
+        const auto release = [&holder]() {
+            holder.closeWriteChannel();
+            return holder.waitForFinished(5000) && holder.exitCode() == 0;
+        };
+
+        QProcess program;
+        program.setProcessEnvironment(home.environment());
+        program.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
+        QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
+        const auto log = [&home]() { return home.logLines().join(QLatin1Char('\n')); };
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            log().contains(QStringLiteral("gui.Controller: The data file %1 is in use by another program; the start "
+                                          "waits up to 10 s for it.")
+                               .arg(path)),
+            qPrintable(log()), 10000);
+        const QString refused = QStringLiteral("Start refused: ");
+        if (!outlastsTheWait) {
+            QTest::qWait(int(qMax<qint64>(0, 2000 - held.elapsed())));
+            QVERIFY(release());
+            apptest::quit(home.environment(), program);
+            QVERIFY2(!log().contains(refused), qPrintable(log().right(3000)));
+            QCOMPARE(
+                support::data::inspectRows(path, QStringLiteral("SELECT COUNT(*) FROM DeskUse WHERE EventType = 110")),
+                QStringList{"1"});
+            support::data::closeInspector(path);
+            return;
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(log().contains(refused), qPrintable(log()), 20000);
+        const QStringList lines = home.logLines().filter(refused);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().endsWith(
+                     QStringLiteral("Start refused: the data file %1 is in use by another program.").arg(path)),
+                 qPrintable(lines.first()));
+        // The box waits for its answer.
+        QCOMPARE(program.state(), QProcess::Running);
+        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+        QVERIFY(program.waitForFinished(10000));
+        QVERIFY(release());
+        QCOMPARE(support::data::readFile(path), before);
     }
 
     // Qt would abort inside the application object; the program says why and ends by itself.

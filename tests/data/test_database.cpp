@@ -383,6 +383,44 @@ private slots:
         QCOMPARE(query.value(0).toInt(), expected);
     }
 
+    // Another program's hold on the file is no damage, whether the open meets it or only the
+    // integrity check after the open; once it is let go the file opens and passes.
+    void lockIsNotDamage_data()
+    {
+        QTest::addColumn<int>("version"); // of the file before the hold
+        QTest::addColumn<QString>("hold");
+        QTest::addColumn<bool>("atOpen");
+        QTest::newRow("held at the open") << 1 << "EXCLUSIVE" << true;
+        QTest::newRow("held from after the open") << 1 << "EXCLUSIVE" << false;
+        QTest::newRow("held for writing at the upgrade") << 0 << "IMMEDIATE" << true;
+    }
+    void lockIsNotDamage()
+    {
+        QFETCH(int, version);
+        QFETCH(QString, hold);
+        QFETCH(bool, atOpen);
+        const QString path = freshPath();
+        {
+            Database db(path);
+            QVERIFY(version == 0 ? db.create() : db.open());
+        }
+        Database db(path);
+        db.setBusyTimeout(20);
+        if (!atOpen)
+            QVERIFY(db.open());
+        inspect(path, QStringLiteral("BEGIN ") + hold);
+        QVERIFY(atOpen ? !db.open() : !db.integrityCheck());
+        QVERIFY(db.isLocked());
+        QVERIFY(!db.isDamaged());
+        inspect(path, QStringLiteral("ROLLBACK"));
+        closeInspector(path);
+
+        QVERIFY(db.open());
+        QVERIFY(db.integrityCheck());
+        QVERIFY(!db.isLocked());
+        QCOMPARE(db.selectVersion(), 1U);
+    }
+
     void failedOpenSaysWhy_data()
     {
         QTest::addColumn<QString>("fixture");
