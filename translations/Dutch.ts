@@ -556,6 +556,10 @@
         <translation>Het bestand kan niet als gegevensbestand worden gelezen.</translation>
     </message>
     <message>
+        <source>The new data file could not be given its name: %1.</source>
+        <translation>Het nieuwe gegevensbestand kon zijn naam niet krijgen: %1.</translation>
+    </message>
+    <message>
         <source>No user id names the data file.</source>
         <translation>Er is geen gebruikers-id die het gegevensbestand een naam geeft.</translation>
     </message>

@@ -556,6 +556,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>The new data file could not be given its name: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>No user id names the data file.</source>
         <translation type="unfinished"></translation>
     </message>

@@ -17,7 +17,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 #include <utility>
 
@@ -354,8 +356,14 @@ bool Database::create()
     // A 0-byte file under the real name holds nothing; it would only stand in the way.
     if (created && file.exists() && QFileInfo(m_path).size() == 0)
         QFile::remove(m_path);
-    if (created && !QFile::rename(temporary, m_path)) {
-        log.error("The new data file %1 could not be renamed to %2.", temporary, m_path);
+    // Not QFile::rename: where the rename is refused it copies, and the copy takes the umask's
+    // mode instead of the owner-only one.
+    if (created && std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(m_path).constData()) != 0) {
+        const QString reason = qt_error_string(errno);
+        log.error("The new data file %1 could not be renamed to %2: %3.", temporary, m_path, reason);
+        m_creationError =
+            QCoreApplication::translate("data::Database", "The new data file could not be given its name: %1.")
+                .arg(reason);
         created = false;
     }
     if (!created)

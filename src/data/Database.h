@@ -112,7 +112,7 @@ private:
     const QString m_path;
     int m_busyTimeoutMs = kBusyTimeoutMs;
     QString m_openFailure;
-    // The driver's text when the last create() failed.
+    // Why the last create() failed: the driver's text, or why the new file could not be renamed.
     QString m_creationError;
     bool m_damaged = false;
     // SQLite's result code of the last failed statement, 0 when none failed.

@@ -11,10 +11,13 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -265,6 +268,78 @@ private slots:
             QVERIFY2(kind == QLatin1String("FIFO") ? !after.isFile() && after.exists() : after.isDir(),
                      "the file was replaced");
         }
+    }
+
+    // The new data file holds the account token: it is the owner's alone whatever the umask, and
+    // when it cannot be given its name (the rename refused) the start is refused with the
+    // system's reason rather than made good with a copy that would take the umask's mode.
+    void newDataFileIsPrivateAndAFailedRenameIsTold_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<bool>("renameRefused");
+        QTest::newRow("umask 000") << 0000 << false;
+        QTest::newRow("umask 022") << 0022 << false;
+        QTest::newRow("rename refused, umask 022") << 0022 << true;
+    }
+
+    void newDataFileIsPrivateAndAFailedRenameIsTold()
+    {
+        QFETCH(int, mask);
+        QFETCH(bool, renameRefused);
+        const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+        if (strace.isEmpty())
+            QSKIP("strace is needed (scripts/deps.sh installs it).");
+        const support::ProgramHome home;
+        const QString path = home.dataFilePath();
+        const QString made = path + data::Database::kCreationSuffix;
+        QStringList arguments = {QStringLiteral("-f"), QStringLiteral("-qq"),
+                                 QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                                 QStringLiteral("-e"), QStringLiteral("trace=rename,renameat,renameat2"),
+                                 QStringLiteral("-P"), made};
+        if (renameRefused)
+            arguments << QStringLiteral("-e") << QStringLiteral("inject=rename,renameat,renameat2:error=EACCES");
+        arguments << QStringLiteral(POSTURA_EXECUTABLE);
+
+        QProcess program;
+        program.setProcessEnvironment(home.environment());
+        const mode_t previous = ::umask(mode_t(mask));
+        program.start(strace, arguments);
+        const bool started = program.waitForStarted(5000);
+        ::umask(previous);
+        QVERIFY2(started, qPrintable(program.errorString()));
+        // The program is strace's child; whatever the test's end, it does not stay behind.
+        const auto child = [&program]() {
+            QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(program.processId()));
+            return children.open(QIODevice::ReadOnly) ? pid_t(children.readAll().trimmed().toLongLong()) : pid_t(0);
+        };
+        const auto ended = qScopeGuard([&]() {
+            if (program.state() != QProcess::Running)
+                return;
+            if (const pid_t pid = child())
+                ::kill(pid, SIGTERM);
+            program.waitForFinished(10000);
+        });
+        const auto log = [&home]() { return home.logLines().join(QLatin1Char('\n')); };
+        if (!renameRefused) {
+            QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo::exists(path), qPrintable(log()), 10000);
+            apptest::quit(home.environment(), program);
+            QCOMPARE(QFileInfo(path).permissions(),
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+            return;
+        }
+        const QString refused = QStringLiteral("Start refused: the data file %1 cannot be opened: ").arg(path);
+        QTRY_VERIFY2_WITH_TIMEOUT(log().contains(refused), qPrintable(log()), 10000);
+        QVERIFY2(log().contains(refused + QStringLiteral("The new data file could not be given its name: %1.")
+                                              .arg(QString::fromLocal8Bit(std::strerror(EACCES)))),
+                 qPrintable(log()));
+        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(!QFileInfo::exists(made));
+        // The box waits for its answer.
+        const pid_t pid = child();
+        QVERIFY(pid > 0);
+        ::kill(pid, SIGTERM);
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitCode(), 0);
     }
 
     // The program killed at each of its writes while it starts on a new user: whatever the kill
