@@ -824,6 +824,10 @@ When that program has finished with the file, start %1 again; the history so far
 
 Start %1 opnieuw zodra dat programma klaar is met het bestand; de geschiedenis tot nu toe blijft erin bewaard.</translation>
     </message>
+    <message>
+        <source>Your settings file cannot be written, so changes to your settings cannot be saved. %1 %2 runs with the settings it has read.</source>
+        <translation>Uw instellingenbestand kan niet worden beschreven, dus wijzigingen in uw instellingen kunnen niet worden opgeslagen. %1 %2 werkt met de instellingen die het heeft gelezen.</translation>
+    </message>
 </context>
 <context>
     <name>gui::Languages</name>

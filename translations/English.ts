@@ -798,6 +798,10 @@ Move this file to another folder and %1 starts with a new user file; the history
 When that program has finished with the file, start %1 again; the history so far is kept in it.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Your settings file cannot be written, so changes to your settings cannot be saved. %1 %2 runs with the settings it has read.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>gui::Languages</name>

@@ -207,6 +207,7 @@ private:
     void waitForConfigurationReached();
     void start();
     void createDialogMain();
+    void tellSettingsCannotBeSaved();
     void createTrayIcon(QMenu* menu, const QString& toolTip);
     void switchTo(ushort state);
     // STATE_SITTING or STATE_STANDING when the desk is at that posture's height, else 0.

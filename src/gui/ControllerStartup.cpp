@@ -376,6 +376,19 @@ void Controller_::start()
     QTimer::singleShot(kStartCompleteDelayMs, this, SLOT(onStartComplete()));
 }
 
+// Said once, through the tray as usage that cannot be saved is: the program runs all the same.
+void Controller_::tellSettingsCannotBeSaved()
+{
+    const core::FileCheck check = data::SettingsDataStore_::instance().writeCheck();
+    if (!m_trayIcon || !check.isUnusable())
+        return;
+    m_trayIcon->showMessage(applicationTitle(),
+                            tr("Your settings file cannot be written, so changes to your settings cannot be saved. %1 "
+                               "%2 runs with the settings it has read.")
+                                .arg(check.translatedSentence(), applicationTitle()),
+                            QSystemTrayIcon::Warning);
+}
+
 void Controller_::createDialogMain()
 {
     if (m_seams->hasMainWindow())
@@ -425,6 +438,7 @@ void Controller_::onStartComplete()
     }
     if (data::configuration().isSynchronizeConfigured())
         triggerAction(ActionSynchronize, true);
+    tellSettingsCannotBeSaved();
 }
 
 // A stored state that put the machine back into a posture answers the manual desk's question;

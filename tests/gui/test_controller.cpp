@@ -22,6 +22,7 @@
 #include "support/RecordingDesktop.h"
 #include "support/data/FileFixtures.h"
 #include "support/data/Inspector.h"
+#include "support/data/ReadOnlyFile.h"
 #include "support/gui/AppTestMain.h"
 #include "support/gui/MessageBoxRecorder.h"
 #include "support/gui/UserClose.h"
@@ -345,6 +346,28 @@ private slots:
         QCOMPARE(rig.boxes.shown().first().icon, QMessageBox::Critical);
         QVERIFY(!controller.trayIcon());
         QVERIFY(rig.takeDeskUse().isEmpty());
+    }
+
+    // A settings file this user cannot write is no reason to refuse the start: the program runs
+    // on its values and leaves the file as it is.
+    void readOnlySettingsFileStartsOnItsValues()
+    {
+        ControllerRig rig;
+        data::Settings settings = ControllerRig::configuredSettings();
+        settings.setSittingDuration(40);
+        ControllerRig::storeSettings(settings);
+        const QString settingsFile = data::SettingsDataStore_::instance().filePath();
+        const QByteArray before = support::data::readFile(settingsFile);
+        const support::data::ReadOnlyFile readOnly(settingsFile);
+        if (!readOnly.failure().isEmpty())
+            QSKIP(qPrintable(readOnly.failure()));
+        data::settings(true);
+        gui::Controller_& controller = rig.make();
+        QVERIFY(controller.initialize(app()));
+        QCOMPARE(rig.boxes.texts(), QStringList());
+        QVERIFY(rig.takeDeskUse().contains(110));
+        QCOMPARE(data::settings().SittingDuration, 40U);
+        QCOMPARE(support::data::readFile(settingsFile), before);
     }
 
     void installedInstanceMatchesTheInstallFolderExactly_data()
