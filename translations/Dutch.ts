@@ -556,6 +556,10 @@
         <translation>Het bestand kan niet als gegevensbestand worden gelezen.</translation>
     </message>
     <message>
+        <source>The new data file could not be given its name: %1.</source>
+        <translation>Het nieuwe gegevensbestand kon zijn naam niet krijgen: %1.</translation>
+    </message>
+    <message>
         <source>No user id names the data file.</source>
         <translation>Er is geen gebruikers-id die het gegevensbestand een naam geeft.</translation>
     </message>
@@ -811,6 +815,22 @@ Verplaats dit bestand naar een andere map; %1 start dan met een nieuw gebruikers
     <message>
         <source>%1 could not set up its check for a second start: another start will run beside this one, and a quit from the command line will not reach it. The log says why.</source>
         <translation>%1 kon zijn controle op een tweede start niet inrichten: een volgende start draait naast deze, en afsluiten vanaf de opdrachtregel bereikt deze niet. Het logbestand vermeldt waarom.</translation>
+    </message>
+    <message>
+        <source>The user file is in use by another program. %1 cannot start.
+
+%2
+
+When that program has finished with the file, start %1 again; the history so far is kept in it.</source>
+        <translation>Het gebruikersbestand is in gebruik door een ander programma. %1 kan niet starten.
+
+%2
+
+Start %1 opnieuw zodra dat programma klaar is met het bestand; de geschiedenis tot nu toe blijft erin bewaard.</translation>
+    </message>
+    <message>
+        <source>Your settings file cannot be written, so changes to your settings cannot be saved. %1 %2 runs with the settings it has read.</source>
+        <translation>Uw instellingenbestand kan niet worden beschreven, dus wijzigingen in uw instellingen kunnen niet worden opgeslagen. %1 %2 werkt met de instellingen die het heeft gelezen.</translation>
     </message>
 </context>
 <context>

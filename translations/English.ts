@@ -556,6 +556,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>The new data file could not be given its name: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>No user id names the data file.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -784,6 +788,18 @@ Move this file to another folder and %1 starts with a new user file; the history
     </message>
     <message>
         <source>Your usage could not be saved for a while. %1 It is kept and saved as soon as that works again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user file is in use by another program. %1 cannot start.
+
+%2
+
+When that program has finished with the file, start %1 again; the history so far is kept in it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your settings file cannot be written, so changes to your settings cannot be saved. %1 %2 runs with the settings it has read.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

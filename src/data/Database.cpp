@@ -17,7 +17,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 #include <utility>
 
@@ -72,6 +74,18 @@ void logError(const QSqlError& error)
     const QString message = error.text();
     if (!message.trimmed().isEmpty())
         log.error(message);
+}
+
+// SQLite's primary result codes that tell a held file and a damaged one.
+constexpr int kSqliteBusy = 5;
+constexpr int kSqliteLocked = 6;
+constexpr int kSqliteCorrupt = 11;
+constexpr int kSqliteNotADatabase = 26;
+
+// The driver reports SQLite's result code, extended codes included.
+int sqliteCode(const QSqlError& error)
+{
+    return error.nativeErrorCode().toInt() & 0xff;
 }
 
 unsigned int truncated(double value)
@@ -189,10 +203,17 @@ std::shared_ptr<Database> Database::openDataFile(QString* failure)
 
 QSqlDatabase Database::connection(bool reopen) const
 {
-    if (QSqlDatabase::contains(m_path))
-        return QSqlDatabase::database(m_path, reopen);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_path);
-    db.setDatabaseName(m_path);
+    QSqlDatabase db = QSqlDatabase::contains(m_path) ? QSqlDatabase::database(m_path, false)
+                                                     : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_path);
+    if (!db.isOpen()) {
+        // Any handle's close() closes the shared connection, and the next statement of another
+        // reopens it: the wait goes with every open, or the driver's own 5 s would apply.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
+        db.setDatabaseName(m_path);
+        // A failed reopen is told by the statement that needed it.
+        if (reopen)
+            db.open();
+    }
     return db;
 }
 
@@ -212,11 +233,23 @@ void Database::applyBusyTimeout(QSqlDatabase& db)
         logError(query.lastError());
 }
 
+void Database::noteFailure(const QSqlError& error)
+{
+    logError(error);
+    m_failureCode = sqliteCode(error);
+}
+
+bool Database::isLocked() const
+{
+    return m_failureCode == kSqliteBusy || m_failureCode == kSqliteLocked;
+}
+
 bool Database::open()
 {
     const core::TraceScope scope(log, "open");
     m_openFailure.clear();
     m_damaged = false;
+    m_failureCode = 0;
     if (m_path.isEmpty()) {
         log.error("No user id names the data file; no usage is read or recorded.");
         m_openFailure = QCoreApplication::translate("data::Database", "No user id names the data file.");
@@ -238,7 +271,6 @@ bool Database::open()
 
     QSqlDatabase db = connection(false);
     if (!db.isOpen()) {
-        db.setDatabaseName(m_path);
         if (!db.open()) {
             logError(db.lastError());
             m_openFailure = describeOpenFailure(db.lastError().text());
@@ -250,9 +282,7 @@ bool Database::open()
     unsigned int current = 0;
     QSqlError versionError;
     if (!readVersion(current, &versionError)) {
-        // SQLITE_CORRUPT and SQLITE_NOTADB: the file opened, its content is damaged.
-        const int code = versionError.nativeErrorCode().toInt() & 0xff;
-        m_damaged = code == 11 || code == 26;
+        m_damaged = m_failureCode == kSqliteCorrupt || m_failureCode == kSqliteNotADatabase;
         m_openFailure = describeOpenFailure(versionError.text());
         db.close();
         return false;
@@ -326,8 +356,14 @@ bool Database::create()
     // A 0-byte file under the real name holds nothing; it would only stand in the way.
     if (created && file.exists() && QFileInfo(m_path).size() == 0)
         QFile::remove(m_path);
-    if (created && !QFile::rename(temporary, m_path)) {
-        log.error("The new data file %1 could not be renamed to %2.", temporary, m_path);
+    // Not QFile::rename: where the rename is refused it copies, and the copy takes the umask's
+    // mode instead of the owner-only one.
+    if (created && std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(m_path).constData()) != 0) {
+        const QString reason = qt_error_string(errno);
+        log.error("The new data file %1 could not be renamed to %2: %3.", temporary, m_path, reason);
+        m_creationError =
+            QCoreApplication::translate("data::Database", "The new data file could not be given its name: %1.")
+                .arg(reason);
         created = false;
     }
     if (!created)
@@ -351,6 +387,7 @@ bool Database::readVersion(unsigned int& version, QSqlError* error)
         version = query.next() ? query.value(0).toUInt() : 0;
     if (ok && walkEnded(query))
         return true;
+    m_failureCode = sqliteCode(query.lastError());
     if (error)
         *error = query.lastError();
     return false;
@@ -362,7 +399,7 @@ bool Database::upgrade(unsigned int currentVersion)
     log.debug("Upgrading data file %1 to version %2.", m_path, m_version);
     QSqlDatabase db = connection();
     if (!db.transaction()) {
-        logError(db.lastError());
+        noteFailure(db.lastError());
         return false;
     }
     // Either every step and the new version number are committed, or the file stays as it was.
@@ -379,7 +416,7 @@ bool Database::upgrade(unsigned int currentVersion)
     if (!execute(pragma, QStringLiteral("PRAGMA user_version = %1;").arg(m_version)))
         return abandon();
     if (!db.commit()) {
-        logError(db.lastError());
+        noteFailure(db.lastError());
         return abandon();
     }
     return true;
@@ -399,7 +436,7 @@ bool Database::runScript(QSqlDatabase& db, const QString& resource, bool trimmed
             continue;
         QSqlQuery query(db);
         if (!query.exec(piece)) {
-            logError(query.lastError());
+            noteFailure(query.lastError());
             return false;
         }
     }
@@ -409,6 +446,7 @@ bool Database::runScript(QSqlDatabase& db, const QString& resource, bool trimmed
 bool Database::integrityCheck()
 {
     const core::TraceScope scope(log, "integrityCheck");
+    m_failureCode = 0;
     QSqlQuery query(connection());
     if (!execute(query, QStringLiteral("PRAGMA integrity_check")))
         return false;
@@ -472,13 +510,13 @@ bool Database::execute(QSqlQuery& query, const QString& statement, const Paramet
     }
     query.setForwardOnly(true);
     if (!query.prepare(statement)) {
-        logError(query.lastError());
+        noteFailure(query.lastError());
         return false;
     }
     for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
         query.bindValue(it.key(), it.value());
     if (!query.exec()) {
-        logError(query.lastError());
+        noteFailure(query.lastError());
         return false;
     }
     return true;

@@ -56,6 +56,8 @@ public:
     const QString& openFailure() const { return m_openFailure; }
     // The last open() failed because the file's content is not a sound data file.
     bool isDamaged() const { return m_damaged; }
+    // The last open() or integrityCheck() failed because another connection holds the file.
+    bool isLocked() const;
     bool create();
     unsigned int selectVersion();
     bool upgrade(unsigned int currentVersion);
@@ -96,6 +98,8 @@ private:
     bool execute(QSqlQuery& query, const QString& statement, const QMap<QString, QVariant>& parameters = {});
     bool readVersion(unsigned int& version, QSqlError* error = nullptr);
     void applyBusyTimeout(QSqlDatabase& db);
+    // Logs a failed statement and keeps its result code.
+    void noteFailure(const QSqlError& error);
     QString describeOpenFailure(const QString& driverText) const;
     // Deletes and inserts as one step: a failed insert keeps the rows the delete would have removed.
     bool replaceRows(const QString& deleteStatement, const QMap<QString, QVariant>& deleteParameters,
@@ -108,9 +112,11 @@ private:
     const QString m_path;
     int m_busyTimeoutMs = kBusyTimeoutMs;
     QString m_openFailure;
-    // The driver's text when the last create() failed.
+    // Why the last create() failed: the driver's text, or why the new file could not be renamed.
     QString m_creationError;
     bool m_damaged = false;
+    // SQLite's result code of the last failed statement, 0 when none failed.
+    int m_failureCode = 0;
 };
 
 } // namespace data

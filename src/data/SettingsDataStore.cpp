@@ -175,7 +175,7 @@ void SettingsDataStore_::setSettings(const Settings& settings, bool immediate)
 
 core::FileCheck SettingsDataStore_::fileCheck() const
 {
-    return core::FileCheck(m_filePath, core::kTextFileLimit, true);
+    return core::FileCheck(m_filePath, core::kTextFileLimit);
 }
 
 bool SettingsDataStore_::isUsable() const
@@ -183,11 +183,28 @@ bool SettingsDataStore_::isUsable() const
     return !fileCheck().isUnusable();
 }
 
+core::FileCheck SettingsDataStore_::writeCheck() const
+{
+    return core::FileCheck(m_filePath, core::kTextFileLimit, true);
+}
+
+bool SettingsDataStore_::checkWritable() const
+{
+    const core::FileCheck check = writeCheck();
+    const bool writable = !check.isUnusable();
+    if (!writable && !m_reportedReadOnly) {
+        log.error("The settings file %1 cannot be written: %2; changes to the settings are not saved.", m_filePath,
+                  check.reason());
+    }
+    m_reportedReadOnly = !writable;
+    return writable;
+}
+
 void SettingsDataStore_::load()
 {
     log.debug("Loading settings.");
-    // Neither read nor written: a pipe would block, and the user's real settings must not be taken
-    // for a first run and overwritten. The start-up check refuses to start on it.
+    // Not read: a pipe would block, and the user's real settings must not be taken for a first run
+    // and overwritten. The start-up check refuses to start on it.
     const core::FileCheck check = fileCheck();
     const bool unusable = check.isUnusable();
     if (unusable && !m_reportedUnusable)
@@ -201,7 +218,9 @@ void SettingsDataStore_::load()
     }
     // What the file holds now decides; the goals of a file read again are taken again.
     m_legacyGoalsTaken = false;
-    const bool keptAside = setUnreadableFileAside();
+    // A file that may not be written is read as it is, and nothing is put in its place.
+    const bool writable = checkWritable();
+    const bool keptAside = writable && setUnreadableFileAside();
     QSettings ini(m_filePath, QSettings::IniFormat);
 
     QString userId = core::iniText(ini, kUserIdKey);
@@ -210,11 +229,13 @@ void SettingsDataStore_::load()
         userId.clear();
     }
     if (userId.isEmpty()) {
-        if (!keptAside)
+        if (writable && !keptAside)
             keepCopyWithoutUserId();
         userId = lostUserId();
-        ini.setValue(kUserIdKey, userId);
-        syncFile(ini);
+        if (writable) {
+            ini.setValue(kUserIdKey, userId);
+            syncFile(ini);
+        }
     }
     m_settings.UserId = userId;
     visitKeys(m_settings, Loader{ini, m_settings});
@@ -273,8 +294,10 @@ QString SettingsDataStore_::lostUserId() const
 void SettingsDataStore_::save()
 {
     log.debug("Saving settings.");
-    if (!isUsable())
+    if (!isUsable() || !checkWritable()) {
+        keepUnsaved();
         return;
+    }
     QSettings ini(m_filePath, QSettings::IniFormat);
     visitKeys(m_settings, Saver{ini});
     if (m_dropLegacyGoals) {
@@ -283,6 +306,8 @@ void SettingsDataStore_::save()
     }
     if (syncFile(ini))
         m_dropLegacyGoals = false;
+    else
+        keepUnsaved();
 }
 
 QByteArray SettingsDataStore_::readBytes(const QString& key) const
@@ -295,7 +320,7 @@ QByteArray SettingsDataStore_::readBytes(const QString& key) const
 
 void SettingsDataStore_::writeBytes(const QString& key, const QByteArray& bytes) const
 {
-    if (!isUsable())
+    if (!isUsable() || !checkWritable())
         return;
     QSettings ini(m_filePath, QSettings::IniFormat);
     ini.setValue(key, bytes);

@@ -25,9 +25,11 @@ public:
     ~SettingsDataStore_() override;
 
     const QString& filePath() const { return m_filePath; }
-    // Whether settings.ini can be read and written as it stands now; a missing file can (a first run).
+    // Whether settings.ini can be read as it stands now; a missing file can (a first run).
     core::FileCheck fileCheck() const;
     bool isUsable() const;
+    // Whether changes can be written to it; a missing file can be made.
+    core::FileCheck writeCheck() const;
 
     Settings settings(bool force);
     void setSettings(const Settings& settings, bool immediate);
@@ -55,6 +57,8 @@ private:
     // The id to use when the file holds none: the one in use, one recovered from the data
     // folder, or a new one.
     QString lostUserId() const;
+    // Whether changes can be written now; the first time they cannot, one line says so.
+    bool checkWritable() const;
     QByteArray readBytes(const QString& key) const;
     void writeBytes(const QString& key, const QByteArray& bytes) const;
 
@@ -64,6 +68,7 @@ private:
     bool m_legacyGoalsTaken = false;
     bool m_dropLegacyGoals = false;
     bool m_reportedUnusable = false;
+    mutable bool m_reportedReadOnly = false;
 };
 
 Settings settings(bool force = false);

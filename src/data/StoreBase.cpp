@@ -20,11 +20,13 @@ void StoreBase::ensureLoaded(bool force)
 {
     if (!force && (m_loaded || !m_saved))
         return;
-    // A forced reload must not throw away changes that wait for their write.
+    // A forced reload must not throw away changes that wait for their write; changes that cannot
+    // be written stay in place of the file's content.
     if (!m_saved) {
         m_saveDebounce->stop();
-        save();
-        m_saved = true;
+        m_saved = write();
+        if (!m_saved)
+            return;
     }
     load();
     m_loaded = true;
@@ -34,8 +36,7 @@ void StoreBase::ensureLoaded(bool force)
 void StoreBase::scheduleSave(bool immediate)
 {
     if (immediate) {
-        save();
-        m_saved = true;
+        m_saved = write();
         return;
     }
     m_saved = false;
@@ -60,8 +61,14 @@ void StoreBase::onLoad()
 
 void StoreBase::onSave()
 {
+    m_saved = write();
+}
+
+bool StoreBase::write()
+{
+    m_writeFailed = false;
     save();
-    m_saved = true;
+    return !m_writeFailed;
 }
 
 } // namespace data

@@ -35,16 +35,23 @@ protected:
     // The in-memory content was replaced as a whole: it is current as it stands, so the cache
     // starts afresh and the new content is written.
     void replaceContent(bool immediate);
+    // For save(): the content could not be written. It stays ahead of the file, and no reload
+    // replaces it, until a later write succeeds.
+    void keepUnsaved() { m_writeFailed = true; }
 
 private slots:
     void onLoad();
     void onSave();
 
 private:
+    // save(), and whether it wrote the content.
+    bool write();
+
     core::Signal* m_loadExpiry;
     core::Signal* m_saveDebounce;
     bool m_loaded = false;
     bool m_saved = true;
+    bool m_writeFailed = false;
 };
 
 } // namespace data

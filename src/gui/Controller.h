@@ -76,6 +76,9 @@ public:
     static constexpr int kStartCompleteDelayMs = 100;
     static constexpr int kMonitorOnlyDeskTrackerMs = 2000;
     static constexpr int kQuitSynchronizationWaitMs = 60000;
+    // How long the start waits for another program to let go of the data file. No window waits
+    // on the GUI thread yet, unlike the short waits of every later handle.
+    static constexpr int kDataFileLockWaitMs = 10000;
 
     static Controller_& instance();
     explicit Controller_(const Services& services = Services(),
@@ -147,6 +150,8 @@ public:
     void setRestartProgram(const QString& program) { m_restartProgram = program; }
     // How long Exit waits for the last server synchronisation.
     void setQuitSynchronizationWait(int milliseconds) { m_quitSynchronizationWaitMs = milliseconds; }
+    // How long the start-up check waits for another program's hold on the data file.
+    void setDataFileLockWait(int milliseconds) { m_dataFileLockWaitMs = milliseconds; }
 
 public slots:
     void onApplicationMessageReceived(const ushort message);
@@ -197,10 +202,12 @@ private slots:
 private:
     bool checkInstalledInstance(Application& application);
     bool checkFiles();
+    bool checkDataFile();
     void waitForConfiguration();
     void waitForConfigurationReached();
     void start();
     void createDialogMain();
+    void tellSettingsCannotBeSaved();
     void createTrayIcon(QMenu* menu, const QString& toolTip);
     // No socket for the instance check could be made: said once through the tray.
     void tellInstanceCheckOff();
@@ -254,6 +261,7 @@ private:
     std::function<QString()> m_installedLocation;
     QString m_restartProgram;
     int m_quitSynchronizationWaitMs = kQuitSynchronizationWaitMs;
+    int m_dataFileLockWaitMs = kDataFileLockWaitMs;
 };
 
 } // namespace gui

@@ -24,10 +24,12 @@
 #include "state/postura/Types.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QThread>
 #include <QTimer>
 
 using namespace state::postura;
@@ -36,6 +38,8 @@ namespace gui {
 
 namespace {
 const core::Log& log = detail::controllerLog;
+// Between two tries at a data file that another program holds.
+constexpr unsigned long kDataFileRetryPauseMs = 100;
 } // namespace
 
 bool Controller_::initialize(Application& application)
@@ -191,23 +195,55 @@ bool Controller_::checkFiles()
                            QStringLiteral("the settings file %1 cannot be used: %2.")
                                .arg(settingsCheck.path(), settingsCheck.reason()));
     }
-    data::Database database(data::Database::dataFilePath());
-    const bool opened = database.open();
-    const QString dataFile = QDir::toNativeSeparators(database.path());
-    if (!opened && !database.isDamaged()) {
-        return refuseStart(
-            tr("The user file cannot be opened. %1 cannot start.\n\n%2\n%3")
-                .arg(applicationTitle(), dataFile, database.openFailure()),
-            QStringLiteral("the data file %1 cannot be opened: %2").arg(dataFile, database.openFailure()));
+    return checkDataFile();
+}
+
+bool Controller_::checkDataFile()
+{
+    const QString path = data::Database::dataFilePath();
+    const QString dataFile = QDir::toNativeSeparators(path);
+    const QDeadlineTimer deadline(m_dataFileLockWaitMs);
+    bool waiting = false;
+    for (;;) {
+        data::Database database(path);
+        // The first try waits as briefly as every later handle does; once the file is known to
+        // be held, SQLite waits for it as long as the start still may.
+        database.setBusyTimeout(waiting ? int(qMax<qint64>(1, deadline.remainingTime()))
+                                        : data::Database::kBusyTimeoutMs);
+        const bool opened = database.open();
+        if (opened && database.integrityCheck())
+            return true;
+        if (!database.isLocked()) {
+            if (!opened && !database.isDamaged()) {
+                return refuseStart(
+                    tr("The user file cannot be opened. %1 cannot start.\n\n%2\n%3")
+                        .arg(applicationTitle(), dataFile, database.openFailure()),
+                    QStringLiteral("the data file %1 cannot be opened: %2").arg(dataFile, database.openFailure()));
+            }
+            return refuseStart(tr("The user file failed an integrity check. %1 cannot start.\n\n%2\n\nMove this "
+                                  "file to another folder and %1 starts with a new user file; the history so far "
+                                  "stays in the moved file.")
+                                   .arg(applicationTitle(), dataFile),
+                               QStringLiteral("the data file %1 failed an integrity check.").arg(dataFile));
+        }
+        // A held file is no damaged one, whenever the hold began.
+        if (deadline.hasExpired()) {
+            return refuseStart(tr("The user file is in use by another program. %1 cannot start.\n\n%2\n\nWhen "
+                                  "that program has finished with the file, start %1 again; the history so far is "
+                                  "kept in it.")
+                                   .arg(applicationTitle(), dataFile),
+                               QStringLiteral("the data file %1 is in use by another program.").arg(dataFile));
+        }
+        if (!waiting) {
+            log.system("The data file %1 is in use by another program; the start waits up to %2 s for it.", dataFile,
+                       (m_dataFileLockWaitMs + 999) / 1000);
+            // Read while the start waits, not only once it is over.
+            core::Logger_::instance().flush();
+            waiting = true;
+        }
+        // SQLite gives up at once, without its wait, where waiting could not help that try.
+        QThread::msleep(kDataFileRetryPauseMs);
     }
-    if (!opened || !database.integrityCheck()) {
-        return refuseStart(tr("The user file failed an integrity check. %1 cannot start.\n\n%2\n\nMove this file "
-                              "to another folder and %1 starts with a new user file; the history so far stays in "
-                              "the moved file.")
-                               .arg(applicationTitle(), dataFile),
-                           QStringLiteral("the data file %1 failed an integrity check.").arg(dataFile));
-    }
-    return true;
 }
 
 bool Controller_::showConfigurationWizard()
@@ -340,6 +376,19 @@ void Controller_::start()
     QTimer::singleShot(kStartCompleteDelayMs, this, SLOT(onStartComplete()));
 }
 
+// Said once, through the tray as usage that cannot be saved is: the program runs all the same.
+void Controller_::tellSettingsCannotBeSaved()
+{
+    const core::FileCheck check = data::SettingsDataStore_::instance().writeCheck();
+    if (!m_trayIcon || !check.isUnusable())
+        return;
+    m_trayIcon->showMessage(applicationTitle(),
+                            tr("Your settings file cannot be written, so changes to your settings cannot be saved. %1 "
+                               "%2 runs with the settings it has read.")
+                                .arg(check.translatedSentence(), applicationTitle()),
+                            QSystemTrayIcon::Warning);
+}
+
 void Controller_::createDialogMain()
 {
     if (m_seams->hasMainWindow())
@@ -390,6 +439,7 @@ void Controller_::onStartComplete()
     }
     if (data::configuration().isSynchronizeConfigured())
         triggerAction(ActionSynchronize, true);
+    tellSettingsCannotBeSaved();
 }
 
 // A stored state that put the machine back into a posture answers the manual desk's question;

@@ -4,16 +4,21 @@
 #include "support/ProgramHome.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TestMain.h"
+#include "support/data/FileFixtures.h"
+#include "support/data/Inspector.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -267,6 +272,78 @@ private slots:
         }
     }
 
+    // The new data file holds the account token: it is the owner's alone whatever the umask, and
+    // when it cannot be given its name (the rename refused) the start is refused with the
+    // system's reason rather than made good with a copy that would take the umask's mode.
+    void newDataFileIsPrivateAndAFailedRenameIsTold_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<bool>("renameRefused");
+        QTest::newRow("umask 000") << 0000 << false;
+        QTest::newRow("umask 022") << 0022 << false;
+        QTest::newRow("rename refused, umask 022") << 0022 << true;
+    }
+
+    void newDataFileIsPrivateAndAFailedRenameIsTold()
+    {
+        QFETCH(int, mask);
+        QFETCH(bool, renameRefused);
+        const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+        if (strace.isEmpty())
+            QSKIP("strace is needed (scripts/deps.sh installs it).");
+        const support::ProgramHome home;
+        const QString path = home.dataFilePath();
+        const QString made = path + data::Database::kCreationSuffix;
+        QStringList arguments = {QStringLiteral("-f"), QStringLiteral("-qq"),
+                                 QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                                 QStringLiteral("-e"), QStringLiteral("trace=rename,renameat,renameat2"),
+                                 QStringLiteral("-P"), made};
+        if (renameRefused)
+            arguments << QStringLiteral("-e") << QStringLiteral("inject=rename,renameat,renameat2:error=EACCES");
+        arguments << QStringLiteral(POSTURA_EXECUTABLE);
+
+        QProcess program;
+        program.setProcessEnvironment(home.environment());
+        const mode_t previous = ::umask(mode_t(mask));
+        program.start(strace, arguments);
+        const bool started = program.waitForStarted(5000);
+        ::umask(previous);
+        QVERIFY2(started, qPrintable(program.errorString()));
+        // The program is strace's child; whatever the test's end, it does not stay behind.
+        const auto child = [&program]() {
+            QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(program.processId()));
+            return children.open(QIODevice::ReadOnly) ? pid_t(children.readAll().trimmed().toLongLong()) : pid_t(0);
+        };
+        const auto ended = qScopeGuard([&]() {
+            if (program.state() != QProcess::Running)
+                return;
+            if (const pid_t pid = child())
+                ::kill(pid, SIGTERM);
+            program.waitForFinished(10000);
+        });
+        const auto log = [&home]() { return home.logLines().join(QLatin1Char('\n')); };
+        if (!renameRefused) {
+            QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo::exists(path), qPrintable(log()), 10000);
+            apptest::quit(home.environment(), program);
+            QCOMPARE(QFileInfo(path).permissions(),
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+            return;
+        }
+        const QString refused = QStringLiteral("Start refused: the data file %1 cannot be opened: ").arg(path);
+        QTRY_VERIFY2_WITH_TIMEOUT(log().contains(refused), qPrintable(log()), 10000);
+        QVERIFY2(log().contains(refused + QStringLiteral("The new data file could not be given its name: %1.")
+                                              .arg(QString::fromLocal8Bit(std::strerror(EACCES)))),
+                 qPrintable(log()));
+        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(!QFileInfo::exists(made));
+        // The box waits for its answer.
+        const pid_t pid = child();
+        QVERIFY(pid > 0);
+        ::kill(pid, SIGTERM);
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitCode(), 0);
+    }
+
     // The program killed at each of its writes while it starts on a new user: whatever the kill
     // left, the next start opens the data file (as its start-up check does) and no left-over of
     // the creation stays beside it.
@@ -450,6 +527,73 @@ private slots:
             QCOMPARE(program->exitCode(), 0);
         }
         QCOMPARE(logged(off), 2);
+    }
+
+    // Another program holds the data file while the program starts (a backup or synchronisation
+    // tool, the instance before a restart writing its last usage): a hold of a few seconds is
+    // waited out and the program runs; one that outlasts the wait refuses the start as a file in
+    // use, never as a damaged one, and leaves the file as it was.
+    void dataFileHeldAtTheStart_data()
+    {
+        QTest::addColumn<bool>("outlastsTheWait");
+        QTest::newRow("held for 2 s") << false;
+        QTest::newRow("held past the wait") << true;
+    }
+
+    void dataFileHeldAtTheStart()
+    {
+        QFETCH(bool, outlastsTheWait);
+        core::Resources_::instance().initialize();
+        const support::ProgramHome home;
+        const QString path = home.dataFilePath();
+        QVERIFY(data::Database(path).open());
+        const QByteArray before = support::data::readFile(path);
+
+        QProcess holder;
+        holder.start(QStringLiteral(POSTURA_DATA_FILE_HOLDER), {path});
+        QVERIFY(holder.waitForReadyRead(5000));
+        QCOMPARE(holder.readLine(), QByteArray("held\n"));
+        QElapsedTimer held;
+        held.start();
+        const auto release = [&holder]() {
+            holder.closeWriteChannel();
+            return holder.waitForFinished(5000) && holder.exitCode() == 0;
+        };
+
+        QProcess program;
+        program.setProcessEnvironment(home.environment());
+        program.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
+        QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
+        const auto log = [&home]() { return home.logLines().join(QLatin1Char('\n')); };
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            log().contains(QStringLiteral("gui.Controller: The data file %1 is in use by another program; the start "
+                                          "waits up to 10 s for it.")
+                               .arg(path)),
+            qPrintable(log()), 10000);
+        const QString refused = QStringLiteral("Start refused: ");
+        if (!outlastsTheWait) {
+            QTest::qWait(int(qMax<qint64>(0, 2000 - held.elapsed())));
+            QVERIFY(release());
+            apptest::quit(home.environment(), program);
+            QVERIFY2(!log().contains(refused), qPrintable(log().right(3000)));
+            QCOMPARE(
+                support::data::inspectRows(path, QStringLiteral("SELECT COUNT(*) FROM DeskUse WHERE EventType = 110")),
+                QStringList{"1"});
+            support::data::closeInspector(path);
+            return;
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(log().contains(refused), qPrintable(log()), 20000);
+        const QStringList lines = home.logLines().filter(refused);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().endsWith(
+                     QStringLiteral("Start refused: the data file %1 is in use by another program.").arg(path)),
+                 qPrintable(lines.first()));
+        // The box waits for its answer.
+        QCOMPARE(program.state(), QProcess::Running);
+        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+        QVERIFY(program.waitForFinished(10000));
+        QVERIFY(release());
+        QCOMPARE(support::data::readFile(path), before);
     }
 
     // Qt would abort inside the application object; the program says why and ends by itself.

@@ -2,14 +2,17 @@
 // embedded in the host, shows the tooltip on hover, and "postura -q" ends it in order; a real
 // click on the icon opens its menu, whose History entry shows the main window on the days of the
 // data file; the manual desk's posture answer is kept across a restart; usage that cannot be saved
-// is told in a balloon by the icon and written once the data folder is writable again.
+// is told in a balloon by the icon and written once the data folder is writable again, and so are
+// settings that cannot be saved.
 #include "core/Resources.h"
 #include "data/Database.h"
 #include "program_rig.h"
 #include "support/ProgramHome.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TestMain.h"
+#include "support/data/FileFixtures.h"
 #include "support/data/Inspector.h"
+#include "support/data/ReadOnlyFile.h"
 #include "support/recorder/PrivateDisplay.h"
 
 #include <QDir>
@@ -497,8 +500,7 @@ private slots:
         if (!unavailable.isEmpty())
             QSKIP(qPrintable(unavailable));
         support::ProgramHome home(QStringLiteral("xcb"));
-        // The program does not start with a settings file it cannot write, so the folder is
-        // writable at the start.
+        // The folder is writable at the start, so that only the usage cannot be saved.
         MountedFolder folder(home.dataFolder());
         const QString notMounted = folder.mount();
         if (!folder.isMounted())
@@ -601,6 +603,51 @@ private slots:
         ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
         QVERIFY(program.waitForFinished(10000));
         QCOMPARE(program.exitCode(), 0);
+    }
+
+    // A settings file that cannot be written: the program runs on its values, its balloon by the
+    // icon tells the user that changes to the settings cannot be saved, and the file stays as it was.
+    void settingsThatCannotBeSavedAreToldThroughTheTray()
+    {
+        ReadableDesktop desktop;
+        const QString unavailable = desktop.start();
+        if (!unavailable.isEmpty())
+            QSKIP(qPrintable(unavailable));
+        support::ProgramHome home(QStringLiteral("xcb"));
+        const QByteArray before = support::data::readFile(home.settingsFilePath());
+        const support::data::ReadOnlyFile readOnly(home.settingsFilePath());
+        if (!readOnly.failure().isEmpty())
+            QSKIP(qPrintable(readOnly.failure()));
+        QVERIFY(desktop.enter(home));
+        const QProcessEnvironment& environment = desktop.environment;
+
+        QProcess program;
+        const QRect icon = desktop.launch(program);
+        QVERIFY2(icon.isValid(), qPrintable(embeddedIcons(environment).join('\n')));
+        const qint64 pid = program.processId();
+        const QString told =
+            QStringLiteral("Your settings file cannot be written, so changes to your settings cannot be saved. This "
+                           "user may not write it. Korvane Postura runs with the settings it has read.");
+        QStringList objects;
+        QRect message;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         objects = accessible(environment, pid);
+                         return (message = shownRect(objects, QStringLiteral("label"), told)).isValid();
+                     },
+                     10000),
+                 qPrintable(objects.join('\n')));
+        QVERIFY2(message.bottom() < icon.top() && icon.top() - message.bottom() < 100 &&
+                     message.left() <= icon.center().x() && icon.center().x() <= message.right(),
+                 qPrintable(objects.join('\n')));
+
+        apptest::quit(environment, program);
+        QCOMPARE(support::data::readFile(home.settingsFilePath()), before);
+        // It ran as the user the file names: the start is in that user's data file.
+        QCOMPARE(support::data::inspectRows(home.dataFilePath(), QStringLiteral("SELECT COUNT(*) FROM DeskUse WHERE "
+                                                                                "EventType = 110")),
+                 QStringList{"1"});
+        support::data::closeInspector(home.dataFilePath());
     }
 
     // A restart starts the new instance with -m while the old one still runs; once the old one

@@ -353,6 +353,74 @@ private slots:
         QCOMPARE(query.value(0).toInt(), 200);
     }
 
+    // Every handle's close() closes the shared connection; a handle still at work reopens it with
+    // its statement, and waits for a lock as long as before, not the driver's own 5 s.
+    void lockWaitHoldsAfterAnotherHandlesClose_data()
+    {
+        QTest::addColumn<int>("busyTimeout"); // 0: the handle's default
+        QTest::addColumn<int>("expected");
+        QTest::newRow("default wait") << 0 << Database::kBusyTimeoutMs;
+        QTest::newRow("a wait of its own") << 50 << 50;
+    }
+    void lockWaitHoldsAfterAnotherHandlesClose()
+    {
+        QFETCH(int, busyTimeout);
+        QFETCH(int, expected);
+        const QString path = freshPath();
+        Database working(path);
+        if (busyTimeout > 0)
+            working.setBusyTimeout(busyTimeout);
+        QVERIFY(working.open());
+        {
+            Database passing(path);
+            QVERIFY(passing.open());
+            QVERIFY(passing.close());
+        }
+        QVERIFY(!QSqlDatabase::database(path, false).isOpen());
+        QVERIFY(working.insertComputerUse(computerUse(QDateTime::currentDateTime(), 5)));
+        QSqlQuery query(QSqlDatabase::database(path, false));
+        QVERIFY(query.exec(QStringLiteral("PRAGMA busy_timeout")) && query.next());
+        QCOMPARE(query.value(0).toInt(), expected);
+    }
+
+    // Another program's hold on the file is no damage, whether the open meets it or only the
+    // integrity check after the open; once it is let go the file opens and passes.
+    void lockIsNotDamage_data()
+    {
+        QTest::addColumn<int>("version"); // of the file before the hold
+        QTest::addColumn<QString>("hold");
+        QTest::addColumn<bool>("atOpen");
+        QTest::newRow("held at the open") << 1 << "EXCLUSIVE" << true;
+        QTest::newRow("held from after the open") << 1 << "EXCLUSIVE" << false;
+        QTest::newRow("held for writing at the upgrade") << 0 << "IMMEDIATE" << true;
+    }
+    void lockIsNotDamage()
+    {
+        QFETCH(int, version);
+        QFETCH(QString, hold);
+        QFETCH(bool, atOpen);
+        const QString path = freshPath();
+        {
+            Database db(path);
+            QVERIFY(version == 0 ? db.create() : db.open());
+        }
+        Database db(path);
+        db.setBusyTimeout(20);
+        if (!atOpen)
+            QVERIFY(db.open());
+        inspect(path, QStringLiteral("BEGIN ") + hold);
+        QVERIFY(atOpen ? !db.open() : !db.integrityCheck());
+        QVERIFY(db.isLocked());
+        QVERIFY(!db.isDamaged());
+        inspect(path, QStringLiteral("ROLLBACK"));
+        closeInspector(path);
+
+        QVERIFY(db.open());
+        QVERIFY(db.integrityCheck());
+        QVERIFY(!db.isLocked());
+        QCOMPARE(db.selectVersion(), 1U);
+    }
+
     void failedOpenSaysWhy_data()
     {
         QTest::addColumn<QString>("fixture");

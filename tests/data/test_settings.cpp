@@ -5,6 +5,7 @@
 #include "support/TestMain.h"
 #include "support/data/FileFixtures.h"
 #include "support/data/Inspector.h"
+#include "support/data/ReadOnlyFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -306,6 +307,51 @@ private slots:
         store.setSettings(changed, true);
         QVERIFY(log.contains("data.SettingsDataStore: The settings file " + path + " could not be written."));
         QCOMPARE(store.settings(false).SittingDuration, 30U);
+    }
+
+    // A settings file this user may read but not write is the user's (or the administrator's)
+    // choice: the program runs on its values, keeps the changes made meanwhile in memory and
+    // leaves the file as it is; one line says that changes are not saved.
+    void readOnlyFileIsReadAndLeftAsItIs_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("userId"); // empty: one is made in memory
+        QTest::newRow("with its user id") << QByteArray("[Settings]\nUserId=" + kUserId.toLatin1() +
+                                                        "\nSittingDuration=40\n[State]\nConfigurationProgress=100\n")
+                                          << kUserId;
+        QTest::newRow("without a user id")
+            << QByteArray("[Settings]\nSittingDuration=40\n[State]\nConfigurationProgress=100\n") << QString();
+    }
+    void readOnlyFileIsReadAndLeftAsItIs()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, userId);
+        writeIni(content);
+        const support::data::ReadOnlyFile readOnly(m_path);
+        if (!readOnly.failure().isEmpty())
+            QSKIP(qPrintable(readOnly.failure()));
+        support::LogCapture log;
+        SettingsDataStore_ store(m_path);
+        Settings s = store.settings(false);
+        QCOMPARE(s.SittingDuration, 40U);
+        QCOMPARE(s.ConfigurationProgress, 100U);
+        QCOMPARE(s.UserId.size(), 36);
+        if (!userId.isEmpty())
+            QCOMPARE(s.UserId, userId);
+
+        s.setSittingDuration(30);
+        store.setSettings(s, true);
+        store.setGeometry(QStringLiteral("DialogMain"), "bytes");
+        QMetaObject::invokeMethod(&store, "onLoad");
+        QCOMPARE(store.settings(false).SittingDuration, 30U);
+        QCOMPARE(store.settings(true).SittingDuration, 30U);
+        QCOMPARE(store.settings(false).UserId, s.UserId);
+        QCOMPARE(support::data::readFile(m_path), content);
+        QVERIFY(keptCopies(m_path).isEmpty());
+        const QStringList said = log.messages().filter(QStringLiteral("written"));
+        QCOMPARE(said, QStringList{QStringLiteral("data.SettingsDataStore: The settings file %1 cannot be written: "
+                                                  "this user may not write it; changes to the settings are not saved.")
+                                       .arg(m_path)});
     }
 
     void saveWritesTheSettingsKeysAndKeepsTheRest()

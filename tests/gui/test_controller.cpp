@@ -21,6 +21,8 @@
 #include "support/FakeClock.h"
 #include "support/RecordingDesktop.h"
 #include "support/data/FileFixtures.h"
+#include "support/data/Inspector.h"
+#include "support/data/ReadOnlyFile.h"
 #include "support/gui/AppTestMain.h"
 #include "support/gui/MessageBoxRecorder.h"
 #include "support/gui/UserClose.h"
@@ -253,6 +255,10 @@ private slots:
         QTest::newRow("data file cannot be opened")
             << "open"
             << "The user file cannot be opened. Korvane Postura cannot start.\n\n%1\nIt is a folder, not a file.";
+        QTest::newRow("data file held by another program")
+            << "locked"
+            << "The user file is in use by another program. Korvane Postura cannot start.\n\n%1\n\nWhen that "
+               "program has finished with the file, start Korvane Postura again; the history so far is kept in it.";
         QTest::newRow("installed instance")
             << "installed"
             << "The instance of Korvane Postura that you are running is not the installed instance on this computer. "
@@ -300,6 +306,11 @@ private slots:
             QFile::remove(dataFile);
             QVERIFY(QDir().mkpath(dataFile));
         }
+        if (fault == QLatin1String("locked")) {
+            QVERIFY(data::Database(dataFile).open());
+            QCOMPARE(support::data::inspectRows(dataFile, QStringLiteral("BEGIN EXCLUSIVE")), QStringList());
+            controller.setDataFileLockWait(300);
+        }
         if (fault == QLatin1String("installed"))
             controller.setInstalledLocationSource([] { return QStringLiteral("C:\\Program Files (x86)\\X\\"); });
 
@@ -322,13 +333,41 @@ private slots:
             QFile::remove(dataFile);
         if (fault == QLatin1String("open"))
             QDir().rmdir(dataFile);
-        const QString named = fault == QLatin1String("open") || fault == QLatin1String("integrity") ? dataFile
-                              : fault == QLatin1String("settings folder")                           ? settingsFile
-                                                                          : rig.install().folder();
+        if (fault == QLatin1String("locked")) {
+            QCOMPARE(support::data::inspectRows(dataFile, QStringLiteral("ROLLBACK")), QStringList());
+            support::data::closeInspector(dataFile);
+        }
+        const QString named =
+            fault == QLatin1String("open") || fault == QLatin1String("integrity") || fault == QLatin1String("locked")
+                ? dataFile
+            : fault == QLatin1String("settings folder") ? settingsFile
+                                                        : rig.install().folder();
         QCOMPARE(rig.boxes.texts(), QStringList{text.arg(named)});
         QCOMPARE(rig.boxes.shown().first().icon, QMessageBox::Critical);
         QVERIFY(!controller.trayIcon());
         QVERIFY(rig.takeDeskUse().isEmpty());
+    }
+
+    // A settings file this user cannot write is no reason to refuse the start: the program runs
+    // on its values and leaves the file as it is.
+    void readOnlySettingsFileStartsOnItsValues()
+    {
+        ControllerRig rig;
+        data::Settings settings = ControllerRig::configuredSettings();
+        settings.setSittingDuration(40);
+        ControllerRig::storeSettings(settings);
+        const QString settingsFile = data::SettingsDataStore_::instance().filePath();
+        const QByteArray before = support::data::readFile(settingsFile);
+        const support::data::ReadOnlyFile readOnly(settingsFile);
+        if (!readOnly.failure().isEmpty())
+            QSKIP(qPrintable(readOnly.failure()));
+        data::settings(true);
+        gui::Controller_& controller = rig.make();
+        QVERIFY(controller.initialize(app()));
+        QCOMPARE(rig.boxes.texts(), QStringList());
+        QVERIFY(rig.takeDeskUse().contains(110));
+        QCOMPARE(data::settings().SittingDuration, 40U);
+        QCOMPARE(support::data::readFile(settingsFile), before);
     }
 
     void installedInstanceMatchesTheInstallFolderExactly_data()
