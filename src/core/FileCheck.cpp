@@ -9,11 +9,14 @@ namespace core {
 
 namespace {
 constexpr const char* kContext = "core::FileCheck";
+// What a byte array can hold, with room to spare.
+constexpr qint64 kInMemoryLimit = qint64(1) << 30;
 
 const char* const kNotRegular =
     QT_TRANSLATE_NOOP("core::FileCheck", "it is a pipe, device or socket, not a regular file");
 const char* const kTooLarge =
     QT_TRANSLATE_NOOP("core::FileCheck", "it is larger than the %1 bytes a file of its kind may have");
+const char* const kDanglingLink = QT_TRANSLATE_NOOP("core::FileCheck", "it is a link to %1, which does not exist");
 const char* const kFolder = QT_TRANSLATE_NOOP("core::FileCheck", "it is a folder, not a file");
 const char* const kNotReadable = QT_TRANSLATE_NOOP("core::FileCheck", "this user may not read it");
 const char* const kNotWritable = QT_TRANSLATE_NOOP("core::FileCheck", "this user may not write it");
@@ -36,7 +39,7 @@ FileCheck::FileCheck(const QString& path, qint64 sizeLimit, bool writable)
     // QFileInfo only looks at the file (stat), it never opens it: safe on a pipe.
     const QFileInfo file(path);
     if (file.isSymLink() && !file.exists()) {
-        refuse(QT_TRANSLATE_NOOP("core::FileCheck", "it is a link to %1, which does not exist"), file.symLinkTarget());
+        refuse(kDanglingLink, file.symLinkTarget());
     } else if (!file.exists()) {
         m_result = Result::Missing;
     } else if (file.isDir()) {
@@ -78,9 +81,14 @@ FileCheck FileCheck::openForAppending(const QString& path)
     FileCheck check;
     check.m_path = path;
     check.m_sizeLimit = -1;
+    // Made through a link that leads nowhere, the file would appear wherever the link points.
+    const QFileInfo file(path);
+    if (file.isSymLink() && !file.exists())
+        check.refuse(kDanglingLink, file.symLinkTarget());
     if (checkedHook())
         checkedHook()(path);
-    check.takeOpened(platform::openForAppending(path), true);
+    if (check.isUsable())
+        check.takeOpened(platform::openForAppending(path), true);
     return check;
 }
 
@@ -125,12 +133,13 @@ bool FileCheck::readAll(QByteArray& content)
     content.clear();
     if (!m_file)
         return false;
-    // The file may have grown since it was opened.
-    content = m_file->read(m_sizeLimit + 1);
+    // The file may have grown since it was opened; and what is read whole must fit in memory.
+    const qint64 limit = qMin(m_sizeLimit, kInMemoryLimit);
+    content = m_file->read(limit + 1);
     if (m_file->error() != QFileDevice::NoError) {
         refuse(kNotRead, m_file->errorString());
-    } else if (content.size() > m_sizeLimit) {
-        refuse(kTooLarge, QString::number(m_sizeLimit));
+    } else if (content.size() > limit) {
+        refuse(kTooLarge, QString::number(limit));
     } else {
         return true;
     }

@@ -18,7 +18,7 @@ namespace core {
 constexpr qint64 kTextFileLimit = qint64(1) << 20;      // the INI and XML files
 constexpr qint64 kSurveysFileLimit = qint64(4) << 20;   // surveys.xml, which holds texts
 constexpr qint64 kDataFileLimit = qint64(16) << 30;     // the user's data file
-constexpr qint64 kResourceFileLimit = qint64(64) << 20; // the installation's pictures (pta.qrc)
+constexpr qint64 kResourceFileLimit = qint64(16) << 20; // the installation's pictures (pta.qrc)
 
 // Whether a file the program reads can be read without blocking or swallowing memory: a regular
 // file, or a link to one, within the size limit of its kind, that this user may read (and write,
@@ -41,7 +41,7 @@ public:
     // When usable, file() is open and reads the very file that was checked.
     static FileCheck openForReading(const QString& path, qint64 sizeLimit,
                                     platform::Links links = platform::Links::Follow);
-    // The same for appending to a file (made when missing); the result is never Missing.
+    // The same for appending to a file, which is made when missing (Missing: its folder is).
     static FileCheck openForAppending(const QString& path);
 
     bool isUsable() const { return m_result == Result::Usable; }

@@ -51,11 +51,12 @@ QString recoverUserId(const QString& dataFolder)
 {
     if (dataFolder.isEmpty())
         return QString();
-    // Newest first, so the file the user worked with last wins. Pipes and devices are listed too,
-    // so that one named like a data file is refused by name.
+    // Newest first, so the file the user worked with last wins. Pipes, devices, links that lead
+    // nowhere and folders are listed too, so that one named like a data file is refused by name.
     const QFileInfoList files =
         QDir(dataFolder)
-            .entryInfoList({QStringLiteral("*.ptad")}, QDir::Files | QDir::System | QDir::Readable, QDir::Time);
+            .entryInfoList({QStringLiteral("*.ptad")}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::System,
+                           QDir::Time);
     for (const QFileInfo& file : files) {
         const QString id = file.completeBaseName();
         if (!isUserId(id))

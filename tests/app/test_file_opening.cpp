@@ -57,6 +57,7 @@ bool makeFifo(const QString& path)
 // Puts the kind of file at the path; "swapped" leaves the good content, which a hook replaces.
 bool putInPlace(const QString& path, const QString& kind, const QByteArray& good, qint64 oversize)
 {
+    QDir(path).removeRecursively();
     QFile::remove(path);
     QFile::remove(path + QStringLiteral(".fifo"));
     if (kind == QLatin1String("FIFO"))
@@ -65,6 +66,8 @@ bool putInPlace(const QString& path, const QString& kind, const QByteArray& good
         return makeFifo(path + QStringLiteral(".fifo")) && QFile::link(path + QStringLiteral(".fifo"), path);
     if (kind == QLatin1String("link to /dev/zero"))
         return QFile::link(QStringLiteral("/dev/zero"), path);
+    if (kind == QLatin1String("folder"))
+        return QDir().mkpath(path);
     if (kind == QLatin1String("oversized")) {
         QFile file(path);
         // Sparse: no disk is spent, but every byte past the start reads as a zero.
@@ -261,8 +264,10 @@ private slots:
     {
         core::FileCheck::setCheckedHook({});
         gui::unloadCustomResources();
-        QFile::remove(m_install->filePath(QStringLiteral("pta.qrc")));
-        QFile::remove(m_install->filePath(QStringLiteral("environment.ini")));
+        for (const char* name : {"pta.qrc", "environment.ini"}) {
+            QDir(m_install->filePath(QLatin1String(name))).removeRecursively();
+            QFile::remove(m_install->filePath(QLatin1String(name)));
+        }
         QVERIFY(writeFile(m_install->filePath(QStringLiteral("environment.ini")), m_environmentIni));
         m_install->reinitialize();
     }
@@ -284,8 +289,8 @@ private slots:
                                    "remote configuration.ini",
                                    "remote presets.xml",
                                    "remote surveys.xml"};
-        const QStringList kinds = {"FIFO", "link to a FIFO", "link to /dev/zero", "oversized",
-                                   "FIFO swapped in after the check"};
+        const QStringList kinds = {"FIFO",      "link to a FIFO", "link to /dev/zero",
+                                   "oversized", "folder",         "FIFO swapped in after the check"};
         for (const QString& file : files) {
             for (const QString& kind : kinds) {
                 // The log only grows; its size is no fault.
