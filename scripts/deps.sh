@@ -4,7 +4,7 @@
 set -eu
 
 PACKAGES="build-essential cmake pkg-config clang-format
-qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite libqt5svg5-dev
+qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite libsqlite3-dev libqt5svg5-dev
 qttools5-dev qttools5-dev-tools
 libhidapi-dev libx11-dev libxi-dev libxtst-dev
 xvfb xauth tzdata fonts-dejavu-core libbenchmark-dev

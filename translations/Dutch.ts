@@ -509,6 +509,18 @@
         <source>it lies on a disk that is mounted read-only</source>
         <translation>het staat op een schijf die alleen-lezen is gekoppeld</translation>
     </message>
+    <message>
+        <source>it is a link, and links are not followed in a folder that others may write</source>
+        <translation>het is een koppeling, en koppelingen worden niet gevolgd in een map waarin anderen mogen schrijven</translation>
+    </message>
+    <message>
+        <source>it cannot be opened (%1)</source>
+        <translation>het kan niet worden geopend (%1)</translation>
+    </message>
+    <message>
+        <source>it cannot be read (%1)</source>
+        <translation>het kan niet worden gelezen (%1)</translation>
+    </message>
 </context>
 <context>
     <name>core::Logger_</name>

@@ -509,6 +509,18 @@
         <source>it lies on a disk that is mounted read-only</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>it is a link, and links are not followed in a folder that others may write</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it cannot be opened (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it cannot be read (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>core::Logger_</name>

@@ -82,10 +82,14 @@ void Environment_::initialize(const QStringList& environment, const QString& app
 
     m_locationFailures.clear();
     // A pipe in its place would block the start before any window; such a file gives no keys.
-    const FileCheck check(m_installFolder + QStringLiteral("environment.ini"), kTextFileLimit);
+    FileCheck check = FileCheck::openForReading(m_installFolder + QStringLiteral("environment.ini"), kTextFileLimit);
+    QByteArray text;
+    if (check.isUsable())
+        check.readAll(text);
     if (check.isUnusable())
         m_locationFailures << check.line("environment file", "the standard locations are used");
-    const QSettings ini(check.isUsable() ? check.path() : QString(), QSettings::IniFormat);
+    const IniContent content(text);
+    const QSettings& ini = content.settings();
     const auto location = [this, &ini, &check](const char* key, const char* fallback) {
         const QString value = iniText(ini, QString::fromLatin1(key));
         if (value.isEmpty())

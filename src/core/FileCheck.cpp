@@ -1,6 +1,7 @@
 #include "core/FileCheck.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 
@@ -8,41 +9,155 @@ namespace core {
 
 namespace {
 constexpr const char* kContext = "core::FileCheck";
+// What a byte array can hold, with room to spare.
+constexpr qint64 kInMemoryLimit = qint64(1) << 30;
+
+const char* const kNotRegular =
+    QT_TRANSLATE_NOOP("core::FileCheck", "it is a pipe, device or socket, not a regular file");
+const char* const kTooLarge =
+    QT_TRANSLATE_NOOP("core::FileCheck", "it is larger than the %1 bytes a file of its kind may have");
+const char* const kDanglingLink = QT_TRANSLATE_NOOP("core::FileCheck", "it is a link to %1, which does not exist");
+const char* const kFolder = QT_TRANSLATE_NOOP("core::FileCheck", "it is a folder, not a file");
+const char* const kNotReadable = QT_TRANSLATE_NOOP("core::FileCheck", "this user may not read it");
+const char* const kNotWritable = QT_TRANSLATE_NOOP("core::FileCheck", "this user may not write it");
+const char* const kLink =
+    QT_TRANSLATE_NOOP("core::FileCheck", "it is a link, and links are not followed in a folder that others may write");
+const char* const kNotOpened = QT_TRANSLATE_NOOP("core::FileCheck", "it cannot be opened (%1)");
+const char* const kNotRead = QT_TRANSLATE_NOOP("core::FileCheck", "it cannot be read (%1)");
+
+std::function<void(const QString&)>& checkedHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
 } // namespace
 
 FileCheck::FileCheck(const QString& path, qint64 sizeLimit, bool writable)
     : m_path(path)
+    , m_sizeLimit(sizeLimit)
 {
     // QFileInfo only looks at the file (stat), it never opens it: safe on a pipe.
     const QFileInfo file(path);
     if (file.isSymLink() && !file.exists()) {
-        m_result = Result::Unusable;
-        m_reason = QT_TRANSLATE_NOOP("core::FileCheck", "it is a link to %1, which does not exist");
-        m_argument = file.symLinkTarget();
-        return;
-    }
-    if (!file.exists()) {
+        refuse(kDanglingLink, file.symLinkTarget());
+    } else if (!file.exists()) {
         m_result = Result::Missing;
-        return;
-    }
-    m_result = Result::Unusable;
-    if (file.isDir()) {
-        m_reason = QT_TRANSLATE_NOOP("core::FileCheck", "it is a folder, not a file");
+    } else if (file.isDir()) {
+        refuse(kFolder);
     } else if (!file.isFile()) {
-        m_reason = QT_TRANSLATE_NOOP("core::FileCheck", "it is a pipe, device or socket, not a regular file");
-    } else if (file.size() > sizeLimit) {
-        m_reason = QT_TRANSLATE_NOOP("core::FileCheck", "it is larger than the %1 bytes a file of its kind may have");
-        m_argument = QString::number(sizeLimit);
+        refuse(kNotRegular);
+    } else if (sizeLimit >= 0 && file.size() > sizeLimit) {
+        refuse(kTooLarge, QString::number(sizeLimit));
     } else if (!file.isReadable()) {
-        m_reason = QT_TRANSLATE_NOOP("core::FileCheck", "this user may not read it");
+        refuse(kNotReadable);
     } else if (writable && !file.isWritable()) {
         // A read-only disk refuses every user alike: permissions are not what to look at.
-        m_reason = QStorageInfo(file.absolutePath()).isReadOnly()
-                       ? QT_TRANSLATE_NOOP("core::FileCheck", "it lies on a disk that is mounted read-only")
-                       : QT_TRANSLATE_NOOP("core::FileCheck", "this user may not write it");
-    } else {
-        m_result = Result::Usable;
+        refuse(QStorageInfo(file.absolutePath()).isReadOnly()
+                   ? QT_TRANSLATE_NOOP("core::FileCheck", "it lies on a disk that is mounted read-only")
+                   : kNotWritable);
     }
+    if (checkedHook())
+        checkedHook()(path);
+}
+
+FileCheck FileCheck::openForReading(const QString& path, qint64 sizeLimit, platform::Links links)
+{
+    if (links == platform::Links::Refuse && QFileInfo(path).isSymLink()) {
+        FileCheck check;
+        check.m_path = path;
+        check.m_sizeLimit = sizeLimit;
+        check.refuse(kLink);
+        return check;
+    }
+    FileCheck check(path, sizeLimit);
+    if (check.isUsable())
+        check.takeOpened(platform::openForReading(path, sizeLimit, links), false);
+    return check;
+}
+
+FileCheck FileCheck::openForAppending(const QString& path)
+{
+    // Only the open file is looked at: a missing one is made by the open.
+    FileCheck check;
+    check.m_path = path;
+    check.m_sizeLimit = -1;
+    // Made through a link that leads nowhere, the file would appear wherever the link points.
+    const QFileInfo file(path);
+    if (file.isSymLink() && !file.exists())
+        check.refuse(kDanglingLink, file.symLinkTarget());
+    if (checkedHook())
+        checkedHook()(path);
+    if (check.isUsable())
+        check.takeOpened(platform::openForAppending(path), true);
+    return check;
+}
+
+void FileCheck::takeOpened(const platform::OpenedFile& opened, bool appending)
+{
+    switch (opened.status) {
+    case platform::OpenStatus::Opened: {
+        auto file = std::make_shared<QFile>();
+        const QIODevice::OpenMode mode = appending ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::ReadOnly;
+        if (file->open(opened.fd, mode, QFileDevice::AutoCloseHandle))
+            m_file = std::move(file);
+        else
+            refuse(kNotOpened, file->errorString());
+        return;
+    }
+    case platform::OpenStatus::Missing:
+        m_result = Result::Missing;
+        return;
+    case platform::OpenStatus::Link:
+        refuse(kLink);
+        return;
+    case platform::OpenStatus::Folder:
+        refuse(kFolder);
+        return;
+    case platform::OpenStatus::Special:
+        refuse(kNotRegular);
+        return;
+    case platform::OpenStatus::TooLarge:
+        refuse(kTooLarge, QString::number(m_sizeLimit));
+        return;
+    case platform::OpenStatus::Denied:
+        refuse(appending ? kNotWritable : kNotReadable);
+        return;
+    case platform::OpenStatus::Failed:
+        refuse(kNotOpened, platform::errorText(opened.error));
+        return;
+    }
+}
+
+bool FileCheck::readAll(QByteArray& content)
+{
+    content.clear();
+    if (!m_file)
+        return false;
+    // The file may have grown since it was opened; and what is read whole must fit in memory.
+    const qint64 limit = qMin(m_sizeLimit, kInMemoryLimit);
+    content = m_file->read(limit + 1);
+    if (m_file->error() != QFileDevice::NoError) {
+        refuse(kNotRead, m_file->errorString());
+    } else if (content.size() > limit) {
+        refuse(kTooLarge, QString::number(limit));
+    } else {
+        return true;
+    }
+    content.clear();
+    m_file.reset();
+    return false;
+}
+
+void FileCheck::refuse(const char* reason, const QString& argument)
+{
+    m_result = Result::Unusable;
+    m_reason = reason;
+    m_argument = argument;
+}
+
+void FileCheck::setCheckedHook(std::function<void(const QString&)> hook)
+{
+    checkedHook() = std::move(hook);
 }
 
 QString FileCheck::reasonText(bool translated) const

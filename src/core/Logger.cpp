@@ -134,14 +134,16 @@ void Logger_::configure()
     m_buffer.clear();
     m_autoclear = false;
 
-    // A pipe would block the start for good; a missing file is refused by the start-up check.
-    const FileCheck check(m_configurationFilePath, kTextFileLimit);
+    // Opened so that a pipe cannot block the start, and read from what was checked; a missing file
+    // is refused by the start-up check.
+    FileCheck check = FileCheck::openForReading(m_configurationFilePath, kTextFileLimit);
+    QByteArray content;
+    const bool read = check.isUsable() && check.readAll(content);
     if (check.isUnusable())
         reportUnusableConfiguration(check.reason());
-    QFile file(m_configurationFilePath);
-    if (check.isUsable() && file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (read) {
         bool configured = false;
-        QXmlStreamReader xml(&file);
+        QXmlStreamReader xml(content);
         while (!xml.atEnd()) {
             if (xml.readNext() != QXmlStreamReader::StartElement)
                 continue;
@@ -163,7 +165,6 @@ void Logger_::configure()
         }
         if (xml.hasError())
             reportUnreadableConfiguration(xml, configured);
-        file.close();
     }
 
     // Whether this process may clear the log is known only after the instance check.
@@ -205,6 +206,13 @@ void Logger_::reportUnusableConfiguration(const QString& reason) const
     const QString line = QStringLiteral("postura: the log configuration %1 is not used: %2; logging keeps its defaults "
                                         "(level SYSTEM, no components).\n");
     std::fputs(line.arg(m_configurationFilePath, reason).toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+}
+
+void Logger_::reportUnusableLog(const QString& reason) const
+{
+    const QString line = QStringLiteral("postura: the log file %1 is not used: %2; log entries are dropped.\n");
+    std::fputs(line.arg(m_logFilePath, reason).toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
 }
 
@@ -258,14 +266,18 @@ bool Logger_::flushLocked()
         return m_lastWriteOk;
     m_lastWriteOk = false;
     if (!m_logFilePath.isEmpty()) {
-        QFile file(m_logFilePath);
-        if (file.open(QIODevice::Append | QIODevice::WriteOnly | QIODevice::Text)) {
-            QTextStream out(&file);
+        // A pipe or a device in the log's place would block this write or swallow it.
+        const FileCheck check = FileCheck::openForAppending(m_logFilePath);
+        if (check.isUsable()) {
+            QTextStream out(check.file());
             for (const LogEntry& entry : m_buffer)
                 out << entry.line << '\n';
             out.flush();
-            m_lastWriteOk = out.status() == QTextStream::Ok && file.error() == QFileDevice::NoError;
+            m_lastWriteOk = out.status() == QTextStream::Ok && check.file()->error() == QFileDevice::NoError;
+        } else if (!m_reportedUnusableLog) {
+            reportUnusableLog(check.isMissing() ? QStringLiteral("its folder does not exist") : check.reason());
         }
+        m_reportedUnusableLog = !check.isUsable();
     }
     m_buffer.clear();
     return m_lastWriteOk;

@@ -76,6 +76,8 @@ private:
     // One line on standard error for a log configuration that is not valid XML.
     void reportUnreadableConfiguration(const QXmlStreamReader& xml, bool configured) const;
     void reportUnusableConfiguration(const QString& reason) const;
+    // Once until the log can be written again: every flush would say it anew.
+    void reportUnusableLog(const QString& reason) const;
 
     mutable QMutex m_mutex;
     bool m_lastWriteOk = true;
@@ -89,6 +91,7 @@ private:
     bool m_autoclear = false;
     bool m_clearPending = false;
     bool m_closed = false;
+    bool m_reportedUnusableLog = false;
 };
 
 } // namespace core

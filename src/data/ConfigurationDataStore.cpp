@@ -68,10 +68,14 @@ Configuration ConfigurationDataStore_::configuration(bool force)
 void ConfigurationDataStore_::load()
 {
     log.debug("Loading configuration.");
-    // A pipe would block here for good; a file that cannot be used gives no keys.
-    const core::FileCheck check(m_filePath, core::kTextFileLimit);
-    const QSettings ini(check.isUnusable() ? QString() : m_filePath, QSettings::IniFormat);
-    ini.allKeys(); // reads the file, so its status is known
+    // A pipe would block here for good; a file that cannot be used gives no keys. What is parsed is
+    // what was read from the checked file, never the file at that name again.
+    core::FileCheck check = core::FileCheck::openForReading(m_filePath, core::kTextFileLimit);
+    QByteArray text;
+    if (check.isUsable())
+        check.readAll(text);
+    const core::IniContent content(text);
+    const QSettings& ini = content.settings();
     // Reported once, not at every reload, until the file reads cleanly again.
     const bool unreadable = check.isUnusable() || ini.status() == QSettings::FormatError;
     if (unreadable && !m_reportedUnreadable) {

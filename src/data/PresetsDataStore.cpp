@@ -6,7 +6,6 @@
 #include "core/TraceScope.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QXmlStreamReader>
 
 namespace data {
@@ -45,18 +44,15 @@ void PresetsDataStore_::load()
 {
     log.debug("Loading presets.");
     // Without a readable file the presets read last time stay. A pipe would block the open itself.
-    const core::FileCheck check(m_filePath, core::kTextFileLimit);
-    QFile file(m_filePath);
-    if (!check.isUsable() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    core::FileCheck check = core::FileCheck::openForReading(m_filePath, core::kTextFileLimit);
+    QByteArray content;
+    if (!check.isUsable() || !check.readAll(content)) {
         if (!m_reportedUnusable) {
             const char* instead = m_presets.isEmpty() ? "no presets are offered" : "the presets read before stay";
             if (check.isMissing())
                 log.error("The presets file %1 does not exist; %2.", m_filePath, QLatin1String(instead));
-            else if (check.isUnusable())
-                log.error(check.line("presets file", instead));
             else
-                log.error("The presets file %1 is not used: %2; %3.", m_filePath, file.errorString(),
-                          QLatin1String(instead));
+                log.error(check.line("presets file", instead));
         }
         m_reportedUnusable = true;
         return;
@@ -64,7 +60,7 @@ void PresetsDataStore_::load()
     m_reportedUnusable = false;
     m_presets.clear();
     // Reading stops at the first XML error; what was read before it is kept.
-    QXmlStreamReader xml(&file);
+    QXmlStreamReader xml(content);
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("preset"))
             continue;
@@ -88,7 +84,6 @@ void PresetsDataStore_::load()
                       m_filePath, xml.errorString(), xml.lineNumber(), m_presets.size());
     }
     m_reportedUnreadable = unreadable;
-    file.close();
 }
 
 Presets presets()

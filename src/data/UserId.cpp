@@ -1,6 +1,8 @@
 #include "data/UserId.h"
 
+#include "core/FileCheck.h"
 #include "core/Log.h"
+#include "platform/file/DatabaseOpens.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -49,13 +51,28 @@ QString recoverUserId(const QString& dataFolder)
 {
     if (dataFolder.isEmpty())
         return QString();
-    // Newest first, so the file the user worked with last wins.
+    // Newest first, so the file the user worked with last wins. Pipes, devices, links that lead
+    // nowhere and folders are listed too, so that one named like a data file is refused by name.
     const QFileInfoList files =
-        QDir(dataFolder).entryInfoList({QStringLiteral("*.ptad")}, QDir::Files | QDir::Readable, QDir::Time);
+        QDir(dataFolder)
+            .entryInfoList({QStringLiteral("*.ptad")}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::System,
+                           QDir::Time);
     for (const QFileInfo& file : files) {
         const QString id = file.completeBaseName();
-        if (isUserId(id) && storedUserId(file.absoluteFilePath()) == id) {
-            log.system("The user id %1 is taken from the data file %2.", id, file.absoluteFilePath());
+        if (!isUserId(id))
+            continue;
+        const QString path = file.absoluteFilePath();
+        // SQLite opens the file by name and would wait for good on a pipe: only a checked regular
+        // file is handed to it, and its opens cannot wait either, should a pipe be put there now.
+        const core::FileCheck check = core::FileCheck::openForReading(path, core::kDataFileLimit);
+        if (!check.isUsable()) {
+            if (check.isUnusable())
+                log.error(check.line("data file", "it is not looked at for the user id"));
+            continue;
+        }
+        platform::guardDatabaseOpens();
+        if (storedUserId(path) == id) {
+            log.system("The user id %1 is taken from the data file %2.", id, path);
             return id;
         }
     }

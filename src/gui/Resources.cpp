@@ -1,6 +1,7 @@
 #include "gui/Resources.h"
 
 #include "core/Environment.h"
+#include "core/FileCheck.h"
 #include "core/Log.h"
 #include "core/Manager.h"
 
@@ -17,7 +18,8 @@ const QString kCustomRoot = QStringLiteral("/custom");
 
 struct CustomFile
 {
-    QString path; // registered file, empty when none
+    QString path;     // registered file, empty when none
+    QByteArray bytes; // its content, registered from memory: Qt would open the file by name
     QStringList names;
 };
 
@@ -159,10 +161,19 @@ void loadCustomResources()
     if (!custom.path.isEmpty())
         return;
     const QString path = core::Environment_::instance().installFolder() + QStringLiteral("pta.qrc");
-    if (!QFileInfo::exists(path))
+    // Read from the checked file, so that a pipe put in its place cannot block the start.
+    core::FileCheck check = core::FileCheck::openForReading(path, core::kResourceFileLimit);
+    if (check.isMissing())
         return;
-    if (!QResource::registerResource(path, kCustomRoot)) {
+    QByteArray bytes;
+    if (!check.isUsable() || !check.readAll(bytes)) {
+        log.error(check.line("custom resource file", "the compiled-in pictures are used"));
+        return;
+    }
+    custom.bytes = bytes;
+    if (!QResource::registerResource(reinterpret_cast<const uchar*>(custom.bytes.constData()), kCustomRoot)) {
         log.error("The custom resource file %1 is not a compiled resource file; it is ignored.", path);
+        custom.bytes.clear();
         return;
     }
     custom.path = path;
@@ -175,7 +186,7 @@ void unloadCustomResources()
 {
     CustomFile& custom = customFile();
     if (!custom.path.isEmpty())
-        QResource::unregisterResource(custom.path, kCustomRoot);
+        QResource::unregisterResource(reinterpret_cast<const uchar*>(custom.bytes.constData()), kCustomRoot);
     custom = CustomFile();
 }
 

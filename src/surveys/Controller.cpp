@@ -8,7 +8,6 @@
 #include "data/ConfigurationDataStore.h"
 #include "surveys/SurveysFile.h"
 
-#include <QFile>
 #include <QTimer>
 
 namespace surveys {
@@ -48,24 +47,19 @@ void Controller_::load()
         log.debug("Loading surveys from file.");
         // A missing file means no surveys. Anything else that cannot be read is said: a pipe would
         // block here, a device never end.
-        const core::FileCheck check(m_filePath.isEmpty() ? core::Environment_::instance().surveysFilePath()
-                                                         : m_filePath,
-                                    core::kSurveysFileLimit);
-        QFile file(check.path());
-        if (check.isUnusable()) {
-            log.error(check.line("surveys file", "no surveys are read from it"));
-        } else if (check.isUsable()) {
-            if (!file.open(QIODevice::ReadOnly)) {
-                log.error("The surveys file %1 is not used: %2; no surveys are read from it.", check.path(),
-                          file.errorString());
-            } else {
-                QString error;
-                read = file::parse(file.readAll(), &error);
-                if (!error.isEmpty())
-                    log.error("The surveys file %1 could not be read past %2; only the %3 surveys before it are used.",
-                              check.path(), error, QString::number(read.size()));
-            }
+        core::FileCheck check = core::FileCheck::openForReading(
+            m_filePath.isEmpty() ? core::Environment_::instance().surveysFilePath() : m_filePath,
+            core::kSurveysFileLimit);
+        QByteArray content;
+        if (check.isUsable() && check.readAll(content)) {
+            QString error;
+            read = file::parse(content, &error);
+            if (!error.isEmpty())
+                log.error("The surveys file %1 could not be read past %2; only the %3 surveys before it are used.",
+                          check.path(), error, QString::number(read.size()));
         }
+        if (check.isUnusable())
+            log.error(check.line("surveys file", "no surveys are read from it"));
         for (const Survey& survey : qAsConst(read))
             log.debug("Survey loaded from file. id => %1. start => %2. expire => %3. days => %4. isRepeat => %5.",
                       survey.id, survey.start.toString(Qt::TextDate), survey.expire.toString(Qt::TextDate),

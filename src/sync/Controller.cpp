@@ -1,6 +1,7 @@
 #include "sync/Controller.h"
 
 #include "core/Environment.h"
+#include "core/FileCheck.h"
 #include "core/Log.h"
 #include "core/TraceScope.h"
 #include "data/ConfigurationDataStore.h"
@@ -38,14 +39,20 @@ bool synchronizeFile(bool hasRemote, const QString& remotePath, const QString& l
 {
     if (!hasRemote)
         return false;
-    const QFileInfo remote(remotePath);
-    if (!remote.isFile()) {
+    // Only a look: the copy opens the file again, and checks what it opened.
+    const core::FileCheck remote(remotePath, file::kMaximumSize);
+    if (remote.isMissing()) {
         log.error(texts.remoteMissing);
+        return false;
+    }
+    if (remote.isUnusable()) {
+        log.error(texts.copyFailed);
+        log.error("%1: %2", remotePath, remote.reason());
         return false;
     }
     // A missing local file has no time and counts as older.
     const QFileInfo local(localPath);
-    if (local.exists() && !(local.lastModified() < remote.lastModified()))
+    if (local.exists() && !(local.lastModified() < QFileInfo(remotePath).lastModified()))
         return false;
     log.debug(texts.changeDetected);
     QString error;
@@ -54,7 +61,7 @@ bool synchronizeFile(bool hasRemote, const QString& remotePath, const QString& l
         return true;
     }
     log.error(texts.copyFailed);
-    log.error("%1: %2", localPath, error);
+    log.error(error);
     return false;
 }
 } // namespace

@@ -1,5 +1,9 @@
 #include "sync/FileCopy.h"
 
+#include "core/FileCheck.h"
+#include "platform/file/DatabaseOpens.h"
+#include "platform/file/SafeFile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -69,21 +73,6 @@ bool writeAndRename(const QString& target, const QByteArray& content, const QDat
     return true;
 }
 
-bool readAtMost(const QString& path, qint64 maximum, QByteArray& content, QString& error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
-        return false;
-    }
-    content = file.read(maximum + 1);
-    if (content.size() > maximum) {
-        error = QStringLiteral("The file is larger than %1 bytes.").arg(maximum);
-        return false;
-    }
-    return true;
-}
-
 bool execute(QSqlDatabase& db, const QString& statement, const QString& parameter, QString& error)
 {
     QSqlQuery query(db);
@@ -124,19 +113,44 @@ bool withConnection(const QString& path, bool readOnly, const std::function<bool
 
 bool replace(const QString& source, const QString& target, Kind kind, QString& error)
 {
+    // The source lies in a folder that others may write: opened without following a link, and read
+    // from what was checked, whatever is put at its name meanwhile.
+    core::FileCheck check = core::FileCheck::openForReading(source, kMaximumSize, platform::Links::Refuse);
     QByteArray content;
-    if (!readAtMost(source, kMaximumSize, content, error))
+    if (!check.isUsable() || !check.readAll(content)) {
+        error = QStringLiteral("%1: %2").arg(source,
+                                             check.isMissing() ? QStringLiteral("it does not exist") : check.reason());
         return false;
-    const auto check = [&](const QString& path) { return parses(path, content, kind, error); };
-    return writeAndRename(target, content, QFileInfo(source).lastModified(), check, error);
+    }
+    const QDateTime modified = check.file()->fileTime(QFileDevice::FileModificationTime);
+    const auto parsed = [&](const QString& path) {
+        if (parses(path, content, kind, error))
+            return true;
+        error = QStringLiteral("%1: %2").arg(source, error);
+        return false;
+    };
+    if (writeAndRename(target, content, modified, parsed, error))
+        return true;
+    if (!error.startsWith(source))
+        error = QStringLiteral("%1: %2").arg(target, error);
+    return false;
 }
 
 bool pushDataFile(const QString& dataFile, const QString& target, QString& error)
 {
-    if (!QFileInfo(dataFile).isFile()) {
-        error = QStringLiteral("The data file does not exist.");
+    // SQLite opens the data file and the snapshot by name itself.
+    platform::guardDatabaseOpens();
+    core::FileCheck source = core::FileCheck::openForReading(dataFile, core::kDataFileLimit);
+    if (!source.isUsable()) {
+        error = source.isMissing()
+                    ? QStringLiteral("The data file does not exist.")
+                    : QStringLiteral("The data file %1 is not copied: %2.").arg(dataFile, source.reason());
         return false;
     }
+    // The push writes only inside the collection folder: never into this user's own data folder,
+    // whatever route the target takes there.
+    const QVector<platform::FileIdentity> forbidden = {platform::identityOf(dataFile),
+                                                       platform::identityOf(QFileInfo(dataFile).absolutePath())};
     // The snapshot is made beside the data file, on the local disk, and is private from the start.
     QTemporaryFile snapshot(QFileInfo(dataFile).absolutePath() + QStringLiteral("/.snapshot-XXXXXX.ptad"));
     if (!snapshot.open()) {
@@ -164,12 +178,14 @@ bool pushDataFile(const QString& dataFile, const QString& target, QString& error
         error);
     if (!blanked)
         return false;
-    QFile copy(snapshotPath);
-    if (!copy.open(QIODevice::ReadOnly)) {
-        error = copy.errorString();
+    core::FileCheck copy = core::FileCheck::openForReading(snapshotPath, core::kDataFileLimit);
+    QByteArray content;
+    if (!copy.isUsable() || !copy.readAll(content)) {
+        error = QStringLiteral("The snapshot %1 cannot be read: %2.").arg(snapshotPath, copy.reason());
         return false;
     }
-    return writeAndRename(target, copy.readAll(), QDateTime(), nullptr, error);
+    const QFileInfo targetInfo(target);
+    return platform::replaceInFolder(targetInfo.path(), targetInfo.fileName(), content, forbidden, error);
 }
 
 } // namespace sync::file

@@ -12,6 +12,7 @@
 #include "support/data/Inspector.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -341,7 +342,13 @@ private slots:
         const QString line = QStringLiteral("postura: The usage data could not be written to %1 (%2); 1 rows are kept "
                                             "and written at the next persist.\n")
                                  .arg(path, reason);
-        QCOMPARE(QString::fromLocal8Bit(standardError.text()), logWritable ? QString() : line);
+        // The logger says once, in a line of its own, that it cannot write its file.
+        QStringList lines = QString::fromLocal8Bit(standardError.text()).split(QLatin1Char('\n'));
+        const QStringList logger = lines.filter(QRegularExpression(QStringLiteral("^postura: the log file ")));
+        QCOMPARE(logger.size(), logWritable ? 0 : 1);
+        for (const QString& own : logger)
+            lines.removeOne(own);
+        QCOMPARE(lines.join(QLatin1Char('\n')), logWritable ? QString() : line);
 
         QVERIFY(QDir().mkpath(folder));
         listener.persist();

@@ -1,3 +1,4 @@
+#include "core/FileCheck.h"
 #include "core/Resources.h"
 #include "data/Database.h"
 #include "program_rig.h"
@@ -46,6 +47,8 @@ bool makeUnusable(const QString& path, const QString& kind)
         return QDir().mkpath(path);
     if (kind == QLatin1String("dangling link"))
         return QFile::link(path + QStringLiteral(".gone"), path);
+    if (kind == QLatin1String("link to /dev/zero"))
+        return QFile::link(QStringLiteral("/dev/zero"), path);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -55,10 +58,27 @@ bool makeUnusable(const QString& path, const QString& kind)
     return file.resize(path.endsWith(QLatin1String(".ptad")) ? qint64(64) << 30 : qint64(64) << 20);
 }
 
+// The file's text; empty for anything but a regular file (the log itself may be a FIFO here).
 QString textOf(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    core::FileCheck file = core::FileCheck::openForReading(path, qint64(64) << 20);
+    QByteArray content;
+    return file.isUsable() && file.readAll(content) ? QString::fromUtf8(content) : QString();
+}
+
+// settings.ini without its user id: the program looks for the user's data file in the data folder.
+bool dropUserId(const QString& settingsPath)
+{
+    QFile file(settingsPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray text = file.readAll();
+    file.close();
+    const int at = text.indexOf("UserId=");
+    if (at < 0)
+        return false;
+    text.remove(at, text.indexOf('\n', at) - at + 1);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
 }
 
 // A copy of the program's folder whose log configuration is the program's own with one text
@@ -197,12 +217,18 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("needed"); // the start is refused with a box
         const QList<QPair<QString, bool>> files = {
-            {"settings.ini", true}, {"configuration.ini", true}, {"presets.xml", false}, {"ptalog.xml", true},
-            {"surveys.xml", false}, {"environment.ini", false},  {"data file", true}};
+            {"settings.ini", true}, {"configuration.ini", true},   {"presets.xml", false}, {"ptalog.xml", true},
+            {"surveys.xml", false}, {"environment.ini", false},    {"data file", true},    {"log file", false},
+            {"pta.qrc", false},     {"recovered data file", false}};
         for (const auto& file : files) {
-            for (const char* kind : {"FIFO", "directory", "unreadable", "oversized", "dangling link"})
+            for (const char* kind :
+                 {"FIFO", "directory", "unreadable", "oversized", "dangling link", "link to /dev/zero"}) {
+                // The log only grows: a large one is appended to.
+                if (file.first == QLatin1String("log file") && qstrcmp(kind, "oversized") == 0)
+                    continue;
                 QTest::newRow(qPrintable(file.first + QStringLiteral(", ") + QLatin1String(kind)))
                     << file.first << QString::fromLatin1(kind) << file.second;
+            }
         }
     }
 
@@ -217,10 +243,14 @@ private slots:
         QTemporaryDir folder;
         const QString executable = copyProgram(folder);
         QVERIFY(!executable.isEmpty());
-        const QString path = file == QLatin1String("settings.ini") ? home.settingsFilePath()
-                             : file == QLatin1String("data file")  ? home.dataFilePath()
-                                                                   : folder.filePath(file);
+        const bool recovered = file == QLatin1String("recovered data file");
+        const QString path = file == QLatin1String("settings.ini")             ? home.settingsFilePath()
+                             : file == QLatin1String("data file") || recovered ? home.dataFilePath()
+                             : file == QLatin1String("log file")               ? home.logFilePath()
+                                                                               : folder.filePath(file);
         QVERIFY(makeUnusable(path, kind));
+        if (recovered)
+            QVERIFY(dropUserId(home.settingsFilePath()));
 
         QProcess quitting;
         quitting.setProcessEnvironment(home.environment());
@@ -237,7 +267,7 @@ private slots:
         QString errors;
         const auto named = [&]() {
             errors += QString::fromLocal8Bit(program.readAllStandardError());
-            if (file == QLatin1String("ptalog.xml"))
+            if (file == QLatin1String("ptalog.xml") || file == QLatin1String("log file"))
                 return errors.contains(path);
             const QStringList lines = textOf(home.logFilePath()).split(QLatin1Char('\n'));
             return !lines.filter(QStringLiteral("[ERROR]")).filter(path).isEmpty();
@@ -270,6 +300,8 @@ private slots:
             QVERIFY2(kind == QLatin1String("FIFO") ? !after.isFile() && after.exists() : after.isDir(),
                      "the file was replaced");
         }
+        if (kind == QLatin1String("link to /dev/zero"))
+            QCOMPARE(QFileInfo(path).symLinkTarget(), QStringLiteral("/dev/zero"));
     }
 
     // The new data file holds the account token: it is the owner's alone whatever the umask, and

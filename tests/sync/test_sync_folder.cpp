@@ -12,6 +12,7 @@
 #include "sync/Controller.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -225,6 +226,59 @@ private slots:
         support::data::closeInspector(data::Database::dataFilePath());
         QCOMPARE(QDir(m_share.filePath("data")).entryList(QDir::Files), QStringList{QFileInfo(collected()).fileName()});
         QCOMPARE(controller.passCount(), 0);
+    }
+
+    // Another user who may write the share puts a link to this user's own data in place of the
+    // collection folder or of the collected file: the push writes nothing through it, says so, and
+    // the live data file keeps every byte, its account token included.
+    void pushThroughALinkLeavesTheLocalDataFileAsItWas_data()
+    {
+        QTest::addColumn<bool>("linkedFolder");
+        QTest::newRow("collection folder linked to the data folder") << true;
+        QTest::newRow("collected file linked to the data file") << false;
+    }
+
+    void pushThroughALinkLeavesTheLocalDataFileAsItWas()
+    {
+        QFETCH(bool, linkedFolder);
+        const QString token = QStringLiteral("token-that-stays-2718");
+        const QString dataFile = data::Database::dataFilePath();
+        {
+            data::Database db(dataFile);
+            QVERIFY(db.open());
+            QVERIFY(db.insertUserInformation({QStringLiteral("id"), QStringLiteral("Ada"), QString(), token}));
+        }
+        const QByteArray before = readFile(dataFile);
+        QVERIFY(before.contains(token.toUtf8()));
+        const QString folder = m_share.filePath(QStringLiteral("data"));
+        const QString aside = m_share.filePath(QStringLiteral("data-aside"));
+        if (linkedFolder) {
+            QVERIFY(QDir().rename(folder, aside));
+            QVERIFY(QFile::link(QFileInfo(dataFile).absolutePath(), folder));
+        } else {
+            QFile::remove(collected());
+            QVERIFY(QFile::link(dataFile, collected()));
+        }
+        const auto restore = qScopeGuard([&] {
+            QFile::remove(linkedFolder ? folder : collected());
+            if (linkedFolder)
+                QDir().rename(aside, folder);
+        });
+
+        support::LogCapture log;
+        sync::Controller_ controller;
+        for (int pass = 1; pass <= sync::Controller_::kPassesPerDataCopy; ++pass)
+            controller.onTimerTimeout();
+
+        QCOMPARE(readFile(dataFile), before);
+        QCOMPARE(support::data::inspectRows(dataFile, "SELECT Token FROM UserInformation"), QStringList{token});
+        support::data::closeInspector(dataFile);
+        QVERIFY(log.contains("sync.Controller: Local data file synchronize to remote location failed."));
+        QVERIFY2(!log.messages().filter(collected()).filter(QStringLiteral("link")).isEmpty(),
+                 qPrintable(log.messages().join('\n')));
+        // Nothing was left in the data folder on the way.
+        QCOMPARE(QDir(QFileInfo(dataFile).absolutePath()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden),
+                 QStringList());
     }
 
     void baselinePeriodEmitsOnEveryPass()

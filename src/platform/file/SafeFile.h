@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+#include <QtGlobal>
+
+namespace platform {
+
+// What opening a file found. Only Opened hands out a descriptor.
+enum class OpenStatus
+{
+    Opened,
+    Missing,
+    Link, // the last part of the path is a link, and links are refused
+    Folder,
+    Special, // a pipe, device or socket
+    TooLarge,
+    Denied,
+    Failed
+};
+
+enum class Links
+{
+    Follow,
+    Refuse // for files in a folder that other users may write: a link could point anywhere
+};
+
+struct OpenedFile
+{
+    OpenStatus status = OpenStatus::Failed;
+    int fd = -1;     // the caller's to close when status is Opened
+    int error = 0;   // errno, for Denied and Failed
+    qint64 size = 0; // of the open file
+};
+
+// Opens a file for reading without blocking, whatever is at the path: the open itself never
+// waits (a pipe's would, for a writer that never comes), and then the open file, not the name,
+// is looked at. Only a regular file within the size limit stays open, in blocking mode again.
+OpenedFile openForReading(const QString& path, qint64 sizeLimit, Links links = Links::Follow);
+
+// The same for appending to a file, which is made (0666 less the umask) when it is missing.
+OpenedFile openForAppending(const QString& path, Links links = Links::Follow);
+
+// Reads the whole open file, at most limit bytes; false on a read error or when it holds more.
+bool readAll(int fd, qint64 limit, QByteArray& content);
+
+// Which file a path leads to now (device and inode), links followed; invalid when there is none.
+struct FileIdentity
+{
+    bool valid = false;
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileIdentity& other) const
+    {
+        return valid && other.valid && device == other.device && inode == other.inode;
+    }
+};
+FileIdentity identityOf(const QString& path);
+
+// Writes the content as the file name in the folder, and only there: the folder is refused when
+// it is a link or one of the forbidden files (a folder of this user's own that it must never
+// reach by another route), and so is a link or a forbidden file at the name. The content goes to
+// a new private (0600) file of a temporary name in the folder (never an existing file, never
+// through a link), which is then renamed over the name. On failure the reason is in error and
+// nothing at the name has changed.
+bool replaceInFolder(const QString& folder, const QString& name, const QByteArray& content,
+                     const QVector<FileIdentity>& forbidden, QString& error);
+
+// The text of an errno value.
+QString errorText(int error);
+
+} // namespace platform
