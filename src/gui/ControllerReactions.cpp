@@ -298,9 +298,11 @@ void Controller_::onDeskDriverChanged()
     const core::TraceScope trace(log, "onDeskDriverChanged");
     const data::Settings settings = data::settings();
     applyDeskSettings(settings);
-    if (desk().isManual())
-        triggerAction(ActionTake, false);
-    else if (desk().isConnected() && settings.StandingPosition == 0 && machine().currentState() != STATE_ERROR)
+    if (desk().isManual()) {
+        // During the start the stored state is read first; the start asks the question itself.
+        if (m_startCompleted)
+            triggerAction(ActionTake, false);
+    } else if (desk().isConnected() && settings.StandingPosition == 0 && machine().currentState() != STATE_ERROR)
         showConfigurationWizard();
     log.debug("Desk driver switched to %1.", desk().driverName());
     if (m_seams->hasMainWindow())
