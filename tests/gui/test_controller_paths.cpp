@@ -16,9 +16,11 @@
 #include "gui/dialog/Warning.h"
 #include "gui/dialog/WrongPosition.h"
 #include "gui/wizard/Base.h"
+#include "platform/session/RemoteSession.h"
 #include "state/postura/StateHost.h"
 #include "state/postura/Types.h"
 #include "support/FakeClock.h"
+#include "support/Fakes.h"
 #include "support/gui/AppTestMain.h"
 
 #include <QAction>
@@ -117,6 +119,26 @@ Stored storedMachine(const QList<ushort>& road, int secondsAgo)
     stored.bytes = machine.toByteArray();
     return stored;
 }
+
+// For the life of the object the session is a local one, and the next look at it says so, as
+// the first look of a real start does.
+class LocalDesktopAhead
+{
+public:
+    LocalDesktopAhead()
+    {
+        core::Environment_& environment = core::Environment_::instance();
+        environment.setRemoteSessionProbe(std::make_unique<support::FakeRemoteSession>(m_remote));
+        environment.onTimerTimeout();
+        *m_remote = false;
+    }
+    ~LocalDesktopAhead() { core::Environment_::instance().setRemoteSessionProbe(platform::createRemoteSessionProbe()); }
+    LocalDesktopAhead(const LocalDesktopAhead&) = delete;
+    LocalDesktopAhead& operator=(const LocalDesktopAhead&) = delete;
+
+private:
+    std::shared_ptr<bool> m_remote = std::make_shared<bool>(true);
+};
 
 // Counts the show events of the windows of one object name, wherever they are made.
 class ShowCounter : public QObject
@@ -625,6 +647,7 @@ private slots:
         QCOMPARE(stored.state, road.isEmpty() ? ushort(0) : road.last());
         data::SettingsDataStore_::instance().setStateMachineState(stored.bytes);
 
+        const LocalDesktopAhead local;
         ShowCounter shows(QStringLiteral("DialogTaking"));
         ControllerRig rig(false);
         QVERIFY(rig.start(stateAfter, settings));
