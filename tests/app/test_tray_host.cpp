@@ -477,6 +477,9 @@ private slots:
             QSKIP(qPrintable(unavailable));
         support::ProgramHome home(QStringLiteral("xcb"));
         QVERIFY(desktop.enter(home));
+        // The test runner's rule that keeps Qt's platform messages out of its own output would keep
+        // them from the program's standard error too, where they are looked for here.
+        desktop.environment.remove(QStringLiteral("QT_LOGGING_RULES"));
         const QProcessEnvironment& environment = desktop.environment;
         const QString standing = QStringLiteral("I'm standing");
 
