@@ -136,9 +136,12 @@ void Controller_::loadSettings(data::Settings& settings)
 
     bool convertedGoals = false;
     if (!settings.hasDeskControllerId() || configuration.SettingsLocked) {
-        // Until a calibration says otherwise the desk's display counts in the installation's unit.
-        if (!settings.hasDeskControllerId())
+        // The units are the user's own choice, locked or not: the installation's are only where
+        // a new user starts (the desk's display counts in it until a calibration says otherwise).
+        if (!settings.hasDeskControllerId()) {
             settings.setDisplayUnitDesk(configuration.DisplayUnit);
+            settings.setDisplayUnit(configuration.DisplayUnit);
+        }
         settings.setDeskControllerId(1);
         settings.setConnectedDesk(configuration.ConnectedDesk);
         settings.setSittingDuration(configuration.SittingDuration);
@@ -149,7 +152,6 @@ void Controller_::loadSettings(data::Settings& settings)
         settings.setStartPosition(configuration.StartPosition);
         settings.setTimerMode(configuration.TimerMode);
         settings.setDeskAutoAdjust(configuration.DeskAutoAdjust);
-        settings.setDisplayUnit(configuration.DisplayUnit);
     } else {
         const QByteArray goals = data::SettingsDataStore_::instance().takeLegacyGoals();
         if (!goals.isEmpty()) {

@@ -256,6 +256,7 @@ private:
     bool m_quitting = false;
     bool m_remoteDesktop = false;
     bool m_started = false;
+    bool m_startCompleted = false;
     bool m_waitingReentered = false;
     QDateTime m_standbyEnd;
     std::function<QString()> m_installedLocation;

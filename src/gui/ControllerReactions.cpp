@@ -208,7 +208,9 @@ void Controller_::checkDeskPosition()
 
 void Controller_::onDeskPositionChanged()
 {
-    if (!m_deskTracking)
+    // Until the start has read the stored state and matched it to the desk, a report (or the
+    // first look at the session) would open a dialog that the start then closes again.
+    if (!m_deskTracking || !m_startCompleted)
         return;
     if (isMonitorOnly()) {
         m_monitorOnlyDeskTracker->stop();
@@ -298,9 +300,12 @@ void Controller_::onDeskDriverChanged()
     const core::TraceScope trace(log, "onDeskDriverChanged");
     const data::Settings settings = data::settings();
     applyDeskSettings(settings);
-    if (desk().isManual())
-        triggerAction(ActionTake, false);
-    else if (desk().isConnected() && settings.StandingPosition == 0 && machine().currentState() != STATE_ERROR)
+    if (desk().isManual()) {
+        // During the start the stored state is read first; the start asks the question itself
+        // when that holds no posture.
+        if (m_startCompleted)
+            triggerAction(ActionTake, false);
+    } else if (desk().isConnected() && settings.StandingPosition == 0 && machine().currentState() != STATE_ERROR)
         showConfigurationWizard();
     log.debug("Desk driver switched to %1.", desk().driverName());
     if (m_seams->hasMainWindow())

@@ -416,13 +416,13 @@ void Controller_::onStartComplete()
     const core::TraceScope trace(log, "onStartComplete");
     core::Environment_::instance().onTimerTimeout();
     desk().stop();
-    // With the manual desk the adjust dialog asks whether the user sits or stands (the driver's
-    // arrival opened it, or the height check below does); a second check may not close it.
+    // With the manual desk nothing is decided before the stored state is read: a restored posture
+    // answers the sitting or standing question, which is asked only without one.
     const bool manual = desk().isManual();
     tellInstanceCheckOff();
     if (desk().isConnected()) {
         analysis::recordDeskUse(analysis::DeskEvent::StartCompleteDesk);
-        if (!manual || machine().currentState() != STATE_TAKING)
+        if (!manual)
             checkDeskPosition();
         onSynchronized();
     } else {
@@ -437,22 +437,27 @@ void Controller_::onStartComplete()
         else
             switchToDeskPosture(STATE_WRONG);
     }
+    m_startCompleted = true;
     if (data::configuration().isSynchronizeConfigured())
         triggerAction(ActionSynchronize, true);
     tellSettingsCannotBeSaved();
 }
 
-// A stored state that put the machine back into a posture answers the manual desk's question;
-// without one (nothing stored, or stored too long ago) the question stays open for the user.
+// Only a restored period says whether the user sits or stands: a stored state that was no posture
+// is reset to one on a guess, so then, as without any stored state, the user is asked.
 void Controller_::moveManualDeskToRestoredPosture()
 {
-    const ushort restored = machine().currentState();
-    if (restored != STATE_SITTING && restored != STATE_STANDING)
-        return;
-    if (machine().deskPosition() == DESK_POSITION_SITTING)
-        desk().moveToSittingPosition();
-    else if (machine().deskPosition() == DESK_POSITION_STANDING)
-        desk().moveToStandingPosition();
+    if (machine().timerValue(TIMER_RESTORED) == 1) {
+        if (machine().deskPosition() == DESK_POSITION_SITTING) {
+            desk().moveToSittingPosition();
+            return;
+        }
+        if (machine().deskPosition() == DESK_POSITION_STANDING) {
+            desk().moveToStandingPosition();
+            return;
+        }
+    }
+    checkDeskPosition();
 }
 
 void Controller_::onTimerTakeOverTimeout()

@@ -97,16 +97,6 @@ bool Languages::loadLanguage(QLocale::Language language)
         return false;
     }
 
-    // The program's texts are written in English; its translation file adds only the plural forms
-    // ("1 day"), so English stands even without the file.
-    const bool english = info.language == QLocale::English;
-    if (english && !QFileInfo::exists(info.file)) {
-        removeTranslator();
-        loadedLanguage() = QLocale::English;
-        log.debug("Language loaded: %1", info.name);
-        return true;
-    }
-
     if (QFileInfo::exists(info.file)) {
         auto* translator = new QTranslator(QCoreApplication::instance());
         if (translator->load(info.file) && QCoreApplication::installTranslator(translator)) {
@@ -117,6 +107,16 @@ bool Languages::loadLanguage(QLocale::Language language)
             return true;
         }
         delete translator;
+    }
+    // The program's texts are written in English; its translation file adds only the plural forms
+    // ("1 day"), so English stands even without a file that loads.
+    if (info.language == QLocale::English) {
+        if (QFileInfo::exists(info.file))
+            log.error("The translation file %1 cannot be loaded; the English texts are shown without it.", info.file);
+        removeTranslator();
+        loadedLanguage() = QLocale::English;
+        log.debug("Language loaded: %1", info.name);
+        return true;
     }
     log.error("Language failed to load: %1", info.name);
     return false;
@@ -133,14 +133,18 @@ void Languages::installUserLanguage(QLocale::Language systemLanguage, bool store
     const auto stored = static_cast<QLocale::Language>(settings.Language);
     // 0 stands for the custom translation; without one it means that no language was chosen yet,
     // as on a first start, which is no error worth a log line.
-    const bool chosen = stored != kCustom || core::Manager<LanguageInfo>::instance().contains(kCustom);
+    const auto& languages = core::Manager<LanguageInfo>::instance();
+    const bool chosen = stored != kCustom || languages.contains(kCustom);
     if (chosen && loadLanguage(stored))
         return;
     // The system language is kept even without a translation (the texts then stay in English),
     // so one that an installation adds later is taken up at the next start.
     if (!loadLanguage(systemLanguage) && systemLanguage != QLocale::English)
         loadLanguage(QLocale::English);
-    if (!store)
+    // A language whose file is there but failed to load stays the user's choice: a mended file
+    // is taken up at the next start. Only one the installation lacks is replaced.
+    const bool available = languages.contains(kCustom) || languages.contains(static_cast<ushort>(stored));
+    if (!store || (chosen && available))
         return;
     settings.setLanguage(static_cast<unsigned int>(systemLanguage));
     data::setSettings(settings, true);

@@ -1,9 +1,9 @@
 // The built program on a private X server with a notification-area host (trayer): its icon is
 // embedded in the host, shows the tooltip on hover, and "postura -q" ends it in order; a real
 // click on the icon opens its menu, whose History entry shows the main window on the days of the
-// data file; the manual desk's posture answer is kept across a restart; usage that cannot be saved
-// is told in a balloon by the icon and written once the data folder is writable again, and so are
-// settings that cannot be saved.
+// data file; the manual desk's posture question, left open, is asked again at the next start and
+// its answer is kept across a restart; usage that cannot be saved is told in a balloon by the icon
+// and written once the data folder is writable again, and settings that cannot be saved are told too.
 #include "core/Resources.h"
 #include "data/Database.h"
 #include "program_rig.h"
@@ -254,15 +254,29 @@ public:
         return icons.size() == 1 ? onScreen(icons.first()) : QRect();
     }
 
+    // Where the push button of that name shows once it does; an invalid rectangle when it does not.
+    QRect shownButton(qint64 pid, const QString& name)
+    {
+        QRect button;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                return (button = shownRect(accessible(environment, pid), QStringLiteral("push button"), name))
+                    .isValid();
+            },
+            30000);
+        return shown ? button : QRect();
+    }
+
     // The push button of that name, once shown, clicked: true when it has then gone.
     bool clickButton(qint64 pid, const QString& name)
     {
-        const auto shown = [&] { return shownRect(accessible(environment, pid), QStringLiteral("push button"), name); };
-        QRect button;
-        if (!QTest::qWaitFor([&] { return (button = shown()).isValid(); }, 30000))
+        const QRect button = shownButton(pid, name);
+        if (!button.isValid())
             return false;
         clickAt(environment, button.center(), 1);
-        return QTest::qWaitFor([&] { return !shown().isValid(); }, 10000);
+        return QTest::qWaitFor(
+            [&] { return !shownRect(accessible(environment, pid), QStringLiteral("push button"), name).isValid(); },
+            10000);
     }
 
     // A real right click on the icon opens its menu; the History entry is walked to with the Down
@@ -458,7 +472,9 @@ private slots:
         apptest::quit(environment, program);
     }
 
-    // The manual desk's answer outlives a quit: the next start asks nothing and goes on standing.
+    // The manual desk's question left open at a quit is asked again at the next start; once
+    // answered, the answer outlives a quit: the next start asks nothing, goes on standing and
+    // says nothing on standard error.
     void theManualDeskAnswerOutlivesARestart()
     {
         ReadableDesktop desktop;
@@ -467,27 +483,39 @@ private slots:
             QSKIP(qPrintable(unavailable));
         support::ProgramHome home(QStringLiteral("xcb"));
         QVERIFY(desktop.enter(home));
+        // The test runner's rule that keeps Qt's platform messages out of its own output would keep
+        // them from the program's standard error too, where they are looked for here.
+        desktop.environment.remove(QStringLiteral("QT_LOGGING_RULES"));
         const QProcessEnvironment& environment = desktop.environment;
+        const QString standing = QStringLiteral("I'm standing");
 
-        QProcess first;
-        QVERIFY(desktop.launch(first).isValid());
-        QVERIFY(desktop.clickButton(first.processId(), QStringLiteral("I'm standing")));
-        apptest::quit(environment, first);
+        QProcess unanswered;
+        QVERIFY(desktop.launch(unanswered).isValid());
+        QVERIFY(desktop.shownButton(unanswered.processId(), standing).isValid());
+        apptest::quit(environment, unanswered);
 
-        QProcess second;
-        const QRect icon = desktop.launch(second);
+        QProcess answered;
+        QVERIFY(desktop.launch(answered).isValid());
+        QVERIFY2(desktop.clickButton(answered.processId(), standing), "the question asked again");
+        apptest::quit(environment, answered);
+
+        QProcess restored;
+        const QRect icon = desktop.launch(restored);
         QVERIFY(icon.isValid());
         // An open question would hold the icon's input too, so its menu would not open.
-        const qint64 pid = second.processId();
+        const qint64 pid = restored.processId();
         QVERIFY2(desktop.chooseHistory(pid, icon), "the icon's menu with its History entry");
         QStringList objects;
         QTRY_VERIFY2_WITH_TIMEOUT((objects = accessible(environment, pid),
                                    shownRect(objects, QStringLiteral("label"), QStringLiteral("Stand")).isValid()),
                                   qPrintable(objects.join('\n')), 30000);
-        for (const QString& question : {QStringLiteral("I'm sitting"), QStringLiteral("I'm standing")})
+        for (const QString& question : {QStringLiteral("I'm sitting"), standing})
             QVERIFY(!shownRect(objects, QStringLiteral("push button"), question).isValid());
 
-        apptest::quit(environment, second);
+        apptest::quit(environment, restored);
+        // A window shown and taken away at once makes the X server refuse its focus, which Qt says here.
+        const QString said = QString::fromLocal8Bit(restored.readAllStandardError());
+        QVERIFY2(said.isEmpty(), qPrintable(said));
     }
 
     // The data folder turns read-only while the program runs: the program runs on and keeps the

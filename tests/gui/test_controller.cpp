@@ -531,7 +531,9 @@ private slots:
         QTest::newRow("new user, metric installation") << true << QByteArray("0") << false << 0u << 0u;
         QTest::newRow("new user, imperial installation") << true << QByteArray("1") << false << 1u << 1u;
         QTest::newRow("configured user keeps the units") << false << QByteArray("0") << false << 1u << 1u;
-        QTest::newRow("locked settings keep the calibrated desk unit") << false << QByteArray("0") << true << 0u << 1u;
+        // The units are the user's own choice, also where the administrator locks the periods.
+        QTest::newRow("locked settings keep the user's units") << false << QByteArray("0") << true << 1u << 1u;
+        QTest::newRow("new user, locked imperial installation") << true << QByteArray("1") << true << 1u << 1u;
     }
 
     void unitsComeFromTheInstallationUntilTheUserIsSetUp()

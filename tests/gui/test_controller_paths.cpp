@@ -16,8 +16,11 @@
 #include "gui/dialog/Warning.h"
 #include "gui/dialog/WrongPosition.h"
 #include "gui/wizard/Base.h"
+#include "platform/session/RemoteSession.h"
+#include "state/postura/StateHost.h"
 #include "state/postura/Types.h"
 #include "support/FakeClock.h"
+#include "support/Fakes.h"
 #include "support/gui/AppTestMain.h"
 
 #include <QAction>
@@ -79,6 +82,88 @@ bool answer(ControllerRig& rig, ushort posture = STATE_SITTING)
     button->click();
     return QTest::qWaitFor([&] { return rig.state() == posture; });
 }
+
+// What the program stores at quit after its machine went along the road of states, the first
+// posture's period 20 active seconds on, written secondsAgo; nothing for an empty road.
+struct Stored
+{
+    QByteArray bytes;
+    quint32 period = 0;
+    ushort state = 0;
+};
+
+Stored storedMachine(const QList<ushort>& road, int secondsAgo)
+{
+    if (road.isEmpty())
+        return {};
+    support::FakeClock clock(QDateTime::currentDateTime().addSecs(-secondsAgo));
+    Machine machine;
+    machine.doInitialize(new StateHost(&machine));
+    machine.setTimerMode(TIMER_MODE_COMPUTER_USE);
+    machine.setSittingDuration(60);
+    machine.setStandingDuration(60);
+    machine.setEnabled(true);
+    machine.doStart();
+    Stored stored;
+    for (const ushort state : road) {
+        machine.doSwitchTo(state);
+        if (stored.period == 0 && (state == STATE_SITTING || state == STATE_STANDING)) {
+            for (int i = 0; i < 20; ++i) {
+                machine.onActivity();
+                machine.onPulse();
+            }
+            stored.period = machine.timerValue(state == STATE_SITTING ? TIMER_SITTING : TIMER_STANDING);
+        }
+    }
+    stored.state = machine.currentState();
+    stored.bytes = machine.toByteArray();
+    return stored;
+}
+
+// For the life of the object the session is a local one, and the next look at it says so, as
+// the first look of a real start does.
+class LocalDesktopAhead
+{
+public:
+    LocalDesktopAhead()
+    {
+        core::Environment_& environment = core::Environment_::instance();
+        environment.setRemoteSessionProbe(std::make_unique<support::FakeRemoteSession>(m_remote));
+        environment.onTimerTimeout();
+        *m_remote = false;
+    }
+    ~LocalDesktopAhead() { core::Environment_::instance().setRemoteSessionProbe(platform::createRemoteSessionProbe()); }
+    LocalDesktopAhead(const LocalDesktopAhead&) = delete;
+    LocalDesktopAhead& operator=(const LocalDesktopAhead&) = delete;
+
+private:
+    std::shared_ptr<bool> m_remote = std::make_shared<bool>(true);
+};
+
+// Counts the show events of the windows of one object name, wherever they are made.
+class ShowCounter : public QObject
+{
+public:
+    explicit ShowCounter(const QString& objectName)
+        : m_objectName(objectName)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ShowCounter() override { qApp->removeEventFilter(this); }
+
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == m_objectName)
+            ++count;
+        return false;
+    }
+
+private:
+    QString m_objectName;
+};
 } // namespace
 
 class TestControllerPaths : public QObject
@@ -536,49 +621,48 @@ private slots:
 
     void manualDeskRestartKeepsTheStoredPosture_data()
     {
-        QTest::addColumn<bool>("saved");
-        QTest::addColumn<int>("secondsLater");
+        QTest::addColumn<QList<ushort>>("road");
+        QTest::addColumn<int>("secondsAgo");
         QTest::addColumn<ushort>("stateAfter");
-        QTest::newRow("stored a moment ago") << true << 0 << ushort(STATE_STANDING);
-        // The sitting and standing periods are a minute each.
-        QTest::newRow("stored too long ago") << true << 120 << ushort(STATE_TAKING);
-        QTest::newRow("nothing stored") << false << 0 << ushort(STATE_TAKING);
+        const ushort question = STATE_TAKING;
+        // The road the machine went before the quit; none: nothing stored. The periods are a minute each.
+        QTest::newRow("nothing stored") << QList<ushort>{} << 0 << question;
+        QTest::newRow("sitting, a moment ago") << QList<ushort>{STATE_SITTING} << 0 << ushort(STATE_SITTING);
+        QTest::newRow("standing, a moment ago") << QList<ushort>{STATE_STANDING} << 0 << ushort(STATE_STANDING);
+        QTest::newRow("question open, a moment ago") << QList<ushort>{STATE_TAKING} << 0 << question;
+        QTest::newRow("reminder showing, a moment ago") << QList<ushort>{STATE_SITTING, STATE_WARNING} << 0 << question;
+        QTest::newRow("standby after a desk error, a moment ago")
+            << QList<ushort>{STATE_SITTING, STATE_ERROR, STATE_ERROR_STANDBY} << 0 << question;
+        QTest::newRow("standing, too long ago") << QList<ushort>{STATE_STANDING} << 120 << question;
     }
 
     void manualDeskRestartKeepsTheStoredPosture()
     {
-        QFETCH(bool, saved);
-        QFETCH(int, secondsLater);
+        QFETCH(QList<ushort>, road);
+        QFETCH(int, secondsAgo);
         QFETCH(ushort, stateAfter);
         data::Settings settings = ControllerRig::configuredSettings();
         settings.setConnectedDesk(false);
-        data::SettingsDataStore_::instance().setStateMachineState(QByteArray());
-        quint32 stood = 0;
-        {
-            ControllerRig first(false);
-            QVERIFY(first.start(STATE_TAKING, settings));
-            QVERIFY(answer(first, STATE_STANDING));
-            first.pulse(20, true);
-            stood = first.machine->timerValue(TIMER_STANDING);
-            QVERIFY(stood > 0);
-            QMetaObject::invokeMethod(qApp, "aboutToQuit");
-        }
-        if (!saved)
-            data::SettingsDataStore_::instance().setStateMachineState(QByteArray());
-        std::unique_ptr<support::FakeClock> later;
-        if (secondsLater)
-            later = std::make_unique<support::FakeClock>(QDateTime::currentDateTime().addSecs(secondsLater));
+        const Stored stored = storedMachine(road, secondsAgo);
+        QCOMPARE(stored.state, road.isEmpty() ? ushort(0) : road.last());
+        data::SettingsDataStore_::instance().setStateMachineState(stored.bytes);
 
-        ControllerRig second(false);
-        QVERIFY(second.start(stateAfter, settings));
-        QTRY_VERIFY(second.deskUse->codes.contains(int(DeskEvent::StartCompleteDesk)));
-        QCOMPARE(second.state(), stateAfter);
+        const LocalDesktopAhead local;
+        ShowCounter shows(QStringLiteral("DialogTaking"));
+        ControllerRig rig(false);
+        QVERIFY(rig.start(stateAfter, settings));
+        QTRY_VERIFY(rig.deskUse->codes.contains(int(DeskEvent::StartCompleteDesk)));
+        QCoreApplication::processEvents();
+        QCOMPARE(rig.state(), stateAfter);
         const bool asked = stateAfter == STATE_TAKING;
-        QCOMPARE(visibleDialogs(second.controller()), asked ? QStringList{"taking"} : QStringList{});
+        QCOMPARE(visibleDialogs(rig.controller()), asked ? QStringList{"taking"} : QStringList{});
+        // A restored start decides before anything is shown: the question never flashes up.
+        QCOMPARE(shows.count, asked ? 1 : 0);
         if (!asked) {
             // The period goes on where it was, and the manual desk stands where the user left it.
-            QCOMPARE(second.machine->timerValue(TIMER_STANDING), stood);
-            QCOMPARE(second.desk->position(), 2);
+            const bool sitting = stateAfter == STATE_SITTING;
+            QCOMPARE(rig.machine->timerValue(sitting ? TIMER_SITTING : TIMER_STANDING), stored.period);
+            QCOMPARE(rig.desk->position(), sitting ? 1 : 2);
         }
     }
 };

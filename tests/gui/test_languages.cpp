@@ -19,7 +19,7 @@ private:
     support::TempInstall m_install;
 
     // Lays out the translation files of an installation: "English", "Dutch" (the built files),
-    // "custom" (pta.qm, a copy of the Dutch file) and "corrupt Dutch".
+    // "custom" (pta.qm, a copy of the Dutch file), "corrupt Dutch" and "empty English" (0 bytes).
     void install(const QStringList& files)
     {
         QDir translations(m_install.filePath(QStringLiteral("translations")));
@@ -32,6 +32,8 @@ private:
                 QVERIFY(QFile::copy(built + QStringLiteral("/Dutch.qm"), m_install.filePath(QStringLiteral("pta.qm"))));
             } else if (file == QLatin1String("corrupt Dutch")) {
                 m_install.writeFile(QStringLiteral("translations/Dutch.qm"), QByteArray(200, '\x5a'));
+            } else if (file == QLatin1String("empty English")) {
+                m_install.writeFile(QStringLiteral("translations/English.qm"), QByteArray());
             } else {
                 const QString name = file + QStringLiteral(".qm");
                 QVERIFY2(QFile::copy(built + QLatin1Char('/') + name, translations.filePath(name)), qPrintable(name));
@@ -139,6 +141,10 @@ private slots:
         QTest::newRow("corrupt file") << QStringList{"English", "corrupt Dutch"} << int(QLocale::Dutch) << false
                                       << "Language failed to load: Nederlands (Dutch)"
                                       << "Yes";
+        // The texts are English already: only their plural forms would come from the file.
+        QTest::newRow("empty English file") << QStringList{"empty English", "Dutch"} << int(QLocale::English) << true
+                                            << "Language loaded: English (English)"
+                                            << "Yes";
     }
 
     void loadLanguage()
@@ -189,8 +195,11 @@ private slots:
             << QStringList{"English", "Dutch"} << 0u << int(QLocale::C) << uint(QLocale::C) << "Yes" << 0;
         QTest::newRow("C stored, C locale")
             << QStringList{"English", "Dutch"} << uint(QLocale::C) << int(QLocale::C) << uint(QLocale::C) << "Yes" << 0;
+        // A file that fails to load leaves the user's choice for a later start with a good file.
         QTest::newRow("corrupt Dutch, English system")
-            << QStringList{"English", "corrupt Dutch"} << 30u << int(QLocale::English) << 31u << "Yes" << 0;
+            << QStringList{"English", "corrupt Dutch"} << 30u << int(QLocale::English) << 30u << "Yes" << 0;
+        QTest::newRow("empty English file, English chosen, Dutch system")
+            << QStringList{"empty English", "Dutch"} << 31u << int(QLocale::Dutch) << 31u << "Yes" << 0;
         QTest::newRow("custom file") << QStringList{"English", "custom"} << 16u << int(QLocale::German) << 16u << "Ja"
                                      << 0;
     }

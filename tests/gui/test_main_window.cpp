@@ -641,6 +641,54 @@ private slots:
         }
     }
 
+    // "Yes" to the apply question with a number typed out of range: the range is named, and the
+    // window stays on the Settings page with that field focused and the typed number kept.
+    void refusedApplyKeepsTheUserOnThePage_data()
+    {
+        QTest::addColumn<QString>("leave");
+        QTest::newRow("to System") << "system";
+        QTest::newRow("to Status") << "status";
+        QTest::newRow("close by the user") << "close";
+    }
+
+    void refusedApplyKeepsTheUserOnThePage()
+    {
+        QFETCH(QString, leave);
+        Rig rig;
+        QPointer<Main> window = new Main(rig.host);
+        window->show();
+        window->setCurrentTab(Main::TAB_SETTINGS);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        Settings* page = window->settingsPage();
+        page->findChild<QTabWidget*>()->setCurrentIndex(2); // Preferences
+        QSpinBox* postpone = spinWithRange(page, 1, 20);
+        const unsigned int before = data::settings().PostponeDuration;
+        postpone->setFocus();
+        postpone->selectAll();
+        QTest::keyClicks(postpone, QStringLiteral("25"));
+        QVERIFY(!page->isApplyDisabled());
+
+        support::MessageBoxRecorder boxes;
+        boxes.setNextAnswer(QMessageBox::Yes);
+        if (leave == QLatin1String("system"))
+            window->setCurrentTab(Main::TAB_SYSTEM);
+        else if (leave == QLatin1String("status"))
+            window->setCurrentTab(Main::TAB_STATUS);
+        else
+            QVERIFY(!support::closeByUser(window));
+
+        QCOMPARE(boxes.texts(), (QStringList{QStringLiteral("Would you like to apply the settings changes?"),
+                                             QStringLiteral("Please enter a number from 1 to 20.")}));
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->tabs()->currentIndex(), int(Main::TAB_SETTINGS));
+        QVERIFY(postpone->isVisible());
+        QTRY_VERIFY(postpone->hasFocus());
+        QCOMPARE(postpone->text(), QStringLiteral("25"));
+        QVERIFY(!page->isApplyDisabled());
+        QCOMPARE(data::settings().PostponeDuration, before);
+        window->close();
+    }
+
     // Typed out of range, the number stays as typed and Apply says the range instead of storing
     // the number from before.
     void applyNeverStoresAnotherNumberThanTheOneShown()

@@ -357,19 +357,36 @@ void Main::onSettingsChanged()
     applyStoredSettings();
 }
 
-void Main::askApplySettings()
+bool Main::askApplySettings()
 {
-    if (MessageBox::question(this, tr("Would you like to apply the settings changes?")) == QMessageBox::Yes)
-        m_settings->saveData();
-    else
+    if (MessageBox::question(this, tr("Would you like to apply the settings changes?")) == QMessageBox::Yes) {
+        // A refused entry has been named: the user stays with it rather than lose it.
+        if (!m_settings->saveData())
+            return false;
+    } else {
         m_settings->loadData();
+    }
     applyStoredSettings();
+    return true;
+}
+
+// Back on the Settings page after a refused save, at the field the page named.
+void Main::returnToRefusedEntry()
+{
+    {
+        const QSignalBlocker blocker(m_tabs);
+        m_tabs->setCurrentIndex(TAB_SETTINGS);
+    }
+    if (QWidget* field = m_settings->focusWidget())
+        field->setFocus();
 }
 
 void Main::onTabChanged(int index)
 {
-    if (index != TAB_HISTORY && !m_settings->isApplyDisabled())
-        askApplySettings();
+    if (index != TAB_HISTORY && !m_settings->isApplyDisabled() && !askApplySettings()) {
+        returnToRefusedEntry();
+        index = TAB_SETTINGS;
+    }
     if (data::configuration().isSynchronizeConfigured() && index == TAB_SETTINGS)
         m_timerSwitchToHistory->start();
     else
@@ -471,8 +488,11 @@ void Main::closeEvent(QCloseEvent* event)
     // Only the user's own close asks: at quit or end of session a "Yes" would record setting
     // changes after the last write of the usage data.
     const bool byUser = event->spontaneous() && !m_host.isQuitting();
-    if (byUser && !m_settings->isApplyDisabled())
-        askApplySettings();
+    if (byUser && !m_settings->isApplyDisabled() && !askApplySettings()) {
+        event->ignore();
+        returnToRefusedEntry();
+        return;
+    }
     if (byUser) {
         event->ignore();
         hide();

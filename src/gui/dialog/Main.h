@@ -80,7 +80,9 @@ private slots:
     void onDeskErrorFixRequested();
 
 private:
-    void askApplySettings();
+    // False when the user said yes and the page refused to save: the edits are still there.
+    bool askApplySettings();
+    void returnToRefusedEntry();
     void showStatusTab();
     void updateDeskStatus();
     void fitTabs();

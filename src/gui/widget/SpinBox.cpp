@@ -56,6 +56,16 @@ void SpinBox::hideEvent(QHideEvent* event)
         QWidget::hideEvent(event);
 }
 
+void SpinBox::showEvent(QShowEvent* event)
+{
+    // Shown again (its page back on screen), the spin box would write its value over the entry.
+    const bool kept = !hasAcceptableInput();
+    const QString typed = lineEdit()->text();
+    QSpinBox::showEvent(event);
+    if (kept)
+        lineEdit()->setText(typed);
+}
+
 SpinBox* invalidEntry(QWidget* root)
 {
     for (SpinBox* spin : root->findChildren<SpinBox*>()) {

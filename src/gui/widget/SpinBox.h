@@ -5,9 +5,9 @@
 namespace gui::widget {
 
 // A spin box that shows every whole number typed into it, also one outside its range, and keeps
-// such an entry as typed (on Enter, focus loss or hiding) instead of falling back to the number
-// from before: whoever stores its value checks the entry first (checkEntries), so what is stored
-// is what the user sees.
+// such an entry as typed (on Enter, focus loss, hiding and showing again) instead of falling back
+// to the number from before: whoever stores its value checks the entry first (checkEntries), so
+// what is stored is what the user sees.
 class SpinBox : public QSpinBox
 {
     Q_OBJECT
@@ -21,6 +21,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 };
 
 // The first enabled number field under root, as far as root shows it, whose entry is outside its range.
