@@ -6,6 +6,7 @@
 #include "core/Resources.h"
 #include "core/TraceScope.h"
 #include "data/SettingsDataStore.h"
+#include "platform/file/DatabaseOpens.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -175,6 +176,9 @@ bool walkEnded(const QSqlQuery& query)
 Database::Database(const QString& path)
     : m_path(path)
 {
+    // The file is looked at before each open, but SQLite opens it again by name: a pipe put in its
+    // place between the two must not stop the program in that open.
+    platform::guardDatabaseOpens();
 }
 
 Database::~Database()
@@ -263,8 +267,9 @@ bool Database::open()
         return false;
     }
     const QFileInfo file(m_path);
-    // A 0-byte file is what an interrupted first creation can leave; it holds nothing to keep.
-    if ((!file.exists() || file.size() == 0) && !create()) {
+    // A 0-byte file is what an interrupted first creation can leave; it holds nothing to keep. Only
+    // a plain file is taken for one: whatever else is found here now is left to the open, to refuse.
+    if ((check.isMissing() || (file.isFile() && file.size() == 0)) && !create()) {
         m_openFailure = describeOpenFailure(m_creationError);
         return false;
     }
@@ -273,7 +278,14 @@ bool Database::open()
     if (!db.isOpen()) {
         if (!db.open()) {
             logError(db.lastError());
-            m_openFailure = describeOpenFailure(db.lastError().text());
+            // Something put in the file's place since the look above is told as that look would.
+            const core::FileCheck again(m_path, core::kDataFileLimit, true);
+            if (again.isUnusable()) {
+                log.error(again.line("data file", "no usage is read or recorded"));
+                m_openFailure = again.translatedSentence();
+            } else {
+                m_openFailure = describeOpenFailure(db.lastError().text());
+            }
             return false;
         }
     }

@@ -200,6 +200,22 @@ private:
             };
             r.refused = [] { return gui::customResources().isEmpty(); };
             r.named = logNames(r.path);
+        } else if (file == QLatin1String("data file")) {
+            r.path = m_local.filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".ptad"));
+            {
+                data::Database database(r.path);
+                database.open();
+                database.close();
+            }
+            r.good = readFile(r.path);
+            r.oversize = core::kDataFileLimit + 1;
+            auto database = std::make_shared<data::Database>(r.path);
+            auto opened = std::make_shared<bool>(false);
+            r.read = [database, opened] { *opened = database->open(); };
+            r.refused = [opened] { return !*opened; };
+            r.named = [database, log, path = r.path] {
+                return !log->messages().filter(path).isEmpty() || database->openFailure().contains(path);
+            };
         } else if (file == QLatin1String("recovered data file")) {
             const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
             const QString folder = m_local.filePath(QStringLiteral("data-") + id);
@@ -276,19 +292,11 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("kind");
-        const QStringList files = {"ptalog.xml",
-                                   "log file",
-                                   "environment.ini",
-                                   "configuration.ini",
-                                   "presets.xml",
-                                   "surveys.xml",
-                                   "settings.ini",
-                                   "pta.qrc",
-                                   "recovered data file",
-                                   "pushed data file",
-                                   "remote configuration.ini",
-                                   "remote presets.xml",
-                                   "remote surveys.xml"};
+        const QStringList files = {"ptalog.xml",          "log file",          "environment.ini",
+                                   "configuration.ini",   "presets.xml",       "surveys.xml",
+                                   "settings.ini",        "pta.qrc",           "data file",
+                                   "recovered data file", "pushed data file",  "remote configuration.ini",
+                                   "remote presets.xml",  "remote surveys.xml"};
         const QStringList kinds = {"FIFO",      "link to a FIFO", "link to /dev/zero",
                                    "oversized", "folder",         "FIFO swapped in after the check"};
         for (const QString& file : files) {
