@@ -14,6 +14,7 @@
 #include "desk/Controller.h"
 #include "gui/Colors.h"
 #include "gui/Fonts.h"
+#include "gui/Languages.h"
 #include "gui/Resources.h"
 #include "gui/dialog/PromptHost.h"
 #include "gui/widget/BalloonTip.h"
@@ -25,6 +26,7 @@
 #include <QAction>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QStringList>
 #include <QWidget>
@@ -184,6 +186,70 @@ inline void configure(const QStringList& lines)
     }
     installation().writeFile(QStringLiteral("configuration.ini"), content);
     data::configuration(true);
+}
+
+#ifdef POSTURA_TRANSLATIONS_DIR
+// The texts in one language for the fixture's lifetime, from the translations the build made,
+// laid into the installation as a user's installation holds them.
+class Language
+{
+public:
+    explicit Language(QLocale::Language language)
+    {
+        QDir folder(installation().filePath(QStringLiteral("translations")));
+        folder.mkpath(QStringLiteral("."));
+        for (const QString& name : {QStringLiteral("English.qm"), QStringLiteral("Dutch.qm")}) {
+            QFile::remove(folder.filePath(name));
+            QFile::copy(QStringLiteral(POSTURA_TRANSLATIONS_DIR "/") + name, folder.filePath(name));
+        }
+        gui::Languages::reset();
+        gui::Languages::initialize();
+        loaded = gui::Languages::loadLanguage(language);
+    }
+    ~Language() { gui::Languages::reset(); }
+    Language(const Language&) = delete;
+    Language& operator=(const Language&) = delete;
+
+    bool loaded = false;
+};
+#endif
+
+// The first text of the statistics page that does not show whole inside the column (a label cut
+// short, or reaching out of it), or an arrow that does not show there; empty when all do.
+inline QString firstOutside(QWidget* statistics, QWidget* column)
+{
+    const auto inColumn = [column](const QWidget* w) { return QRect(w->mapTo(column, QPoint()), w->size()); };
+    const QRect area = column->rect();
+    const auto where = [&](const QWidget* w, const QString& what) {
+        const QRect r = inColumn(w);
+        return QStringLiteral("%1 at %2,%3 %4x%5 in a column %6 wide")
+            .arg(what)
+            .arg(r.x())
+            .arg(r.y())
+            .arg(r.width())
+            .arg(r.height())
+            .arg(area.width());
+    };
+    int texts = 0;
+    for (const QLabel* label : statistics->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty())
+            continue;
+        ++texts;
+        const bool whole = label->wordWrap() ? label->height() >= label->heightForWidth(label->width())
+                                             : label->width() >= label->sizeHint().width();
+        if (!whole || !area.contains(inColumn(label)))
+            return where(label, QLatin1Char('"') + label->text() + QLatin1Char('"'));
+    }
+    if (texts < 3)
+        return QStringLiteral("only %1 texts shown").arg(texts);
+    for (const QString& name : {QStringLiteral("previousPeriod"), QStringLiteral("nextPeriod")}) {
+        const QWidget* arrow = statistics->findChild<QWidget*>(name);
+        if (!arrow)
+            return QStringLiteral("no %1 arrow").arg(name);
+        if (!arrow->isVisible() || !area.contains(inColumn(arrow)))
+            return where(arrow, name);
+    }
+    return QString();
 }
 
 // Saves the widget's picture for a person to look at, and returns it.

@@ -521,6 +521,41 @@ private slots:
             QVERIFY(!gauge->segments().isEmpty());
     }
 
+    // The figures beside the arrow keep to their column in every language: long texts wrap, as on
+    // the History tab, and both period arrows show.
+    void statisticsKeepToTheirColumn_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<unsigned int>("period");
+        for (const auto& [language, name] :
+             {std::pair{QLocale::English, "English"}, std::pair{QLocale::Dutch, "Dutch"}}) {
+            QTest::addRow("%s, today", name) << int(language) << 0u;
+            QTest::addRow("%s, last 7 days", name) << int(language) << 7u;
+            QTest::addRow("%s, last 4 weeks", name) << int(language) << 28u;
+        }
+    }
+    void statisticsKeepToTheirColumn()
+    {
+        QFETCH(int, language);
+        QFETCH(unsigned int, period);
+        const dialogtest::Language translation{QLocale::Language(language)};
+        QVERIFY(translation.loaded);
+        data::Settings settings = dialogtest::storedSettings();
+        settings.setStatisticsDaysToDisplay(period);
+        dialogtest::storeSettings(settings);
+        Rig rig(Rig::Kind::Electric, kSitting, STATE_SITTING);
+        auto* statistics = new gui::widget::Statistics;
+        rig.dialog->setStatisticsWidget(statistics);
+        rig.open(false);
+        // As a person sees it: once the layouts have taken the texts in.
+        QCoreApplication::processEvents();
+        Taking& dialog = *rig.dialog;
+        auto* column = child<QWidget>(dialog, "statistics");
+        QVERIFY(dialog.rect().contains(QRect(column->mapTo(&dialog, QPoint()), column->size())));
+        QCOMPARE(dialogtest::firstOutside(statistics, column), QString());
+        dialogtest::grab(&dialog, QStringLiteral("dialog-taking-statistics-%1-%2").arg(language).arg(period));
+    }
+
     void drawnAsAPersonSeesIt()
     {
         Rig rig(Rig::Kind::Electric, 9000, STATE_SITTING);

@@ -771,6 +771,37 @@ private slots:
         window->close();
     }
 
+    // The History tab in every language: the texts wrap inside the page and both period arrows show.
+    void historyKeepsToItsPage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<unsigned int>("period");
+        for (const auto& [language, name] :
+             {std::pair{QLocale::English, "English"}, std::pair{QLocale::Dutch, "Dutch"}}) {
+            QTest::addRow("%s, today", name) << int(language) << 0u;
+            QTest::addRow("%s, last 4 weeks", name) << int(language) << 28u;
+        }
+    }
+    void historyKeepsToItsPage()
+    {
+        QFETCH(int, language);
+        QFETCH(unsigned int, period);
+        Rig rig;
+        const dialogtest::Language translation{QLocale::Language(language)};
+        QVERIFY(translation.loaded);
+        data::Settings settings = dialogtest::storedSettings();
+        settings.setStatisticsDaysToDisplay(period);
+        dialogtest::storeSettings(settings);
+        auto* window = new Main(rig.host);
+        window->show();
+        window->setCurrentTab(Main::TAB_HISTORY);
+        QCoreApplication::processEvents();
+        auto* statistics = window->findChild<gui::widget::Statistics*>();
+        QVERIFY(statistics && statistics->isVisible());
+        QCOMPARE(dialogtest::firstOutside(statistics, statistics), QString());
+        window->close();
+    }
+
     void reopensWhereItWasLeft()
     {
         Rig rig;

@@ -42,6 +42,7 @@ const core::Log log("gui.dialog.Taking");
 using namespace state::postura;
 
 constexpr int kBalloonMsecs = 10000;
+constexpr int kStatisticsWidth = 250;
 // Arrow on the bottom edge near its right end: the balloon sits above the dialog.
 constexpr ushort kKeyboardHelpPlacement = 6;
 
@@ -147,7 +148,7 @@ void Taking::createWidgets()
 
     m_statistics = new QWidget(this);
     m_statistics->setObjectName(QStringLiteral("statistics"));
-    m_statistics->setFixedWidth(250);
+    m_statistics->setFixedWidth(kStatisticsWidth);
     m_deskIndicator = new widget::DeskIndicator(deskController(), this);
     m_deskIndicator->setObjectName(QStringLiteral("deskIndicator"));
     m_deskIndicator->setMinimumHeight(300);
@@ -394,8 +395,11 @@ void Taking::setStatisticsWidget(widget::Statistics* widget)
     if (m_statisticsWidget)
         m_statisticsWidget->deleteLater();
     m_statisticsWidget = widget;
-    if (widget)
+    if (widget) {
+        // Narrowed to the column, as on the History tab, so that its texts wrap inside it.
+        widget->setFixedWidth(kStatisticsWidth);
         m_statistics->layout()->addWidget(widget);
+    }
     m_statisticsColumn->setVisible(widget != nullptr);
 }
 
