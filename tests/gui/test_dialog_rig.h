@@ -63,6 +63,7 @@ public:
     desk::Controller_& desk() override { return deskController; }
     recorder::Listener_& recorder() override { return listener; }
     QMenu* contextMenu() const override { return menu; }
+    QRect trayIconGeometry() const override { return trayIcon; }
     void showDialogMainSettings() override { calls << QStringLiteral("showDialogMainSettings"); }
     void showDialogMainHistory() override { calls << QStringLiteral("showDialogMainHistory"); }
     void hideDialogMain() override { calls << QStringLiteral("hideDialogMain"); }
@@ -90,6 +91,7 @@ public:
     support::FakeInputSource* source;
     recorder::Listener_ listener;
     QMenu* menu = nullptr;
+    QRect trayIcon;
     int noticeResult = 1;
     bool wizardResult = false;
     QStringList calls;
