@@ -14,7 +14,6 @@
 #include "desk/Controller.h"
 #include "gui/Colors.h"
 #include "gui/Fonts.h"
-#include "gui/Languages.h"
 #include "gui/Resources.h"
 #include "gui/dialog/PromptHost.h"
 #include "gui/widget/BalloonTip.h"
@@ -189,32 +188,6 @@ inline void configure(const QStringList& lines)
     installation().writeFile(QStringLiteral("configuration.ini"), content);
     data::configuration(true);
 }
-
-#ifdef POSTURA_TRANSLATIONS_DIR
-// The texts in one language for the fixture's lifetime, from the translations the build made,
-// laid into the installation as a user's installation holds them.
-class Language
-{
-public:
-    explicit Language(QLocale::Language language)
-    {
-        QDir folder(installation().filePath(QStringLiteral("translations")));
-        folder.mkpath(QStringLiteral("."));
-        for (const QString& name : {QStringLiteral("English.qm"), QStringLiteral("Dutch.qm")}) {
-            QFile::remove(folder.filePath(name));
-            QFile::copy(QStringLiteral(POSTURA_TRANSLATIONS_DIR "/") + name, folder.filePath(name));
-        }
-        gui::Languages::reset();
-        gui::Languages::initialize();
-        loaded = gui::Languages::loadLanguage(language);
-    }
-    ~Language() { gui::Languages::reset(); }
-    Language(const Language&) = delete;
-    Language& operator=(const Language&) = delete;
-
-    bool loaded = false;
-};
-#endif
 
 // The first text of the statistics page that does not show whole inside the column (a label cut
 // short, or reaching out of it), or an arrow that does not show there; empty when all do.

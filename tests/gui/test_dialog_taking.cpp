@@ -12,6 +12,7 @@
 #include "support/analysis/FakeDeskDriver.h"
 #include "support/desk/SimulatedCable.h"
 #include "support/desk/SimulatedHidBus.h"
+#include "support/gui/Language.h"
 #include "test_dialog_rig.h"
 
 #include <QCheckBox>
@@ -538,8 +539,8 @@ private slots:
     {
         QFETCH(int, language);
         QFETCH(unsigned int, period);
-        const dialogtest::Language translation{QLocale::Language(language)};
-        QVERIFY(translation.loaded);
+        const support::Language translation(dialogtest::installation(), QLocale::Language(language));
+        QVERIFY(translation.loaded());
         data::Settings settings = dialogtest::storedSettings();
         settings.setStatisticsDaysToDisplay(period);
         dialogtest::storeSettings(settings);

@@ -15,6 +15,7 @@
 #include "support/RecordingDesktop.h"
 #include "support/TestMain.h"
 #include "support/analysis/FakeDeskDriver.h"
+#include "support/gui/Language.h"
 #include "support/gui/MessageBoxRecorder.h"
 #include "support/gui/UserClose.h"
 #include "test_dialog_rig.h"
@@ -787,8 +788,8 @@ private slots:
         QFETCH(int, language);
         QFETCH(unsigned int, period);
         Rig rig;
-        const dialogtest::Language translation{QLocale::Language(language)};
-        QVERIFY(translation.loaded);
+        const support::Language translation(dialogtest::installation(), QLocale::Language(language));
+        QVERIFY(translation.loaded());
         data::Settings settings = dialogtest::storedSettings();
         settings.setStatisticsDaysToDisplay(period);
         dialogtest::storeSettings(settings);

@@ -240,7 +240,7 @@ void Statistics::display(const StatisticsFigures& f)
         m_labelStandingTime->setToolTip(tr("Time standing over the last %n days", nullptr, int(m_period)));
     else
         m_labelStandingTime->setToolTip(tr("Average time standing per week"));
-    m_labelCalories->setText(figureText(QString::number(f.calories), tr("extra calories")));
+    m_labelCalories->setText(figureText(QString::number(f.calories), tr("extra calories", nullptr, int(f.calories))));
 
     using Boxes = StatisticsFigures::Boxes;
     const bool gauges = f.boxes == Boxes::Gauges || f.boxes == Boxes::GaugesAndHelp;
