@@ -22,11 +22,13 @@
 #include "support/recorder/FakeInputSource.h"
 #include "support/state/SitStandMachine.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QStringList>
 #include <QWidget>
 #include <memory>
@@ -223,6 +225,32 @@ inline QString firstOutside(QWidget* statistics, QWidget* column)
             return QStringLiteral("no %1 arrow").arg(name);
         if (!arrow->isVisible() || !area.contains(inColumn(arrow)))
             return where(arrow, name);
+    }
+    return QString();
+}
+
+// The first button of the shown window that cannot be reached where it is: not whole inside the
+// free area of the screen, or partly hidden (scrolled away, cut off by its page); or the window
+// itself when its frame reaches out of the free area. Empty when everything can be reached.
+inline QString firstOutOfReach(QWidget* window)
+{
+    const QRect free = window->screen()->availableGeometry();
+    const auto text = [](const QRect& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    if (!free.contains(window->frameGeometry()))
+        return QStringLiteral("the window at %1 on a free area %2").arg(text(window->frameGeometry()), text(free));
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        const bool button = qobject_cast<QAbstractButton*>(w) || w->inherits("gui::widget::IconButton");
+        if (!button || !w->isVisible() || w->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        const QRect onScreen(w->mapToGlobal(QPoint()), w->size());
+        if (!free.contains(onScreen) || w->visibleRegion() != QRegion(w->rect())) {
+            const auto* b = qobject_cast<QAbstractButton*>(w);
+            return QStringLiteral("\"%1\" at %2 (%3 of it shown) on a free area %4")
+                .arg(b ? b->text() : w->objectName(), text(onScreen), text(w->visibleRegion().boundingRect()),
+                     text(free));
+        }
     }
     return QString();
 }
