@@ -23,12 +23,14 @@
 #include "support/state/SitStandMachine.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStringList>
 #include <QWidget>
 #include <memory>
@@ -230,8 +232,9 @@ inline QString firstOutside(QWidget* statistics, QWidget* column)
 }
 
 // The first button of the shown window that cannot be reached where it is: not whole inside the
-// free area of the screen, or partly hidden (scrolled away, cut off by its page); or the window
-// itself when its frame reaches out of the free area. Empty when everything can be reached.
+// free area of the screen, or partly hidden (cut off by its page, or by an area that cannot be
+// scrolled); or the window itself when its frame reaches out of the free area. Empty when
+// everything can be reached.
 inline QString firstOutOfReach(QWidget* window)
 {
     const QRect free = window->screen()->availableGeometry();
@@ -240,9 +243,18 @@ inline QString firstOutOfReach(QWidget* window)
     };
     if (!free.contains(window->frameGeometry()))
         return QStringLiteral("the window at %1 on a free area %2").arg(text(window->frameGeometry()), text(free));
+    // Inside an area that scrolls, the area is what must be in reach: its scroll bars reach the rest.
+    const auto scrolled = [](const QWidget* w) {
+        for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+            if (const auto* area = qobject_cast<const QAbstractScrollArea*>(p))
+                return area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->isVisible();
+        }
+        return false;
+    };
     for (QWidget* w : window->findChildren<QWidget*>()) {
-        const bool button = qobject_cast<QAbstractButton*>(w) || w->inherits("gui::widget::IconButton");
-        if (!button || !w->isVisible() || w->objectName().startsWith(QLatin1String("qt_")))
+        const bool button = qobject_cast<QAbstractButton*>(w) || w->inherits("gui::widget::IconButton") ||
+                            w->inherits("gui::widget::FitArea");
+        if (!button || !w->isVisible() || w->objectName().startsWith(QLatin1String("qt_")) || scrolled(w))
             continue;
         const QRect onScreen(w->mapToGlobal(QPoint()), w->size());
         if (!free.contains(onScreen) || w->visibleRegion() != QRegion(w->rect())) {

@@ -83,7 +83,12 @@ private:
     void askApplySettings();
     void showStatusTab();
     void updateDeskStatus();
+    // The tabs at their own size where the screen has room for it, else at what it has: the pages
+    // then scroll, their buttons staying in view.
     void fitTabs();
+    QSize roomForTabs() const;
+    // Moves the window back into the free area of its screen where it reaches out of it.
+    void keepOnScreen();
     void removeStatusTab();
     bool hasStatusTab() const;
     void applyStoredSettings();
