@@ -442,6 +442,7 @@ void Main::showEvent(QShowEvent* event)
 void Main::hideEvent(QHideEvent* event)
 {
     m_lastPosition = pos();
+    m_placed = true;
     Base::hideEvent(event);
 }
 
@@ -453,9 +454,9 @@ void Main::positionWidget()
         if (w && w->layout())
             w->layout()->activate();
     }
-    // Placed once, within the free area; after that the window comes back where the user last had it.
+    // Placed within the free area while first shown; after that the window comes back where the
+    // user last had it.
     if (!m_placed) {
-        m_placed = true;
         Base::positionWidget();
         keepOnScreen();
     } else {

@@ -114,6 +114,7 @@ private:
     QTimer* m_timerSwitchToHistory = nullptr;
     // Where the window was when it was last hidden; it reopens there.
     QPoint m_lastPosition;
+    // Hidden once: from then on the window opens where it was left.
     bool m_placed = false;
 };
 
