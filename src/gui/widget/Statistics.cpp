@@ -166,6 +166,7 @@ Statistics::Statistics(QWidget* parent)
     layout->addWidget(m_boxFigures);
     layout->addLayout(help);
     layout->addStretch(1);
+    m_margins = layout->contentsMargins();
 
     m_timerRefresh = new QTimer(this);
     m_timerCache = new QTimer(this);
@@ -272,8 +273,16 @@ void Statistics::hideEvent(QHideEvent* event)
 void Statistics::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const QMargins margins = layout()->contentsMargins();
-    const int room = width() - margins.left() - margins.right() - 2 * kPictureSize - 2 * m_navigation->spacing();
+    // Narrowed below the room the period name and its arrows need, the page gives up its side
+    // margins first; only then does the name wrap.
+    const int arrows = 2 * kPictureSize + 2 * m_navigation->spacing();
+    QMargins margins = m_margins;
+    if (width() - margins.left() - margins.right() < m_widestPeriod + arrows) {
+        margins.setLeft(0);
+        margins.setRight(0);
+    }
+    layout()->setContentsMargins(margins);
+    const int room = width() - margins.left() - margins.right() - arrows;
     m_labelPeriod->setFixedWidth(qMax(0, qMin(m_widestPeriod, room)));
 }
 

@@ -85,6 +85,7 @@ private:
     bool m_reload = true;
     int m_fileReads = 0;
     int m_widestPeriod = 0;
+    QMargins m_margins;
 };
 
 } // namespace gui::widget
