@@ -1824,9 +1824,12 @@ gewicht blijft privé en wordt in geen enkele statistiek vastgelegd</translation
         <source>Average time standing per week</source>
         <translation>Gemiddelde staantijd per week</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>extra calories</source>
-        <translation>extra calorieën</translation>
+        <translation>
+            <numerusform>extra calorie</numerusform>
+            <numerusform>extra calorieën</numerusform>
+        </translation>
     </message>
     <message>
         <source>Charts will show once you have used the computer for more than an hour</source>
@@ -2176,7 +2179,7 @@ Gebruikt u een elektrische zit-stawerkplek met een Linak-bureaubesturing?</trans
     </message>
     <message>
         <source>` key</source>
-        <translation>` key</translation>
+        <translation>` toets</translation>
     </message>
     <message>
         <source>Ctrl+M</source>

@@ -1774,9 +1774,12 @@ information is kept private and not recorded in any statistics</source>
         <source>Average time standing per week</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>extra calories</source>
-        <translation type="unfinished"></translation>
+        <translation>
+            <numerusform>extra calorie</numerusform>
+            <numerusform>extra calories</numerusform>
+        </translation>
     </message>
     <message>
         <source>Charts will show once you have used the computer for more than an hour</source>

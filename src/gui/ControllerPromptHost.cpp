@@ -2,6 +2,7 @@
 
 #include "analysis/Listener.h"
 #include "gui/Controller.h"
+#include "gui/SystemTrayIcon.h"
 #include "gui/wizard/Runners.h"
 #include "sync/ClientController.h"
 
@@ -25,6 +26,12 @@ recorder::Listener_& ControllerPromptHost::recorder()
 QMenu* ControllerPromptHost::contextMenu() const
 {
     return m_controller.contextMenu();
+}
+
+QRect ControllerPromptHost::trayIconGeometry() const
+{
+    const widget::SystemTrayIcon* icon = m_controller.trayIcon();
+    return icon ? icon->geometry() : QRect();
 }
 
 void ControllerPromptHost::showDialogMainSettings()

@@ -20,6 +20,7 @@ public:
     desk::Controller_& desk() override;
     recorder::Listener_& recorder() override;
     QMenu* contextMenu() const override;
+    QRect trayIconGeometry() const override;
     void showDialogMainSettings() override;
     void showDialogMainHistory() override;
     void hideDialogMain() override;

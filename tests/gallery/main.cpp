@@ -2,11 +2,13 @@
 // look at (not a test: nothing is compared).
 //   postura-gallery [output folder]      (default: ./gallery)
 #include "gui/dialog/Main.h"
+#include "core/Manager.h"
 #include "core/Resources.h"
 #include "data/Database.h"
 #include "data/SettingsDataStore.h"
 #include "desk/Controller.h"
 #include "desk/driver/Manual.h"
+#include "gui/Actions.h"
 #include "gui/Colors.h"
 #include "gui/Fonts.h"
 #include "gui/Resources.h"
@@ -16,6 +18,7 @@
 #include "gui/dialog/MainHost.h"
 #include "gui/dialog/PromptHost.h"
 #include "gui/dialog/StatusPanel.h"
+#include "gui/dialog/Taking.h"
 #include "gui/dialog/WrongPosition.h"
 #include "gui/easteregg/Game.h"
 #include "gui/widget/BalloonTip.h"
@@ -38,6 +41,8 @@
 #include "state/postura/StateHost.h"
 #include "state/postura/Types.h"
 #include "support/TempInstall.h"
+#include "support/gui/Language.h"
+#include "support/gui/ScreenArea.h"
 #include "support/recorder/FakeInputSource.h"
 
 #include <QApplication>
@@ -73,6 +78,31 @@ void save(QWidget* widget, const QString& name)
     widget->render(&image);
     image.save(g_folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
+
+// The screen as a person sees it: the window drawn where it is, in its frame, with the panel that
+// takes the top of the screen where the free area starts lower.
+void saveScreen(QWidget* window, const QString& name)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    QImage image(screen->geometry().size(), QImage::Format_RGB32);
+    image.fill(QColor(0x40, 0x40, 0x48));
+    QPainter painter(&image);
+    const QRect free = screen->availableGeometry();
+    painter.fillRect(QRect(0, 0, image.width(), free.top()), QColor(0x18, 0x18, 0x1c));
+    painter.fillRect(window->frameGeometry(), QColor(0x90, 0x98, 0xa8));
+    QImage part(window->size(), QImage::Format_RGB32);
+    part.fill(Qt::white);
+    window->render(&part);
+    painter.drawImage(window->geometry().topLeft(), part);
+    painter.end();
+    image.save(g_folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+const QList<std::pair<QLocale::Language, const char*>> kLanguages = {{QLocale::English, "en"}, {QLocale::Dutch, "nl"}};
+
+// A screen of 800 × 600 with a panel across its top.
+const QRect kSmallScreen(0, 0, 800, 600);
+const QRect kSmallScreenFree(0, 24, 800, 576);
 
 // A labelled row of widgets on one white card.
 QWidget* card(const QString& title, const QList<QWidget*>& widgets)
@@ -273,6 +303,99 @@ void windows()
     }
 }
 
+// The adjust-workstation dialog with its statistics before the first hour of use, in each language,
+// on a screen with room and on a small one.
+void takingDialogs(const support::TempInstall& install)
+{
+    GalleryHost host;
+    auto driver = std::make_shared<desk::driver::Manual>();
+    desk::Controller_& desk = host.desk();
+    desk.setSittingPosition(1);
+    desk.setStandingPosition(2);
+    desk.setDriver(driver, QString());
+    driver->goTo(1);
+    host.machine().doSwitchTo(state::postura::STATE_SITTING);
+    host.machine().setDeskPosition(state::postura::DESK_POSITION_SITTING);
+    for (const auto& [language, code] : kLanguages) {
+        const support::Language texts(install, language);
+        {
+            const support::ScreenArea screen(QSize(1280, 800));
+            gui::dialog::Taking dialog;
+            dialog.setStatisticsWidget(new gui::widget::Statistics);
+            dialog.show();
+            QCoreApplication::processEvents();
+            save(&dialog, QStringLiteral("taking-charts-message-%1").arg(QLatin1String(code)));
+        }
+        {
+            const support::ScreenArea screen(kSmallScreen, kSmallScreenFree);
+            gui::dialog::Taking dialog;
+            dialog.setStatisticsWidget(new gui::widget::Statistics);
+            dialog.show();
+            QCoreApplication::processEvents();
+            saveScreen(&dialog, QStringLiteral("taking-800x600-%1").arg(QLatin1String(code)));
+        }
+    }
+    desk.setDriver(nullptr, QString());
+}
+
+// The toolbar's actions with the program's pictures and texts, in the language in use; they lead
+// nowhere.
+class ToolbarActions
+{
+public:
+    ToolbarActions()
+    {
+        const QList<std::tuple<gui::ActionId, const char*, QList<gui::ResourceId>>> entries = {
+            {gui::ActionTake, "Adjust workstation", {gui::ResourcePostura16, gui::ResourcePostura21}},
+            {gui::ActionStandby, "Standby", {gui::ResourceStandby16, gui::ResourceStandby21}},
+            {gui::ActionDisplayStatusPanel,
+             "Display Status Panel",
+             {gui::ResourceStatusPanel16, gui::ResourceStatusPanel21}},
+            {gui::ActionFeedback, "Questions or Feedback?", {gui::ResourceFeedback21}},
+            {gui::ActionAbout, "About", {gui::ResourceAbout21}}};
+        for (const auto& [id, text, pictures] : entries) {
+            gui::ActionId ids = id;
+            core::Manager<QAction*>::instance().add(
+                ids, gui::createAction(pictures, QCoreApplication::translate("gui::Controller_", text), &m_owner,
+                                       SLOT(deleteLater())));
+            m_ids << ids;
+        }
+    }
+    ~ToolbarActions()
+    {
+        for (const gui::ActionId id : m_ids)
+            core::Manager<QAction*>::instance().add(id, nullptr);
+    }
+    ToolbarActions(const ToolbarActions&) = delete;
+    ToolbarActions& operator=(const ToolbarActions&) = delete;
+
+private:
+    QObject m_owner;
+    QList<gui::ActionId> m_ids;
+};
+
+// The main window on each of its first three tabs on a small screen, in each language.
+void mainWindowOnASmallScreen(const support::TempInstall& install)
+{
+    const support::ScreenArea screen(kSmallScreen, kSmallScreenFree);
+    const QStringList tabs = {QStringLiteral("history"), QStringLiteral("settings"), QStringLiteral("system")};
+    for (const auto& [language, code] : kLanguages) {
+        const support::Language texts(install, language);
+        const ToolbarActions actions;
+        GalleryHost host;
+        auto* window = new gui::dialog::Main(host);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->show();
+        for (int tab = 0; tab < tabs.size(); ++tab) {
+            window->setCurrentTab(tab);
+            QCoreApplication::processEvents();
+            saveScreen(window, QStringLiteral("main-800x600-%1-%2").arg(tabs.at(tab), QLatin1String(code)));
+        }
+        window->close();
+        delete window;
+    }
+}
+
 // A data file with ten days of use before today and part of today.
 void seedDataFile()
 {
@@ -305,6 +428,8 @@ void mainWindow()
     durations.setSittingDuration(40);
     durations.setStandingDuration(20);
     data::setSettings(durations);
+    // On a screen with room for the window's own size.
+    const support::ScreenArea screen(QSize(1280, 800));
     GalleryHost host;
     auto* window = new gui::dialog::Main(host);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -313,6 +438,7 @@ void mainWindow()
                                QStringLiteral("main-system"), QStringLiteral("main-status")};
     for (int tab = 0; tab < window->tabs()->count(); ++tab) {
         window->setCurrentTab(tab);
+        QCoreApplication::processEvents();
         save(window, names.value(tab));
     }
     // A toolbar wider than the tabs, as with a long translation: the tabs widen with the window.
@@ -559,8 +685,11 @@ int main(int argc, char** argv)
     }
 
     windows();
+    // Before the data file is seeded: no hour of use yet.
+    takingDialogs(install);
     wizards();
     mainWindow();
+    mainWindowOnASmallScreen(install);
 
     std::printf("Gallery written to %s\n", qPrintable(QDir(g_folder).absolutePath()));
     return 0;

@@ -22,10 +22,15 @@
 #include "support/recorder/FakeInputSource.h"
 #include "support/state/SitStandMachine.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStringList>
 #include <QWidget>
 #include <memory>
@@ -61,6 +66,7 @@ public:
     desk::Controller_& desk() override { return deskController; }
     recorder::Listener_& recorder() override { return listener; }
     QMenu* contextMenu() const override { return menu; }
+    QRect trayIconGeometry() const override { return trayIcon; }
     void showDialogMainSettings() override { calls << QStringLiteral("showDialogMainSettings"); }
     void showDialogMainHistory() override { calls << QStringLiteral("showDialogMainHistory"); }
     void hideDialogMain() override { calls << QStringLiteral("hideDialogMain"); }
@@ -88,6 +94,7 @@ public:
     support::FakeInputSource* source;
     recorder::Listener_ listener;
     QMenu* menu = nullptr;
+    QRect trayIcon;
     int noticeResult = 1;
     bool wizardResult = false;
     QStringList calls;
@@ -184,6 +191,80 @@ inline void configure(const QStringList& lines)
     }
     installation().writeFile(QStringLiteral("configuration.ini"), content);
     data::configuration(true);
+}
+
+// The first text of the statistics page that does not show whole inside the column (a label cut
+// short, or reaching out of it), or an arrow that does not show there; empty when all do.
+inline QString firstOutside(QWidget* statistics, QWidget* column)
+{
+    const auto inColumn = [column](const QWidget* w) { return QRect(w->mapTo(column, QPoint()), w->size()); };
+    const QRect area = column->rect();
+    const auto where = [&](const QWidget* w, const QString& what) {
+        const QRect r = inColumn(w);
+        return QStringLiteral("%1 at %2,%3 %4x%5 in a column %6 wide")
+            .arg(what)
+            .arg(r.x())
+            .arg(r.y())
+            .arg(r.width())
+            .arg(r.height())
+            .arg(area.width());
+    };
+    int texts = 0;
+    for (const QLabel* label : statistics->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty())
+            continue;
+        ++texts;
+        const bool whole = label->wordWrap() ? label->height() >= label->heightForWidth(label->width())
+                                             : label->width() >= label->sizeHint().width();
+        if (!whole || !area.contains(inColumn(label)))
+            return where(label, QLatin1Char('"') + label->text() + QLatin1Char('"'));
+    }
+    if (texts < 3)
+        return QStringLiteral("only %1 texts shown").arg(texts);
+    for (const QString& name : {QStringLiteral("previousPeriod"), QStringLiteral("nextPeriod")}) {
+        const QWidget* arrow = statistics->findChild<QWidget*>(name);
+        if (!arrow)
+            return QStringLiteral("no %1 arrow").arg(name);
+        if (!arrow->isVisible() || !area.contains(inColumn(arrow)))
+            return where(arrow, name);
+    }
+    return QString();
+}
+
+// The first button of the shown window that cannot be reached where it is: not whole inside the
+// free area of the screen, or partly hidden (cut off by its page, or by an area that cannot be
+// scrolled); or the window itself when its frame reaches out of the free area. Empty when
+// everything can be reached.
+inline QString firstOutOfReach(QWidget* window)
+{
+    const QRect free = window->screen()->availableGeometry();
+    const auto text = [](const QRect& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    if (!free.contains(window->frameGeometry()))
+        return QStringLiteral("the window at %1 on a free area %2").arg(text(window->frameGeometry()), text(free));
+    // Inside an area that scrolls, the area is what must be in reach: its scroll bars reach the rest.
+    const auto scrolled = [](const QWidget* w) {
+        for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+            if (const auto* area = qobject_cast<const QAbstractScrollArea*>(p))
+                return area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->isVisible();
+        }
+        return false;
+    };
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        const bool button = qobject_cast<QAbstractButton*>(w) || w->inherits("gui::widget::IconButton") ||
+                            w->inherits("gui::widget::FitArea");
+        if (!button || !w->isVisible() || w->objectName().startsWith(QLatin1String("qt_")) || scrolled(w))
+            continue;
+        const QRect onScreen(w->mapToGlobal(QPoint()), w->size());
+        if (!free.contains(onScreen) || w->visibleRegion() != QRegion(w->rect())) {
+            const auto* b = qobject_cast<QAbstractButton*>(w);
+            return QStringLiteral("\"%1\" at %2 (%3 of it shown) on a free area %4")
+                .arg(b ? b->text() : w->objectName(), text(onScreen), text(w->visibleRegion().boundingRect()),
+                     text(free));
+        }
+    }
+    return QString();
 }
 
 // Saves the widget's picture for a person to look at, and returns it.

@@ -12,6 +12,8 @@
 #include "support/analysis/FakeDeskDriver.h"
 #include "support/desk/SimulatedCable.h"
 #include "support/desk/SimulatedHidBus.h"
+#include "support/gui/Language.h"
+#include "support/gui/ScreenArea.h"
 #include "test_dialog_rig.h"
 
 #include <QCheckBox>
@@ -519,6 +521,111 @@ private slots:
         QVERIFY(!gauges.isEmpty());
         for (const gui::widget::RoundIndicator* gauge : gauges)
             QVERIFY(!gauge->segments().isEmpty());
+    }
+
+    // The figures beside the arrow keep to their column in every language: long texts wrap, as on
+    // the History tab, and both period arrows show.
+    void statisticsKeepToTheirColumn_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<unsigned int>("period");
+        for (const auto& [language, name] :
+             {std::pair{QLocale::English, "English"}, std::pair{QLocale::Dutch, "Dutch"}}) {
+            QTest::addRow("%s, today", name) << int(language) << 0u;
+            QTest::addRow("%s, last 7 days", name) << int(language) << 7u;
+            QTest::addRow("%s, last 4 weeks", name) << int(language) << 28u;
+        }
+    }
+    void statisticsKeepToTheirColumn()
+    {
+        QFETCH(int, language);
+        QFETCH(unsigned int, period);
+        const support::Language translation(dialogtest::installation(), QLocale::Language(language));
+        QVERIFY(translation.loaded());
+        data::Settings settings = dialogtest::storedSettings();
+        settings.setStatisticsDaysToDisplay(period);
+        dialogtest::storeSettings(settings);
+        Rig rig(Rig::Kind::Electric, kSitting, STATE_SITTING);
+        auto* statistics = new gui::widget::Statistics;
+        rig.dialog->setStatisticsWidget(statistics);
+        rig.open(false);
+        // As a person sees it: once the layouts have taken the texts in.
+        QCoreApplication::processEvents();
+        Taking& dialog = *rig.dialog;
+        auto* column = child<QWidget>(dialog, "statistics");
+        QVERIFY(dialog.rect().contains(QRect(column->mapTo(&dialog, QPoint()), column->size())));
+        QCOMPARE(dialogtest::firstOutside(statistics, column), QString());
+        dialogtest::grab(&dialog, QStringLiteral("dialog-taking-statistics-%1-%2").arg(language).arg(period));
+    }
+
+    // On a screen smaller than the dialog every button stays on the screen, in every language, with
+    // or without a panel taking part of it.
+    void buttonsStayOnASmallScreen_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QRect>("available");
+        const QRect whole(0, 0, 800, 600);
+        const QRect belowPanel(0, 24, 800, 576);
+        for (const auto& [language, name] :
+             {std::pair{QLocale::English, "English"}, std::pair{QLocale::Dutch, "Dutch"}}) {
+            QTest::addRow("%s, electric desk", name) << int(language) << int(Rig::Kind::Electric) << kSitting << whole;
+            QTest::addRow("%s, electric desk, panel at the top", name)
+                << int(language) << int(Rig::Kind::Electric) << kSitting << belowPanel;
+            QTest::addRow("%s, manual desk between the presets", name)
+                << int(language) << int(Rig::Kind::Manual) << 0 << belowPanel;
+            QTest::addRow("%s, manual desk sitting", name)
+                << int(language) << int(Rig::Kind::Manual) << 1 << belowPanel;
+        }
+    }
+    void buttonsStayOnASmallScreen()
+    {
+        QFETCH(int, language);
+        QFETCH(int, kind);
+        QFETCH(int, height);
+        QFETCH(QRect, available);
+        const support::Language translation(dialogtest::installation(), QLocale::Language(language));
+        QVERIFY(translation.loaded());
+        const support::ScreenArea screen(QRect(0, 0, 800, 600), available);
+        Rig rig(Rig::Kind(kind), height, STATE_SITTING);
+        rig.dialog->setStatisticsWidget(new gui::widget::Statistics);
+        rig.open(false);
+        // Both posture buttons, as once the instruction has been read.
+        rig.dialog->onTimerShowPosturaButtonTimeout();
+        QCoreApplication::processEvents();
+        QCOMPARE(dialogtest::firstOutOfReach(rig.dialog.get()), QString());
+        dialogtest::grab(rig.dialog.get(), QStringLiteral("dialog-taking-small-screen-%1-%2").arg(language).arg(kind));
+    }
+
+    // Where the screen has room the dialog keeps its own size, whatever the screen's.
+    void sizeStaysOnALargeScreen_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QSize>("screen");
+        for (const auto& [language, name] :
+             {std::pair{QLocale::English, "English"}, std::pair{QLocale::Dutch, "Dutch"}}) {
+            QTest::addRow("%s, 1280x800", name) << int(language) << QSize(1280, 800);
+            QTest::addRow("%s, 1920x1200", name) << int(language) << QSize(1920, 1200);
+        }
+    }
+    void sizeStaysOnALargeScreen()
+    {
+        QFETCH(int, language);
+        QFETCH(QSize, screen);
+        const support::Language translation(dialogtest::installation(), QLocale::Language(language));
+        QVERIFY(translation.loaded());
+        const auto shownSize = [](const QSize& size) {
+            const support::ScreenArea area(size);
+            Rig rig(Rig::Kind::Manual, 0, STATE_SITTING);
+            rig.dialog->setStatisticsWidget(new gui::widget::Statistics);
+            rig.open(false);
+            QCoreApplication::processEvents();
+            return rig.dialog->size();
+        };
+        const QSize own = shownSize(QSize(4000, 3000));
+        QCOMPARE(shownSize(screen), own);
+        QVERIFY2(own.width() > 800, qPrintable(QString::number(own.width())));
     }
 
     void drawnAsAPersonSeesIt()

@@ -15,7 +15,9 @@
 #include "support/RecordingDesktop.h"
 #include "support/TestMain.h"
 #include "support/analysis/FakeDeskDriver.h"
+#include "support/gui/Language.h"
 #include "support/gui/MessageBoxRecorder.h"
+#include "support/gui/ScreenArea.h"
 #include "support/gui/UserClose.h"
 #include "test_dialog_rig.h"
 #include "test_main_window_rig.h"
@@ -762,6 +764,8 @@ private slots:
     // grows where the pages need more than its usual size (as with larger fonts than it was drawn for).
     void settingsPageIsNeverCutOff()
     {
+        // A screen with room for all of it.
+        const support::ScreenArea screen(QSize(1920, 1200));
         Rig rig;
         auto* window = new Main(rig.host);
         window->show();
@@ -817,6 +821,125 @@ private slots:
         QTRY_VERIFY(window->width() > 700);
         QCOMPARE(window->tabs()->width(), window->width());
         window->close();
+    }
+
+    // The History tab in every language: the texts wrap inside the page and both period arrows show.
+    void historyKeepsToItsPage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<unsigned int>("period");
+        for (const auto& [language, name] :
+             {std::pair{QLocale::English, "English"}, std::pair{QLocale::Dutch, "Dutch"}}) {
+            QTest::addRow("%s, today", name) << int(language) << 0u;
+            QTest::addRow("%s, last 4 weeks", name) << int(language) << 28u;
+        }
+    }
+    void historyKeepsToItsPage()
+    {
+        QFETCH(int, language);
+        QFETCH(unsigned int, period);
+        Rig rig;
+        const support::Language translation(dialogtest::installation(), QLocale::Language(language));
+        QVERIFY(translation.loaded());
+        data::Settings settings = dialogtest::storedSettings();
+        settings.setStatisticsDaysToDisplay(period);
+        dialogtest::storeSettings(settings);
+        auto* window = new Main(rig.host);
+        window->show();
+        window->setCurrentTab(Main::TAB_HISTORY);
+        QCoreApplication::processEvents();
+        auto* statistics = window->findChild<gui::widget::Statistics*>();
+        QVERIFY(statistics && statistics->isVisible());
+        QCOMPARE(dialogtest::firstOutside(statistics, statistics), QString());
+        window->close();
+    }
+
+    // On a screen smaller than the window every button of every tab stays on the screen, in every
+    // language, with or without a panel taking part of it.
+    void buttonsStayOnASmallScreen_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<bool>("connected");
+        const QRect whole(0, 0, 800, 600);
+        const QRect belowPanel(0, 24, 800, 576);
+        for (const auto& [language, name] :
+             {std::pair{QLocale::English, "English"}, std::pair{QLocale::Dutch, "Dutch"}}) {
+            for (const auto& [tab, tabName] :
+                 {std::pair{Main::TAB_HISTORY, "History"}, std::pair{Main::TAB_SETTINGS, "Settings"},
+                  std::pair{Main::TAB_SYSTEM, "System"}}) {
+                QTest::addRow("%s, %s", name, tabName) << int(language) << int(tab) << whole << true;
+                QTest::addRow("%s, %s, panel at the top", name, tabName)
+                    << int(language) << int(tab) << belowPanel << true;
+            }
+            QTest::addRow("%s, Status, panel at the top", name)
+                << int(language) << int(Main::TAB_STATUS) << belowPanel << false;
+        }
+    }
+    void buttonsStayOnASmallScreen()
+    {
+        QFETCH(int, language);
+        QFETCH(int, tab);
+        QFETCH(QRect, available);
+        QFETCH(bool, connected);
+        const support::Language translation(dialogtest::installation(), QLocale::Language(language));
+        QVERIFY(translation.loaded());
+        const support::ScreenArea screen(QRect(0, 0, 800, 600), available);
+        Rig rig;
+        dialogtest::Actions actions;
+        if (connected)
+            rig.host.useDriver(connectedDesk(desk::driver::CanMove));
+        auto* window = new Main(rig.host);
+        window->show();
+        window->setCurrentTab(tab);
+        QCoreApplication::processEvents();
+        QCOMPARE(dialogtest::firstOutOfReach(window), QString());
+        // Each page of the Settings tab with its Apply button.
+        if (tab == Main::TAB_SETTINGS) {
+            auto* pages = window->settingsPage()->findChild<QTabWidget*>();
+            QVERIFY(pages);
+            for (int page = 0; page < pages->count(); ++page) {
+                pages->setCurrentIndex(page);
+                QCoreApplication::processEvents();
+                QCOMPARE(dialogtest::firstOutOfReach(window), QString());
+            }
+        }
+        dialogtest::grab(window, QStringLiteral("main-small-screen-%1-%2").arg(language).arg(tab));
+        window->close();
+    }
+
+    // Where the screen has room the window keeps its own size, whatever the screen's.
+    void sizeStaysOnALargeScreen_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QSize>("screen");
+        for (const auto& [language, name] :
+             {std::pair{QLocale::English, "English"}, std::pair{QLocale::Dutch, "Dutch"}}) {
+            QTest::addRow("%s, 1280x800", name) << int(language) << QSize(1280, 800);
+            QTest::addRow("%s, 1920x1200", name) << int(language) << QSize(1920, 1200);
+        }
+    }
+    void sizeStaysOnALargeScreen()
+    {
+        QFETCH(int, language);
+        QFETCH(QSize, screen);
+        const support::Language translation(dialogtest::installation(), QLocale::Language(language));
+        QVERIFY(translation.loaded());
+        const auto shownSize = [](const QSize& size) {
+            const support::ScreenArea area(size);
+            Rig rig;
+            dialogtest::Actions actions;
+            auto* window = new Main(rig.host);
+            window->show();
+            QCoreApplication::processEvents();
+            const QSize shown = window->size();
+            window->close();
+            return shown;
+        };
+        const QSize own = shownSize(QSize(4000, 3000));
+        QCOMPARE(shownSize(screen), own);
+        QVERIFY2(own.height() > 600, qPrintable(QString::number(own.height())));
     }
 
     void reopensWhereItWasLeft()

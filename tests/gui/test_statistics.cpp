@@ -11,6 +11,7 @@
 #include "gui/widget/Statistics.h"
 #include "support/TempInstall.h"
 #include "support/TestMain.h"
+#include "support/gui/Language.h"
 
 #include <QLabel>
 #include <memory>
@@ -193,6 +194,45 @@ private slots:
         QTEST(f.calories, "calories");
         QTEST(f.weeks, "weeks");
         QTEST(int(f.boxes), "boxes");
+    }
+
+    // The calories in the number their figure calls for, in each language's own plural forms.
+    void caloriesInTheirNumber_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<unsigned int>("calories");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("English, none") << int(QLocale::English) << 0u << "extra calories";
+        QTest::newRow("English, one") << int(QLocale::English) << 1u << "extra calorie";
+        QTest::newRow("English, two") << int(QLocale::English) << 2u << "extra calories";
+        QTest::newRow("Dutch, none") << int(QLocale::Dutch) << 0u << "extra calorieën";
+        QTest::newRow("Dutch, one") << int(QLocale::Dutch) << 1u << "extra calorie";
+        QTest::newRow("Dutch, 42") << int(QLocale::Dutch) << 42u << "extra calorieën";
+    }
+    void caloriesInTheirNumber()
+    {
+        QFETCH(int, language);
+        QFETCH(unsigned int, calories);
+        QFETCH(QString, text);
+        support::TempInstall install;
+        const support::Language translation(install, QLocale::Language(language));
+        QVERIFY(translation.loaded());
+        setStoredPeriod(0);
+        {
+            auto db = data::Database::openDataFile();
+            QVERIFY(db);
+            data::record::daily::Breaks breaks;
+            breaks.Date = QDate::currentDate();
+            breaks.Calories = calories;
+            QVERIFY(db->insertDailyBreaks(breaks));
+        }
+        Statistics page;
+        page.loadData();
+        QStringList texts;
+        for (const QLabel* label : page.findChildren<QLabel*>())
+            texts << label->text();
+        const QString expected = QStringLiteral("%1 <font color=\"#808080\">%2</font>").arg(calories).arg(text);
+        QVERIFY2(texts.contains(expected), qPrintable(texts.join(QLatin1Char('|'))));
     }
 
     // The arrows keep their place while the period's name changes under them.

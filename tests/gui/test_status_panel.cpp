@@ -2,10 +2,12 @@
 #include "gui/Actions.h"
 #include "gui/dialog/EasterEgg.h"
 #include "gui/dialog/StatusPanel.h"
+#include "gui/dialog/Warning.h"
 #include "gui/widget/IconButton.h"
 #include "gui/widget/ProgressBar.h"
 #include "support/TestMain.h"
 #include "support/analysis/FakeDeskDriver.h"
+#include "support/gui/ScreenArea.h"
 #include "support/gui/UserClose.h"
 #include "test_dialog_rig.h"
 
@@ -347,21 +349,76 @@ private slots:
         rig.actions.menu.hide();
     }
 
-    // With no stored position the panel opens in a corner of the free screen area, by the
-    // notification area, and from then on where it was left.
-    void firstPositionIsACorner()
+    // With no stored position the panel opens in the corner of the free screen area nearest the tray
+    // icon (the bottom right when the icon's place is unknown), clear of the place where the reminder
+    // rests, and from then on where it was left.
+    void firstPositionIsTheTrayCorner_data()
     {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("icon");
+        QTest::addColumn<int>("corner");
+        const QRect whole(0, 0, 800, 600);
+        const QRect belowTopPanel(0, 24, 800, 576);
+        const QRect aboveBottomPanel(0, 0, 800, 576);
+        QTest::newRow("icon unknown") << whole << QRect() << int(Qt::BottomRightCorner);
+        QTest::newRow("icon unknown, panel at the top") << belowTopPanel << QRect() << int(Qt::BottomRightCorner);
+        QTest::newRow("icon at the top right") << belowTopPanel << QRect(770, 1, 22, 22) << int(Qt::TopRightCorner);
+        QTest::newRow("icon at the top left") << belowTopPanel << QRect(4, 1, 22, 22) << int(Qt::TopLeftCorner);
+        QTest::newRow("icon at the bottom right")
+            << aboveBottomPanel << QRect(770, 578, 22, 22) << int(Qt::BottomRightCorner);
+        QTest::newRow("icon at the bottom left")
+            << aboveBottomPanel << QRect(4, 578, 22, 22) << int(Qt::BottomLeftCorner);
+    }
+    void firstPositionIsTheTrayCorner()
+    {
+        QFETCH(QRect, available);
+        QFETCH(QRect, icon);
+        QFETCH(int, corner);
+        const support::ScreenArea screen(QRect(0, 0, 800, 600), available);
+        QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry(), available);
+        // Where the reminder comes to rest.
+        QRect reminder;
+        {
+            PanelHost host;
+            host.machine().setDeskPosition(DESK_POSITION_SITTING);
+            gui::dialog::Warning warning;
+            warning.show();
+            reminder = warning.frameGeometry();
+            warning.hide();
+        }
+        QVERIFY(available.contains(reminder));
+
         data::SettingsDataStore_::instance().setGeometry(QStringLiteral("DialogStatusPanel"), QByteArray());
-        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
         {
             Rig rig;
+            rig.host.trayIcon = icon;
             rig.machine().doSwitchTo(STATE_SITTING);
             QTRY_VERIFY(rig.panel->isVisible());
-            QCOMPARE(rig.panel->frameGeometry().bottomRight(), available.bottomRight());
+            const QRect panel = rig.panel->frameGeometry();
+            const QString where = QStringLiteral("panel at %1,%2 %3x%4, reminder at %5,%6 %7x%8")
+                                      .arg(panel.x())
+                                      .arg(panel.y())
+                                      .arg(panel.width())
+                                      .arg(panel.height())
+                                      .arg(reminder.x())
+                                      .arg(reminder.y())
+                                      .arg(reminder.width())
+                                      .arg(reminder.height());
+            QVERIFY2(available.contains(panel), qPrintable(where));
+            QVERIFY2(!panel.intersects(reminder), qPrintable(where));
+            const bool top = corner == Qt::TopLeftCorner || corner == Qt::TopRightCorner;
+            const bool left = corner == Qt::TopLeftCorner || corner == Qt::BottomLeftCorner;
+            QCOMPARE(top ? panel.top() : panel.bottom(), top ? available.top() : available.bottom());
+            // On its side of the screen, at most the reminder's width away from the corner.
+            if (left)
+                QVERIFY2(panel.left() - available.left() <= reminder.width(), qPrintable(where));
+            else
+                QVERIFY2(available.right() - panel.right() <= reminder.width(), qPrintable(where));
             rig.panel->move(available.topLeft() + QPoint(100, 80));
             rig.panel->hide();
         }
         Rig again;
+        again.host.trayIcon = icon;
         again.machine().doSwitchTo(STATE_STANDING);
         QTRY_VERIFY(again.panel->isVisible());
         QCOMPARE(again.panel->pos(), available.topLeft() + QPoint(100, 80));

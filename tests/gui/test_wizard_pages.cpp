@@ -27,6 +27,7 @@
 #include "gui/wizard/configuration/TestConnection.h"
 #include "gui/wizard/configuration/UserWeight.h"
 #include "support/TestMain.h"
+#include "support/gui/Language.h"
 #include "test_wizard_rig.h"
 
 #include <QCheckBox>
@@ -840,6 +841,42 @@ private slots:
             wizard.button(QWizard::FinishButton)->click();
         QCOMPARE(data::settings().Hotkey, hotkey);
         QCOMPARE(data::settings().HotkeyEnabled, enabled);
+    }
+
+    // The ready-made shortcuts read in the user's language, and store the key names the shortcut is
+    // registered by.
+    void shortcutListInTheUsersLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("English") << int(QLocale::English) << "` key"
+                                 << "` key";
+        QTest::newRow("Dutch") << int(QLocale::Dutch) << "` key"
+                               << "` toets";
+        QTest::newRow("Dutch, a function key") << int(QLocale::Dutch) << "F6"
+                                               << "F6";
+    }
+    void shortcutListInTheUsersLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        const support::Language translation(dialogtest::installation(), QLocale::Language(language));
+        QVERIFY(translation.loaded());
+        wizardtest::Rig rig(DeskKind::None);
+        storeFresh([&](data::Settings& s) { s.setHotkey(stored); });
+        Hotkey wizard;
+        wizard.show();
+        auto* options = wizardtest::page<page::HotkeyOptions>(wizard, PAGE_HOTKEY_OPTIONS);
+        QCOMPARE(options->options()->checkedId(), 0u);
+        QCOMPARE(options->shortcuts()->currentText(), shown);
+        // Another entry and back, as the user picks it.
+        options->shortcuts()->setCurrentIndex(0);
+        options->shortcuts()->setCurrentIndex(options->shortcuts()->findText(shown));
+        wizard.button(QWizard::FinishButton)->click();
+        QCOMPARE(data::settings().Hotkey, stored);
+        QVERIFY(recorder::Listener_::isValidHotkey(data::settings().Hotkey));
     }
 
     // Weight

@@ -143,19 +143,32 @@ void Base::activateWhenExposed()
         activateWindow();
         return;
     }
-    if (!m_activateOnExpose)
-        window->installEventFilter(this);
+    watchWindow();
     m_activateOnExpose = true;
+}
+
+void Base::watchWindow()
+{
+    QWindow* window = windowHandle();
+    if (!window || m_watchingWindow)
+        return;
+    window->installEventFilter(this);
+    m_watchingWindow = true;
 }
 
 bool Base::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_activateOnExpose && event->type() == QEvent::Expose && watched == windowHandle() &&
-        windowHandle()->isExposed()) {
-        m_activateOnExpose = false;
-        watched->removeEventFilter(this);
-        if (isVisible())
+    if (watched == windowHandle() && isVisible()) {
+        const QEvent::Type type = event->type();
+        if (m_frameUnknown && (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize) &&
+            frameGeometry().size() != size()) {
+            m_frameUnknown = false;
+            frameKnown();
+        }
+        if (m_activateOnExpose && type == QEvent::Expose && windowHandle()->isExposed()) {
+            m_activateOnExpose = false;
             activateWindow();
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -180,13 +193,15 @@ void Base::showEvent(QShowEvent* event)
         loadWidgetData();
     QDialog::showEvent(event);
     positionWidget();
+    // A frameless window has none to wait for.
+    m_frameUnknown = frameGeometry().size() == size() && !(windowFlags() & Qt::FramelessWindowHint);
+    if (m_frameUnknown)
+        watchWindow();
 }
 
 void Base::hideEvent(QHideEvent* event)
 {
     // A dialog hidden before it reached the screen is not activated afterwards.
-    if (m_activateOnExpose && windowHandle())
-        windowHandle()->removeEventFilter(this);
     m_activateOnExpose = false;
     if (m_saveOnHide)
         saveWidgetData();

@@ -57,6 +57,9 @@ protected:
     virtual void loadWidgetData() {}
     virtual bool saveWidgetData() { return true; }
     virtual void positionWidget();
+    // The window system tells the frame it puts around a window only once the window is on the
+    // screen: a window placed before then is placed again, by its frame, when that is known.
+    virtual void frameKnown() { positionWidget(); }
 
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -77,8 +80,11 @@ protected:
 
 private:
     void restorePosition();
+    void watchWindow();
 
     bool m_activateOnExpose = false;
+    bool m_frameUnknown = false;
+    bool m_watchingWindow = false;
 };
 
 } // namespace gui::dialog

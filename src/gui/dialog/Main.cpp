@@ -13,6 +13,7 @@
 #include "gui/Resources.h"
 #include "gui/dialog/MainHost.h"
 #include "gui/widget/DeskError.h"
+#include "gui/widget/FitArea.h"
 #include "gui/widget/Logs.h"
 #include "gui/widget/Settings.h"
 #include "gui/widget/Statistics.h"
@@ -21,9 +22,12 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -151,13 +155,17 @@ void Main::createLayout()
     m_statusBar->addPermanentWidget(m_labelDaysRecorded);
 
     m_statistics->setFixedWidth(250);
-    m_historyPage = new QWidget(this);
-    auto* history = new QVBoxLayout(m_historyPage);
+    auto* historyContents = new QWidget(this);
+    auto* history = new QVBoxLayout(historyContents);
     history->setAlignment(Qt::AlignHCenter);
     history->addSpacing(30);
     history->addWidget(m_statistics, 0, Qt::AlignHCenter);
     history->addWidget(m_labelBaseline);
-    history->addWidget(new QWidget(m_historyPage), 1);
+    history->addWidget(new QWidget(historyContents), 1);
+    m_historyPage = new QWidget(this);
+    auto* historyPage = new QVBoxLayout(m_historyPage);
+    historyPage->setContentsMargins(0, 0, 0, 0);
+    historyPage->addWidget(new widget::FitArea(historyContents, m_historyPage));
 
     m_tabs->addTab(m_historyPage, tr("History"));
     m_tabs->addTab(m_settings, tr("Settings"));
@@ -444,25 +452,64 @@ void Main::showEvent(QShowEvent* event)
         else
             m_tabs->setCurrentIndex(m_tabs->indexOf(m_deskError));
     }
+    // Sized and placed by the base's show, through positionWidget.
     Base::showEvent(event);
-    fitTabs();
 }
 
 void Main::hideEvent(QHideEvent* event)
 {
     m_lastPosition = pos();
+    m_placed = true;
     Base::hideEvent(event);
 }
 
 void Main::positionWidget()
 {
-    // Placed once; after that the window comes back where the user last had it.
+    // Its size first: the place depends on it.
+    fitTabs();
+    for (QWidget* w : {m_content, static_cast<QWidget*>(this)}) {
+        if (w && w->layout())
+            w->layout()->activate();
+    }
+    // Placed within the free area while first shown; after that the window comes back where the
+    // user last had it.
     if (!m_placed) {
-        m_placed = true;
         Base::positionWidget();
+        keepOnScreen();
     } else {
         move(m_lastPosition);
     }
+}
+
+QSize Main::roomForTabs() const
+{
+    const QScreen* screen = m_placed ? QGuiApplication::screenAt(frameGeometry().center()) : nullptr;
+    if (!screen)
+        screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const QSize frame = frameGeometry().size() - size();
+    // Above and below the tabs: the banner, toolbar and status bar; beside them nothing.
+    const QSize around(width() - m_content->width(), height() - m_tabs->height());
+    return screen->availableGeometry().size() - frame - around;
+}
+
+void Main::keepOnScreen()
+{
+    const QScreen* screen = QGuiApplication::screenAt(frameGeometry().center());
+    if (!screen || rememberDialogPositions())
+        return;
+    const QRect free = screen->availableGeometry();
+    QRect frame = frameGeometry();
+    if (free.contains(frame))
+        return;
+    frame.moveRight(qMin(frame.right(), free.right()));
+    frame.moveBottom(qMin(frame.bottom(), free.bottom()));
+    frame.moveLeft(qMax(frame.left(), free.left()));
+    frame.moveTop(qMax(frame.top(), free.top()));
+    move(frame.topLeft());
 }
 
 bool Main::eventFilter(QObject* watched, QEvent* event)
@@ -477,9 +524,14 @@ bool Main::eventFilter(QObject* watched, QEvent* event)
 void Main::fitTabs()
 {
     // 600 × 550 unless a page needs more, as with larger fonts than the window was drawn for; as
-    // wide as the toolbar when that is wider, so the tabs always span the window.
-    m_tabs->setFixedSize(
-        QSize(600, 550).expandedTo(m_tabs->minimumSizeHint()).expandedTo(QSize(m_toolBar->sizeHint().width(), 0)));
+    // wide as the toolbar when that is wider, so the tabs always span the window. On a screen
+    // smaller than that, what the screen has.
+    const QSize wanted =
+        QSize(600, 550).expandedTo(m_tabs->minimumSizeHint()).expandedTo(QSize(m_toolBar->sizeHint().width(), 0));
+    const QSize room = roomForTabs();
+    m_tabs->setFixedSize(wanted.boundedTo(room));
+    // A toolbar wider than the screen shows the actions it has no room for behind its extension button.
+    m_toolBar->setMaximumWidth(qMax(0, room.width()));
 }
 
 void Main::closeEvent(QCloseEvent* event)

@@ -85,7 +85,12 @@ private:
     void returnToRefusedEntry();
     void showStatusTab();
     void updateDeskStatus();
+    // The tabs at their own size where the screen has room for it, else at what it has: the pages
+    // then scroll, their buttons staying in view.
     void fitTabs();
+    QSize roomForTabs() const;
+    // Moves the window back into the free area of its screen where it reaches out of it.
+    void keepOnScreen();
     void removeStatusTab();
     bool hasStatusTab() const;
     void applyStoredSettings();
@@ -111,6 +116,7 @@ private:
     QTimer* m_timerSwitchToHistory = nullptr;
     // Where the window was when it was last hidden; it reopens there.
     QPoint m_lastPosition;
+    // Hidden once: from then on the window opens where it was left.
     bool m_placed = false;
 };
 

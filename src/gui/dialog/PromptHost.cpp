@@ -5,6 +5,8 @@
 #include "state/postura/MachineInterface.h"
 #include "state/postura/Types.h"
 
+#include <QRect>
+
 namespace gui::dialog {
 
 namespace {
@@ -16,6 +18,11 @@ PromptHost*& installedHost()
 } // namespace
 
 PromptHost::~PromptHost() = default;
+
+QRect PromptHost::trayIconGeometry() const
+{
+    return QRect();
+}
 
 PromptHost& promptHost()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 class QMenu;
+class QRect;
 
 namespace desk {
 class Controller_;
@@ -28,6 +29,8 @@ public:
     virtual recorder::Listener_& recorder() = 0;
     // The tray's context menu; null without a tray icon.
     virtual QMenu* contextMenu() const = 0;
+    // Where the tray icon is on the screen; empty without an icon or where the platform does not say.
+    virtual QRect trayIconGeometry() const;
     virtual void showDialogMainSettings() = 0;
     virtual void showDialogMainHistory() = 0;
     virtual void hideDialogMain() = 0;

@@ -7,6 +7,7 @@
 #include "gui/Resources.h"
 #include "gui/dialog/EasterEgg.h"
 #include "gui/dialog/PromptHost.h"
+#include "gui/dialog/Warning.h"
 #include "gui/widget/IconButton.h"
 #include "gui/widget/ProgressBar.h"
 #include "state/postura/MachineInterface.h"
@@ -134,17 +135,42 @@ void StatusPanel::loadWidgetData()
 
 void StatusPanel::positionWidget()
 {
-    // The panel stays where the user put it; before it has ever been placed it goes to the
-    // corner by the notification area, clear of the windows in the middle of the screen.
+    // The panel stays where the user put it; before it has ever been placed it goes to the corner
+    // by the tray icon, clear of the windows in the middle of the screen.
     if (!m_placeInCorner)
         return;
     m_placeInCorner = false;
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect icon = promptHost().trayIconGeometry();
+    const QScreen* screen = icon.isEmpty() ? nullptr : QGuiApplication::screenAt(icon.center());
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (!screen)
+        screen = primary;
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
-    const QRect frame = frameGeometry();
-    move(available.x() + available.width() - frame.width(), available.y() + available.height() - frame.height());
+    // Without the icon's place: the bottom right, where notification areas mostly are.
+    const QPoint mark = icon.isEmpty() ? available.bottomRight() : icon.center();
+    const bool left = mark.x() < available.center().x();
+    const bool top = mark.y() < available.center().y();
+    QRect frame(QPoint(), frameGeometry().size());
+    if (left)
+        frame.moveLeft(available.left());
+    else
+        frame.moveRight(available.right());
+    if (top)
+        frame.moveTop(available.top());
+    else
+        frame.moveBottom(available.bottom());
+    // Beside the place where the reminder rests, never over it.
+    const QRect reminder =
+        Warning::restingGeometry(primary->availableGeometry(), pixmap(ResourceWarningBackground).size());
+    if (frame.intersects(reminder)) {
+        if (left)
+            frame.moveLeft(reminder.right() + 1);
+        else
+            frame.moveRight(reminder.left() - 1);
+    }
+    move(frame.topLeft());
 }
 
 void StatusPanel::onUpdateState()

@@ -14,6 +14,7 @@
 #include "gui/widget/DeskDirectionIndicator.h"
 #include "gui/widget/DeskIndicator.h"
 #include "gui/widget/DeskText.h"
+#include "gui/widget/FitArea.h"
 #include "gui/widget/IconButton.h"
 #include "gui/widget/Statistics.h"
 #include "gui/widget/Toggle.h"
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdlib>
@@ -42,6 +44,12 @@ const core::Log log("gui.dialog.Taking");
 using namespace state::postura;
 
 constexpr int kBalloonMsecs = 10000;
+constexpr int kStatisticsWidth = 250;
+// Blank space that a small screen takes back first.
+constexpr int kStatisticsRightMargin = 70;
+constexpr int kStatisticsTopSpace = 50;
+constexpr int kGridWidth = 360;
+constexpr int kContentSpacing = 15;
 // Arrow on the bottom edge near its right end: the balloon sits above the dialog.
 constexpr ushort kKeyboardHelpPlacement = 6;
 
@@ -147,7 +155,7 @@ void Taking::createWidgets()
 
     m_statistics = new QWidget(this);
     m_statistics->setObjectName(QStringLiteral("statistics"));
-    m_statistics->setFixedWidth(250);
+    m_statistics->setFixedWidth(kStatisticsWidth);
     m_deskIndicator = new widget::DeskIndicator(deskController(), this);
     m_deskIndicator->setObjectName(QStringLiteral("deskIndicator"));
     m_deskIndicator->setMinimumHeight(300);
@@ -184,9 +192,9 @@ void Taking::createLayout()
 {
     auto* grid = new QGridLayout;
     grid->setAlignment(Qt::AlignCenter);
-    auto* top = new QWidget(this);
-    top->setMinimumWidth(360);
-    grid->addWidget(top, 0, 0, 1, 3);
+    m_gridWidth = new QWidget(this);
+    m_gridWidth->setMinimumWidth(kGridWidth);
+    grid->addWidget(m_gridWidth, 0, 0, 1, 3);
     grid->addWidget(m_standingInstructionLabel, 1, 0, 1, 3);
     grid->addWidget(m_standingButton, 2, 1);
     grid->addWidget(m_standingHeightLabel, 3, 1);
@@ -206,10 +214,12 @@ void Taking::createLayout()
 
     m_statisticsColumn = new QWidget(this);
     m_statisticsColumn->setObjectName(QStringLiteral("statisticsColumn"));
-    auto* statisticsColumn = new QVBoxLayout(m_statisticsColumn);
-    statisticsColumn->setContentsMargins(0, 0, 70, 0);
+    m_statisticsLayout = new QVBoxLayout(m_statisticsColumn);
+    auto* statisticsColumn = m_statisticsLayout;
+    statisticsColumn->setContentsMargins(0, 0, kStatisticsRightMargin, 0);
     statisticsColumn->setAlignment(Qt::AlignCenter);
-    statisticsColumn->addSpacing(50);
+    m_statisticsSpace = new QSpacerItem(0, kStatisticsTopSpace, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    statisticsColumn->addSpacerItem(m_statisticsSpace);
     statisticsColumn->addWidget(m_statistics);
     statisticsColumn->addWidget(new QWidget(m_statisticsColumn), 1);
     auto* statisticsSlot = new QVBoxLayout(m_statistics);
@@ -217,10 +227,14 @@ void Taking::createLayout()
     // Empty until the statistics panel is placed in it.
     m_statisticsColumn->hide();
 
-    auto* topRow = new QHBoxLayout;
+    auto* top = new QWidget(this);
+    top->setObjectName(QStringLiteral("topRow"));
+    auto* topRow = new QHBoxLayout(top);
     topRow->setSizeConstraint(QLayout::SetFixedSize);
     topRow->setAlignment(Qt::AlignCenter);
     topRow->setContentsMargins(0, 0, 0, 0);
+    // The content column's spacing, which the row and its grid took when they sat in it directly.
+    topRow->setSpacing(kContentSpacing);
     topRow->addLayout(grid);
     topRow->addLayout(indicatorColumn);
     topRow->addWidget(m_statisticsColumn);
@@ -233,9 +247,12 @@ void Taking::createLayout()
 
     auto* content = new QVBoxLayout;
     content->setContentsMargins(20, 20, 20, 15);
-    content->setSpacing(15);
+    content->setSpacing(kContentSpacing);
     content->setSizeConstraint(QLayout::SetFixedSize);
-    content->addLayout(topRow, 1);
+    // The buttons below stay in view whatever becomes of the part above.
+    m_topArea = new widget::FitArea(top, this);
+    m_topArea->setObjectName(QStringLiteral("topArea"));
+    content->addWidget(m_topArea, 1);
     content->addLayout(bottomRow);
     setContentLayout(content);
     m_directionToggle->hide();
@@ -394,13 +411,66 @@ void Taking::setStatisticsWidget(widget::Statistics* widget)
     if (m_statisticsWidget)
         m_statisticsWidget->deleteLater();
     m_statisticsWidget = widget;
-    if (widget)
+    if (widget) {
+        // Narrowed to the column, as on the History tab, so that its texts wrap inside it.
+        widget->setFixedWidth(kStatisticsWidth);
         m_statistics->layout()->addWidget(widget);
+    }
     m_statisticsColumn->setVisible(widget != nullptr);
+}
+
+void Taking::settleLayouts()
+{
+    // Inside out, so that each layout sees the sizes just set inside it, and the dialog takes its
+    // new size at once rather than at the next turn of the event loop.
+    for (QWidget* w = m_statisticsColumn; w; w = w->parentWidget()) {
+        if (w->layout()) {
+            w->layout()->invalidate();
+            w->layout()->activate();
+        }
+        // The area hints at its contents' size: the layout around it asks again.
+        if (w == m_topArea)
+            m_topArea->updateGeometry();
+        if (w == this)
+            break;
+    }
+}
+
+void Taking::fitToScreen()
+{
+    m_statisticsLayout->setContentsMargins(0, 0, kStatisticsRightMargin, 0);
+    m_statisticsSpace->changeSize(0, kStatisticsTopSpace, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_gridWidth->setMinimumWidth(kGridWidth);
+    m_topArea->setRoom(QSize());
+    settleLayouts();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QSize frame = frameGeometry().size() - size();
+    const QSize around = size() - m_topArea->size();
+    const QSize room = screen->availableGeometry().size() - frame - around;
+    QSize over = (m_topArea->contentsSize() - room).expandedTo(QSize(0, 0));
+    if (over.isNull())
+        return;
+
+    // First the blank space: beside and above the statistics, then the grid's own width.
+    const int right = qMin(over.width(), kStatisticsRightMargin);
+    m_statisticsLayout->setContentsMargins(0, 0, kStatisticsRightMargin - right, 0);
+    over.rwidth() -= right;
+    m_gridWidth->setMinimumWidth(kGridWidth - qMin(over.width(), kGridWidth));
+    const int above = qMin(over.height(), kStatisticsTopSpace);
+    m_statisticsSpace->changeSize(0, kStatisticsTopSpace - above, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    settleLayouts();
+    // Then, on a screen smaller still, the part above the buttons scrolls.
+    if (!(m_topArea->contentsSize() - room).expandedTo(QSize(0, 0)).isNull()) {
+        m_topArea->setRoom(room);
+        settleLayouts();
+    }
 }
 
 void Taking::positionWidget()
 {
+    fitToScreen();
     if (rememberDialogPositions())
         return;
     const QScreen* screen = QGuiApplication::primaryScreen();

@@ -6,7 +6,9 @@
 
 class QLabel;
 class QPushButton;
+class QSpacerItem;
 class QTimer;
+class QVBoxLayout;
 
 namespace core {
 class Signal;
@@ -14,6 +16,7 @@ class Signal;
 namespace gui::widget {
 class DeskDirectionIndicator;
 class DeskIndicator;
+class FitArea;
 class IconButton;
 class Statistics;
 class Toggle;
@@ -93,6 +96,9 @@ private:
     void logDirection() const;
     void standby();
     ushort directionByToggle() const;
+    // Gives the free space up, then scrolls, where the screen is smaller than the dialog.
+    void fitToScreen();
+    void settleLayouts();
 
     QWidget* m_statistics;
     widget::DeskIndicator* m_deskIndicator;
@@ -115,6 +121,10 @@ private:
     int m_autoMode;
     widget::Statistics* m_statisticsWidget;
     QWidget* m_statisticsColumn = nullptr;
+    QVBoxLayout* m_statisticsLayout = nullptr;
+    QSpacerItem* m_statisticsSpace = nullptr;
+    QWidget* m_gridWidth = nullptr;
+    widget::FitArea* m_topArea = nullptr;
     QTimer* m_showButtonsTimer = nullptr;
     bool m_moveRequested = false;
 };

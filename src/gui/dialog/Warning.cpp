@@ -206,16 +206,20 @@ void Warning::loadWidgetData()
         m_imageLabel->setFixedSize(image.size());
 }
 
+QRect Warning::restingGeometry(const QRect& available, const QSize& size)
+{
+    return QRect(QPoint(available.x() + available.width() - size.width(),
+                        available.y() + available.height() - size.height() - kFloorGap),
+                 size);
+}
+
 void Warning::positionWidget()
 {
     const QRect available = availableGeometry(QGuiApplication::primaryScreen());
     // From the available area's own edges, so a panel on the left or top or a second screen
     // still puts the window at the bottom right of the primary screen.
-    if (!rememberDialogPositions()) {
-        const QRect frame = frameGeometry();
-        move(available.x() + available.width() - frame.width(),
-             available.y() + available.height() - frame.height() - kFloorGap);
-    }
+    if (!rememberDialogPositions())
+        move(restingGeometry(available, frameGeometry().size()).topLeft());
     m_topY = available.y();
     m_floorY = y() + height();
 }

@@ -31,6 +31,9 @@ public:
 
     explicit Warning(QWidget* parent = nullptr);
 
+    // Where a reminder of the given size rests in the free area when it has no place of its own.
+    static QRect restingGeometry(const QRect& available, const QSize& size);
+
     int floorY() const { return m_floorY; }
     int topY() const { return m_topY; }
     int velocity() const { return m_velocity; }

@@ -124,7 +124,6 @@ QByteArray logTail(bool* cut)
 Logs::Logs(QWidget* parent)
     : QWidget(parent)
 {
-    setMinimumSize(500, 500);
     // Leftovers of an earlier run.
     removeTemporaryFiles();
 
@@ -169,6 +168,13 @@ Logs::Logs(QWidget* parent)
 Logs::~Logs()
 {
     removeTemporaryFiles();
+}
+
+QSize Logs::minimumSizeHint() const
+{
+    // A hint rather than a fixed minimum: on a screen too small for it the page takes what the
+    // window has, the log view giving up its room and the buttons staying below it.
+    return QWidget::minimumSizeHint().expandedTo(QSize(500, 500));
 }
 
 QString Logs::logCopyPath()

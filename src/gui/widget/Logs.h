@@ -22,6 +22,8 @@ public:
     explicit Logs(QWidget* parent = nullptr);
     ~Logs() override;
 
+    QSize minimumSizeHint() const override;
+
     bool loadData();
     // The log copy and the support message: kept until the page's next action, the next start or quit.
     static void removeTemporaryFiles();

@@ -15,6 +15,7 @@
 #include "gui/MessageBox.h"
 #include "gui/dialog/MainHost.h"
 #include "gui/widget/DeskText.h"
+#include "gui/widget/FitArea.h"
 #include "gui/widget/SettingsPresets.h"
 #include "gui/widget/SpinBox.h"
 #include "gui/widget/WeightList.h"
@@ -78,9 +79,10 @@ Settings::Settings(dialog::MainHost& host, QWidget* parent)
     , m_host(host)
 {
     m_tabs = new QTabWidget(this);
-    m_tabs->addTab(createBasicTab(), tr("Basic"));
-    m_tabs->addTab(createAdvancedTab(), tr("Advanced"));
-    m_tabs->addTab(createPreferencesTab(), tr("Preferences"));
+    // On a screen too small for a page it scrolls, the Apply button staying below it.
+    m_tabs->addTab(new FitArea(createBasicTab(), m_tabs), tr("Basic"));
+    m_tabs->addTab(new FitArea(createAdvancedTab(), m_tabs), tr("Advanced"));
+    m_tabs->addTab(new FitArea(createPreferencesTab(), m_tabs), tr("Preferences"));
     m_buttonApply = new QPushButton(tr("Apply"), this);
     m_buttonApply->setObjectName(QStringLiteral("apply"));
     m_buttonApply->setEnabled(false);

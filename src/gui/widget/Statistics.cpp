@@ -82,15 +82,20 @@ Statistics::Statistics(QWidget* parent)
     QPalette palette = m_labelPeriod->palette();
     palette.setColor(QPalette::WindowText, gui::color(ColorGrey));
     m_labelPeriod->setPalette(palette);
-    // As wide as the longest period name, so the arrows beside it never move.
+    // As wide as the longest period name, so the arrows beside it never move; in a page too narrow
+    // for that (a long translation) the name wraps between the arrows instead.
+    m_labelPeriod->setWordWrap(true);
     const QFontMetrics metrics(m_labelPeriod->font());
-    int widest = 120;
+    m_widestPeriod = 120;
     for (const unsigned int period : {PERIOD_TODAY, PERIOD_LAST_7_DAYS, PERIOD_LAST_4_WEEKS})
-        widest = qMax(widest, metrics.horizontalAdvance(periodName(period)) + 2 * m_labelPeriod->margin() + 4);
-    m_labelPeriod->setFixedWidth(widest);
+        m_widestPeriod =
+            qMax(m_widestPeriod, metrics.horizontalAdvance(periodName(period)) + 2 * m_labelPeriod->margin() + 4);
+    m_labelPeriod->setFixedWidth(m_widestPeriod);
 
     m_buttonPrevious = new IconButton(this, resourcePath(ResourceButtonPrevious21), kPictureSize);
     m_buttonNext = new IconButton(this, resourcePath(ResourceButtonNext21), kPictureSize);
+    m_buttonPrevious->setObjectName(QStringLiteral("previousPeriod"));
+    m_buttonNext->setObjectName(QStringLiteral("nextPeriod"));
     for (IconButton* button : {m_buttonPrevious, m_buttonNext}) {
         button->setFixedSize(kPictureSize, kPictureSize);
         button->setCursor(Qt::PointingHandCursor);
@@ -139,7 +144,8 @@ Statistics::Statistics(QWidget* parent)
     figures->addWidget(m_labelCalories);
     figures->addSpacing(20);
 
-    auto* navigation = new QHBoxLayout;
+    m_navigation = new QHBoxLayout;
+    auto* navigation = m_navigation;
     navigation->setContentsMargins(0, 0, 0, 0);
     navigation->addStretch(1);
     navigation->addWidget(m_buttonPrevious);
@@ -160,6 +166,7 @@ Statistics::Statistics(QWidget* parent)
     layout->addWidget(m_boxFigures);
     layout->addLayout(help);
     layout->addStretch(1);
+    m_margins = layout->contentsMargins();
 
     m_timerRefresh = new QTimer(this);
     m_timerCache = new QTimer(this);
@@ -234,7 +241,7 @@ void Statistics::display(const StatisticsFigures& f)
         m_labelStandingTime->setToolTip(tr("Time standing over the last %n days", nullptr, int(m_period)));
     else
         m_labelStandingTime->setToolTip(tr("Average time standing per week"));
-    m_labelCalories->setText(figureText(QString::number(f.calories), tr("extra calories")));
+    m_labelCalories->setText(figureText(QString::number(f.calories), tr("extra calories", nullptr, int(f.calories))));
 
     using Boxes = StatisticsFigures::Boxes;
     const bool gauges = f.boxes == Boxes::Gauges || f.boxes == Boxes::GaugesAndHelp;
@@ -261,6 +268,22 @@ void Statistics::hideEvent(QHideEvent* event)
 {
     m_timerRefresh->stop();
     QWidget::hideEvent(event);
+}
+
+void Statistics::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Narrowed below the room the period name and its arrows need, the page gives up its side
+    // margins first; only then does the name wrap.
+    const int arrows = 2 * kPictureSize + 2 * m_navigation->spacing();
+    QMargins margins = m_margins;
+    if (width() - margins.left() - margins.right() < m_widestPeriod + arrows) {
+        margins.setLeft(0);
+        margins.setRight(0);
+    }
+    layout()->setContentsMargins(margins);
+    const int room = width() - margins.left() - margins.right() - arrows;
+    m_labelPeriod->setFixedWidth(qMax(0, qMin(m_widestPeriod, room)));
 }
 
 void Statistics::reloadNow()

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QWidget>
 
+class QHBoxLayout;
 class QLabel;
 class QTimer;
 
@@ -47,6 +48,7 @@ public:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private slots:
     void onButtonPreviousClicked();
@@ -74,6 +76,7 @@ private:
     QWidget* m_boxBetween;
     QWidget* m_boxMessage;
     QWidget* m_boxFigures;
+    QHBoxLayout* m_navigation;
     QTimer* m_timerRefresh;
     QTimer* m_timerCache;
     unsigned int m_period = PERIOD_TODAY;
@@ -81,6 +84,8 @@ private:
     unsigned int m_numberOfDays = 0;
     bool m_reload = true;
     int m_fileReads = 0;
+    int m_widestPeriod = 0;
+    QMargins m_margins;
 };
 
 } // namespace gui::widget

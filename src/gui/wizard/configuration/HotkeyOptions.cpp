@@ -18,9 +18,11 @@ HotkeyOptions::HotkeyOptions(QWidget* parent)
     addText(layout, tr("What keyboard shortcut would you like to use to change your workstation position?"));
     m_options = addOptions(layout);
     connect(m_options, &widget::RadioButtonOptions::optionChanged, this, &HotkeyOptions::onRadioButtonOptionChanged);
-    for (const QString& shortcut :
-         {tr("F8"), tr("F2"), tr("F6"), tr("` key"), tr("Ctrl+M"), tr("Ctrl+F8"), tr("Ctrl+F12"), tr("Ctrl+Bksp")})
-        m_shortcuts->addItem(shortcut);
+    // Shown in the user's language, stored as the key names the shortcut is registered by.
+    for (const char* shortcut :
+         {QT_TR_NOOP("F8"), QT_TR_NOOP("F2"), QT_TR_NOOP("F6"), QT_TR_NOOP("` key"), QT_TR_NOOP("Ctrl+M"),
+          QT_TR_NOOP("Ctrl+F8"), QT_TR_NOOP("Ctrl+F12"), QT_TR_NOOP("Ctrl+Bksp")})
+        m_shortcuts->addItem(tr(shortcut), QString::fromLatin1(shortcut));
     m_options->addOption(OptionShortcut, tr("Shortcut"), m_shortcuts);
     m_options->addOption(OptionOwn, tr("Choose my own shortcut"));
     m_options->addOption(OptionNone, tr("No shortcut"));
@@ -29,7 +31,8 @@ HotkeyOptions::HotkeyOptions(QWidget* parent)
                        "again later in the Settings if you need to."));
     layout->addStretch(1);
 
-    const int stored = m_shortcuts->findText(data::settings().Hotkey, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int stored =
+        m_shortcuts->findData(data::settings().Hotkey, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (stored >= 0) {
         m_shortcuts->setCurrentIndex(stored);
         m_options->setCheckedId(OptionShortcut);
@@ -57,7 +60,7 @@ bool HotkeyOptions::validatePage()
     if (option == OptionOwn)
         return true;
     data::Settings settings = data::settings();
-    settings.setHotkey(m_shortcuts->currentText());
+    settings.setHotkey(m_shortcuts->currentData().toString());
     settings.setHotkeyEnabled(option != OptionNone);
     if (isWizard(WIZARD_HOTKEY))
         analysis::recordSettingChanges(settings, false);

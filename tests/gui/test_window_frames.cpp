@@ -1,0 +1,180 @@
+// The windows on a private X server of 800 × 600 whose window manager draws a frame with a title
+// bar around them and leaves a panel at the top: the adjust-workstation dialog opens centred in the
+// free area on its first showing as on later ones, though the frame is known only once the window
+// is on the screen; and neither it nor the main window leaves a button off the screen.
+#include "desk/driver/Manual.h"
+#include "gui/dialog/Main.h"
+#include "gui/dialog/Taking.h"
+#include "gui/widget/Statistics.h"
+#include "support/TestHome.h"
+#include "support/recorder/PrivateDisplay.h"
+#include "test_dialog_rig.h"
+#include "test_main_window_rig.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace state::postura;
+
+namespace {
+
+// The frame the window manager draws: left, right, title bar, bottom.
+const QMargins kFrame(1, 21, 1, 1);
+// The free area: a 24-pixel panel at the top of the screen.
+const QRect kFree(0, 24, 800, 576);
+
+QString& noDisplayReason()
+{
+    static QString reason;
+    return reason;
+}
+
+QString rect(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The manual desk at the sitting height and the machine taking a prompt, as when the dialog opens.
+struct TakingRig
+{
+    TakingRig()
+    {
+        data::Settings settings = dialogtest::storedSettings();
+        settings.setTakingHelpDisplay(false);
+        dialogtest::storeSettings(settings);
+        desk::Controller_& desk = host.desk();
+        desk.setConnectionSignalDelay(0);
+        desk.setSittingPosition(1);
+        desk.setStandingPosition(2);
+        desk.addDriver(driver->type(), driver);
+        desk.setDriver(driver, QString());
+        driver->moveTo(1);
+        host.machineRig.switchTo({STATE_SITTING});
+        host.menu = &actions.menu;
+        dialog = std::make_unique<gui::dialog::Taking>();
+        dialog->setStatisticsWidget(new gui::widget::Statistics);
+    }
+    ~TakingRig()
+    {
+        dialog.reset();
+        host.desk().setDriver(nullptr, QString());
+    }
+
+    void open()
+    {
+        host.machine().takeNow();
+        dialog->show();
+    }
+
+    dialogtest::Host host;
+    dialogtest::Actions actions;
+    std::shared_ptr<desk::driver::Manual> driver = std::make_shared<desk::driver::Manual>();
+    std::unique_ptr<gui::dialog::Taking> dialog;
+};
+
+} // namespace
+
+class TestWindowFrames : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (!noDisplayReason().isEmpty())
+            QSKIP(qPrintable(noDisplayReason()));
+        QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry(), kFree);
+        dialogtest::installation();
+        dialogtest::configure({});
+    }
+
+    void takingOpensCentredEveryTime()
+    {
+        TakingRig rig;
+        for (int showing = 1; showing <= 3; ++showing) {
+            rig.open();
+            QVERIFY(QTest::qWaitForWindowExposed(rig.dialog.get()));
+            const auto frame = [&rig] { return rig.dialog->frameGeometry(); };
+            QTRY_COMPARE(frame().size() - rig.dialog->size(),
+                         QSize(kFrame.left() + kFrame.right(), kFrame.top() + kFrame.bottom()));
+            QTRY_VERIFY2((frame().center() - kFree.center()).manhattanLength() <= 1,
+                         qPrintable(QStringLiteral("showing %1: the frame at %2 in a free area %3")
+                                        .arg(showing)
+                                        .arg(rect(frame()), rect(kFree))));
+            rig.dialog->hide();
+            rig.host.machineRig.switchTo({STATE_SITTING});
+        }
+    }
+
+    void takingButtonsInReach()
+    {
+        TakingRig rig;
+        rig.open();
+        QVERIFY(QTest::qWaitForWindowExposed(rig.dialog.get()));
+        rig.dialog->onTimerShowPosturaButtonTimeout();
+        QTRY_COMPARE(dialogtest::firstOutOfReach(rig.dialog.get()), QString());
+    }
+
+    void mainWindowButtonsInReach_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::newRow("History") << int(gui::dialog::Main::TAB_HISTORY);
+        QTest::newRow("Settings") << int(gui::dialog::Main::TAB_SETTINGS);
+        QTest::newRow("System") << int(gui::dialog::Main::TAB_SYSTEM);
+    }
+    void mainWindowButtonsInReach()
+    {
+        QFETCH(int, tab);
+        mainwindowtest::Host host;
+        dialogtest::Actions actions;
+        auto* window = new gui::dialog::Main(host);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->setCurrentTab(tab);
+        QTRY_COMPARE(dialogtest::firstOutOfReach(window), QString());
+        window->close();
+    }
+};
+
+int main(int argc, char** argv)
+{
+    support::TestHome home;
+    support::PrivateDisplay display;
+    QProcess windowManager;
+    QString reason;
+    if (display.start(&reason, {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24")})) {
+        qputenv("DISPLAY", display.name());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        windowManager.start(
+            QStringLiteral(POSTURA_TEST_WM),
+            {QStringLiteral("--frame"),
+             QStringLiteral("%1,%2,%3,%4")
+                 .arg(kFrame.left())
+                 .arg(kFrame.right())
+                 .arg(kFrame.top())
+                 .arg(kFrame.bottom()),
+             QStringLiteral("--workarea"),
+             QStringLiteral("%1,%2,%3,%4").arg(kFree.x()).arg(kFree.y()).arg(kFree.width()).arg(kFree.height())});
+        if (!windowManager.waitForReadyRead(10000) || !windowManager.readAllStandardOutput().startsWith("ready"))
+            noDisplayReason() = QStringLiteral("The window manager did not start.");
+    } else {
+        noDisplayReason() = reason.isEmpty() ? QStringLiteral("No private X server.") : reason;
+    }
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        support::setApplicationIdentity();
+        app.setAttribute(Qt::AA_Use96Dpi, true);
+        TestWindowFrames tc;
+        QTEST_SET_MAIN_SOURCE_PATH
+        result = QTest::qExec(&tc, argc, argv);
+    }
+    windowManager.terminate();
+    windowManager.waitForFinished(5000);
+    return result;
+}
+
+#include "test_window_frames.moc"

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QRect>
+
+namespace support {
+
+// Gives the primary screen another size and free area for the fixture's lifetime, as a smaller or
+// larger monitor would, or a panel that takes part of it; the screen's own are restored after.
+class ScreenArea
+{
+public:
+    ScreenArea(const QRect& geometry, const QRect& available);
+    explicit ScreenArea(const QSize& size);
+    ~ScreenArea();
+    ScreenArea(const ScreenArea&) = delete;
+    ScreenArea& operator=(const ScreenArea&) = delete;
+
+private:
+    QRect m_geometry;
+    QRect m_available;
+};
+
+} // namespace support
