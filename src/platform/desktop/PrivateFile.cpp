@@ -1,5 +1,7 @@
 #include "platform/desktop/PrivateFile.h"
 
+#include "platform/file/SafeFile.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -18,17 +20,9 @@ bool writePrivateFile(const QString& path, const QByteArray& content)
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0)
         return false;
-    qint64 written = 0;
-    while (written < content.size()) {
-        const ssize_t n = ::write(fd, content.constData() + written, size_t(content.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        written += n;
-    }
+    const bool written = writeWhole(fd, content);
     const bool closed = ::close(fd) == 0;
-    if (written != content.size() || !closed) {
+    if (!written || !closed) {
         ::unlink(native.constData());
         return false;
     }

@@ -131,6 +131,8 @@ bool isForbidden(const struct stat& info, const QVector<FileIdentity>& forbidden
     return false;
 }
 
+} // namespace
+
 bool writeWhole(int fd, const QByteArray& content)
 {
     qint64 written = 0;
@@ -144,7 +146,6 @@ bool writeWhole(int fd, const QByteArray& content)
     }
     return true;
 }
-} // namespace
 
 bool replaceInFolder(const QString& folder, const QString& name, const QByteArray& content,
                      const QVector<FileIdentity>& forbidden, QString& error)

@@ -45,6 +45,9 @@ OpenedFile openForAppending(const QString& path, Links links = Links::Follow);
 // Reads the whole open file, at most limit bytes; false on a read error or when it holds more.
 bool readAll(int fd, qint64 limit, QByteArray& content);
 
+// Writes all of content to the descriptor, through short writes and interruptions.
+bool writeWhole(int fd, const QByteArray& content);
+
 // Which file a path leads to now (device and inode), links followed; invalid when there is none.
 struct FileIdentity
 {
