@@ -304,9 +304,6 @@ private slots:
                 // The log only grows; its size is no fault.
                 if (file == QLatin1String("log file") && kind == QLatin1String("oversized"))
                     continue;
-                // settings.ini is also written, through QSettings, which opens it by name.
-                if (file == QLatin1String("settings.ini") && kind.startsWith(QLatin1String("FIFO swapped")))
-                    continue;
                 QTest::newRow(qPrintable(file + QStringLiteral(", ") + kind)) << file << kind;
             }
         }
