@@ -10,6 +10,7 @@
 #include "data/PresetsDataStore.h"
 #include "data/SettingsDataStore.h"
 #include "data/UserId.h"
+#include "gui/Languages.h"
 #include "gui/Resources.h"
 #include "support/Fakes.h"
 #include "support/FifoWatchdog.h"
@@ -190,6 +191,19 @@ private:
             r.read = [store] { store->settings(true); };
             r.refused = [store] { return store->settings(false).SittingDuration != 33; };
             r.named = logNames(r.path);
+        } else if (file == QLatin1String("translation file")) {
+            QDir().mkpath(m_install->filePath(QStringLiteral("translations")));
+            r.path = m_install->filePath(QStringLiteral("translations/Dutch.qm"));
+            r.good = readFile(QStringLiteral(POSTURA_TRANSLATIONS_DIR "/Dutch.qm"));
+            r.oversize = core::kTranslationFileLimit + 1;
+            auto loaded = std::make_shared<bool>(false);
+            r.read = [loaded] {
+                gui::Languages::reset();
+                gui::Languages::initialize();
+                *loaded = gui::Languages::loadLanguage(QLocale::Dutch);
+            };
+            r.refused = [loaded] { return !*loaded && gui::Languages::textLanguage() != QLocale::Dutch; };
+            r.named = logNames(r.path);
         } else if (file == QLatin1String("pta.qrc")) {
             r.path = m_install->filePath(file);
             r.good = "not a resource file, but a regular one";
@@ -280,6 +294,7 @@ private slots:
     {
         core::FileCheck::setCheckedHook({});
         gui::unloadCustomResources();
+        gui::Languages::reset();
         for (const char* name : {"pta.qrc", "environment.ini"}) {
             QDir(m_install->filePath(QLatin1String(name))).removeRecursively();
             QFile::remove(m_install->filePath(QLatin1String(name)));
@@ -292,11 +307,21 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("kind");
-        const QStringList files = {"ptalog.xml",          "log file",          "environment.ini",
-                                   "configuration.ini",   "presets.xml",       "surveys.xml",
-                                   "settings.ini",        "pta.qrc",           "data file",
-                                   "recovered data file", "pushed data file",  "remote configuration.ini",
-                                   "remote presets.xml",  "remote surveys.xml"};
+        const QStringList files = {"ptalog.xml",
+                                   "log file",
+                                   "environment.ini",
+                                   "configuration.ini",
+                                   "presets.xml",
+                                   "surveys.xml",
+                                   "settings.ini",
+                                   "translation file",
+                                   "pta.qrc",
+                                   "data file",
+                                   "recovered data file",
+                                   "pushed data file",
+                                   "remote configuration.ini",
+                                   "remote presets.xml",
+                                   "remote surveys.xml"};
         const QStringList kinds = {"FIFO",      "link to a FIFO", "link to /dev/zero",
                                    "oversized", "folder",         "FIFO swapped in after the check"};
         for (const QString& file : files) {
