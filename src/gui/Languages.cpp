@@ -27,8 +27,12 @@ public:
         , m_bytes(std::move(bytes))
     {
     }
-    // Out of use before the bytes go.
-    ~TranslatorOfBytes() override { QCoreApplication::removeTranslator(this); }
+    // Out of use before the bytes go (the application may be gone already, with its translators).
+    ~TranslatorOfBytes() override
+    {
+        if (QCoreApplication::instance())
+            QCoreApplication::removeTranslator(this);
+    }
 
     bool load() { return QTranslator::load(reinterpret_cast<const uchar*>(m_bytes.constData()), m_bytes.size()); }
 
