@@ -120,8 +120,8 @@ bool Languages::loadLanguage(QLocale::Language language)
         return false;
     }
 
-    // A pipe in the file's place would block the load for good: the bytes come from the file that
-    // was checked.
+    // The bytes come from the file that was checked, within a size limit: nothing at the name is
+    // opened again, whatever was put there since.
     core::FileCheck check = core::FileCheck::openForReading(info.file, core::kTranslationFileLimit);
     QByteArray bytes;
     if (check.isUsable() && check.readAll(bytes)) {
