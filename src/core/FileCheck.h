@@ -15,10 +15,11 @@ namespace core {
 
 // Size limits for the files the program reads whole, far above anything they hold in use: a
 // larger file is a mistake (or a device) and would only cost memory and time.
-constexpr qint64 kTextFileLimit = qint64(1) << 20;      // the INI and XML files
-constexpr qint64 kSurveysFileLimit = qint64(4) << 20;   // surveys.xml, which holds texts
-constexpr qint64 kDataFileLimit = qint64(16) << 30;     // the user's data file
-constexpr qint64 kResourceFileLimit = qint64(16) << 20; // the installation's pictures (pta.qrc)
+constexpr qint64 kTextFileLimit = qint64(1) << 20;         // the INI and XML files
+constexpr qint64 kSurveysFileLimit = qint64(4) << 20;      // surveys.xml, which holds texts
+constexpr qint64 kDataFileLimit = qint64(16) << 30;        // the user's data file
+constexpr qint64 kResourceFileLimit = qint64(16) << 20;    // the installation's pictures (pta.qrc)
+constexpr qint64 kTranslationFileLimit = qint64(16) << 20; // a translation (.qm)
 
 // Whether a file the program reads can be read without blocking or swallowing memory: a regular
 // file, or a link to one, within the size limit of its kind, that this user may read (and write,

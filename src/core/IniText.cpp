@@ -1,6 +1,7 @@
 #include "core/IniText.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <QVariant>
 
@@ -15,12 +16,32 @@ QString iniText(const QSettings& ini, const QString& key)
 }
 
 IniContent::IniContent(const QByteArray& text)
-    : m_file(QDir::tempPath() + QStringLiteral("/postura-ini-XXXXXX"))
+    : m_folder(QDir::tempPath() + QStringLiteral("/postura-ini-XXXXXX"))
 {
-    const bool written = m_file.open() && m_file.write(text) == text.size() && m_file.flush();
-    m_file.close();
-    m_settings = std::make_unique<QSettings>(written ? m_file.fileName() : QString(), QSettings::IniFormat);
+    // QSettings writes a lock file and a new file beside its file: in this folder only this user can.
+    QFile file(m_folder.filePath(QStringLiteral("content.ini")));
+    const bool written =
+        m_folder.isValid() && file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.flush();
+    file.close();
+    if (written)
+        m_path = file.fileName();
+    m_settings = std::make_unique<QSettings>(m_path, QSettings::IniFormat);
     m_settings->allKeys(); // reads the text, so its status is known
+}
+
+bool IniContent::text(QByteArray& text)
+{
+    text.clear();
+    if (m_path.isEmpty())
+        return false;
+    m_settings->sync();
+    if (m_settings->status() == QSettings::AccessError)
+        return false;
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    text = file.readAll();
+    return file.error() == QFileDevice::NoError;
 }
 
 } // namespace core

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QSettings>
 #include <QString>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -13,18 +13,23 @@ namespace core {
 // is that list joined again. An absent key gives a null string.
 QString iniText(const QSettings& ini, const QString& key);
 
-// An INI text already read, parsed as QSettings parses a file. QSettings opens files only by name,
-// so the text goes to a private temporary file of its own: the file it came from, whatever is at
-// its name by now, is not opened again.
+// An INI text already read, parsed as QSettings parses a file, and changed as QSettings writes
+// one. QSettings opens files only by name, so the text goes to a file of its own in a private
+// folder: the file it came from, whatever is at its name by now, is not opened again.
 class IniContent
 {
 public:
     explicit IniContent(const QByteArray& text);
 
     const QSettings& settings() const { return *m_settings; }
+    // For changes, which text() then holds.
+    QSettings& settings() { return *m_settings; }
+    // The text with the changes made, as QSettings writes it; false when it could not be made.
+    bool text(QByteArray& text);
 
 private:
-    QTemporaryFile m_file;
+    QTemporaryDir m_folder;
+    QString m_path;
     std::unique_ptr<QSettings> m_settings;
 };
 

@@ -6,11 +6,11 @@
 #include "core/Log.h"
 #include "core/TraceScope.h"
 #include "data/UserId.h"
+#include "platform/file/SafeFile.h"
 
 #include <QDateTime>
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
-#include <QMap>
 #include <QSettings>
 #include <QUuid>
 #include <QVariant>
@@ -108,22 +108,11 @@ struct Saver
 const QString kLegacyTimeGoalKey = QStringLiteral("Settings/PosturaTimeGoal");
 const QString kLegacyPercentageGoalKey = QStringLiteral("Settings/StandPercentageGoal");
 
-// Writes what was set and reports a failure; QSettings itself stays silent about it. Its status
-// keeps the first error met, so a file that was unreadable when read reports that, not the write.
-bool syncFile(QSettings& ini)
+// A text that could not be read whole loses what could not be read when it is written again.
+void reportUnreadable(const QSettings& ini, const QString& path)
 {
-    ini.sync();
-    switch (ini.status()) {
-    case QSettings::NoError:
-        return true;
-    case QSettings::FormatError:
-        log.error("The settings file %1 could not be read; what could not be read is dropped.", ini.fileName());
-        return true;
-    case QSettings::AccessError:
-        break;
-    }
-    log.error("The settings file %1 could not be written.", ini.fileName());
-    return false;
+    if (ini.status() == QSettings::FormatError)
+        log.error("The settings file %1 could not be read; what could not be read is dropped.", path);
 }
 
 // The name a damaged settings file is kept under: beside it, with the date and time.
@@ -178,11 +167,6 @@ core::FileCheck SettingsDataStore_::fileCheck() const
     return core::FileCheck(m_filePath, core::kTextFileLimit);
 }
 
-bool SettingsDataStore_::isUsable() const
-{
-    return !fileCheck().isUnusable();
-}
-
 core::FileCheck SettingsDataStore_::writeCheck() const
 {
     return core::FileCheck(m_filePath, core::kTextFileLimit, true);
@@ -200,17 +184,45 @@ bool SettingsDataStore_::checkWritable() const
     return writable;
 }
 
-void SettingsDataStore_::load()
+core::FileCheck SettingsDataStore_::readFile(QByteArray& text) const
 {
-    log.debug("Loading settings.");
-    // Not read: a pipe would block, and the user's real settings must not be taken for a first run
-    // and overwritten. The start-up check refuses to start on it.
-    const core::FileCheck check = fileCheck();
+    core::FileCheck check = core::FileCheck::openForReading(m_filePath, core::kTextFileLimit);
+    text.clear();
+    if (check.isUsable())
+        check.readAll(text);
+    return check;
+}
+
+bool SettingsDataStore_::reportUnusable(const core::FileCheck& check)
+{
     const bool unusable = check.isUnusable();
     if (unusable && !m_reportedUnusable)
         log.error(check.line("settings file", "the settings are neither read nor saved"));
     m_reportedUnusable = unusable;
-    if (unusable) {
+    return unusable;
+}
+
+bool SettingsDataStore_::writeFile(core::IniContent& content, const QString& path) const
+{
+    QByteArray text;
+    QString error;
+    // As QSettings does, a missing folder is made.
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (content.text(text) && platform::replaceFile(path, text, error))
+        return true;
+    log.error("The settings file %1 could not be written.", path);
+    if (!error.isEmpty())
+        log.debug(error);
+    return false;
+}
+
+void SettingsDataStore_::load()
+{
+    log.debug("Loading settings.");
+    // Not parsed: the user's real settings must not be taken for a first run and overwritten. The
+    // start-up check refuses to start on it.
+    QByteArray text;
+    if (reportUnusable(readFile(text))) {
         // Only in memory, so that nothing else takes the history for that of a new user.
         if (!isUserId(m_settings.UserId))
             m_settings.UserId = recoverUserId(m_dataFolder);
@@ -220,8 +232,11 @@ void SettingsDataStore_::load()
     m_legacyGoalsTaken = false;
     // A file that may not be written is read as it is, and nothing is put in its place.
     const bool writable = checkWritable();
-    const bool keptAside = writable && setUnreadableFileAside();
-    QSettings ini(m_filePath, QSettings::IniFormat);
+    auto content = std::make_unique<core::IniContent>(text);
+    const bool keptAside = writable && content->settings().status() == QSettings::FormatError;
+    if (keptAside)
+        content = setUnreadableFileAside(text, *content);
+    QSettings& ini = content->settings();
 
     QString userId = core::iniText(ini, kUserIdKey);
     if (!userId.isEmpty() && !isUserId(userId)) {
@@ -230,47 +245,42 @@ void SettingsDataStore_::load()
     }
     if (userId.isEmpty()) {
         if (writable && !keptAside)
-            keepCopyWithoutUserId();
+            keepCopyWithoutUserId(text);
         userId = lostUserId();
         if (writable) {
             ini.setValue(kUserIdKey, userId);
-            syncFile(ini);
+            writeFile(*content);
         }
     }
     m_settings.UserId = userId;
     visitKeys(m_settings, Loader{ini, m_settings});
 }
 
-bool SettingsDataStore_::setUnreadableFileAside() const
+std::unique_ptr<core::IniContent> SettingsDataStore_::setUnreadableFileAside(const QByteArray& text,
+                                                                             const core::IniContent& damaged) const
 {
-    QMap<QString, QVariant> readable;
-    {
-        const QSettings ini(m_filePath, QSettings::IniFormat);
-        const QStringList keys = ini.allKeys(); // reads the file
-        if (ini.status() != QSettings::FormatError)
-            return false;
-        for (const QString& key : keys)
-            readable.insert(key, ini.value(key));
-    }
-    // The damaged file is kept whole; what could be read of it goes into a clean file in its place.
+    // The damaged text is kept whole; what could be read of it goes into a clean file in its place.
     const QString aside = asidePath(m_filePath);
-    if (QFile::rename(m_filePath, aside))
+    QString error;
+    if (platform::replaceFile(aside, text, error))
         log.error("The settings file %1 could not be read; it is kept as %2.", m_filePath, aside);
     else
         log.error("The settings file %1 could not be read, nor kept as %2.", m_filePath, aside);
-    QSettings ini(m_filePath, QSettings::IniFormat);
-    for (auto it = readable.constBegin(); it != readable.constEnd(); ++it)
-        ini.setValue(it.key(), it.value());
-    syncFile(ini);
-    return true;
+    auto clean = std::make_unique<core::IniContent>(QByteArray());
+    const QSettings& readable = damaged.settings();
+    for (const QString& key : readable.allKeys())
+        clean->settings().setValue(key, readable.value(key));
+    writeFile(*clean);
+    return clean;
 }
 
-void SettingsDataStore_::keepCopyWithoutUserId() const
+void SettingsDataStore_::keepCopyWithoutUserId(const QByteArray& text) const
 {
-    if (QFileInfo(m_filePath).size() == 0)
+    if (text.isEmpty())
         return;
     const QString aside = asidePath(m_filePath);
-    if (QFile::copy(m_filePath, aside))
+    QString error;
+    if (platform::replaceFile(aside, text, error))
         log.error("The settings file %1 holds no valid user id; a copy is kept as %2.", m_filePath, aside);
     else
         log.error("The settings file %1 holds no valid user id, and no copy could be kept as %2.", m_filePath, aside);
@@ -294,17 +304,20 @@ QString SettingsDataStore_::lostUserId() const
 void SettingsDataStore_::save()
 {
     log.debug("Saving settings.");
-    if (!isUsable() || !checkWritable()) {
+    // The file is read again and only the record's keys are replaced: the rest of it stays.
+    QByteArray text;
+    if (!checkWritable() || reportUnusable(readFile(text))) {
         keepUnsaved();
         return;
     }
-    QSettings ini(m_filePath, QSettings::IniFormat);
-    visitKeys(m_settings, Saver{ini});
+    core::IniContent content(text);
+    reportUnreadable(content.settings(), m_filePath);
+    visitKeys(m_settings, Saver{content.settings()});
     if (m_dropLegacyGoals) {
-        ini.remove(kLegacyTimeGoalKey);
-        ini.remove(kLegacyPercentageGoalKey);
+        content.settings().remove(kLegacyTimeGoalKey);
+        content.settings().remove(kLegacyPercentageGoalKey);
     }
-    if (syncFile(ini))
+    if (writeFile(content))
         m_dropLegacyGoals = false;
     else
         keepUnsaved();
@@ -312,19 +325,21 @@ void SettingsDataStore_::save()
 
 QByteArray SettingsDataStore_::readBytes(const QString& key) const
 {
-    if (!isUsable())
+    QByteArray text;
+    if (readFile(text).isUnusable())
         return QByteArray();
-    const QSettings ini(m_filePath, QSettings::IniFormat);
-    return ini.value(key).toByteArray();
+    return core::IniContent(text).settings().value(key).toByteArray();
 }
 
 void SettingsDataStore_::writeBytes(const QString& key, const QByteArray& bytes) const
 {
-    if (!isUsable() || !checkWritable())
+    QByteArray text;
+    if (!checkWritable() || readFile(text).isUnusable())
         return;
-    QSettings ini(m_filePath, QSettings::IniFormat);
-    ini.setValue(key, bytes);
-    syncFile(ini);
+    core::IniContent content(text);
+    reportUnreadable(content.settings(), m_filePath);
+    content.settings().setValue(key, bytes);
+    writeFile(content);
 }
 
 QByteArray SettingsDataStore_::geometry(const QString& name) const
@@ -359,9 +374,11 @@ void SettingsDataStore_::setSurveysState(const QByteArray& bytes) const
 
 QByteArray SettingsDataStore_::takeLegacyGoals()
 {
-    if (m_legacyGoalsTaken || !isUsable())
+    QByteArray text;
+    if (m_legacyGoalsTaken || readFile(text).isUnusable())
         return QByteArray();
-    const QSettings ini(m_filePath, QSettings::IniFormat);
+    const core::IniContent content(text);
+    const QSettings& ini = content.settings();
     const unsigned int time = core::iniText(ini, kLegacyTimeGoalKey).toUInt();
     const unsigned int percentage = core::iniText(ini, kLegacyPercentageGoalKey).toUInt();
     m_legacyGoalsTaken = true;

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "core/FileCheck.h"
+#include "core/IniText.h"
 #include "data/Settings.h"
 #include "data/StoreBase.h"
 
 #include <QByteArray>
 #include <QString>
+
+#include <memory>
 
 namespace data {
 
@@ -27,7 +30,6 @@ public:
     const QString& filePath() const { return m_filePath; }
     // Whether settings.ini can be read as it stands now; a missing file can (a first run).
     core::FileCheck fileCheck() const;
-    bool isUsable() const;
     // Whether changes can be written to it; a missing file can be made.
     core::FileCheck writeCheck() const;
 
@@ -50,10 +52,20 @@ protected:
     void save() override;
 
 private:
-    // A file QSettings cannot parse is renamed aside and replaced by what could be read of it;
-    // true when that happened.
-    bool setUnreadableFileAside() const;
-    void keepCopyWithoutUserId() const;
+    // settings.ini as it is now, read from the very file that was checked; a missing file reads as
+    // empty.
+    core::FileCheck readFile(QByteArray& text) const;
+    // Whether the file cannot be used; the first time, one line says so.
+    bool reportUnusable(const core::FileCheck& check);
+    // Puts the content in place of the file, without ever opening what is there; false, and one
+    // line says so, when it cannot.
+    bool writeFile(core::IniContent& content) const { return writeFile(content, m_filePath); }
+    bool writeFile(core::IniContent& content, const QString& path) const;
+    // A text QSettings cannot parse is kept aside and replaced by what could be read of it, which
+    // is returned.
+    std::unique_ptr<core::IniContent> setUnreadableFileAside(const QByteArray& text,
+                                                             const core::IniContent& damaged) const;
+    void keepCopyWithoutUserId(const QByteArray& text) const;
     // The id to use when the file holds none: the one in use, one recovered from the data
     // folder, or a new one.
     QString lostUserId() const;

@@ -1,6 +1,7 @@
 #include "gui/Languages.h"
 
 #include "core/Environment.h"
+#include "core/FileCheck.h"
 #include "core/Log.h"
 #include "core/Manager.h"
 #include "data/SettingsDataStore.h"
@@ -16,6 +17,28 @@ namespace {
 const core::Log log("gui.Languages");
 
 constexpr QLocale::Language kCustom = QLocale::AnyLanguage;
+
+// A translation loaded from bytes already read, which it keeps: the translator reads them in place.
+class TranslatorOfBytes : public QTranslator
+{
+public:
+    TranslatorOfBytes(QByteArray bytes, QObject* parent)
+        : QTranslator(parent)
+        , m_bytes(std::move(bytes))
+    {
+    }
+    // Out of use before the bytes go (the application may be gone already, with its translators).
+    ~TranslatorOfBytes() override
+    {
+        if (QCoreApplication::instance())
+            QCoreApplication::removeTranslator(this);
+    }
+
+    bool load() { return QTranslator::load(reinterpret_cast<const uchar*>(m_bytes.constData()), m_bytes.size()); }
+
+private:
+    const QByteArray m_bytes;
+};
 
 QPointer<QTranslator>& installedTranslator()
 {
@@ -97,9 +120,13 @@ bool Languages::loadLanguage(QLocale::Language language)
         return false;
     }
 
-    if (QFileInfo::exists(info.file)) {
-        auto* translator = new QTranslator(QCoreApplication::instance());
-        if (translator->load(info.file) && QCoreApplication::installTranslator(translator)) {
+    // The bytes come from the file that was checked, within a size limit: nothing at the name is
+    // opened again, whatever was put there since.
+    core::FileCheck check = core::FileCheck::openForReading(info.file, core::kTranslationFileLimit);
+    QByteArray bytes;
+    if (check.isUsable() && check.readAll(bytes)) {
+        auto* translator = new TranslatorOfBytes(std::move(bytes), QCoreApplication::instance());
+        if (translator->load() && QCoreApplication::installTranslator(translator)) {
             removeTranslator();
             installedTranslator() = translator;
             loadedLanguage() = static_cast<QLocale::Language>(info.language);
@@ -108,10 +135,12 @@ bool Languages::loadLanguage(QLocale::Language language)
         }
         delete translator;
     }
+    if (check.isUnusable())
+        log.error(check.line("translation file", "the texts are shown in English"));
     // The program's texts are written in English; its translation file adds only the plural forms
     // ("1 day"), so English stands even without a file that loads.
     if (info.language == QLocale::English) {
-        if (QFileInfo::exists(info.file))
+        if (check.isUsable())
             log.error("The translation file %1 cannot be loaded; the English texts are shown without it.", info.file);
         removeTranslator();
         loadedLanguage() = QLocale::English;

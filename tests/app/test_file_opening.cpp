@@ -10,10 +10,13 @@
 #include "data/PresetsDataStore.h"
 #include "data/SettingsDataStore.h"
 #include "data/UserId.h"
+#include "gui/Languages.h"
 #include "gui/Resources.h"
+#include "gui/widget/Logs.h"
 #include "support/Fakes.h"
 #include "support/FifoWatchdog.h"
 #include "support/LogCapture.h"
+#include "support/RecordingDesktop.h"
 #include "support/StandardErrorCapture.h"
 #include "support/TempInstall.h"
 #include "support/TestMain.h"
@@ -25,7 +28,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QUuid>
 
 #include <functional>
@@ -76,6 +81,14 @@ bool putInPlace(const QString& path, const QString& kind, const QByteArray& good
     return writeFile(path, good);
 }
 
+void press(const gui::widget::Logs& page, const QString& text)
+{
+    for (QPushButton* button : page.findChildren<QPushButton*>()) {
+        if (button->text().trimmed() == text)
+            button->click();
+    }
+}
+
 // What one row reads, and how its effect shows that the file was not taken.
 struct Reader
 {
@@ -84,7 +97,7 @@ struct Reader
     qint64 oversize = qint64(64) << 20;
     std::function<void()> read;
     std::function<bool()> refused;
-    std::function<bool()> named; // a line for the user or the administrator names the file
+    std::function<bool()> named; // a line for the user or the administrator names the file; empty: none
 };
 } // namespace
 
@@ -144,7 +157,7 @@ private:
             r.path = m_local.filePath(QStringLiteral("pta.log"));
             r.good = "earlier run\n";
             const QString configuration = m_local.filePath(QStringLiteral("ptalog-of-log-file.xml"));
-            writeFile(configuration, "<logging filename=\"" + r.path.toUtf8() + "\" level=\"SYSTEM\"/>");
+            writeFile(configuration, "<logging filename=\"" + r.path.toUtf8() + "\"/>");
             auto logger = std::make_shared<core::Logger_>(configuration);
             auto written = std::make_shared<bool>(true);
             r.read = [logger, written] {
@@ -190,6 +203,43 @@ private:
             r.read = [store] { store->settings(true); };
             r.refused = [store] { return store->settings(false).SittingDuration != 33; };
             r.named = logNames(r.path);
+        } else if (file == QLatin1String("translation file")) {
+            QDir().mkpath(m_install->filePath(QStringLiteral("translations")));
+            r.path = m_install->filePath(QStringLiteral("translations/Dutch.qm"));
+            r.good = readFile(QStringLiteral(POSTURA_TRANSLATIONS_DIR "/Dutch.qm"));
+            r.oversize = core::kTranslationFileLimit + 1;
+            auto loaded = std::make_shared<bool>(false);
+            r.read = [loaded] {
+                gui::Languages::reset();
+                gui::Languages::initialize();
+                *loaded = gui::Languages::loadLanguage(QLocale::Dutch);
+            };
+            r.refused = [loaded] { return !*loaded && gui::Languages::textLanguage() != QLocale::Dutch; };
+            r.named = logNames(r.path);
+        } else if (file.startsWith(QLatin1String("log on the Logs page"))) {
+            // The page reports nothing: where it cannot read the log, the logger cannot write it.
+            r.path = m_local.filePath(QStringLiteral("page.log"));
+            r.good = "a line of the log\n";
+            const QString configuration = m_local.filePath(QStringLiteral("ptalog-of-page.xml"));
+            writeFile(configuration, "<logging filename=\"" + r.path.toUtf8() + "\"/>");
+            // Until the capture ends, which points the logger back.
+            core::Logger_::instance().setConfigurationFilePath(configuration);
+            core::Logger_::instance().configure();
+            auto desktop = std::make_shared<support::RecordingDesktop>();
+            desktop->mailProgramAccepts = true;
+            auto page = std::make_shared<gui::widget::Logs>();
+            if (file.endsWith(QLatin1String("shown"))) {
+                r.read = [page] { page->loadData(); };
+                r.refused = [page] { return page->findChild<QTextEdit*>()->toPlainText().isEmpty(); };
+            } else if (file.endsWith(QLatin1String("opened"))) {
+                r.read = [page] { press(*page, QStringLiteral("Open")); };
+                r.refused = [] { return readFile(gui::widget::Logs::logCopyPath()).isEmpty(); };
+            } else {
+                r.read = [page] { press(*page, QStringLiteral("Send to support")); };
+                r.refused = [desktop] {
+                    return desktop->mails.size() == 1 && readFile(desktop->mails.first().attachmentPath).isEmpty();
+                };
+            }
         } else if (file == QLatin1String("pta.qrc")) {
             r.path = m_install->filePath(file);
             r.good = "not a resource file, but a regular one";
@@ -280,6 +330,7 @@ private slots:
     {
         core::FileCheck::setCheckedHook({});
         gui::unloadCustomResources();
+        gui::Languages::reset();
         for (const char* name : {"pta.qrc", "environment.ini"}) {
             QDir(m_install->filePath(QLatin1String(name))).removeRecursively();
             QFile::remove(m_install->filePath(QLatin1String(name)));
@@ -292,20 +343,30 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("kind");
-        const QStringList files = {"ptalog.xml",          "log file",          "environment.ini",
-                                   "configuration.ini",   "presets.xml",       "surveys.xml",
-                                   "settings.ini",        "pta.qrc",           "data file",
-                                   "recovered data file", "pushed data file",  "remote configuration.ini",
-                                   "remote presets.xml",  "remote surveys.xml"};
+        const QStringList files = {"ptalog.xml",
+                                   "log file",
+                                   "environment.ini",
+                                   "configuration.ini",
+                                   "presets.xml",
+                                   "surveys.xml",
+                                   "settings.ini",
+                                   "translation file",
+                                   "log on the Logs page, shown",
+                                   "log on the Logs page, opened",
+                                   "log on the Logs page, sent",
+                                   "pta.qrc",
+                                   "data file",
+                                   "recovered data file",
+                                   "pushed data file",
+                                   "remote configuration.ini",
+                                   "remote presets.xml",
+                                   "remote surveys.xml"};
         const QStringList kinds = {"FIFO",      "link to a FIFO", "link to /dev/zero",
                                    "oversized", "folder",         "FIFO swapped in after the check"};
         for (const QString& file : files) {
             for (const QString& kind : kinds) {
                 // The log only grows; its size is no fault.
-                if (file == QLatin1String("log file") && kind == QLatin1String("oversized"))
-                    continue;
-                // settings.ini is also written, through QSettings, which opens it by name.
-                if (file == QLatin1String("settings.ini") && kind.startsWith(QLatin1String("FIFO swapped")))
+                if (file.startsWith(QLatin1String("log ")) && kind == QLatin1String("oversized"))
                     continue;
                 QTest::newRow(qPrintable(file + QStringLiteral(", ") + kind)) << file << kind;
             }
@@ -319,8 +380,8 @@ private slots:
         auto log = std::make_shared<support::LogCapture>();
         auto errors = std::make_shared<support::StandardErrorCapture>();
         Reader r = reader(file, log, errors);
-        QVERIFY(putInPlace(r.path, kind, r.good, r.oversize));
         log->clear(); // what the fixture's making logged
+        QVERIFY(putInPlace(r.path, kind, r.good, r.oversize));
         if (kind == QLatin1String("FIFO swapped in after the check")) {
             const QString path = r.path;
             core::FileCheck::setCheckedHook([path](const QString& checked) {
@@ -338,7 +399,8 @@ private slots:
         }
         QVERIFY2(took.elapsed() < kUsualMs, qPrintable(QStringLiteral("the read took %1 ms").arg(took.elapsed())));
         QVERIFY(r.refused());
-        QVERIFY2(r.named(), qPrintable(log->messages().join('\n') + QString::fromLocal8Bit(errors->text())));
+        if (r.named)
+            QVERIFY2(r.named(), qPrintable(log->messages().join('\n') + QString::fromLocal8Bit(errors->text())));
     }
 };
 

@@ -217,14 +217,17 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("needed"); // the start is refused with a box
         const QList<QPair<QString, bool>> files = {
-            {"settings.ini", true}, {"configuration.ini", true},   {"presets.xml", false}, {"ptalog.xml", true},
-            {"surveys.xml", false}, {"environment.ini", false},    {"data file", true},    {"log file", false},
-            {"pta.qrc", false},     {"recovered data file", false}};
+            {"settings.ini", true}, {"configuration.ini", true},    {"presets.xml", false}, {"ptalog.xml", true},
+            {"surveys.xml", false}, {"environment.ini", false},     {"data file", true},    {"log file", false},
+            {"pta.qrc", false},     {"recovered data file", false}, {"pta.qm", false}};
         for (const auto& file : files) {
             for (const char* kind :
                  {"FIFO", "directory", "unreadable", "oversized", "dangling link", "link to /dev/zero"}) {
                 // The log only grows: a large one is appended to.
                 if (file.first == QLatin1String("log file") && qstrcmp(kind, "oversized") == 0)
+                    continue;
+                // A link to no file is no custom translation: the installation's languages stand.
+                if (file.first == QLatin1String("pta.qm") && qstrcmp(kind, "dangling link") == 0)
                     continue;
                 QTest::newRow(qPrintable(file.first + QStringLiteral(", ") + QLatin1String(kind)))
                     << file.first << QString::fromLatin1(kind) << file.second;

@@ -1,5 +1,7 @@
 #include "core/Environment.h"
+#include "core/FileCheck.h"
 #include "data/SettingsDataStore.h"
+#include "support/FifoWatchdog.h"
 #include "support/LogCapture.h"
 #include "support/TempInstall.h"
 #include "support/TestMain.h"
@@ -8,10 +10,12 @@
 #include "support/data/ReadOnlyFile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <functional>
+#include <sys/stat.h>
 
 using data::Settings;
 using data::SettingsDataStore_;
@@ -547,6 +551,108 @@ private slots:
         QCOMPARE(store.settings(true).UserId, kUserId);
         QCOMPARE(keptCopies(m_path).size(), 1);
         QVERIFY(log.messages().filter("The settings file").isEmpty());
+    }
+
+    // A pipe put in the file's place after any look at it: nothing waits for it (the watchdog frees
+    // an open that does, after 3 s), nothing replaces it, and a change that could not be written
+    // waits in memory and reaches the file once it is a file again.
+    void pipePutInPlaceAfterALookIsNeitherWaitedForNorReplaced_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<int>("look"); // the look at the file after which the pipe is put in its place
+        for (const char* operation : {"load", "save", "geometry read", "geometry written", "legacy goals"}) {
+            for (int look = 1; look <= 3; ++look)
+                QTest::newRow(qPrintable(QStringLiteral("%1, after look %2").arg(operation).arg(look)))
+                    << operation << look;
+        }
+    }
+    void pipePutInPlaceAfterALookIsNeitherWaitedForNorReplaced()
+    {
+        QFETCH(QString, operation);
+        QFETCH(int, look);
+        const QByteArray good = "[Settings]\nUserId=" + kUserId.toLatin1() +
+                                "\nSittingDuration=33\nPosturaTimeGoal=3\nStandPercentageGoal=30\n"
+                                "[DialogMain]\ngeometry=@ByteArray(bytes)\n";
+        writeIni(good);
+        support::LogCapture log;
+        auto store = std::make_unique<SettingsDataStore_>(m_path);
+        Settings changed = store->settings(false);
+        changed.setSittingDuration(44);
+
+        int looks = 0;
+        bool swapped = false;
+        const QString path = m_path;
+        core::FileCheck::setCheckedHook([&](const QString& checked) {
+            if (checked != path || ++looks != look)
+                return;
+            QFile::remove(path);
+            swapped = ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+        });
+        QElapsedTimer took;
+        {
+            const support::FifoWatchdog watchdog({m_path});
+            took.start();
+            if (operation == QLatin1String("load"))
+                store->settings(true);
+            else if (operation == QLatin1String("save"))
+                store->setSettings(changed, true);
+            else if (operation == QLatin1String("geometry read"))
+                store->geometry(QStringLiteral("DialogMain"));
+            else if (operation == QLatin1String("geometry written"))
+                store->setGeometry(QStringLiteral("DialogOther"), "other bytes");
+            else
+                store->takeLegacyGoals();
+        }
+        core::FileCheck::setCheckedHook({});
+        QVERIFY2(took.elapsed() < 2000, qPrintable(QStringLiteral("it took %1 ms").arg(took.elapsed())));
+        if (!swapped) {
+            // Looked at fewer times than that: the operation went its usual way.
+            if (operation == QLatin1String("save"))
+                QCOMPARE(SettingsDataStore_(m_path).settings(false).SittingDuration, 44U);
+            else if (operation == QLatin1String("geometry written"))
+                QCOMPARE(SettingsDataStore_(m_path).geometry(QStringLiteral("DialogOther")), QByteArray("other bytes"));
+            return;
+        }
+        const QFileInfo pipe(m_path);
+        QVERIFY2(!pipe.isFile() && pipe.exists(), "the pipe was replaced");
+        if (operation != QLatin1String("save"))
+            return;
+        QVERIFY(!store->isSaved());
+        QVERIFY2(!log.messages().filter(m_path).isEmpty(), qPrintable(log.messages().join('\n')));
+        QCOMPARE(store->settings(false).SittingDuration, 44U);
+        // A file again: the change that waited is written at the end.
+        QVERIFY(QFile::remove(m_path));
+        writeIni(good);
+        store.reset();
+        QCOMPARE(QSettings(m_path, QSettings::IniFormat).value("Settings/SittingDuration").toUInt(), 44U);
+        QCOMPARE(QSettings(m_path, QSettings::IniFormat).value("DialogMain/geometry").toByteArray(),
+                 QByteArray("bytes"));
+    }
+
+    // A settings file kept elsewhere behind a link (a user's own arrangement) is written where the
+    // link leads; the link and the file's permissions stay.
+    void linkedFileIsWrittenThroughTheLink()
+    {
+        const QString target = m_path + QStringLiteral(".target");
+        QVERIFY(support::data::writeFile(target, "[Settings]\nUserId=" + kUserId.toLatin1() + "\n"));
+        QVERIFY(
+            QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+        QVERIFY(QFile::link(target, m_path));
+        {
+            SettingsDataStore_ store(m_path);
+            Settings s = store.settings(false);
+            s.setSittingDuration(50);
+            store.setSettings(s, true);
+            store.setGeometry(QStringLiteral("DialogMain"), "bytes");
+        }
+        QCOMPARE(QFileInfo(m_path).symLinkTarget(), QFileInfo(target).absoluteFilePath());
+        const QSettings ini(target, QSettings::IniFormat);
+        QCOMPARE(ini.value("Settings/SittingDuration").toUInt(), 50U);
+        QCOMPARE(ini.value("Settings/UserId").toString(), kUserId);
+        QCOMPARE(ini.value("DialogMain/geometry").toByteArray(), QByteArray("bytes"));
+        struct stat info;
+        QCOMPARE(::stat(QFile::encodeName(target).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, 0640u);
     }
 
     void missingFileTakesTheIdOfTheDataFolderWithoutACopy()

@@ -1,6 +1,7 @@
 #include "gui/widget/Logs.h"
 
 #include "core/Environment.h"
+#include "core/FileCheck.h"
 #include "core/Log.h"
 #include "core/Logger.h"
 #include "data/ConfigurationDataStore.h"
@@ -13,6 +14,7 @@
 #include "platform/desktop/PrivateFile.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
@@ -38,16 +40,30 @@ QString padded(const QString& text)
     return QStringLiteral("  %1  ").arg(text);
 }
 
+// The log, opened as it is checked: a pipe or a device in its place would block the read or never
+// end. Whatever else the page reads, it reads from this open file, and no more than the size it had
+// when it was opened. The line says why an unusable log is not read.
+core::FileCheck openLog(const char* instead)
+{
+    core::FileCheck check = core::FileCheck::openForReading(core::Logger_::instance().logFilePath(), -1);
+    if (check.isUnusable())
+        log.error(check.line("log file", instead));
+    return check;
+}
+
 // The log's lines, each ended by a line feed; empty when the file cannot be read. Only for a log
 // small enough to show.
-QByteArray logLines()
+QByteArray logLines(QFile* file)
 {
     QByteArray lines;
-    QFile file(core::Logger_::instance().logFilePath());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file)
         return lines;
-    while (!file.atEnd()) {
-        QByteArray line = file.readLine();
+    // Line ends as a text file reads them, whatever ends the lines in the file.
+    QBuffer text;
+    text.setData(file->read(Logs::kMaxShownBytes));
+    text.open(QIODevice::ReadOnly | QIODevice::Text);
+    while (!text.atEnd()) {
+        QByteArray line = text.readLine();
         if (line.endsWith('\n'))
             line.chop(1);
         lines += line + '\n';
@@ -55,17 +71,23 @@ QByteArray logLines()
     return lines;
 }
 
-// Copies the rest of the open file, a chunk at a time, into a new file only this user may read,
-// in place of whatever was at the path (a link there is replaced, not followed).
-bool copyToPrivateFile(QFile& from, const QString& path)
+// Copies the open file, up to the size it had when opened, a chunk at a time, into a new file only
+// this user may read, in place of whatever was at the path (a link there is replaced, not followed).
+bool copyToPrivateFile(QFile* from, const QString& path)
 {
     QTemporaryFile to(path + QStringLiteral(".XXXXXX"));
     if (!to.open())
         return false;
-    while (from.isOpen() && !from.atEnd()) {
-        const QByteArray chunk = from.read(kCopyChunkBytes);
-        if (chunk.isEmpty() || to.write(chunk) != chunk.size())
+    for (qint64 left = from ? from->size() : 0; left > 0;) {
+        const QByteArray chunk = from->read(qMin(kCopyChunkBytes, left));
+        if (chunk.isEmpty()) {
+            if (from->error() != QFileDevice::NoError)
+                return false;
+            break; // it has become shorter meanwhile
+        }
+        if (to.write(chunk) != chunk.size())
             return false;
+        left -= chunk.size();
     }
     if (!to.flush())
         return false;
@@ -80,10 +102,9 @@ bool copyToPrivateFile(QFile& from, const QString& path)
 
 bool writeLogCopy()
 {
-    QFile source(core::Logger_::instance().logFilePath());
     // An unreadable log gives an empty copy.
-    source.open(QIODevice::ReadOnly);
-    if (copyToPrivateFile(source, Logs::logCopyPath()))
+    const core::FileCheck source = openLog("the copy to open is empty");
+    if (copyToPrivateFile(source.file(), Logs::logCopyPath()))
         return true;
     log.error("The log copy cannot be written to %1.", Logs::logCopyPath());
     return false;
@@ -94,12 +115,13 @@ bool writeLogCopy()
 QByteArray logTail(bool* cut)
 {
     *cut = false;
-    QFile file(core::Logger_::instance().logFilePath());
-    if (!file.open(QIODevice::ReadOnly))
+    const core::FileCheck check = openLog("nothing of it is attached");
+    if (!check.file())
         return QByteArray();
+    QFile& file = *check.file();
     const qint64 size = file.size();
     if (size <= Logs::kMaxAttachedBytes)
-        return file.read(Logs::kMaxAttachedBytes);
+        return file.read(size);
     *cut = true;
     qint64 start = size - Logs::kMaxAttachedBytes;
     for (qint64 at = start; at < size && file.seek(at);) {
@@ -201,8 +223,9 @@ bool Logs::loadData()
     core::Logger_& logger = core::Logger_::instance();
     logger.flush();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (QFileInfo(logger.logFilePath()).size() <= kMaxShownBytes)
-        m_textLogs->setPlainText(QString::fromUtf8(logLines()));
+    const core::FileCheck check = openLog("nothing of it is shown");
+    if (!check.file() || check.file()->size() <= kMaxShownBytes)
+        m_textLogs->setPlainText(QString::fromUtf8(logLines(check.file())));
     else
         m_textLogs->setPlainText(tr("The log file is too large to display. Click 'Open' to display the log file in "
                                     "your default text editor."));

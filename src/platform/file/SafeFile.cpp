@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -208,6 +209,67 @@ bool replaceInFolder(const QString& folder, const QString& name, const QByteArra
         return fail(QStringLiteral("%1 cannot be replaced in %2: %3").arg(name, folder, errorText(renameError)));
     }
     ::close(dir);
+    return true;
+}
+
+bool replaceFile(const QString& path, const QByteArray& content, QString& error)
+{
+    // The links are the user's own arrangement (a settings file kept elsewhere): the file they
+    // lead to is replaced, the links stay.
+    QFileInfo target(path);
+    for (int depth = 0; target.isSymLink(); ++depth) {
+        if (depth == 40) {
+            error = QStringLiteral("%1 leads through too many links.").arg(path);
+            return false;
+        }
+        target.setFile(target.symLinkTarget());
+    }
+    const QByteArray name = QFile::encodeName(target.absoluteFilePath());
+    const auto notRegular = [&]() {
+        error = QStringLiteral("%1 is not a regular file; it is left as it is.").arg(target.absoluteFilePath());
+        return false;
+    };
+    struct stat info;
+    const bool exists = ::lstat(name.constData(), &info) == 0;
+    if (exists && !S_ISREG(info.st_mode))
+        return notRegular();
+
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = name + "." + QByteArray::number(quint64(::getpid())) + "." +
+                    QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        // 0666 less the umask, as any new file; an existing file's permissions are taken over.
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        error = QStringLiteral("No file can be made beside %1: %2").arg(target.absoluteFilePath(), errorText(errno));
+        return false;
+    }
+    const bool written =
+        (!exists || ::fchmod(fd, info.st_mode & 07777) == 0) && writeWhole(fd, content) && ::fsync(fd) == 0;
+    int writeError = errno;
+    const bool closed = ::close(fd) == 0;
+    if (written && !closed)
+        writeError = errno;
+    if (!written || !closed) {
+        ::unlink(temporary.constData());
+        error = QStringLiteral("%1 cannot be written: %2").arg(target.absoluteFilePath(), errorText(writeError));
+        return false;
+    }
+    // A pipe or device put there meanwhile stays where it is.
+    if (::lstat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        ::unlink(temporary.constData());
+        return notRegular();
+    }
+    if (::rename(temporary.constData(), name.constData()) != 0) {
+        const int renameError = errno;
+        ::unlink(temporary.constData());
+        error = QStringLiteral("%1 cannot be replaced: %2").arg(target.absoluteFilePath(), errorText(renameError));
+        return false;
+    }
     return true;
 }
 

@@ -70,6 +70,13 @@ FileIdentity identityOf(const QString& path);
 bool replaceInFolder(const QString& folder, const QString& name, const QByteArray& content,
                      const QVector<FileIdentity>& forbidden, QString& error);
 
+// Replaces the file at the path with the content in one step, never opening what is there: the
+// content goes to a new file beside it, which is then renamed over it. A link at the path is
+// followed, so the file it leads to is replaced, keeping its permissions. Anything there but a
+// regular file is left as it is and refused. On failure the reason is in error and nothing at the
+// path has changed.
+bool replaceFile(const QString& path, const QByteArray& content, QString& error);
+
 // The text of an errno value.
 QString errorText(int error);
 
