@@ -83,6 +83,23 @@ QRect onScreen(const QString& treeLine)
                  match.captured(2).toInt());
 }
 
+// Whether "start|stop|position" rows, ordered by their start, are periods of use one after
+// another: each ends at or after its start, none begins before the one before it has ended, and
+// none is there twice.
+bool followOneAnother(const QStringList& periods)
+{
+    QStringList previous;
+    for (const QString& period : periods) {
+        const QStringList fields = period.split(QLatin1Char('|'));
+        if (fields.size() != 3 || fields.at(1) < fields.at(0))
+            return false;
+        if (!previous.isEmpty() && (fields.at(0) < previous.at(1) || fields == previous))
+            return false;
+        previous = fields;
+    }
+    return true;
+}
+
 // A private session bus with the accessibility bus on it, so the program's windows can be read
 // as a screen reader reads them. Both end with the object.
 class AccessibilityBus
@@ -576,16 +593,23 @@ private slots:
                  qPrintable(objects.join('\n')));
 
         const QString writableSince = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
-        const QString keptUse =
-            QStringLiteral("SELECT COUNT(*) FROM ComputerUse WHERE DateStart >= '%1' AND DateStart < '%2'")
-                .arg(readOnlySince, writableSince);
-        QCOMPARE(support::data::inspectRows(home.dataFilePath(), keptUse), QStringList{"0"});
+        // The click's press and release make one period or two: the answer may change the posture
+        // between them, and every persist, failed or not, closes the open period.
+        const QString keptUse = QStringLiteral("SELECT DateStart, DateStop, DeskPosition FROM ComputerUse WHERE "
+                                               "DateStart >= '%1' AND DateStart < '%2' ORDER BY DateStart, "
+                                               "DateStop, DeskPosition")
+                                    .arg(readOnlySince, writableSince);
+        QCOMPARE(support::data::inspectRows(home.dataFilePath(), keptUse), QStringList());
         support::data::closeInspector(home.dataFilePath());
         QVERIFY(folder.setWritable(true));
-        QTRY_COMPARE_WITH_TIMEOUT(support::data::inspectRows(home.dataFilePath(), keptUse), QStringList{"1"}, 10000);
+        // The kept periods are written together, at the first persist that can write.
+        QStringList kept;
+        QTRY_VERIFY_WITH_TIMEOUT(!(kept = support::data::inspectRows(home.dataFilePath(), keptUse)).isEmpty(), 10000);
         support::data::closeInspector(home.dataFilePath());
+        QVERIFY2(followOneAnother(kept), qPrintable(kept.join('\n')));
+        // The later persists and the one at the quit write none of them again.
         apptest::quit(environment, program);
-        QCOMPARE(support::data::inspectRows(home.dataFilePath(), keptUse), QStringList{"1"});
+        QCOMPARE(support::data::inspectRows(home.dataFilePath(), keptUse), kept);
         support::data::closeInspector(home.dataFilePath());
     }
 
