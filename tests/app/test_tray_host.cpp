@@ -236,8 +236,8 @@ public:
                 0)
             return QStringLiteral("at-spi-bus-launcher and pyatspi are needed (scripts/deps.sh installs them).");
         QString reason;
-        // No reset when the last client leaves: the bus address stays on the root window.
-        if (!m_display.start(&reason, {QStringLiteral("-noreset")}))
+        // The server keeps the bus address on its root window between programs.
+        if (!m_display.start(&reason))
             return reason;
         return QString();
     }
