@@ -71,6 +71,18 @@ QStringList embeddedIcons(const QProcessEnvironment& environment)
     return icons;
 }
 
+// The program's icons in the host once there is exactly one, or what there is after 20 s: on a
+// loaded machine the program and the host take their time to start.
+QStringList iconsOnceEmbedded(const QProcessEnvironment& environment)
+{
+    QStringList icons;
+    QElapsedTimer waited;
+    waited.start();
+    while ((icons = embeddedIcons(environment)).size() != 1 && waited.elapsed() < 20000)
+        QTest::qWait(100);
+    return icons;
+}
+
 // Where an embedded icon's line of the X tree puts it on the screen ("22x22+0+0  +1236+1002").
 QRect onScreen(const QString& treeLine)
 {
@@ -263,11 +275,7 @@ public:
         program.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
         if (!program.waitForStarted(5000))
             return QRect();
-        QStringList icons;
-        QElapsedTimer waited;
-        waited.start();
-        while ((icons = embeddedIcons(environment)).size() != 1 && waited.elapsed() < 20000)
-            QTest::qWait(100);
+        const QStringList icons = iconsOnceEmbedded(environment);
         return icons.size() == 1 ? onScreen(icons.first()) : QRect();
     }
 
@@ -414,7 +422,8 @@ private slots:
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
         QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
-        QTRY_COMPARE_WITH_TIMEOUT(embeddedIcons(environment).size(), 1, 10000);
+        const QStringList icons = iconsOnceEmbedded(environment);
+        QVERIFY2(icons.size() == 1, qPrintable(icons.join('\n') + QString::fromLocal8Bit(host.readAllStandardError())));
 
         // A second plain start ends at once and leaves the running one alone.
         QProcess second;
