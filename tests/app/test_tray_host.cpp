@@ -71,6 +71,18 @@ QStringList embeddedIcons(const QProcessEnvironment& environment)
     return icons;
 }
 
+// The program's icons in the host once there is exactly one, or what there is after 20 s: on a
+// loaded machine the program and the host take their time to start.
+QStringList iconsOnceEmbedded(const QProcessEnvironment& environment)
+{
+    QStringList icons;
+    QElapsedTimer waited;
+    waited.start();
+    while ((icons = embeddedIcons(environment)).size() != 1 && waited.elapsed() < 20000)
+        QTest::qWait(100);
+    return icons;
+}
+
 // Where an embedded icon's line of the X tree puts it on the screen ("22x22+0+0  +1236+1002").
 QRect onScreen(const QString& treeLine)
 {
@@ -81,6 +93,23 @@ QRect onScreen(const QString& treeLine)
         return QRect();
     return QRect(match.captured(3).toInt(), match.captured(4).toInt(), match.captured(1).toInt(),
                  match.captured(2).toInt());
+}
+
+// Whether "start|stop|position" rows, ordered by their start, are periods of use one after
+// another: each ends at or after its start, none begins before the one before it has ended, and
+// none is there twice.
+bool followOneAnother(const QStringList& periods)
+{
+    QStringList previous;
+    for (const QString& period : periods) {
+        const QStringList fields = period.split(QLatin1Char('|'));
+        if (fields.size() != 3 || fields.at(1) < fields.at(0))
+            return false;
+        if (!previous.isEmpty() && (fields.at(0) < previous.at(1) || fields == previous))
+            return false;
+        previous = fields;
+    }
+    return true;
 }
 
 // A private session bus with the accessibility bus on it, so the program's windows can be read
@@ -219,8 +248,8 @@ public:
                 0)
             return QStringLiteral("at-spi-bus-launcher and pyatspi are needed (scripts/deps.sh installs them).");
         QString reason;
-        // No reset when the last client leaves: the bus address stays on the root window.
-        if (!m_display.start(&reason, {QStringLiteral("-noreset")}))
+        // The server keeps the bus address on its root window between programs.
+        if (!m_display.start(&reason))
             return reason;
         return QString();
     }
@@ -246,11 +275,7 @@ public:
         program.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
         if (!program.waitForStarted(5000))
             return QRect();
-        QStringList icons;
-        QElapsedTimer waited;
-        waited.start();
-        while ((icons = embeddedIcons(environment)).size() != 1 && waited.elapsed() < 20000)
-            QTest::qWait(100);
+        const QStringList icons = iconsOnceEmbedded(environment);
         return icons.size() == 1 ? onScreen(icons.first()) : QRect();
     }
 
@@ -397,7 +422,8 @@ private slots:
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
         QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
-        QTRY_COMPARE_WITH_TIMEOUT(embeddedIcons(environment).size(), 1, 10000);
+        const QStringList icons = iconsOnceEmbedded(environment);
+        QVERIFY2(icons.size() == 1, qPrintable(icons.join('\n') + QString::fromLocal8Bit(host.readAllStandardError())));
 
         // A second plain start ends at once and leaves the running one alone.
         QProcess second;
@@ -576,16 +602,23 @@ private slots:
                  qPrintable(objects.join('\n')));
 
         const QString writableSince = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
-        const QString keptUse =
-            QStringLiteral("SELECT COUNT(*) FROM ComputerUse WHERE DateStart >= '%1' AND DateStart < '%2'")
-                .arg(readOnlySince, writableSince);
-        QCOMPARE(support::data::inspectRows(home.dataFilePath(), keptUse), QStringList{"0"});
+        // The click's press and release make one period or two: the answer may change the posture
+        // between them, and every persist, failed or not, closes the open period.
+        const QString keptUse = QStringLiteral("SELECT DateStart, DateStop, DeskPosition FROM ComputerUse WHERE "
+                                               "DateStart >= '%1' AND DateStart < '%2' ORDER BY DateStart, "
+                                               "DateStop, DeskPosition")
+                                    .arg(readOnlySince, writableSince);
+        QCOMPARE(support::data::inspectRows(home.dataFilePath(), keptUse), QStringList());
         support::data::closeInspector(home.dataFilePath());
         QVERIFY(folder.setWritable(true));
-        QTRY_COMPARE_WITH_TIMEOUT(support::data::inspectRows(home.dataFilePath(), keptUse), QStringList{"1"}, 10000);
+        // The kept periods are written together, at the first persist that can write.
+        QStringList kept;
+        QTRY_VERIFY_WITH_TIMEOUT(!(kept = support::data::inspectRows(home.dataFilePath(), keptUse)).isEmpty(), 10000);
         support::data::closeInspector(home.dataFilePath());
+        QVERIFY2(followOneAnother(kept), qPrintable(kept.join('\n')));
+        // The later persists and the one at the quit write none of them again.
         apptest::quit(environment, program);
-        QCOMPARE(support::data::inspectRows(home.dataFilePath(), keptUse), QStringList{"1"});
+        QCOMPARE(support::data::inspectRows(home.dataFilePath(), keptUse), kept);
         support::data::closeInspector(home.dataFilePath());
     }
 

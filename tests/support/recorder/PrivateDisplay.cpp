@@ -22,10 +22,13 @@ bool PrivateDisplay::start(QString* reason, const QStringList& arguments)
         return fail(QStringLiteral("Xvfb is not installed."));
 
     // Without a display number Xvfb takes the first free one and writes it to the given descriptor.
+    // A server that resets once no client is left drops the connections that come in meanwhile: a
+    // program's probe of the display, ending before the tray host has connected, would leave the
+    // host without a display.
     m_process.setProgram(program);
     m_process.setArguments(QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                                       QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                       QStringLiteral("1280x1024x24")} +
+                                       QStringLiteral("tcp"), QStringLiteral("-noreset"), QStringLiteral("-screen"),
+                                       QStringLiteral("0"), QStringLiteral("1280x1024x24")} +
                            arguments);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.setStandardErrorFile(QProcess::nullDevice());

@@ -8,7 +8,8 @@
 namespace support {
 
 // A private Xvfb on a display number it picks itself, for tests that need a real X server.
-// The server ends with the object.
+// Like a desktop session's server it does not reset when its last client leaves, so what a
+// program leaves on the root window stays; the server ends with the object.
 class PrivateDisplay
 {
 public:
