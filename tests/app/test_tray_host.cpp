@@ -197,14 +197,23 @@ void clickAt(const QProcessEnvironment& environment, const QPoint& point, int bu
 }
 
 // A private X server that keeps the accessibility bus's address between programs, the bus and a
-// notification-area host: what the tests that read the program's windows need.
+// notification-area host: what the tests that read the program's windows need. Framed, a window
+// manager puts frames around the windows and takes them away when a window goes, at the worst
+// moment for the program.
 class ReadableDesktop
 {
 public:
+    explicit ReadableDesktop(bool framed = false)
+        : m_framed(framed)
+    {
+    }
+
     ~ReadableDesktop()
     {
-        m_host.kill();
-        m_host.waitForFinished();
+        for (QProcess* process : {&m_host, &m_windowManager}) {
+            process->kill();
+            process->waitForFinished();
+        }
     }
 
     // Empty when the desktop runs; otherwise why it cannot run here.
@@ -214,6 +223,8 @@ public:
             if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
                 return QStringLiteral("%1 is needed (scripts/deps.sh installs it).").arg(tool);
         }
+        if (m_framed && QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
+            return QStringLiteral("openbox is needed (scripts/deps.sh installs it).");
         if (AccessibilityBus::launcher().isEmpty() ||
             QProcess::execute(AccessibilityBus::python(), {QStringLiteral("-c"), QStringLiteral("import pyatspi")}) !=
                 0)
@@ -233,6 +244,8 @@ public:
         environment = home.environment();
         if (!m_bus.start(environment))
             return false;
+        if (m_framed && !startWindowManager())
+            return false;
         m_host.setProcessEnvironment(environment);
         m_host.start(QStandardPaths::findExecutable(QStringLiteral("trayer")),
                      {"--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width", "100"});
@@ -242,7 +255,12 @@ public:
     // Starts the program and waits for its icon in the host: where the icon is, or an invalid rectangle.
     QRect launch(QProcess& program)
     {
-        program.setProcessEnvironment(environment);
+        QProcessEnvironment programEnvironment = environment;
+        if (m_framed) {
+            programEnvironment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(POSTURA_TEST_WM_HOLD));
+            programEnvironment.insert(QStringLiteral("POSTURA_TEST_HOLD_AT_UNMAP"), QStringLiteral("1"));
+        }
+        program.setProcessEnvironment(programEnvironment);
         program.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
         if (!program.waitForStarted(5000))
             return QRect();
@@ -254,28 +272,34 @@ public:
         return icons.size() == 1 ? onScreen(icons.first()) : QRect();
     }
 
-    // Where the push button of that name shows once it does; an invalid rectangle when it does not.
+    // Where the push button of that name shows once it does and stays there (a window manager
+    // may place its window again once the window is on the screen); an invalid rectangle when it
+    // does not.
     QRect shownButton(qint64 pid, const QString& name)
     {
         QRect button;
+        QRect before;
         const bool shown = QTest::qWaitFor(
             [&] {
-                return (button = shownRect(accessible(environment, pid), QStringLiteral("push button"), name))
-                    .isValid();
+                before = button;
+                button = shownRect(accessible(environment, pid), QStringLiteral("push button"), name);
+                return button.isValid() && button == before;
             },
             30000);
         return shown ? button : QRect();
     }
 
-    // The push button of that name, once shown, clicked: true when it has then gone.
-    bool clickButton(qint64 pid, const QString& name)
+    // The push button of that name, once shown, clicked: true when it has then gone, or the
+    // button named as the one that goes with it (a window that shows next may have one like it).
+    bool clickButton(qint64 pid, const QString& name, const QString& goneWith = QString())
     {
         const QRect button = shownButton(pid, name);
         if (!button.isValid())
             return false;
         clickAt(environment, button.center(), 1);
+        const QString gone = goneWith.isEmpty() ? name : goneWith;
         return QTest::qWaitFor(
-            [&] { return !shownRect(accessible(environment, pid), QStringLiteral("push button"), name).isValid(); },
+            [&] { return !shownRect(accessible(environment, pid), QStringLiteral("push button"), gone).isValid(); },
             10000);
     }
 
@@ -299,8 +323,26 @@ public:
     QProcessEnvironment environment;
 
 private:
+    // Openbox, as the program meets it on many desktops; true once it manages the screen.
+    bool startWindowManager()
+    {
+        m_windowManager.setProcessEnvironment(environment);
+        m_windowManager.start(QStandardPaths::findExecutable(QStringLiteral("openbox")), QStringList());
+        if (!m_windowManager.waitForStarted(5000))
+            return false;
+        return QTest::qWaitFor(
+            [&] {
+                return run(QStringLiteral("xprop"),
+                           {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, environment)
+                    .contains(QStringLiteral("window id"));
+            },
+            10000);
+    }
+
+    bool m_framed = false;
     support::PrivateDisplay m_display;
     AccessibilityBus m_bus;
+    QProcess m_windowManager;
     QProcess m_host;
 };
 
@@ -474,10 +516,10 @@ private slots:
 
     // The manual desk's question left open at a quit is asked again at the next start; once
     // answered, the answer outlives a quit: the next start asks nothing, goes on standing and
-    // says nothing on standard error.
+    // says nothing on standard error, and neither does the answer.
     void theManualDeskAnswerOutlivesARestart()
     {
-        ReadableDesktop desktop;
+        ReadableDesktop desktop(true);
         const QString unavailable = desktop.start();
         if (!unavailable.isEmpty())
             QSKIP(qPrintable(unavailable));
@@ -498,6 +540,9 @@ private slots:
         QVERIFY(desktop.launch(answered).isValid());
         QVERIFY2(desktop.clickButton(answered.processId(), standing), "the question asked again");
         apptest::quit(environment, answered);
+        // The question's window, taken away under the pointer, loses its frame meanwhile.
+        const QString answerSaid = QString::fromLocal8Bit(answered.readAllStandardError());
+        QVERIFY2(answerSaid.isEmpty(), qPrintable(answerSaid));
 
         QProcess restored;
         const QRect icon = desktop.launch(restored);
@@ -515,6 +560,34 @@ private slots:
         apptest::quit(environment, restored);
         // A window shown and taken away at once makes the X server refuse its focus, which Qt says here.
         const QString said = QString::fromLocal8Bit(restored.readAllStandardError());
+        QVERIFY2(said.isEmpty(), qPrintable(said));
+    }
+
+    // The other answers to the manual desk's question say nothing on standard error either.
+    void anAnswerSaysNothing_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("sitting") << QStringLiteral("I'm sitting");
+        QTest::newRow("standby") << QStringLiteral("Standby");
+    }
+
+    void anAnswerSaysNothing()
+    {
+        QFETCH(QString, answer);
+        ReadableDesktop desktop(true);
+        const QString unavailable = desktop.start();
+        if (!unavailable.isEmpty())
+            QSKIP(qPrintable(unavailable));
+        support::ProgramHome home(QStringLiteral("xcb"));
+        QVERIFY(desktop.enter(home));
+        desktop.environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+
+        QProcess program;
+        QVERIFY(desktop.launch(program).isValid());
+        // The status panel that shows in standby has a "Standby" button of its own.
+        QVERIFY(desktop.clickButton(program.processId(), answer, QStringLiteral("I'm standing")));
+        apptest::quit(desktop.environment, program);
+        const QString said = QString::fromLocal8Bit(program.readAllStandardError());
         QVERIFY2(said.isEmpty(), qPrintable(said));
     }
 

@@ -11,6 +11,10 @@ namespace gui::widget {
 class Banner;
 }
 
+namespace platform {
+class DisplayHold;
+}
+
 namespace gui::dialog {
 
 // The frame of every dialog: one construction sequence of overridable steps, data reloaded on
@@ -39,6 +43,7 @@ public:
     void showBanner();
     void showButtonBox();
     void setStaysOnTop();
+    void setVisible(bool visible) override;
     // Gives the shown dialog the focus as soon as the window system has put it on screen: asked
     // any earlier, X11 refuses the focus for a window that is not viewable (BadMatch).
     void activateWhenExposed();
@@ -85,6 +90,8 @@ private:
     bool m_activateOnExpose = false;
     bool m_frameUnknown = false;
     bool m_watchingWindow = false;
+    // Held while a modal dialog's window is taken off the screen.
+    platform::DisplayHold* m_hideHold = nullptr;
 };
 
 } // namespace gui::dialog
