@@ -1,11 +1,11 @@
 // Preloaded into the built program (LD_PRELOAD) with POSTURA_TEST_HOLD_AT_UNMAP set, it gives the
 // program's steps and the window manager's the worst order, every time: the X server serves the
-// program alone from its unmap of a window until it has had its first answer about the windows
-// under a point (which child of the root holds it); the program then waits until the window named
-// in that answer is gone (the window manager drops a frame once its window is unmapped) before it
-// goes on. While the program holds the server itself nothing can go, so then nothing is done.
-// Without such a question the hold ends at the program's next flush but one (the first belongs to
-// the unmap).
+// program alone from its unmap of a modal window until the program has had its first answer about
+// the windows under a point (which child of the root holds it); the program then waits until the
+// window named in that answer is gone (the window manager drops a frame once its window is
+// unmapped) before it goes on. While the program holds the server itself nothing can go, so then
+// nothing is done. Without such a question the hold ends at the program's next flush but one (the
+// first belongs to the unmap).
 #include <xcb/xcb.h>
 
 #include <dlfcn.h>
@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -47,6 +48,35 @@ void letGo()
     realFlush(heldConnection);
 }
 
+xcb_atom_t atom(xcb_connection_t* connection, const char* name)
+{
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return result;
+}
+
+// Qt marks a modal window in its _NET_WM_STATE; only such a window is looked under once it is
+// unmapped, and any other unmap is followed by whatever the program does next (which may be a
+// connection of its own that a held server would never let in).
+bool isModal(xcb_connection_t* connection, xcb_window_t window)
+{
+    const xcb_atom_t state = atom(connection, "_NET_WM_STATE");
+    const xcb_atom_t modal = atom(connection, "_NET_WM_STATE_MODAL");
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, state, XCB_ATOM_ATOM, 0, 32), nullptr);
+    bool found = false;
+    if (reply && reply->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+        for (int i = 0; i < count && !found; ++i)
+            found = atoms[i] == modal;
+    }
+    std::free(reply);
+    return found;
+}
+
 bool exists(xcb_connection_t* connection, xcb_window_t window)
 {
     xcb_generic_error_t* error = nullptr;
@@ -75,7 +105,7 @@ extern "C" {
 xcb_void_cookie_t xcb_unmap_window(xcb_connection_t* connection, xcb_window_t window)
 {
     static const auto unmap = real<xcb_void_cookie_t (*)(xcb_connection_t*, xcb_window_t)>("xcb_unmap_window");
-    if (enabled() && !programHoldsServer && !held) {
+    if (enabled() && !programHoldsServer && !held && isModal(connection, window)) {
         realGrab(connection);
         heldConnection = connection;
         flushesWhileHeld = 0;
