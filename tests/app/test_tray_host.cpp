@@ -174,13 +174,17 @@ QStringList accessible(const QProcessEnvironment& environment, qint64 pid, const
         .split('\n', Qt::SkipEmptyParts);
 }
 
-// The screen rectangle of the first shown object of that role and name.
-QRect shownRect(const QStringList& objects, const QString& role, const QString& name)
+// The screen rectangle of the first shown object of that role and name, passing over one at the
+// given rectangle.
+QRect shownRect(const QStringList& objects, const QString& role, const QString& name, const QRect& except = QRect())
 {
     for (const QString& object : objects) {
         const QStringList fields = object.split('\t');
-        if (fields.size() == 6 && fields.at(0) == role && fields.at(1) == name)
-            return QRect(fields.at(2).toInt(), fields.at(3).toInt(), fields.at(4).toInt(), fields.at(5).toInt());
+        if (fields.size() != 6 || fields.at(0) != role || fields.at(1) != name)
+            continue;
+        const QRect rect(fields.at(2).toInt(), fields.at(3).toInt(), fields.at(4).toInt(), fields.at(5).toInt());
+        if (rect != except)
+            return rect;
     }
     return QRect();
 }
@@ -255,14 +259,7 @@ public:
     // Starts the program and waits for its icon in the host: where the icon is, or an invalid rectangle.
     QRect launch(QProcess& program)
     {
-        QProcessEnvironment programEnvironment = environment;
-        if (m_framed) {
-            programEnvironment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(POSTURA_TEST_WM_HOLD));
-            programEnvironment.insert(QStringLiteral("POSTURA_TEST_HOLD_AT_UNMAP"), QStringLiteral("1"));
-        }
-        program.setProcessEnvironment(programEnvironment);
-        program.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
-        if (!program.waitForStarted(5000))
+        if (!startProgram(program))
             return QRect();
         QStringList icons;
         QElapsedTimer waited;
@@ -272,17 +269,29 @@ public:
         return icons.size() == 1 ? onScreen(icons.first()) : QRect();
     }
 
-    // Where the push button of that name shows once it does and stays there (a window manager
-    // may place its window again once the window is on the screen); an invalid rectangle when it
-    // does not.
-    QRect shownButton(qint64 pid, const QString& name)
+    bool startProgram(QProcess& program)
+    {
+        QProcessEnvironment programEnvironment = environment;
+        if (m_framed) {
+            programEnvironment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(POSTURA_TEST_WM_HOLD));
+            programEnvironment.insert(QStringLiteral("POSTURA_TEST_HOLD_AT_UNMAP"), QStringLiteral("1"));
+        }
+        program.setProcessEnvironment(programEnvironment);
+        program.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
+        return program.waitForStarted(5000);
+    }
+
+    // Where the push button of that name (other than one at `except`) shows once it does and stays
+    // there (a window manager may place its window again once the window is on the screen); an
+    // invalid rectangle when it does not.
+    QRect shownButton(qint64 pid, const QString& name, const QRect& except = QRect())
     {
         QRect button;
         QRect before;
         const bool shown = QTest::qWaitFor(
             [&] {
                 before = button;
-                button = shownRect(accessible(environment, pid), QStringLiteral("push button"), name);
+                button = shownRect(accessible(environment, pid), QStringLiteral("push button"), name, except);
                 return button.isValid() && button == before;
             },
             30000);
@@ -587,6 +596,46 @@ private slots:
         // The status panel that shows in standby has a "Standby" button of its own.
         QVERIFY(desktop.clickButton(program.processId(), answer, QStringLiteral("I'm standing")));
         apptest::quit(desktop.environment, program);
+        const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+        QVERIFY2(said.isEmpty(), qPrintable(said));
+    }
+
+    // A first start opens the setup; cancelled, it asks whether to leave it, in a message box.
+    // Neither the box nor the setup says anything on standard error when it goes: the box first
+    // keeps the setup, then leaves it, and the program ends.
+    void leavingTheFirstSetupSaysNothing()
+    {
+        ReadableDesktop desktop(true);
+        const QString unavailable = desktop.start();
+        if (!unavailable.isEmpty())
+            QSKIP(qPrintable(unavailable));
+        support::ProgramHome home(QStringLiteral("xcb"));
+        QVERIFY(QFile::remove(home.settingsFilePath()));
+        QVERIFY(desktop.enter(home));
+        desktop.environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+        const QString cancel = QStringLiteral("Cancel");
+
+        QProcess program;
+        QVERIFY(desktop.startProgram(program));
+        const qint64 pid = program.processId();
+        const QRect setupCancel = desktop.shownButton(pid, cancel);
+        QVERIFY(setupCancel.isValid());
+        for (const QString& answer : {cancel, QStringLiteral("OK")}) {
+            clickAt(desktop.environment, setupCancel.center(), 1);
+            const QRect button = desktop.shownButton(pid, answer, setupCancel);
+            QVERIFY2(button.isValid(), qPrintable(answer));
+            clickAt(desktop.environment, button.center(), 1);
+            if (answer == cancel)
+                QVERIFY(QTest::qWaitFor(
+                    [&] {
+                        return !shownRect(accessible(desktop.environment, pid), QStringLiteral("push button"),
+                                          QStringLiteral("OK"))
+                                    .isValid();
+                    },
+                    10000));
+        }
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         const QString said = QString::fromLocal8Bit(program.readAllStandardError());
         QVERIFY2(said.isEmpty(), qPrintable(said));
     }

@@ -2,9 +2,9 @@
 
 #include "data/SettingsDataStore.h"
 #include "gui/Application.h"
+#include "gui/ModalHide.h"
 #include "gui/Resources.h"
 #include "gui/widget/Banner.h"
-#include "platform/display/DisplayHold.h"
 
 #include <QCursor>
 #include <QDataStream>
@@ -137,19 +137,7 @@ void Base::setStaysOnTop()
 
 void Base::setVisible(bool visible)
 {
-    const QWindow* window = windowHandle();
-    if (visible || !isVisible() || !window || !window->isModal()) {
-        QDialog::setVisible(visible);
-        return;
-    }
-    // A modal window taken off the screen makes Qt look under the pointer for the window below;
-    // the window manager, held back meanwhile, cannot take the frame away in the middle of that.
-    // The hold ends as soon as the window is off, before the dialog's own hide work.
-    watchWindow();
-    platform::DisplayHold hold;
-    m_hideHold = &hold;
-    QDialog::setVisible(false);
-    m_hideHold = nullptr;
+    setVisibleHeld(this, visible, [this](bool shown) { QDialog::setVisible(shown); });
 }
 
 void Base::activateWhenExposed()
@@ -176,8 +164,6 @@ void Base::watchWindow()
 
 bool Base::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_hideHold && watched == windowHandle() && event->type() == QEvent::Hide)
-        m_hideHold->release();
     if (watched == windowHandle() && isVisible()) {
         const QEvent::Type type = event->type();
         if (m_frameUnknown && (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize) &&

@@ -11,10 +11,6 @@ namespace gui::widget {
 class Banner;
 }
 
-namespace platform {
-class DisplayHold;
-}
-
 namespace gui::dialog {
 
 // The frame of every dialog: one construction sequence of overridable steps, data reloaded on
@@ -43,6 +39,7 @@ public:
     void showBanner();
     void showButtonBox();
     void setStaysOnTop();
+    // A modal dialog is hidden with the display held (ModalHide.h).
     void setVisible(bool visible) override;
     // Gives the shown dialog the focus as soon as the window system has put it on screen: asked
     // any earlier, X11 refuses the focus for a window that is not viewable (BadMatch).
@@ -90,8 +87,6 @@ private:
     bool m_activateOnExpose = false;
     bool m_frameUnknown = false;
     bool m_watchingWindow = false;
-    // Held while a modal dialog's window is taken off the screen.
-    platform::DisplayHold* m_hideHold = nullptr;
 };
 
 } // namespace gui::dialog
