@@ -203,13 +203,17 @@ QStringList accessible(const QProcessEnvironment& environment, qint64 pid, const
         .split('\n', Qt::SkipEmptyParts);
 }
 
-// The screen rectangle of the first shown object of that role and name.
-QRect shownRect(const QStringList& objects, const QString& role, const QString& name)
+// The screen rectangle of the first shown object of that role and name, passing over one at the
+// given rectangle.
+QRect shownRect(const QStringList& objects, const QString& role, const QString& name, const QRect& except = QRect())
 {
     for (const QString& object : objects) {
         const QStringList fields = object.split('\t');
-        if (fields.size() == 6 && fields.at(0) == role && fields.at(1) == name)
-            return QRect(fields.at(2).toInt(), fields.at(3).toInt(), fields.at(4).toInt(), fields.at(5).toInt());
+        if (fields.size() != 6 || fields.at(0) != role || fields.at(1) != name)
+            continue;
+        const QRect rect(fields.at(2).toInt(), fields.at(3).toInt(), fields.at(4).toInt(), fields.at(5).toInt());
+        if (rect != except)
+            return rect;
     }
     return QRect();
 }
@@ -226,14 +230,23 @@ void clickAt(const QProcessEnvironment& environment, const QPoint& point, int bu
 }
 
 // A private X server that keeps the accessibility bus's address between programs, the bus and a
-// notification-area host: what the tests that read the program's windows need.
+// notification-area host: what the tests that read the program's windows need. Framed, a window
+// manager puts frames around the windows and takes them away when a window goes, at the worst
+// moment for the program.
 class ReadableDesktop
 {
 public:
+    explicit ReadableDesktop(bool framed = false)
+        : m_framed(framed)
+    {
+    }
+
     ~ReadableDesktop()
     {
-        m_host.kill();
-        m_host.waitForFinished();
+        for (QProcess* process : {&m_host, &m_windowManager}) {
+            process->kill();
+            process->waitForFinished();
+        }
     }
 
     // Empty when the desktop runs; otherwise why it cannot run here.
@@ -243,6 +256,8 @@ public:
             if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
                 return QStringLiteral("%1 is needed (scripts/deps.sh installs it).").arg(tool);
         }
+        if (m_framed && QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
+            return QStringLiteral("openbox is needed (scripts/deps.sh installs it).");
         if (AccessibilityBus::launcher().isEmpty() ||
             QProcess::execute(AccessibilityBus::python(), {QStringLiteral("-c"), QStringLiteral("import pyatspi")}) !=
                 0)
@@ -262,6 +277,8 @@ public:
         environment = home.environment();
         if (!m_bus.start(environment))
             return false;
+        if (m_framed && !startWindowManager())
+            return false;
         m_host.setProcessEnvironment(environment);
         m_host.start(QStandardPaths::findExecutable(QStringLiteral("trayer")),
                      {"--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width", "100"});
@@ -271,36 +288,52 @@ public:
     // Starts the program and waits for its icon in the host: where the icon is, or an invalid rectangle.
     QRect launch(QProcess& program)
     {
-        program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
-        if (!program.waitForStarted(5000))
+        if (!startProgram(program))
             return QRect();
         const QStringList icons = iconsOnceEmbedded(environment);
         return icons.size() == 1 ? onScreen(icons.first()) : QRect();
     }
 
-    // Where the push button of that name shows once it does; an invalid rectangle when it does not.
-    QRect shownButton(qint64 pid, const QString& name)
+    bool startProgram(QProcess& program)
+    {
+        QProcessEnvironment programEnvironment = environment;
+        if (m_framed) {
+            programEnvironment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(POSTURA_TEST_WM_HOLD));
+            programEnvironment.insert(QStringLiteral("POSTURA_TEST_HOLD_AT_UNMAP"), QStringLiteral("1"));
+        }
+        program.setProcessEnvironment(programEnvironment);
+        program.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
+        return program.waitForStarted(5000);
+    }
+
+    // Where the push button of that name (other than one at `except`) shows once it does and stays
+    // there (a window manager may place its window again once the window is on the screen); an
+    // invalid rectangle when it does not.
+    QRect shownButton(qint64 pid, const QString& name, const QRect& except = QRect())
     {
         QRect button;
+        QRect before;
         const bool shown = QTest::qWaitFor(
             [&] {
-                return (button = shownRect(accessible(environment, pid), QStringLiteral("push button"), name))
-                    .isValid();
+                before = button;
+                button = shownRect(accessible(environment, pid), QStringLiteral("push button"), name, except);
+                return button.isValid() && button == before;
             },
             30000);
         return shown ? button : QRect();
     }
 
-    // The push button of that name, once shown, clicked: true when it has then gone.
-    bool clickButton(qint64 pid, const QString& name)
+    // The push button of that name, once shown, clicked: true when it has then gone, or the
+    // button named as the one that goes with it (a window that shows next may have one like it).
+    bool clickButton(qint64 pid, const QString& name, const QString& goneWith = QString())
     {
         const QRect button = shownButton(pid, name);
         if (!button.isValid())
             return false;
         clickAt(environment, button.center(), 1);
+        const QString gone = goneWith.isEmpty() ? name : goneWith;
         return QTest::qWaitFor(
-            [&] { return !shownRect(accessible(environment, pid), QStringLiteral("push button"), name).isValid(); },
+            [&] { return !shownRect(accessible(environment, pid), QStringLiteral("push button"), gone).isValid(); },
             10000);
     }
 
@@ -324,8 +357,26 @@ public:
     QProcessEnvironment environment;
 
 private:
+    // Openbox, as the program meets it on many desktops; true once it manages the screen.
+    bool startWindowManager()
+    {
+        m_windowManager.setProcessEnvironment(environment);
+        m_windowManager.start(QStandardPaths::findExecutable(QStringLiteral("openbox")), QStringList());
+        if (!m_windowManager.waitForStarted(5000))
+            return false;
+        return QTest::qWaitFor(
+            [&] {
+                return run(QStringLiteral("xprop"),
+                           {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, environment)
+                    .contains(QStringLiteral("window id"));
+            },
+            10000);
+    }
+
+    bool m_framed = false;
     support::PrivateDisplay m_display;
     AccessibilityBus m_bus;
+    QProcess m_windowManager;
     QProcess m_host;
 };
 
@@ -500,10 +551,10 @@ private slots:
 
     // The manual desk's question left open at a quit is asked again at the next start; once
     // answered, the answer outlives a quit: the next start asks nothing, goes on standing and
-    // says nothing on standard error.
+    // says nothing on standard error, and neither does the answer.
     void theManualDeskAnswerOutlivesARestart()
     {
-        ReadableDesktop desktop;
+        ReadableDesktop desktop(true);
         const QString unavailable = desktop.start();
         if (!unavailable.isEmpty())
             QSKIP(qPrintable(unavailable));
@@ -524,6 +575,9 @@ private slots:
         QVERIFY(desktop.launch(answered).isValid());
         QVERIFY2(desktop.clickButton(answered.processId(), standing), "the question asked again");
         apptest::quit(environment, answered);
+        // The question's window, taken away under the pointer, loses its frame meanwhile.
+        const QString answerSaid = QString::fromLocal8Bit(answered.readAllStandardError());
+        QVERIFY2(answerSaid.isEmpty(), qPrintable(answerSaid));
 
         QProcess restored;
         const QRect icon = desktop.launch(restored);
@@ -541,6 +595,74 @@ private slots:
         apptest::quit(environment, restored);
         // A window shown and taken away at once makes the X server refuse its focus, which Qt says here.
         const QString said = QString::fromLocal8Bit(restored.readAllStandardError());
+        QVERIFY2(said.isEmpty(), qPrintable(said));
+    }
+
+    // The other answers to the manual desk's question say nothing on standard error either.
+    void anAnswerSaysNothing_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("sitting") << QStringLiteral("I'm sitting");
+        QTest::newRow("standby") << QStringLiteral("Standby");
+    }
+
+    void anAnswerSaysNothing()
+    {
+        QFETCH(QString, answer);
+        ReadableDesktop desktop(true);
+        const QString unavailable = desktop.start();
+        if (!unavailable.isEmpty())
+            QSKIP(qPrintable(unavailable));
+        support::ProgramHome home(QStringLiteral("xcb"));
+        QVERIFY(desktop.enter(home));
+        desktop.environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+
+        QProcess program;
+        QVERIFY(desktop.launch(program).isValid());
+        // The status panel that shows in standby has a "Standby" button of its own.
+        QVERIFY(desktop.clickButton(program.processId(), answer, QStringLiteral("I'm standing")));
+        apptest::quit(desktop.environment, program);
+        const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+        QVERIFY2(said.isEmpty(), qPrintable(said));
+    }
+
+    // A first start opens the setup; cancelled, it asks whether to leave it, in a message box.
+    // Neither the box nor the setup says anything on standard error when it goes: the box first
+    // keeps the setup, then leaves it, and the program ends.
+    void leavingTheFirstSetupSaysNothing()
+    {
+        ReadableDesktop desktop(true);
+        const QString unavailable = desktop.start();
+        if (!unavailable.isEmpty())
+            QSKIP(qPrintable(unavailable));
+        support::ProgramHome home(QStringLiteral("xcb"));
+        QVERIFY(QFile::remove(home.settingsFilePath()));
+        QVERIFY(desktop.enter(home));
+        desktop.environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+        const QString cancel = QStringLiteral("Cancel");
+
+        QProcess program;
+        QVERIFY(desktop.startProgram(program));
+        const qint64 pid = program.processId();
+        const QRect setupCancel = desktop.shownButton(pid, cancel);
+        QVERIFY(setupCancel.isValid());
+        for (const QString& answer : {cancel, QStringLiteral("OK")}) {
+            clickAt(desktop.environment, setupCancel.center(), 1);
+            const QRect button = desktop.shownButton(pid, answer, setupCancel);
+            QVERIFY2(button.isValid(), qPrintable(answer));
+            clickAt(desktop.environment, button.center(), 1);
+            if (answer == cancel)
+                QVERIFY(QTest::qWaitFor(
+                    [&] {
+                        return !shownRect(accessible(desktop.environment, pid), QStringLiteral("push button"),
+                                          QStringLiteral("OK"))
+                                    .isValid();
+                    },
+                    10000));
+        }
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        const QString said = QString::fromLocal8Bit(program.readAllStandardError());
         QVERIFY2(said.isEmpty(), qPrintable(said));
     }
 
