@@ -529,8 +529,7 @@ private slots:
     {
         QTest::addColumn<int>("language");
         QTest::addColumn<unsigned int>("period");
-        for (const auto& [language, name] :
-             {std::pair{QLocale::English, "English"}, std::pair{QLocale::Dutch, "Dutch"}}) {
+        for (const auto& [language, name] : support::kLayoutLanguages) {
             QTest::addRow("%s, today", name) << int(language) << 0u;
             QTest::addRow("%s, last 7 days", name) << int(language) << 7u;
             QTest::addRow("%s, last 4 weeks", name) << int(language) << 28u;
@@ -568,8 +567,7 @@ private slots:
         QTest::addColumn<QRect>("available");
         const QRect whole(0, 0, 800, 600);
         const QRect belowPanel(0, 24, 800, 576);
-        for (const auto& [language, name] :
-             {std::pair{QLocale::English, "English"}, std::pair{QLocale::Dutch, "Dutch"}}) {
+        for (const auto& [language, name] : support::kLayoutLanguages) {
             QTest::addRow("%s, electric desk", name) << int(language) << int(Rig::Kind::Electric) << kSitting << whole;
             QTest::addRow("%s, electric desk, panel at the top", name)
                 << int(language) << int(Rig::Kind::Electric) << kSitting << belowPanel;
@@ -599,16 +597,7 @@ private slots:
     }
 
     // Where the screen has room the dialog keeps its own size, whatever the screen's.
-    void sizeStaysOnALargeScreen_data()
-    {
-        QTest::addColumn<int>("language");
-        QTest::addColumn<QSize>("screen");
-        for (const auto& [language, name] :
-             {std::pair{QLocale::English, "English"}, std::pair{QLocale::Dutch, "Dutch"}}) {
-            QTest::addRow("%s, 1280x800", name) << int(language) << QSize(1280, 800);
-            QTest::addRow("%s, 1920x1200", name) << int(language) << QSize(1920, 1200);
-        }
-    }
+    void sizeStaysOnALargeScreen_data() { support::addLargeScreenRows(); }
     void sizeStaysOnALargeScreen()
     {
         QFETCH(int, language);

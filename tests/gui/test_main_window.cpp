@@ -828,8 +828,7 @@ private slots:
     {
         QTest::addColumn<int>("language");
         QTest::addColumn<unsigned int>("period");
-        for (const auto& [language, name] :
-             {std::pair{QLocale::English, "English"}, std::pair{QLocale::Dutch, "Dutch"}}) {
+        for (const auto& [language, name] : support::kLayoutLanguages) {
             QTest::addRow("%s, today", name) << int(language) << 0u;
             QTest::addRow("%s, last 4 weeks", name) << int(language) << 28u;
         }
@@ -864,8 +863,7 @@ private slots:
         QTest::addColumn<bool>("connected");
         const QRect whole(0, 0, 800, 600);
         const QRect belowPanel(0, 24, 800, 576);
-        for (const auto& [language, name] :
-             {std::pair{QLocale::English, "English"}, std::pair{QLocale::Dutch, "Dutch"}}) {
+        for (const auto& [language, name] : support::kLayoutLanguages) {
             for (const auto& [tab, tabName] :
                  {std::pair{Main::TAB_HISTORY, "History"}, std::pair{Main::TAB_SETTINGS, "Settings"},
                   std::pair{Main::TAB_SYSTEM, "System"}}) {
@@ -910,16 +908,7 @@ private slots:
     }
 
     // Where the screen has room the window keeps its own size, whatever the screen's.
-    void sizeStaysOnALargeScreen_data()
-    {
-        QTest::addColumn<int>("language");
-        QTest::addColumn<QSize>("screen");
-        for (const auto& [language, name] :
-             {std::pair{QLocale::English, "English"}, std::pair{QLocale::Dutch, "Dutch"}}) {
-            QTest::addRow("%s, 1280x800", name) << int(language) << QSize(1280, 800);
-            QTest::addRow("%s, 1920x1200", name) << int(language) << QSize(1920, 1200);
-        }
-    }
+    void sizeStaysOnALargeScreen_data() { support::addLargeScreenRows(); }
     void sizeStaysOnALargeScreen()
     {
         QFETCH(int, language);

@@ -2,9 +2,15 @@
 
 #include <QLocale>
 
+#include <utility>
+
 namespace support {
 
 class TempInstall;
+
+// The languages whose layout the tests look at, with their names for the rows.
+inline constexpr std::pair<QLocale::Language, const char*> kLayoutLanguages[] = {{QLocale::English, "English"},
+                                                                                 {QLocale::Dutch, "Dutch"}};
 
 // The texts in one language for the fixture's lifetime, from the translations the build made,
 // laid into the installation as a user's installation holds them.

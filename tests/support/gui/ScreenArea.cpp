@@ -1,7 +1,10 @@
 #include "support/gui/ScreenArea.h"
 
+#include "support/gui/Language.h"
+
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
 #include <qpa/qwindowsysteminterface.h>
 
 namespace support {
@@ -34,6 +37,16 @@ ScreenArea::ScreenArea(const QSize& size)
 ScreenArea::~ScreenArea()
 {
     setArea(m_geometry, m_available);
+}
+
+void addLargeScreenRows()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QSize>("screen");
+    for (const auto& [language, name] : kLayoutLanguages) {
+        QTest::addRow("%s, 1280x800", name) << int(language) << QSize(1280, 800);
+        QTest::addRow("%s, 1920x1200", name) << int(language) << QSize(1920, 1200);
+    }
 }
 
 } // namespace support

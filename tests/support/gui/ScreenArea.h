@@ -20,4 +20,8 @@ private:
     QRect m_available;
 };
 
+// Rows "<language>, 1280x800" and "<language>, 1920x1200" of the columns "language" (int) and
+// "screen" (QSize): screens with room for every window at its own size.
+void addLargeScreenRows();
+
 } // namespace support
