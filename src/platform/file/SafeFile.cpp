@@ -132,6 +132,20 @@ bool isForbidden(const struct stat& info, const QVector<FileIdentity>& forbidden
     return false;
 }
 
+// A new file named after base in the folder dir (AT_FDCWD: base is a path), made exclusively and
+// never through a link; -1 with errno set when none can be made.
+int createTemporary(int dir, const QByteArray& base, mode_t mode, QByteArray& made)
+{
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        made = base + "." + QByteArray::number(quint64(::getpid())) + "." +
+               QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        fd = ::openat(dir, made.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    return fd;
+}
 } // namespace
 
 bool writeWhole(int fd, const QByteArray& content)
@@ -185,14 +199,7 @@ bool replaceInFolder(const QString& folder, const QString& name, const QByteArra
     }
 
     QByteArray temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = "." + target + "." + QByteArray::number(quint64(::getpid())) + "." +
-                    QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-        fd = ::openat(dir, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
+    const int fd = createTemporary(dir, "." + target, 0600, temporary);
     if (fd < 0)
         return fail(QStringLiteral("No file can be made in %1: %2").arg(folder, errorText(errno)));
     const bool written = writeWhole(fd, content) && ::fsync(fd) == 0;
@@ -235,15 +242,8 @@ bool replaceFile(const QString& path, const QByteArray& content, QString& error)
         return notRegular();
 
     QByteArray temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = name + "." + QByteArray::number(quint64(::getpid())) + "." +
-                    QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-        // 0666 less the umask, as any new file; an existing file's permissions are taken over.
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
+    // 0666 less the umask, as any new file; an existing file's permissions are taken over.
+    const int fd = createTemporary(AT_FDCWD, name, 0666, temporary);
     if (fd < 0) {
         error = QStringLiteral("No file can be made beside %1: %2").arg(target.absoluteFilePath(), errorText(errno));
         return false;
