@@ -218,6 +218,28 @@ QRect shownRect(const QStringList& objects, const QString& role, const QString& 
     return QRect();
 }
 
+// Reads the program's windows until a label with the text is shown, for up to 10 s: a reading of
+// the tree takes a while, so the wait is bounded by time, not by tries. objects keeps the last
+// reading, for the message of a failure.
+QRect waitForLabel(const QProcessEnvironment& environment, qint64 pid, const QString& text, QStringList& objects)
+{
+    QRect label;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            objects = accessible(environment, pid);
+            return (label = shownRect(objects, QStringLiteral("label"), text)).isValid();
+        },
+        10000);
+    return shown ? label : QRect();
+}
+
+// A balloon points at the icon: just above it, across its column.
+bool pointsAt(const QRect& balloon, const QRect& icon)
+{
+    return balloon.bottom() < icon.top() && icon.top() - balloon.bottom() < 100 &&
+           balloon.left() <= icon.center().x() && icon.center().x() <= balloon.right();
+}
+
 void xdotool(const QProcessEnvironment& environment, const QStringList& arguments)
 {
     run(QStringLiteral("xdotool"), arguments, environment);
@@ -708,20 +730,10 @@ private slots:
         const QString told = QStringLiteral("Your usage could not be saved for a while. %1 It is kept and saved as "
                                             "soon as that works again.")
                                  .arg(failure.captured(1));
-        // A reading of the tree takes a while: the wait is bounded by time, not by tries.
         QStringList objects;
-        QRect message;
-        QVERIFY2(QTest::qWaitFor(
-                     [&] {
-                         objects = accessible(environment, pid);
-                         return (message = shownRect(objects, QStringLiteral("label"), told)).isValid();
-                     },
-                     10000),
-                 qPrintable(objects.join('\n')));
-        // The balloon points at the icon: just above it, across its column.
-        QVERIFY2(message.bottom() < icon.top() && icon.top() - message.bottom() < 100 &&
-                     message.left() <= icon.center().x() && icon.center().x() <= message.right(),
-                 qPrintable(objects.join('\n')));
+        const QRect message = waitForLabel(environment, pid, told, objects);
+        QVERIFY2(message.isValid(), qPrintable(objects.join('\n')));
+        QVERIFY2(pointsAt(message, icon), qPrintable(objects.join('\n')));
 
         const QString writableSince = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
         // The click's press and release make one period or two: the answer may change the posture
@@ -774,12 +786,7 @@ private slots:
                                             "start will run beside this one, and a quit from the command line will "
                                             "not reach it. The log says why.");
         QStringList objects;
-        QVERIFY2(QTest::qWaitFor(
-                     [&] {
-                         objects = accessible(desktop.environment, program.processId());
-                         return shownRect(objects, QStringLiteral("label"), told).isValid();
-                     },
-                     10000),
+        QVERIFY2(waitForLabel(desktop.environment, program.processId(), told, objects).isValid(),
                  qPrintable(objects.join('\n')));
         QCOMPARE(home.logLines().filter(QStringLiteral("gui.Application: No instance check: ")).size(), 1);
         // No quit message can reach it.
@@ -812,17 +819,9 @@ private slots:
             QStringLiteral("Your settings file cannot be written, so changes to your settings cannot be saved. This "
                            "user may not write it. Korvane Postura runs with the settings it has read.");
         QStringList objects;
-        QRect message;
-        QVERIFY2(QTest::qWaitFor(
-                     [&] {
-                         objects = accessible(environment, pid);
-                         return (message = shownRect(objects, QStringLiteral("label"), told)).isValid();
-                     },
-                     10000),
-                 qPrintable(objects.join('\n')));
-        QVERIFY2(message.bottom() < icon.top() && icon.top() - message.bottom() < 100 &&
-                     message.left() <= icon.center().x() && icon.center().x() <= message.right(),
-                 qPrintable(objects.join('\n')));
+        const QRect message = waitForLabel(environment, pid, told, objects);
+        QVERIFY2(message.isValid(), qPrintable(objects.join('\n')));
+        QVERIFY2(pointsAt(message, icon), qPrintable(objects.join('\n')));
 
         apptest::quit(environment, program);
         QCOMPARE(support::data::readFile(home.settingsFilePath()), before);
