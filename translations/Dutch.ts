@@ -2166,38 +2166,6 @@ Gebruikt u een elektrische zit-stawerkplek met een Linak-bureaubesturing?</trans
         <translation>Welke sneltoets wilt u gebruiken om de positie van uw werkplek te wijzigen?</translation>
     </message>
     <message>
-        <source>F8</source>
-        <translation>F8</translation>
-    </message>
-    <message>
-        <source>F2</source>
-        <translation>F2</translation>
-    </message>
-    <message>
-        <source>F6</source>
-        <translation>F6</translation>
-    </message>
-    <message>
-        <source>` key</source>
-        <translation>` toets</translation>
-    </message>
-    <message>
-        <source>Ctrl+M</source>
-        <translation>Ctrl+M</translation>
-    </message>
-    <message>
-        <source>Ctrl+F8</source>
-        <translation>Ctrl+F8</translation>
-    </message>
-    <message>
-        <source>Ctrl+F12</source>
-        <translation>Ctrl+F12</translation>
-    </message>
-    <message>
-        <source>Ctrl+Bksp</source>
-        <translation>Ctrl+Bksp</translation>
-    </message>
-    <message>
         <source>Shortcut</source>
         <translation>Sneltoets</translation>
     </message>

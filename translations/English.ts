@@ -2104,38 +2104,6 @@ Are you using an electric sit - stand workstation with a Linak desk controller?<
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>F8</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>F2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>F6</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>` key</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ctrl+M</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ctrl+F8</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ctrl+F12</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ctrl+Bksp</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Shortcut</source>
         <translation type="unfinished"></translation>
     </message>

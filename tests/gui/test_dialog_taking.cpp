@@ -557,6 +557,72 @@ private slots:
         dialogtest::grab(&dialog, QStringLiteral("dialog-taking-statistics-%1-%2").arg(language).arg(period));
     }
 
+    // Stepping through the periods never moves the arrows, whatever the length of the period's name
+    // in the language: a second click where the first one was reaches the same arrow.
+    void periodArrowsStayInPlace_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QString>("arrow");
+        for (const auto& [language, name] : support::kLayoutLanguages) {
+            for (const QSize& screen : {QSize(1280, 800), QSize(800, 600)}) {
+                for (const char* arrow : {"nextPeriod", "previousPeriod"}) {
+                    QTest::addRow("%s, %dx%d, %s", name, screen.width(), screen.height(), arrow)
+                        << int(language) << screen << QString::fromLatin1(arrow);
+                }
+            }
+        }
+    }
+    void periodArrowsStayInPlace()
+    {
+        QFETCH(int, language);
+        QFETCH(QSize, screen);
+        QFETCH(QString, arrow);
+        const support::Language translation(dialogtest::installation(), QLocale::Language(language));
+        QVERIFY(translation.loaded());
+        const support::ScreenArea area(screen);
+        data::Settings settings = dialogtest::storedSettings();
+        settings.setStatisticsDaysToDisplay(0);
+        dialogtest::storeSettings(settings);
+        Rig rig(Rig::Kind::Electric, kSitting, STATE_SITTING);
+        auto* statistics = new gui::widget::Statistics;
+        rig.dialog->setStatisticsWidget(statistics);
+        rig.open(false);
+        QCoreApplication::processEvents();
+        Taking& dialog = *rig.dialog;
+        const auto placeOf = [&](const char* name) {
+            const QWidget* w = statistics->findChild<QWidget*>(QLatin1String(name));
+            return QRect(w->mapTo(&dialog, QPoint()), w->size());
+        };
+        const QRect previous = placeOf("previousPeriod");
+        const QRect next = placeOf("nextPeriod");
+        const QPoint click = (arrow == QLatin1String("nextPeriod") ? next : previous).center();
+        QList<unsigned int> periods{dialogtest::storedSettings().StatisticsDaysToDisplay};
+        for (int step = 0; step < 3; ++step) {
+            // Clicked where the arrow was at first, as the user clicks again without looking.
+            QWidget* under = dialog.childAt(click);
+            while (under && under->objectName() != arrow && under->parentWidget() != &dialog)
+                under = under->parentWidget();
+            QVERIFY2(under && under->objectName() == arrow, qPrintable(QStringLiteral("step %1").arg(step)));
+            QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(&dialog, click));
+            QCoreApplication::processEvents();
+            periods << dialogtest::storedSettings().StatisticsDaysToDisplay;
+            QCOMPARE(placeOf("previousPeriod"), previous);
+            QCOMPARE(placeOf("nextPeriod"), next);
+            QCOMPARE(dialogtest::firstOutside(statistics, dialog.findChild<QWidget*>(QStringLiteral("statistics"))),
+                     QString());
+            dialogtest::grab(&dialog, QStringLiteral("dialog-taking-period-%1-%2x%3-%4")
+                                          .arg(language)
+                                          .arg(screen.width())
+                                          .arg(screen.height())
+                                          .arg(periods.last()));
+        }
+        // Every period once, and back to the first.
+        const QList<unsigned int> expected =
+            arrow == QLatin1String("nextPeriod") ? QList<unsigned int>{0, 28, 7, 0} : QList<unsigned int>{0, 7, 28, 0};
+        QCOMPARE(periods, expected);
+    }
+
     // On a screen smaller than the dialog every button stays on the screen, in every language, with
     // or without a panel taking part of it.
     void buttonsStayOnASmallScreen_data()

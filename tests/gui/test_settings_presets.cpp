@@ -260,6 +260,40 @@ private slots:
         QCOMPARE(p.combo->currentText(), QStringLiteral("Custom"));
     }
 
+    // The share and the changes per hour follow the minutes as they are typed; while an entry is out
+    // of range there is nothing to show a share of.
+    void shareFollowsWhatIsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("backspaces");
+        QTest::addColumn<QString>("share");
+        QTest::addColumn<QString>("changes");
+        QTest::newRow("in range") << "45" << 0 << "25% of time using computer"
+                                  << "2 postural changes per hour";
+        QTest::newRow("above the range") << "500" << 0 << QString() << QString();
+        QTest::newRow("below the range") << "0" << 0 << QString() << QString();
+        QTest::newRow("back in range") << "500" << 1 << "23% of time using computer"
+                                       << "1.8 postural changes per hour";
+    }
+    void shareFollowsWhatIsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, backspaces);
+        QFETCH(QString, share);
+        QFETCH(QString, changes);
+        gui::widget::SettingsPresets panel;
+        Panel p(&panel);
+        panel.loadData(durations(40, 15), true);
+        panel.show();
+        p.sitting->setFocus();
+        p.sitting->selectAll();
+        QTest::keyClicks(p.sitting, typed);
+        for (int i = 0; i < backspaces; ++i)
+            QTest::keyClick(p.sitting, Qt::Key_Backspace);
+        QCOMPARE(panel.findChild<QLabel*>(QStringLiteral("standingShare"))->text(), share);
+        QCOMPARE(panel.findChild<QLabel*>(QStringLiteral("changesPerHour"))->text(), changes);
+    }
+
     void wizardPageAllowsPresetsOnly()
     {
         gui::widget::SettingsPresets panel;

@@ -295,9 +295,9 @@ void Warning::finishDrop()
         point.setY(y() + height());
     QString message;
     if (promptHost().desk().hasCapability(desk::driver::CanMove)) {
-        message = settings.HotkeyEnabled
-                      ? tr("Click on arrow or press %1 to change your workstation height").arg(settings.Hotkey)
-                      : tr("Click on arrow to change your workstation height.");
+        message = settings.HotkeyEnabled ? tr("Click on arrow or press %1 to change your workstation height")
+                                               .arg(recorder::Listener_::shownHotkey(settings.Hotkey))
+                                         : tr("Click on arrow to change your workstation height.");
     } else {
         message = tr("Click on arrow when you're ready to adjust your workstation height.");
     }
@@ -397,11 +397,12 @@ void Warning::paintHotkey(QPixmap& pixmap) const
     area.setTop(area.top() + s + 8);
     area.setBottom(area.bottom() - (s + 28));
     for (const QString& part : parts) {
+        const QString shown = recorder::Listener_::shownHotkey(part);
         if (standPrompt) {
-            painter.drawText(area, Qt::AlignBottom | Qt::AlignHCenter, part);
+            painter.drawText(area, Qt::AlignBottom | Qt::AlignHCenter, shown);
             area.setBottom(area.bottom() - (s + 4));
         } else {
-            painter.drawText(area, Qt::AlignTop | Qt::AlignHCenter, part);
+            painter.drawText(area, Qt::AlignTop | Qt::AlignHCenter, shown);
             area.setTop(area.top() + s + 4);
         }
     }

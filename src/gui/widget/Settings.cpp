@@ -361,7 +361,7 @@ bool Settings::loadData()
     m_comboDeskAutoAdjust->setCurrentIndex(comboIndex(settings.DeskAutoAdjust, m_comboDeskAutoAdjust));
     m_comboStartPosition->setCurrentIndex(comboIndex(settings.StartPosition, m_comboStartPosition));
     m_checkHotkey->setChecked(settings.HotkeyEnabled);
-    m_checkHotkey->setText(tr("Enable keyboard shortcut: %1").arg(settings.Hotkey));
+    showHotkey(settings.Hotkey);
 
     onComboDeskDriverIndexChanged(m_comboDeskController->currentIndex());
 
@@ -543,12 +543,17 @@ void Settings::updateStandingPosition()
         m_labelStandingHeight->setText(heightText(data::settings(), desk.heightInInches(), desk.heightInCentimetres()));
 }
 
+void Settings::showHotkey(const QString& hotkey)
+{
+    m_checkHotkey->setText(tr("Enable keyboard shortcut: %1").arg(recorder::Listener_::shownHotkey(hotkey)));
+}
+
 void Settings::updateHotkey()
 {
     const data::Settings settings = data::settings();
     if (settings.HotkeyEnabled)
         m_host.recorder().setHotkey(settings.Hotkey);
-    m_checkHotkey->setText(tr("Enable keyboard shortcut: %1").arg(settings.Hotkey));
+    showHotkey(settings.Hotkey);
 }
 
 void Settings::updateDeskCalibration()

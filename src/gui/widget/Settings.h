@@ -80,6 +80,7 @@ private:
     QLabel* rowLabel(QWidget* control, const QString& text);
     void setControlEnabled(QWidget* control, bool enabled);
     void refreshHeightLabels(const data::Settings& settings);
+    void showHotkey(const QString& hotkey);
     void setApplyEnabled(bool enabled);
     bool isMetric() const;
     // False, with the user told which entry to mend, when a field cannot be stored as shown.

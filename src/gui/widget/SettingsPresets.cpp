@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -100,6 +101,8 @@ SettingsPresets::SettingsPresets(QWidget* parent)
     m_sliderChange = makeSlider(m_detail, 5, 60, 20, 40);
     m_labelStanding = new QLabel(m_detail);
     m_labelChange = new QLabel(m_detail);
+    m_labelStanding->setObjectName(QStringLiteral("standingShare"));
+    m_labelChange->setObjectName(QStringLiteral("changesPerHour"));
 
     auto* comboRow = new QHBoxLayout;
     comboRow->setContentsMargins(0, 0, 0, 0);
@@ -147,6 +150,10 @@ SettingsPresets::SettingsPresets(QWidget* parent)
     connect(m_comboPresets, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &SettingsPresets::onComboPresetsIndexChanged);
     connect(m_buttonPresets, &IconButton::clicked, this, &SettingsPresets::onButtonPresetsClicked);
+    // An entry out of range changes no value, and one back in range may bring back the value from
+    // before it: the labels follow the text itself.
+    for (QSpinBox* spin : {m_spinSitting, m_spinStanding})
+        connect(spin->findChild<QLineEdit*>(), &QLineEdit::textChanged, this, &SettingsPresets::updateLabels);
 }
 
 void SettingsPresets::loadData(const data::Settings& settings, bool allowCustom)
@@ -233,6 +240,12 @@ void SettingsPresets::syncSliders()
 
 void SettingsPresets::updateLabels()
 {
+    // No share of minutes that cannot be stored.
+    if (!m_spinSitting->hasAcceptableInput() || !m_spinStanding->hasAcceptableInput()) {
+        m_labelStanding->clear();
+        m_labelChange->clear();
+        return;
+    }
     m_labelStanding->setText(tr("%1% of time using computer").arg(m_sliderStanding->value()));
     const double changes = m_sliderChange->value() / 10.0;
     m_labelChange->setText(

@@ -23,6 +23,8 @@ namespace {
 const core::Log log("gui.widget.Statistics");
 
 constexpr int kPictureSize = 21;
+constexpr unsigned int kPeriods[] = {Statistics::PERIOD_TODAY, Statistics::PERIOD_LAST_7_DAYS,
+                                     Statistics::PERIOD_LAST_4_WEEKS};
 
 QLabel* pictureLabel(QWidget* parent)
 {
@@ -83,11 +85,12 @@ Statistics::Statistics(QWidget* parent)
     palette.setColor(QPalette::WindowText, gui::color(ColorGrey));
     m_labelPeriod->setPalette(palette);
     // As wide as the longest period name, so the arrows beside it never move; in a page too narrow
-    // for that (a long translation) the name wraps between the arrows instead.
+    // for that (a long translation) the name wraps between the arrows instead, as high as the
+    // name with the most lines needs (resizeEvent).
     m_labelPeriod->setWordWrap(true);
     const QFontMetrics metrics(m_labelPeriod->font());
     m_widestPeriod = 120;
-    for (const unsigned int period : {PERIOD_TODAY, PERIOD_LAST_7_DAYS, PERIOD_LAST_4_WEEKS})
+    for (const unsigned int period : kPeriods)
         m_widestPeriod =
             qMax(m_widestPeriod, metrics.horizontalAdvance(periodName(period)) + 2 * m_labelPeriod->margin() + 4);
     m_labelPeriod->setFixedWidth(m_widestPeriod);
@@ -283,7 +286,18 @@ void Statistics::resizeEvent(QResizeEvent* event)
     }
     layout()->setContentsMargins(margins);
     const int room = width() - margins.left() - margins.right() - arrows;
-    m_labelPeriod->setFixedWidth(qMax(0, qMin(m_widestPeriod, room)));
+    const int titleWidth = qMax(0, qMin(m_widestPeriod, room));
+    m_labelPeriod->setFixedWidth(titleWidth);
+    // Every name in the same height, so that stepping to one that wraps moves neither the arrows
+    // nor the figures below.
+    const QFontMetrics metrics(m_labelPeriod->font());
+    const int margin = m_labelPeriod->margin();
+    const QRect text(0, 0, qMax(1, titleWidth - 2 * margin), 2000);
+    int titleHeight = 0;
+    for (const unsigned int period : kPeriods)
+        titleHeight =
+            qMax(titleHeight, metrics.boundingRect(text, Qt::TextWordWrap, periodName(period)).height() + 2 * margin);
+    m_labelPeriod->setFixedHeight(titleHeight);
 }
 
 void Statistics::reloadNow()

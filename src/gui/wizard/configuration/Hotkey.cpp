@@ -76,7 +76,7 @@ Hotkey::Hotkey(QWidget* parent)
     recorder.setHotkey(QString());
     m_capture->connect(this, SLOT(onCaptureTimeout()));
 
-    m_edit->setText(data::settings().Hotkey);
+    showHotkey(data::settings().Hotkey);
     showValidity();
     m_set->setEnabled(true);
     m_reset->setEnabled(true);
@@ -90,9 +90,15 @@ Hotkey::~Hotkey()
     inputRecorder().setHotkey(settings.HotkeyEnabled ? settings.Hotkey : QString());
 }
 
+void Hotkey::showHotkey(const QString& hotkey)
+{
+    m_hotkey = hotkey;
+    m_edit->setText(recorder::Listener_::shownHotkey(hotkey));
+}
+
 void Hotkey::showValidity()
 {
-    if (isUsable(m_edit->text())) {
+    if (isUsable(m_hotkey)) {
         m_icon->clear();
         m_message->clear();
     } else {
@@ -106,8 +112,9 @@ void Hotkey::onButtonSetClicked()
     m_capturing = true;
     m_set->setEnabled(false);
     m_reset->setEnabled(false);
+    m_before = m_hotkey;
     m_edit->setPlaceholderText(m_edit->text());
-    m_edit->clear();
+    showHotkey(QString());
     m_icon->setPixmap(gui::pixmap(ResourceAbout21));
     m_message->setText(tr("Press key or key combination now (e.g. Ctrl+Alt+M)"));
     m_capture->setInterval(firstKeyTimeoutMs);
@@ -123,10 +130,9 @@ void Hotkey::onKeyboardUse(const recorder::EventKeyboardPtr& evt)
     if (name.isEmpty())
         return;
     // Whole names: Ctrl+Alt+A must not read as already holding the "A" of "Alt".
-    QString text = m_edit->text();
-    if (text.split(QLatin1Char('+'), Qt::SkipEmptyParts).contains(name))
+    if (m_hotkey.split(QLatin1Char('+'), Qt::SkipEmptyParts).contains(name))
         return;
-    m_edit->setText(text.isEmpty() ? name : QStringLiteral("%1+%2").arg(text, name));
+    showHotkey(m_hotkey.isEmpty() ? name : QStringLiteral("%1+%2").arg(m_hotkey, name));
     m_capture->setInterval(nextKeyTimeoutMs);
     m_capture->start();
 }
@@ -134,8 +140,8 @@ void Hotkey::onKeyboardUse(const recorder::EventKeyboardPtr& evt)
 void Hotkey::onCaptureTimeout()
 {
     m_capturing = false;
-    if (m_edit->text().isEmpty())
-        m_edit->setText(m_edit->placeholderText());
+    if (m_hotkey.isEmpty())
+        showHotkey(m_before);
     m_edit->setPlaceholderText(tr("[None]"));
     showValidity();
     m_set->setEnabled(true);
@@ -145,7 +151,7 @@ void Hotkey::onCaptureTimeout()
 
 void Hotkey::onButtonResetClicked()
 {
-    m_edit->setText(QStringLiteral("F8"));
+    showHotkey(QStringLiteral("F8"));
     m_icon->clear();
     m_message->clear();
     emit completeChanged();
@@ -153,7 +159,7 @@ void Hotkey::onButtonResetClicked()
 
 bool Hotkey::isComplete() const
 {
-    return !m_capturing && isUsable(m_edit->text());
+    return !m_capturing && isUsable(m_hotkey);
 }
 
 bool Hotkey::validatePage()
@@ -161,7 +167,7 @@ bool Hotkey::validatePage()
     if (!isComplete())
         return false;
     data::Settings settings = data::settings();
-    settings.setHotkey(m_edit->text());
+    settings.setHotkey(m_hotkey);
     settings.setHotkeyEnabled(true);
     if (isWizard(WIZARD_HOTKEY))
         analysis::recordSettingChanges(settings, false);

@@ -44,6 +44,7 @@ public slots:
     void onCaptureTimeout();
 
 private:
+    void showHotkey(const QString& hotkey);
     void showValidity();
 
     QLabel* m_icon;
@@ -53,6 +54,10 @@ private:
     QLabel* m_message;
     core::Signal* m_capture;
     bool m_capturing = false;
+    // The key names of the shortcut, as stored and registered; the line edit shows them translated.
+    QString m_hotkey;
+    // The shortcut from before Set, back when no key comes.
+    QString m_before;
 };
 
 } // namespace gui::wizard::configuration

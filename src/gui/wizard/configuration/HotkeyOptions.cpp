@@ -4,6 +4,7 @@
 #include "data/SettingsDataStore.h"
 #include "gui/widget/RadioButtonOptions.h"
 #include "gui/wizard/Types.h"
+#include "recorder/Listener.h"
 
 #include <QComboBox>
 #include <QVBoxLayout>
@@ -19,10 +20,10 @@ HotkeyOptions::HotkeyOptions(QWidget* parent)
     m_options = addOptions(layout);
     connect(m_options, &widget::RadioButtonOptions::optionChanged, this, &HotkeyOptions::onRadioButtonOptionChanged);
     // Shown in the user's language, stored as the key names the shortcut is registered by.
-    for (const char* shortcut :
-         {QT_TR_NOOP("F8"), QT_TR_NOOP("F2"), QT_TR_NOOP("F6"), QT_TR_NOOP("` key"), QT_TR_NOOP("Ctrl+M"),
-          QT_TR_NOOP("Ctrl+F8"), QT_TR_NOOP("Ctrl+F12"), QT_TR_NOOP("Ctrl+Bksp")})
-        m_shortcuts->addItem(tr(shortcut), QString::fromLatin1(shortcut));
+    for (const char* shortcut : {"F8", "F2", "F6", "` key", "Ctrl+M", "Ctrl+F8", "Ctrl+F12", "Ctrl+Bksp"}) {
+        const QString hotkey = QString::fromLatin1(shortcut);
+        m_shortcuts->addItem(recorder::Listener_::shownHotkey(hotkey), hotkey);
+    }
     m_options->addOption(OptionShortcut, tr("Shortcut"), m_shortcuts);
     m_options->addOption(OptionOwn, tr("Choose my own shortcut"));
     m_options->addOption(OptionNone, tr("No shortcut"));
