@@ -1,6 +1,8 @@
 // Renders every custom control and every compiled-in picture into PNG files for a person to
 // look at (not a test: nothing is compared).
 //   postura-gallery [output folder]      (default: ./gallery)
+//   postura-gallery <folder> --screen    real windows in Dutch on the X server in DISPLAY, grabbed
+//                                        whole (run with QT_QPA_PLATFORM=xcb and a window manager)
 #include "gui/dialog/Main.h"
 #include "core/Manager.h"
 #include "core/Resources.h"
@@ -47,6 +49,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -55,6 +58,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -303,11 +307,9 @@ void windows()
     }
 }
 
-// The adjust-workstation dialog with its statistics before the first hour of use, in each language,
-// on a screen with room and on a small one.
-void takingDialogs(const support::TempInstall& install)
+// The user sits at a manual desk, as the adjust-workstation dialog opens.
+std::shared_ptr<desk::driver::Manual> sitAtAManualDesk(GalleryHost& host)
 {
-    GalleryHost host;
     auto driver = std::make_shared<desk::driver::Manual>();
     desk::Controller_& desk = host.desk();
     desk.setSittingPosition(1);
@@ -316,6 +318,16 @@ void takingDialogs(const support::TempInstall& install)
     driver->goTo(1);
     host.machine().doSwitchTo(state::postura::STATE_SITTING);
     host.machine().setDeskPosition(state::postura::DESK_POSITION_SITTING);
+    return driver;
+}
+
+// The adjust-workstation dialog with its statistics before the first hour of use, in each language,
+// on a screen with room and on a small one.
+void takingDialogs(const support::TempInstall& install)
+{
+    GalleryHost host;
+    const auto driver = sitAtAManualDesk(host);
+    desk::Controller_& desk = host.desk();
     for (const auto& [language, code] : kLanguages) {
         const support::Language texts(install, language);
         {
@@ -470,6 +482,68 @@ void mainWindow()
     delete window;
 }
 
+// Lets the window manager frame and place what was shown, and the windows draw.
+void settle()
+{
+    QElapsedTimer shown;
+    shown.start();
+    while (shown.elapsed() < 1500) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(20);
+    }
+}
+
+// The whole real screen, window manager's frames and all.
+void saveRealScreen(const QString& name)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    screen->grabWindow(0).save(QStringLiteral("%1/%2-%3x%4.png")
+                                   .arg(g_folder, name)
+                                   .arg(screen->geometry().width())
+                                   .arg(screen->geometry().height()));
+}
+
+// Real windows on the X server the gallery runs on, in Dutch: the chosen shortcut on the settings
+// page, and the adjust-workstation dialog stepped through its periods by its right arrow.
+void dutchTextsOnTheScreen(const support::TempInstall& install)
+{
+    seedDataFile();
+    data::Settings settings = data::settings();
+    settings.setHotkey(QStringLiteral("` key"));
+    settings.setHotkeyEnabled(true);
+    settings.setStatisticsDaysToDisplay(0);
+    data::setSettings(settings);
+    const support::Language texts(install, QLocale::Dutch);
+    GalleryHost host;
+    {
+        const ToolbarActions actions;
+        gui::dialog::Main window(host);
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
+        window.show();
+        window.setCurrentTab(gui::dialog::Main::TAB_SETTINGS);
+        settle();
+        saveRealScreen(QStringLiteral("screen-settings-shortcut-nl"));
+    }
+    const auto driver = sitAtAManualDesk(host);
+    gui::dialog::Taking dialog;
+    auto* statistics = new gui::widget::Statistics;
+    dialog.setStatisticsWidget(statistics);
+    dialog.show();
+    settle();
+    auto* next = statistics->findChild<QWidget*>(QStringLiteral("nextPeriod"));
+    for (const char* period : {"today", "4-weeks", "7-days"}) {
+        saveRealScreen(QStringLiteral("screen-taking-%1-nl").arg(QLatin1String(period)));
+        const QPointF centre = QRectF(next->rect()).center();
+        QMouseEvent press(QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, centre, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(next, &press);
+        QApplication::sendEvent(next, &release);
+        settle();
+    }
+    dialog.hide();
+    host.desk().setDriver(nullptr, QString());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -493,6 +567,12 @@ int main(int argc, char** argv)
     gui::initializeColors();
     gui::initializeFonts();
     gui::initializeResources();
+
+    if (argc > 2 && QByteArray(argv[2]) == "--screen") {
+        dutchTextsOnTheScreen(install);
+        std::printf("Screenshots written to %s\n", qPrintable(g_folder));
+        return 0;
+    }
 
     pictureSheet();
 
