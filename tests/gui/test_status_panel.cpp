@@ -350,31 +350,51 @@ private slots:
     }
 
     // With no stored position the panel opens in the corner of the free screen area nearest the tray
-    // icon (the bottom right when the icon's place is unknown), clear of the place where the reminder
-    // rests, and from then on where it was left.
-    void firstPositionIsTheTrayCorner_data()
+    // icon (the bottom right when the icon's place is unknown), beside the icon where that corner is
+    // the icon's own place, clear of the place where the reminder rests, and from then on where it
+    // was left.
+    void firstPositionIsBesideTheTrayIcon_data()
     {
+        QTest::addColumn<QRect>("screen");
         QTest::addColumn<QRect>("available");
         QTest::addColumn<QRect>("icon");
         QTest::addColumn<int>("corner");
+        // Where the panel's top edge is in a top corner, its bottom edge in a bottom one.
+        QTest::addColumn<int>("edge");
         const QRect whole(0, 0, 800, 600);
-        const QRect belowTopPanel(0, 24, 800, 576);
-        const QRect aboveBottomPanel(0, 0, 800, 576);
-        QTest::newRow("icon unknown") << whole << QRect() << int(Qt::BottomRightCorner);
-        QTest::newRow("icon unknown, panel at the top") << belowTopPanel << QRect() << int(Qt::BottomRightCorner);
-        QTest::newRow("icon at the top right") << belowTopPanel << QRect(770, 1, 22, 22) << int(Qt::TopRightCorner);
-        QTest::newRow("icon at the top left") << belowTopPanel << QRect(4, 1, 22, 22) << int(Qt::TopLeftCorner);
-        QTest::newRow("icon at the bottom right")
-            << aboveBottomPanel << QRect(770, 578, 22, 22) << int(Qt::BottomRightCorner);
-        QTest::newRow("icon at the bottom left")
-            << aboveBottomPanel << QRect(4, 578, 22, 22) << int(Qt::BottomLeftCorner);
+        const QRect belowTopStrip(0, 24, 800, 576);
+        const QRect aboveBottomStrip(0, 0, 800, 576);
+        const QRect topRight(770, 1, 22, 22);
+        const QRect topLeft(4, 1, 22, 22);
+        const QRect bottomRight(770, 578, 22, 22);
+        const QRect bottomLeft(4, 578, 22, 22);
+        QTest::newRow("icon unknown") << whole << whole << QRect() << int(Qt::BottomRightCorner) << 599;
+        QTest::newRow("icon unknown, strip at the top")
+            << whole << belowTopStrip << QRect() << int(Qt::BottomRightCorner) << 599;
+        QTest::newRow("top right, strip") << whole << belowTopStrip << topRight << int(Qt::TopRightCorner) << 24;
+        QTest::newRow("top right, no strip") << whole << whole << topRight << int(Qt::TopRightCorner) << 23;
+        QTest::newRow("top left, strip") << whole << belowTopStrip << topLeft << int(Qt::TopLeftCorner) << 24;
+        QTest::newRow("top left, no strip") << whole << whole << topLeft << int(Qt::TopLeftCorner) << 23;
+        QTest::newRow("bottom right, strip")
+            << whole << aboveBottomStrip << bottomRight << int(Qt::BottomRightCorner) << 575;
+        QTest::newRow("bottom right, no strip") << whole << whole << bottomRight << int(Qt::BottomRightCorner) << 577;
+        QTest::newRow("bottom left, strip")
+            << whole << aboveBottomStrip << bottomLeft << int(Qt::BottomLeftCorner) << 575;
+        QTest::newRow("bottom left, no strip") << whole << whole << bottomLeft << int(Qt::BottomLeftCorner) << 577;
+        const QRect large(0, 0, 1280, 1024);
+        QTest::newRow("1280x1024, top right, no strip")
+            << large << large << QRect(1257, 1, 22, 22) << int(Qt::TopRightCorner) << 23;
+        QTest::newRow("1280x1024, bottom right, strip")
+            << large << QRect(0, 0, 1280, 1000) << QRect(1257, 1001, 22, 22) << int(Qt::BottomRightCorner) << 999;
     }
-    void firstPositionIsTheTrayCorner()
+    void firstPositionIsBesideTheTrayIcon()
     {
+        QFETCH(QRect, screen);
         QFETCH(QRect, available);
         QFETCH(QRect, icon);
         QFETCH(int, corner);
-        const support::ScreenArea screen(QRect(0, 0, 800, 600), available);
+        QFETCH(int, edge);
+        const support::ScreenArea area(screen, available);
         QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry(), available);
         // Where the reminder comes to rest.
         QRect reminder;
@@ -395,20 +415,17 @@ private slots:
             rig.machine().doSwitchTo(STATE_SITTING);
             QTRY_VERIFY(rig.panel->isVisible());
             const QRect panel = rig.panel->frameGeometry();
-            const QString where = QStringLiteral("panel at %1,%2 %3x%4, reminder at %5,%6 %7x%8")
-                                      .arg(panel.x())
-                                      .arg(panel.y())
-                                      .arg(panel.width())
-                                      .arg(panel.height())
-                                      .arg(reminder.x())
-                                      .arg(reminder.y())
-                                      .arg(reminder.width())
-                                      .arg(reminder.height());
+            const auto text = [](const QRect& r) {
+                return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+            };
+            const QString where =
+                QStringLiteral("panel at %1, icon at %2, reminder at %3").arg(text(panel), text(icon), text(reminder));
             QVERIFY2(available.contains(panel), qPrintable(where));
+            QVERIFY2(!panel.intersects(icon), qPrintable(where));
             QVERIFY2(!panel.intersects(reminder), qPrintable(where));
             const bool top = corner == Qt::TopLeftCorner || corner == Qt::TopRightCorner;
             const bool left = corner == Qt::TopLeftCorner || corner == Qt::BottomLeftCorner;
-            QCOMPARE(top ? panel.top() : panel.bottom(), top ? available.top() : available.bottom());
+            QVERIFY2((top ? panel.top() : panel.bottom()) == edge, qPrintable(where));
             // On its side of the screen, at most the reminder's width away from the corner.
             if (left)
                 QVERIFY2(panel.left() - available.left() <= reminder.width(), qPrintable(where));

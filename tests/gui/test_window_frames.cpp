@@ -1,15 +1,18 @@
 // The windows on a private X server of 800 × 600 whose window manager draws a frame with a title
 // bar around them and leaves a panel at the top: the adjust-workstation dialog opens centred in the
-// free area on its first showing as on later ones, though the frame is known only once the window
-// is on the screen; and neither it nor the main window leaves a button off the screen.
+// free area on its first showing as on later ones, and the setup on its showing, though the frame
+// is known only once the window is on the screen; and neither the dialog nor the main window leaves
+// a button off the screen.
 #include "desk/driver/Manual.h"
 #include "gui/dialog/Main.h"
 #include "gui/dialog/Taking.h"
 #include "gui/widget/Statistics.h"
+#include "gui/wizard/Configuration.h"
 #include "support/TestHome.h"
 #include "support/recorder/PrivateDisplay.h"
 #include "test_dialog_rig.h"
 #include "test_main_window_rig.h"
+#include "test_wizard_rig.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -35,6 +38,19 @@ QString& noDisplayReason()
 QString rect(const QRect& r)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// Waits for the window manager's frame around the shown window and for the frame to be centred in
+// the free area; the failure is reported to the test.
+void expectCentredFrame(QWidget* window, const QString& what)
+{
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const auto frame = [window] { return window->frameGeometry(); };
+    QTRY_COMPARE(frame().size() - window->size(),
+                 QSize(kFrame.left() + kFrame.right(), kFrame.top() + kFrame.bottom()));
+    QTRY_VERIFY2(
+        (frame().center() - kFree.center()).manhattanLength() <= 1,
+        qPrintable(QStringLiteral("%1: the frame at %2 in a free area %3").arg(what, rect(frame()), rect(kFree))));
 }
 
 // The manual desk at the sitting height and the machine taking a prompt, as when the dialog opens.
@@ -96,17 +112,21 @@ private slots:
         TakingRig rig;
         for (int showing = 1; showing <= 3; ++showing) {
             rig.open();
-            QVERIFY(QTest::qWaitForWindowExposed(rig.dialog.get()));
-            const auto frame = [&rig] { return rig.dialog->frameGeometry(); };
-            QTRY_COMPARE(frame().size() - rig.dialog->size(),
-                         QSize(kFrame.left() + kFrame.right(), kFrame.top() + kFrame.bottom()));
-            QTRY_VERIFY2((frame().center() - kFree.center()).manhattanLength() <= 1,
-                         qPrintable(QStringLiteral("showing %1: the frame at %2 in a free area %3")
-                                        .arg(showing)
-                                        .arg(rect(frame()), rect(kFree))));
+            expectCentredFrame(rig.dialog.get(), QStringLiteral("showing %1").arg(showing));
+            if (QTest::currentTestFailed())
+                return;
             rig.dialog->hide();
             rig.host.machineRig.switchTo({STATE_SITTING});
         }
+    }
+
+    void setupOpensCentred()
+    {
+        wizardtest::Rig rig(wizardtest::DeskKind::None);
+        gui::wizard::Configuration wizard;
+        wizard.show();
+        expectCentredFrame(&wizard, QStringLiteral("the setup"));
+        wizard.hide();
     }
 
     void takingButtonsInReach()

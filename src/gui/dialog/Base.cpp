@@ -2,6 +2,7 @@
 
 #include "data/SettingsDataStore.h"
 #include "gui/Application.h"
+#include "gui/FrameWatch.h"
 #include "gui/ModalHide.h"
 #include "gui/Resources.h"
 #include "gui/widget/Banner.h"
@@ -40,6 +41,7 @@ QPoint storedFrameOffset(const QByteArray& geometry)
 
 Base::Base(QWidget* parent)
     : QDialog(parent)
+    , m_frameWatch(new FrameWatch(this, [this] { frameKnown(); }))
 {
 }
 
@@ -164,17 +166,10 @@ void Base::watchWindow()
 
 bool Base::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == windowHandle() && isVisible()) {
-        const QEvent::Type type = event->type();
-        if (m_frameUnknown && (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize) &&
-            frameGeometry().size() != size()) {
-            m_frameUnknown = false;
-            frameKnown();
-        }
-        if (m_activateOnExpose && type == QEvent::Expose && windowHandle()->isExposed()) {
-            m_activateOnExpose = false;
-            activateWindow();
-        }
+    if (watched == windowHandle() && isVisible() && m_activateOnExpose && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        m_activateOnExpose = false;
+        activateWindow();
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -188,9 +183,7 @@ void Base::positionWidget()
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->geometry().center());
-    move(frame.topLeft());
+    centreFrame(this, screen->geometry());
 }
 
 void Base::showEvent(QShowEvent* event)
@@ -199,10 +192,7 @@ void Base::showEvent(QShowEvent* event)
         loadWidgetData();
     QDialog::showEvent(event);
     positionWidget();
-    // A frameless window has none to wait for.
-    m_frameUnknown = frameGeometry().size() == size() && !(windowFlags() & Qt::FramelessWindowHint);
-    if (m_frameUnknown)
-        watchWindow();
+    m_frameWatch->shown();
 }
 
 void Base::hideEvent(QHideEvent* event)

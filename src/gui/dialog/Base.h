@@ -7,6 +7,10 @@ class QAbstractButton;
 class QDialogButtonBox;
 class QLayout;
 
+namespace gui {
+class FrameWatch;
+}
+
 namespace gui::widget {
 class Banner;
 }
@@ -84,8 +88,8 @@ private:
     void restorePosition();
     void watchWindow();
 
+    FrameWatch* m_frameWatch;
     bool m_activateOnExpose = false;
-    bool m_frameUnknown = false;
     bool m_watchingWindow = false;
 };
 

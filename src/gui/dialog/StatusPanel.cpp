@@ -136,10 +136,10 @@ void StatusPanel::loadWidgetData()
 void StatusPanel::positionWidget()
 {
     // The panel stays where the user put it; before it has ever been placed it goes to the corner
-    // by the tray icon, clear of the windows in the middle of the screen.
+    // by the tray icon, clear of the windows in the middle of the screen. It is placed again once
+    // its frame is known, so the frame too keeps clear of the icon.
     if (!m_placeInCorner)
         return;
-    m_placeInCorner = false;
     const QRect icon = promptHost().trayIconGeometry();
     const QScreen* screen = icon.isEmpty() ? nullptr : QGuiApplication::screenAt(icon.center());
     const QScreen* primary = QGuiApplication::primaryScreen();
@@ -161,6 +161,14 @@ void StatusPanel::positionWidget()
         frame.moveTop(available.top());
     else
         frame.moveBottom(available.bottom());
+    // A notification area that keeps no strip of the screen for itself has the icon in that corner:
+    // the panel goes beside it, towards the middle of the screen, so the icon and its menu stay in reach.
+    if (frame.intersects(icon)) {
+        if (top)
+            frame.moveTop(icon.bottom() + 1);
+        else
+            frame.moveBottom(icon.top() - 1);
+    }
     // Beside the place where the reminder rests, never over it.
     const QRect reminder =
         Warning::restingGeometry(primary->availableGeometry(), pixmap(ResourceWarningBackground).size());
@@ -171,6 +179,12 @@ void StatusPanel::positionWidget()
             frame.moveRight(reminder.left() - 1);
     }
     move(frame.topLeft());
+}
+
+void StatusPanel::hideEvent(QHideEvent* event)
+{
+    m_placeInCorner = false;
+    Base::hideEvent(event);
 }
 
 void StatusPanel::onUpdateState()

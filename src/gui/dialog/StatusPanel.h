@@ -51,6 +51,7 @@ protected:
     void loadWidgetData() override;
     void positionWidget() override;
 
+    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -63,7 +64,7 @@ private:
     widget::ProgressBar* m_timeBar;
     QVector<int> m_keyBuffer;
     QPointer<EasterEgg> m_game;
-    // No position stored yet: the first show places the panel.
+    // No position stored yet: the first showing places the panel.
     bool m_placeInCorner = false;
 };
 

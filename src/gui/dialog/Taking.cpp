@@ -8,6 +8,7 @@
 #include "data/SettingsDataStore.h"
 #include "desk/Controller.h"
 #include "gui/Actions.h"
+#include "gui/FrameWatch.h"
 #include "gui/Resources.h"
 #include "gui/dialog/PromptHost.h"
 #include "gui/widget/BalloonTip.h"
@@ -471,15 +472,9 @@ void Taking::fitToScreen()
 void Taking::positionWidget()
 {
     fitToScreen();
-    if (rememberDialogPositions())
-        return;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
     // The middle of the available area itself, wherever the panels and screens are.
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
+    if (!rememberDialogPositions())
+        centreInFreeArea(this);
 }
 
 void Taking::showEvent(QShowEvent* event)

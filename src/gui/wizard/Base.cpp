@@ -5,6 +5,7 @@
 #include "data/SettingsDataStore.h"
 #include "desk/Controller.h"
 #include "gui/Application.h"
+#include "gui/FrameWatch.h"
 #include "gui/ModalHide.h"
 #include "gui/Resources.h"
 #include "gui/wizard/Conditions.h"
@@ -32,6 +33,7 @@ QPointer<Base>& runningWizard()
 Base::Base(int type, QWidget* parent)
     : QWizard(parent)
     , m_type(type)
+    , m_frameWatch(new FrameWatch(this, [this] { centreInFreeArea(this); }))
 {
     int h = QFontMetrics(font()).height();
     if (h > maximumFontHeight) {
@@ -96,6 +98,17 @@ int Base::exec()
 void Base::setVisible(bool visible)
 {
     setVisibleHeld(this, visible, [this](bool shown) { QWizard::setVisible(shown); });
+}
+
+void Base::showEvent(QShowEvent* event)
+{
+    QWizard::showEvent(event);
+    // Only the first showing: afterwards the wizard stays where the user moved it.
+    if (m_placed)
+        return;
+    m_placed = true;
+    centreInFreeArea(this);
+    m_frameWatch->shown();
 }
 
 Base* Base::running()

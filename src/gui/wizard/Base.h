@@ -5,6 +5,10 @@
 #include <QVariant>
 #include <QWizard>
 
+namespace gui {
+class FrameWatch;
+}
+
 namespace gui::wizard {
 
 // The frame of every wizard: a font-sized fixed window, the program's button texts, a small
@@ -31,6 +35,10 @@ public:
     // The wizard that is running now; null when none is.
     static Base* running();
 
+protected:
+    // Opens in the middle of the free area, by its frame once the window system has told it.
+    void showEvent(QShowEvent* event) override;
+
 private slots:
     void onDesktopRemote();
     void onDeskDriverChanged();
@@ -38,6 +46,8 @@ private slots:
 private:
     int m_type;
     QMap<QString, QVariant> m_values;
+    FrameWatch* m_frameWatch;
+    bool m_placed = false;
 };
 
 } // namespace gui::wizard
