@@ -510,6 +510,10 @@
         <translation>het staat op een schijf die alleen-lezen is gekoppeld</translation>
     </message>
     <message>
+        <source>this user may not make a new file in its folder %1</source>
+        <translation>deze gebruiker mag geen nieuw bestand maken in de map %1</translation>
+    </message>
+    <message>
         <source>it is a link, and links are not followed in a folder that others may write</source>
         <translation>het is een koppeling, en koppelingen worden niet gevolgd in een map waarin anderen mogen schrijven</translation>
     </message>

@@ -510,6 +510,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>this user may not make a new file in its folder %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>it is a link, and links are not followed in a folder that others may write</source>
         <translation type="unfinished"></translation>
     </message>

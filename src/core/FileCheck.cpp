@@ -22,8 +22,17 @@ const char* const kNotReadable = QT_TRANSLATE_NOOP("core::FileCheck", "this user
 const char* const kNotWritable = QT_TRANSLATE_NOOP("core::FileCheck", "this user may not write it");
 const char* const kLink =
     QT_TRANSLATE_NOOP("core::FileCheck", "it is a link, and links are not followed in a folder that others may write");
+const char* const kReadOnlyDisk = QT_TRANSLATE_NOOP("core::FileCheck", "it lies on a disk that is mounted read-only");
+const char* const kFolderNotWritable =
+    QT_TRANSLATE_NOOP("core::FileCheck", "this user may not make a new file in its folder %1");
 const char* const kNotOpened = QT_TRANSLATE_NOOP("core::FileCheck", "it cannot be opened (%1)");
 const char* const kNotRead = QT_TRANSLATE_NOOP("core::FileCheck", "it cannot be read (%1)");
+
+// A read-only disk refuses every user alike: permissions are not what to look at there.
+bool onReadOnlyDisk(const QString& path)
+{
+    return QStorageInfo(path).isReadOnly();
+}
 
 std::function<void(const QString&)>& checkedHook()
 {
@@ -51,13 +60,27 @@ FileCheck::FileCheck(const QString& path, qint64 sizeLimit, bool writable)
     } else if (!file.isReadable()) {
         refuse(kNotReadable);
     } else if (writable && !file.isWritable()) {
-        // A read-only disk refuses every user alike: permissions are not what to look at.
-        refuse(QStorageInfo(file.absolutePath()).isReadOnly()
-                   ? QT_TRANSLATE_NOOP("core::FileCheck", "it lies on a disk that is mounted read-only")
-                   : kNotWritable);
+        refuse(onReadOnlyDisk(file.absolutePath()) ? kReadOnlyDisk : kNotWritable);
     }
+    if (writable && !isUnusable())
+        checkFolderWritable(file);
     if (checkedHook())
         checkedHook()(path);
+}
+
+void FileCheck::checkFolderWritable(const QFileInfo& file)
+{
+    // The file is written by making a new one beside the file the path leads to, which then
+    // takes its place; a folder still missing is made in the nearest one there is.
+    QFileInfo folder(file.exists() ? QFileInfo(file.canonicalFilePath()).absolutePath() : file.absolutePath());
+    while (!folder.exists() && !folder.isRoot())
+        folder.setFile(folder.absolutePath());
+    if (folder.isDir() && folder.isWritable() && folder.isExecutable())
+        return;
+    if (onReadOnlyDisk(folder.absoluteFilePath()))
+        refuse(kReadOnlyDisk);
+    else
+        refuse(kFolderNotWritable, folder.absoluteFilePath());
 }
 
 FileCheck FileCheck::openForReading(const QString& path, qint64 sizeLimit, platform::Links links)

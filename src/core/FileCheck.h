@@ -10,6 +10,7 @@
 #include <memory>
 
 class QFile;
+class QFileInfo;
 
 namespace core {
 
@@ -34,7 +35,8 @@ public:
         Unusable
     };
 
-    // Looks at the file only; it is not opened.
+    // Looks at the file only; it is not opened. A file to be written must also be one a new file
+    // can take the place of: its folder (that of the file a link leads to) must take new files.
     FileCheck(const QString& path, qint64 sizeLimit, bool writable = false);
 
     // Opens the file for reading as it checks it, and then checks the open file again: whatever is
@@ -70,6 +72,7 @@ public:
 private:
     FileCheck() = default;
     QString reasonText(bool translated) const;
+    void checkFolderWritable(const QFileInfo& file);
     void refuse(const char* reason, const QString& argument = QString());
     void takeOpened(const platform::OpenedFile& opened, bool appending);
 

@@ -22,6 +22,8 @@ namespace {
 const core::Log log("data.SettingsDataStore");
 
 const QString kUserIdKey = QStringLiteral("Settings/UserId");
+// Another instance holds the lock only for one read and write of the file.
+constexpr int kLockWaitMs = 2000;
 
 // Calls the visitor once per stored field of the record, in file order, with the key, the
 // field, its setter and the value used when the key is absent.
@@ -184,6 +186,38 @@ bool SettingsDataStore_::checkWritable() const
     return writable;
 }
 
+QString SettingsDataStore_::lockPath() const
+{
+    const QString target = QFileInfo(m_filePath).canonicalFilePath();
+    return (target.isEmpty() ? m_filePath : target) + QStringLiteral(".lock");
+}
+
+void SettingsDataStore_::takeLock(platform::FileLock& lock) const
+{
+    // Not waited for when the file cannot be written anyway.
+    if (!writeCheck().isUnusable()) {
+        // As the write does, a missing folder is made.
+        QDir().mkpath(QFileInfo(lock.path()).absolutePath());
+        lock.tryLock(kLockWaitMs);
+    }
+}
+
+bool SettingsDataStore_::mayWrite(const platform::FileLock& lock) const
+{
+    if (!checkWritable())
+        return false;
+    if (lock.isLocked())
+        return true;
+    log.error("The settings file %1 is not written now: %2.", m_filePath, lock.error());
+    return false;
+}
+
+void SettingsDataStore_::saveFailed()
+{
+    keepUnsaved();
+    emit notSaved();
+}
+
 core::FileCheck SettingsDataStore_::readFile(QByteArray& text) const
 {
     core::FileCheck check = core::FileCheck::openForReading(m_filePath, core::kTextFileLimit);
@@ -221,6 +255,8 @@ void SettingsDataStore_::load()
     log.debug("Loading settings.");
     // Not parsed: the user's real settings must not be taken for a first run and overwritten. The
     // start-up check refuses to start on it.
+    platform::FileLock lock(lockPath());
+    takeLock(lock);
     QByteArray text;
     if (reportUnusable(readFile(text))) {
         // Only in memory, so that nothing else takes the history for that of a new user.
@@ -231,7 +267,7 @@ void SettingsDataStore_::load()
     // What the file holds now decides; the goals of a file read again are taken again.
     m_legacyGoalsTaken = false;
     // A file that may not be written is read as it is, and nothing is put in its place.
-    const bool writable = checkWritable();
+    const bool writable = mayWrite(lock);
     auto content = std::make_unique<core::IniContent>(text);
     const bool keptAside = writable && content->settings().status() == QSettings::FormatError;
     if (keptAside)
@@ -239,14 +275,17 @@ void SettingsDataStore_::load()
     QSettings& ini = content->settings();
 
     QString userId = core::iniText(ini, kUserIdKey);
-    if (!userId.isEmpty() && !isUserId(userId)) {
+    const bool invalid = !userId.isEmpty() && !isUserId(userId);
+    if (invalid) {
         log.error("The user id \"%1\" is not valid and is replaced.", userId);
         userId.clear();
     }
     if (userId.isEmpty()) {
-        if (writable && !keptAside)
+        bool generated = false;
+        userId = lostUserId(generated);
+        // A file prepared without an id, with no history to take one from, is a first run's.
+        if (writable && !keptAside && (invalid || !generated))
             keepCopyWithoutUserId(text);
-        userId = lostUserId();
         if (writable) {
             ini.setValue(kUserIdKey, userId);
             writeFile(*content);
@@ -286,8 +325,9 @@ void SettingsDataStore_::keepCopyWithoutUserId(const QByteArray& text) const
         log.error("The settings file %1 holds no valid user id, and no copy could be kept as %2.", m_filePath, aside);
 }
 
-QString SettingsDataStore_::lostUserId() const
+QString SettingsDataStore_::lostUserId(bool& generated) const
 {
+    generated = false;
     // An id this process already holds stays, so a file that cannot be written does not scatter
     // the history over a new data file at every reload.
     if (isUserId(m_settings.UserId))
@@ -296,18 +336,21 @@ QString SettingsDataStore_::lostUserId() const
     const QString recovered = recoverUserId(m_dataFolder);
     if (!recovered.isEmpty())
         return recovered;
-    const QString generated = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    log.debug("New user id generated. %1", generated);
-    return generated;
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    log.debug("New user id generated. %1", id);
+    generated = true;
+    return id;
 }
 
 void SettingsDataStore_::save()
 {
     log.debug("Saving settings.");
     // The file is read again and only the record's keys are replaced: the rest of it stays.
+    platform::FileLock lock(lockPath());
+    takeLock(lock);
     QByteArray text;
-    if (!checkWritable() || reportUnusable(readFile(text))) {
-        keepUnsaved();
+    if (!mayWrite(lock) || reportUnusable(readFile(text))) {
+        saveFailed();
         return;
     }
     core::IniContent content(text);
@@ -320,7 +363,7 @@ void SettingsDataStore_::save()
     if (writeFile(content))
         m_dropLegacyGoals = false;
     else
-        keepUnsaved();
+        saveFailed();
 }
 
 QByteArray SettingsDataStore_::readBytes(const QString& key) const
@@ -331,15 +374,20 @@ QByteArray SettingsDataStore_::readBytes(const QString& key) const
     return core::IniContent(text).settings().value(key).toByteArray();
 }
 
-void SettingsDataStore_::writeBytes(const QString& key, const QByteArray& bytes) const
+void SettingsDataStore_::writeBytes(const QString& key, const QByteArray& bytes)
 {
+    platform::FileLock lock(lockPath());
+    takeLock(lock);
     QByteArray text;
-    if (!checkWritable() || readFile(text).isUnusable())
+    if (!mayWrite(lock) || readFile(text).isUnusable()) {
+        emit notSaved();
         return;
+    }
     core::IniContent content(text);
     reportUnreadable(content.settings(), m_filePath);
     content.settings().setValue(key, bytes);
-    writeFile(content);
+    if (!writeFile(content))
+        emit notSaved();
 }
 
 QByteArray SettingsDataStore_::geometry(const QString& name) const
@@ -347,7 +395,7 @@ QByteArray SettingsDataStore_::geometry(const QString& name) const
     return readBytes(QStringLiteral("%1/geometry").arg(name));
 }
 
-void SettingsDataStore_::setGeometry(const QString& name, const QByteArray& bytes) const
+void SettingsDataStore_::setGeometry(const QString& name, const QByteArray& bytes)
 {
     writeBytes(QStringLiteral("%1/geometry").arg(name), bytes);
 }
@@ -357,7 +405,7 @@ QByteArray SettingsDataStore_::stateMachineState() const
     return readBytes(QStringLiteral("State/StateMachine"));
 }
 
-void SettingsDataStore_::setStateMachineState(const QByteArray& bytes) const
+void SettingsDataStore_::setStateMachineState(const QByteArray& bytes)
 {
     writeBytes(QStringLiteral("State/StateMachine"), bytes);
 }
@@ -367,7 +415,7 @@ QByteArray SettingsDataStore_::surveysState() const
     return readBytes(QStringLiteral("State/Surveys"));
 }
 
-void SettingsDataStore_::setSurveysState(const QByteArray& bytes) const
+void SettingsDataStore_::setSurveysState(const QByteArray& bytes)
 {
     writeBytes(QStringLiteral("State/Surveys"), bytes);
 }

@@ -4,6 +4,7 @@
 #include "core/IniText.h"
 #include "data/Settings.h"
 #include "data/StoreBase.h"
+#include "platform/lock/FileLock.h"
 
 #include <QByteArray>
 #include <QString>
@@ -37,15 +38,19 @@ public:
     void setSettings(const Settings& settings, bool immediate);
 
     QByteArray geometry(const QString& name) const;
-    void setGeometry(const QString& name, const QByteArray& bytes) const;
+    void setGeometry(const QString& name, const QByteArray& bytes);
     QByteArray stateMachineState() const;
-    void setStateMachineState(const QByteArray& bytes) const;
+    void setStateMachineState(const QByteArray& bytes);
     QByteArray surveysState() const;
-    void setSurveysState(const QByteArray& bytes) const;
+    void setSurveysState(const QByteArray& bytes);
     // The goal pair an older version stored ("hours,percent" as indexes), once per load. The keys are
     // removed by the next save of the record, so the goals converted from them are never lost
     // between two writes.
     QByteArray takeLegacyGoals();
+
+signals:
+    // A change could not be written to the file (the record stays in memory and is tried again).
+    void notSaved();
 
 protected:
     void load() override;
@@ -67,12 +72,21 @@ private:
                                                              const core::IniContent& damaged) const;
     void keepCopyWithoutUserId(const QByteArray& text) const;
     // The id to use when the file holds none: the one in use, one recovered from the data
-    // folder, or a new one.
-    QString lostUserId() const;
+    // folder, or a new one (generated true).
+    QString lostUserId(bool& generated) const;
     // Whether changes can be written now; the first time they cannot, one line says so.
     bool checkWritable() const;
+    // Whether the file may be written now: it can be, and this process holds its lock, so that
+    // no other instance writes between its read and its write.
+    bool mayWrite(const platform::FileLock& lock) const;
+    // Taken before the file is read for a change, and held until the change is written.
+    void takeLock(platform::FileLock& lock) const;
+    // For save(): the record waits in memory, and the rest of the program hears of it.
+    void saveFailed();
+    // Beside the file the path leads to, which is the one both instances write.
+    QString lockPath() const;
     QByteArray readBytes(const QString& key) const;
-    void writeBytes(const QString& key, const QByteArray& bytes) const;
+    void writeBytes(const QString& key, const QByteArray& bytes);
 
     const QString m_filePath;
     const QString m_dataFolder;

@@ -188,6 +188,8 @@ private slots:
     void onSystemTrayIconDoubleClicked();
     // The usage has not been saved for a while: said once through the tray.
     void onUsageNotSaved(const QString& reason);
+    // A change of the settings could not be written: said once through the tray.
+    void onSettingsNotSaved();
     void onSystemTrayIconWaitForConfigurationClicked();
     void onDeskConnectedWaitForConfiguration();
     void onSurveyTake(const QString& id);
@@ -207,7 +209,8 @@ private:
     void waitForConfigurationReached();
     void start();
     void createDialogMain();
-    void tellSettingsCannotBeSaved();
+    // Said once for the whole run: when the file cannot be written, or when a save has failed.
+    void tellSettingsCannotBeSaved(bool saveFailed);
     void createTrayIcon(QMenu* menu, const QString& toolTip);
     // No socket for the instance check could be made: said once through the tray.
     void tellInstanceCheckOff();
@@ -258,6 +261,7 @@ private:
     bool m_started = false;
     bool m_startCompleted = false;
     bool m_waitingReentered = false;
+    bool m_toldSettingsNotSaved = false;
     QDateTime m_standbyEnd;
     std::function<QString()> m_installedLocation;
     QString m_restartProgram;

@@ -348,6 +348,7 @@ void Controller_::start()
 
     connect(qApp, SIGNAL(aboutToQuit()), this, SLOT(onAboutToQuit()));
     connect(m_analysis, SIGNAL(usageNotSaved(QString)), this, SLOT(onUsageNotSaved(QString)));
+    connect(&data::SettingsDataStore_::instance(), SIGNAL(notSaved()), this, SLOT(onSettingsNotSaved()));
     m_seams->connectSurveys(this);
     m_seams->restoreSurveys();
     m_seams->connectSynchronization(this);
@@ -376,17 +377,26 @@ void Controller_::start()
     QTimer::singleShot(kStartCompleteDelayMs, this, SLOT(onStartComplete()));
 }
 
-// Said once, through the tray as usage that cannot be saved is: the program runs all the same.
-void Controller_::tellSettingsCannotBeSaved()
+// Said through the tray as usage that cannot be saved is: the program runs all the same. Every
+// later save fails alike until the cause is gone, and the log has each cause.
+void Controller_::tellSettingsCannotBeSaved(bool saveFailed)
 {
     const core::FileCheck check = data::SettingsDataStore_::instance().writeCheck();
-    if (!m_trayIcon || !check.isUnusable())
+    if (!m_trayIcon || m_toldSettingsNotSaved || (!saveFailed && !check.isUnusable()))
         return;
+    m_toldSettingsNotSaved = true;
+    // A failure the check does not see (a full disk) has no sentence of its own.
     m_trayIcon->showMessage(applicationTitle(),
                             tr("Your settings file cannot be written, so changes to your settings cannot be saved. %1 "
                                "%2 runs with the settings it has read.")
-                                .arg(check.translatedSentence(), applicationTitle()),
+                                .arg(check.translatedSentence(), applicationTitle())
+                                .simplified(),
                             QSystemTrayIcon::Warning);
+}
+
+void Controller_::onSettingsNotSaved()
+{
+    tellSettingsCannotBeSaved(true);
 }
 
 void Controller_::createDialogMain()
@@ -440,7 +450,7 @@ void Controller_::onStartComplete()
     m_startCompleted = true;
     if (data::configuration().isSynchronizeConfigured())
         triggerAction(ActionSynchronize, true);
-    tellSettingsCannotBeSaved();
+    tellSettingsCannotBeSaved(false);
 }
 
 // Only a restored period says whether the user sits or stands: a stored state that was no posture

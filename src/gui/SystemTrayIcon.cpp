@@ -21,6 +21,12 @@ bool SystemTrayIcon::connectDoubleClicked(QObject* receiver, const char* slot)
     return connect(this, SIGNAL(doubleClicked()), receiver, slot);
 }
 
+void SystemTrayIcon::showMessage(const QString& title, const QString& text, QSystemTrayIcon::MessageIcon icon)
+{
+    QSystemTrayIcon::showMessage(title, text, icon);
+    emit messageShown(text);
+}
+
 void SystemTrayIcon::onSystemTrayIconActivated(QSystemTrayIcon::ActivationReason reason)
 {
     switch (reason) {

@@ -17,10 +17,14 @@ public:
 
     bool connectClicked(QObject* receiver, const char* slot);
     bool connectDoubleClicked(QObject* receiver, const char* slot);
+    // The platform's message by the icon, and messageShown with its text: where the platform
+    // shows none (no notification area), the program has still said it.
+    void showMessage(const QString& title, const QString& text, QSystemTrayIcon::MessageIcon icon);
 
 signals:
     void clicked();
     void doubleClicked();
+    void messageShown(const QString& text);
 
 public slots:
     void onSystemTrayIconActivated(QSystemTrayIcon::ActivationReason reason);

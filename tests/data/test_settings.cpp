@@ -1,7 +1,10 @@
 #include "core/Environment.h"
 #include "core/FileCheck.h"
 #include "data/SettingsDataStore.h"
+#include "data/UserId.h"
+#include "platform/lock/FileLock.h"
 #include "support/FifoWatchdog.h"
+#include "support/FolderWithoutNewFiles.h"
 #include "support/LogCapture.h"
 #include "support/TempInstall.h"
 #include "support/TestMain.h"
@@ -12,9 +15,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <csignal>
 #include <functional>
+#include <memory>
 #include <sys/stat.h>
 
 using data::Settings;
@@ -301,15 +308,20 @@ private slots:
         SettingsDataStore_ store(path);
         const QString id = store.settings(false).UserId;
         QCOMPARE(id.size(), 36);
-        QVERIFY(log.contains("data.SettingsDataStore: The settings file " + path + " could not be written."));
+        // Its folder is a file: no file can be made there, and the check says so before any write.
+        QVERIFY2(log.contains("data.SettingsDataStore: The settings file " + path +
+                              " cannot be written: this user may not make a new file in its folder " + m_path +
+                              "; changes to the settings are not saved."),
+                 qPrintable(log.messages().join('\n')));
         QCOMPARE(store.settings(true).UserId, id);
         QCOMPARE(log.messages().filter("New user id generated.").size(), 1);
 
         Settings changed = store.settings(false);
         changed.setSittingDuration(30);
-        log.clear();
+        QSignalSpy notSaved(&store, SIGNAL(notSaved()));
         store.setSettings(changed, true);
-        QVERIFY(log.contains("data.SettingsDataStore: The settings file " + path + " could not be written."));
+        QCOMPARE(notSaved.count(), 1);
+        QVERIFY(!store.isSaved());
         QCOMPARE(store.settings(false).SittingDuration, 30U);
     }
 
@@ -653,6 +665,217 @@ private slots:
         struct stat info;
         QCOMPARE(::stat(QFile::encodeName(target).constData(), &info), 0);
         QCOMPARE(info.st_mode & 0777, 0640u);
+    }
+
+    // What a save needs: the file, if there is one, writable, and a new file can be made in the
+    // folder of the file the path leads to. A check that passes lets the save through; one that
+    // fails says why, and the save is refused and told.
+    void writeCheckJudgesWhatTheSaveNeeds_data()
+    {
+        QTest::addColumn<bool>("fileExists");
+        QTest::addColumn<QString>("through");  // "": the file itself; "link": a link in a writable folder to it
+        QTest::addColumn<QString>("readOnly"); // "file", "folder" (of the file the path leads to) or ""
+        QTest::addColumn<QString>("reason");   // empty: the save goes through
+        const QString noNewFile = QStringLiteral("this user may not make a new file in its folder %1");
+        QTest::newRow("both writable") << true << ""
+                                       << ""
+                                       << "";
+        QTest::newRow("missing file, folder writable") << false << ""
+                                                       << ""
+                                                       << "";
+        QTest::newRow("file writable, folder takes no new file") << true << ""
+                                                                 << "folder" << noNewFile;
+        QTest::newRow("missing file, folder takes no new file") << false << ""
+                                                                << "folder" << noNewFile;
+        QTest::newRow("folder writable, file read-only") << true << ""
+                                                         << "file"
+                                                         << "this user may not write it";
+        QTest::newRow("link to a file in a writable folder") << true << "link"
+                                                             << ""
+                                                             << "";
+        QTest::newRow("link to a file in a folder that takes no new file") << true << "link"
+                                                                           << "folder" << noNewFile;
+    }
+    void writeCheckJudgesWhatTheSaveNeeds()
+    {
+        QFETCH(bool, fileExists);
+        QFETCH(QString, through);
+        QFETCH(QString, readOnly);
+        QFETCH(QString, reason);
+        QTemporaryDir places;
+        const QString folder = places.filePath(QStringLiteral("settings"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/settings.ini");
+        const QByteArray content = "[Settings]\nUserId=" + kUserId.toLatin1() + "\nSittingDuration=30\n";
+        if (fileExists)
+            QVERIFY(support::data::writeFile(file, content));
+        QString path = file;
+        if (through == QLatin1String("link")) {
+            path = places.filePath(QStringLiteral("settings.ini"));
+            QVERIFY(QFile::link(file, path));
+        }
+        SettingsDataStore_ store(path);
+        Settings s = store.settings(false);
+        // The load wrote the id; a missing file is missing for the save.
+        if (!fileExists)
+            QVERIFY(QFile::remove(file));
+        std::unique_ptr<support::FolderWithoutNewFiles> noNewFiles;
+        std::unique_ptr<support::data::ReadOnlyFile> readOnlyFile;
+        if (readOnly == QLatin1String("folder")) {
+            noNewFiles = std::make_unique<support::FolderWithoutNewFiles>(folder);
+            if (!noNewFiles->failure().isEmpty())
+                QSKIP(qPrintable(noNewFiles->failure()));
+        } else if (readOnly == QLatin1String("file")) {
+            readOnlyFile = std::make_unique<support::data::ReadOnlyFile>(file);
+            if (!readOnlyFile->failure().isEmpty())
+                QSKIP(qPrintable(readOnlyFile->failure()));
+        }
+        const QByteArray before = support::data::readFile(file);
+
+        const core::FileCheck check = store.writeCheck();
+        QCOMPARE(check.isUnusable(), !reason.isEmpty());
+        QCOMPARE(check.reason(), reason.contains(QLatin1String("%1")) ? reason.arg(folder) : reason);
+        QSignalSpy notSaved(&store, SIGNAL(notSaved()));
+        s.setSittingDuration(45);
+        store.setSettings(s, true);
+        QCOMPARE(notSaved.count(), reason.isEmpty() ? 0 : 1);
+        QCOMPARE(store.isSaved(), reason.isEmpty());
+        if (reason.isEmpty())
+            QCOMPARE(QSettings(file, QSettings::IniFormat).value("Settings/SittingDuration").toUInt(), 45U);
+        else
+            QCOMPARE(support::data::readFile(file), before);
+        noNewFiles.reset();
+        readOnlyFile.reset();
+        // Nothing of the refused saves is left in the folder but the file.
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 fileExists || reason.isEmpty() ? QStringList{"settings.ini"} : QStringList());
+    }
+
+    // A settings file without a user id: with a data file whose id can be taken, the file lost its
+    // id and a copy of it is kept; without one it is a file prepared for a first run (by an
+    // administrator), which gets a new id as a first run does, no copy and no error. Every other
+    // key of the file stays.
+    void fileWithoutAUserIdIsDamagedOnlyWhenThereIsHistory_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("dataFile"); // the id stored in the data file named kUserId; "": none, "garbage"
+        QTest::addColumn<bool>("recovered");
+        QTest::addColumn<bool>("copyKept");
+        const QByteArray prepared("[Settings]\nSittingDuration=30\nHotkey=F9\n[State]\nConfigurationProgress=100\n"
+                                  "[Custom]\nKey=value\n");
+        const QByteArray invalid("[Settings]\nUserId=not-an-id\nSittingDuration=30\nHotkey=F9\n[State]\n"
+                                 "ConfigurationProgress=100\n[Custom]\nKey=value\n");
+        QTest::newRow("no id, no data file: new id") << prepared << "" << false << false;
+        QTest::newRow("no id, a data file: its id") << prepared << kUserId << true << true;
+        QTest::newRow("no id, a data file of another id: new id") << prepared << kOtherUserId << false << false;
+        QTest::newRow("no id, a data file that is none: new id") << prepared << "garbage" << false << false;
+        QTest::newRow("invalid id, no data file: new id, copy") << invalid << "" << false << true;
+        QTest::newRow("invalid id, a data file: its id, copy") << invalid << kUserId << true << true;
+    }
+    void fileWithoutAUserIdIsDamagedOnlyWhenThereIsHistory()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, dataFile);
+        QFETCH(bool, recovered);
+        QFETCH(bool, copyKept);
+        QTemporaryDir dataFolder;
+        if (!dataFile.isEmpty())
+            writeDataFile(dataFolder.path(), kUserId, dataFile == QLatin1String("garbage") ? QString() : dataFile, 1);
+        writeIni(content);
+        support::LogCapture log;
+
+        const Settings s = SettingsDataStore_(m_path, dataFolder.path()).settings(false);
+        QVERIFY(data::isUserId(s.UserId));
+        QCOMPARE(s.UserId == kUserId, recovered);
+        QCOMPARE(keptCopies(m_path).size(), copyKept ? 1 : 0);
+        QCOMPARE(log.messages().filter(QStringLiteral("holds no valid user id")).size(), copyKept ? 1 : 0);
+        if (!recovered)
+            QVERIFY(log.contains(QStringLiteral("data.SettingsDataStore: New user id generated. ") + s.UserId));
+        QSettings ini(m_path, QSettings::IniFormat);
+        QCOMPARE(ini.value("Settings/UserId").toString(), s.UserId);
+        QCOMPARE(ini.value("Settings/SittingDuration").toUInt(), 30U);
+        QCOMPARE(ini.value("Settings/Hotkey").toString(), QStringLiteral("F9"));
+        QCOMPARE(ini.value("State/ConfigurationProgress").toUInt(), 100U);
+        QCOMPARE(ini.value("Custom/Key").toString(), QStringLiteral("value"));
+        QCOMPARE(s.SittingDuration, 30U);
+        QCOMPARE(s.ConfigurationProgress, 100U);
+    }
+
+    // Two instances (the old one on its way out and the new one at a restart) write the file at
+    // once, over and over: each read, change and write is whole, so no key either wrote is lost,
+    // and the lock file is gone once both have ended.
+    void twoProcessesWritingAtOnceLoseNoKey()
+    {
+        writeIni("[Settings]\nUserId=" + kUserId.toLatin1() + "\n");
+        constexpr int kCount = 150;
+        QProcess first;
+        QProcess second;
+        first.start(QStringLiteral(POSTURA_SETTINGS_WRITER),
+                    {QStringLiteral("write"), m_path, QStringLiteral("First"), QString::number(kCount)});
+        second.start(QStringLiteral(POSTURA_SETTINGS_WRITER),
+                     {QStringLiteral("write"), m_path, QStringLiteral("Second"), QString::number(kCount)});
+        QVERIFY(first.waitForFinished(300000));
+        QVERIFY(second.waitForFinished(300000));
+        for (QProcess* writer : {&first, &second})
+            QVERIFY2(writer->exitCode() == 0, writer->readAllStandardError().constData());
+        QSettings ini(m_path, QSettings::IniFormat);
+        QStringList lost;
+        for (const char* prefix : {"First", "Second"}) {
+            for (int n = 0; n < kCount; ++n) {
+                const QString key = QStringLiteral("%1%2/geometry").arg(QLatin1String(prefix)).arg(n);
+                if (ini.value(key).toByteArray() != QByteArray::number(n))
+                    lost << key;
+            }
+        }
+        QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("%1 keys lost: %2").arg(lost.size()).arg(lost.join(' '))));
+        QCOMPARE(ini.value("Settings/UserId").toString(), kUserId);
+        QVERIFY(!QFile::exists(m_path + QStringLiteral(".lock")));
+    }
+
+    // The lock is private whatever the umask, gone when let go, and a holder that is killed
+    // leaves nothing that holds the next one back: while it lives a save waits a moment and the
+    // change waits in memory; once it is killed the next save goes through and removes its file.
+    void killedLockHolderDoesNotBlockTheNextSave()
+    {
+        writeIni("[Settings]\nUserId=" + kUserId.toLatin1() + "\n");
+        const QString lockPath = m_path + QStringLiteral(".lock");
+        {
+            const mode_t umask = ::umask(0);
+            platform::FileLock lock(lockPath);
+            const bool locked = lock.tryLock(1000);
+            ::umask(umask);
+            QVERIFY(locked);
+            struct stat info;
+            QCOMPARE(::stat(QFile::encodeName(lockPath).constData(), &info), 0);
+            QCOMPARE(info.st_mode & 0777, 0600u);
+        }
+        QVERIFY(!QFile::exists(lockPath));
+
+        QProcess holder;
+        holder.start(QStringLiteral(POSTURA_SETTINGS_WRITER), {QStringLiteral("hold"), m_path});
+        QVERIFY(holder.waitForReadyRead(60000));
+        QCOMPARE(holder.readAllStandardOutput(), QByteArray("held\n"));
+        support::LogCapture log;
+        SettingsDataStore_ store(m_path);
+        Settings s = store.settings(false);
+        s.setSittingDuration(45);
+        QSignalSpy notSaved(&store, SIGNAL(notSaved()));
+        store.setSettings(s, true);
+        QCOMPARE(notSaved.count(), 1);
+        QVERIFY(!store.isSaved());
+        QVERIFY2(log.contains(QStringLiteral("data.SettingsDataStore: The settings file %1 is not written now: %2 is "
+                                             "held by another process.")
+                                  .arg(m_path, lockPath)),
+                 qPrintable(log.messages().join('\n')));
+
+        ::kill(static_cast<pid_t>(holder.processId()), SIGKILL);
+        QVERIFY(holder.waitForFinished(60000));
+        QVERIFY(QFile::exists(lockPath));
+        store.setSettings(s, true);
+        QCOMPARE(notSaved.count(), 1);
+        QVERIFY(store.isSaved());
+        QCOMPARE(QSettings(m_path, QSettings::IniFormat).value("Settings/SittingDuration").toUInt(), 45U);
+        QVERIFY(!QFile::exists(lockPath));
     }
 
     void missingFileTakesTheIdOfTheDataFolderWithoutACopy()

@@ -19,6 +19,7 @@
 #include "gui/widget/IconButton.h"
 #include "state/postura/Types.h"
 #include "support/FakeClock.h"
+#include "support/FolderWithoutNewFiles.h"
 #include "support/RecordingDesktop.h"
 #include "support/data/FileFixtures.h"
 #include "support/data/Inspector.h"
@@ -33,9 +34,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QToolBar>
@@ -368,6 +372,47 @@ private slots:
         QVERIFY(rig.takeDeskUse().contains(110));
         QCOMPARE(data::settings().SittingDuration, 40U);
         QCOMPARE(support::data::readFile(settingsFile), before);
+    }
+
+    // The settings folder stops taking new files while the program runs: the first save that
+    // fails is told through the tray, once, whatever fails after it; the changes wait in memory
+    // and are written once the folder takes files again.
+    void settingsThatCannotBeSavedAfterTheStartAreToldOnce()
+    {
+        ControllerRig rig;
+        QVERIFY(rig.start());
+        gui::Controller_& controller = rig.controller();
+        QVERIFY(controller.trayIcon());
+        QSignalSpy shown(controller.trayIcon(), SIGNAL(messageShown(QString)));
+        const QString settingsFile = data::SettingsDataStore_::instance().filePath();
+        const QString folder = QFileInfo(settingsFile).absolutePath();
+        const auto told = [&] {
+            QStringList texts;
+            for (const QList<QVariant>& arguments : shown)
+                texts << arguments.first().toString();
+            return texts.filter(QStringLiteral("settings"));
+        };
+        data::Settings settings = data::settings(true);
+        {
+            const support::FolderWithoutNewFiles noNewFiles(folder);
+            if (!noNewFiles.failure().isEmpty())
+                QSKIP(qPrintable(noNewFiles.failure()));
+            for (unsigned int minutes : {41U, 42U}) {
+                settings.setSittingDuration(minutes);
+                data::setSettings(settings, true);
+            }
+            data::SettingsDataStore_::instance().setGeometry(QStringLiteral("DialogMain"), "bytes");
+            QMetaObject::invokeMethod(&controller, "onSettingsNotSaved");
+            QCOMPARE(told(),
+                     QStringList{QStringLiteral("Your settings file cannot be written, so changes to your settings "
+                                                "cannot be saved. This user may not make a new file in its folder "
+                                                "%1. Korvane Postura runs with the settings it has read.")
+                                     .arg(folder)});
+            QCOMPARE(data::settings(true).SittingDuration, 42U);
+        }
+        data::setSettings(data::settings(), true);
+        QCOMPARE(QSettings(settingsFile, QSettings::IniFormat).value("Settings/SittingDuration").toUInt(), 42U);
+        QCOMPARE(told().size(), 1);
     }
 
     void installedInstanceMatchesTheInstallFolderExactly_data()
