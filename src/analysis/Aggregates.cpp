@@ -114,7 +114,15 @@ data::record::daily::Usage computeDailyUsage(const QDate& date, const QVector<da
     std::array<quint64, 2 * kPositionCount> seconds{};
     const ControllerAt controllerAt(deskUse);
     const QDateTime now = core::Clock::currentDateTime();
-    for (const data::record::ComputerUse& period : computerUse) {
+    // A clock set back or a second instance leaves rows that overlap: each second is counted once,
+    // for the row that started first.
+    QVector<data::record::ComputerUse> inOrder = computerUse;
+    std::stable_sort(inOrder.begin(), inOrder.end(),
+                     [](const data::record::ComputerUse& a, const data::record::ComputerUse& b) {
+                         return a.DateStart < b.DateStart;
+                     });
+    QDateTime countedUntil;
+    for (const data::record::ComputerUse& period : qAsConst(inOrder)) {
         if (period.DeskPosition >= kPositionCount) {
             log.error("Skipping a computer-use period with the unknown desk position %1.", period.DeskPosition);
             continue;
@@ -125,9 +133,13 @@ data::record::daily::Usage computeDailyUsage(const QDate& date, const QVector<da
                       QLatin1String(reason));
             continue;
         }
+        const QDateTime from = countedUntil.isValid() ? std::max(period.DateStart, countedUntil) : period.DateStart;
+        if (from >= period.DateStop)
+            continue;
+        countedUntil = period.DateStop;
         const unsigned int controller = controllerAt(period.DateStop);
         const bool sensed = period.DeskPosition == 0 || !isManualOrNone(controller);
-        seconds[period.DeskPosition + (sensed ? kSensedOffset : 0)] += wholeSeconds(period.DateStart, period.DateStop);
+        seconds[period.DeskPosition + (sensed ? kSensedOffset : 0)] += wholeSeconds(from, period.DateStop);
     }
     const auto at = [&seconds](DeskPosition position, bool sensed) {
         return seconds[static_cast<size_t>(code(position) + (sensed ? kSensedOffset : 0))];

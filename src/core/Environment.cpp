@@ -175,7 +175,7 @@ QString Environment_::localFolder(const QString& location, const char* name)
     if (!platform::isNetworkLocation(location))
         return location;
     QString local = resolveNetworkPath(location);
-    if (local == location) {
+    if (local.isEmpty()) {
         m_locationFailures << QStringLiteral("The %1 location %2 is on a share that is not mounted on this computer.")
                                   .arg(QLatin1String(name), location);
         return location;
@@ -246,10 +246,10 @@ QString Environment_::surveysFilePath() const
 
 QString Environment_::resolveNetworkPath(const QString& path) const
 {
-    if (!platform::isNetworkLocation(path) || !m_shareResolver)
+    if (!platform::isNetworkLocation(path))
         return path;
-    const QString local = m_shareResolver->resolve(path);
-    return local.isEmpty() ? path : local;
+    // Linux reads a leading "//" as "/": kept as it is, a share path would name a local file.
+    return m_shareResolver ? m_shareResolver->resolve(path) : QString();
 }
 
 QString Environment_::remoteFilePath(const QString& location, const char* fileName) const

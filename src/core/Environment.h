@@ -65,9 +65,10 @@ public:
     QString settingsFilePath() const;
     QString surveysFilePath() const;
 
-    // A share path resolved to where the share is mounted here; unresolved (so that opening it
-    // fails as "not found") when it is not mounted.
+    // A share path resolved to where the share is mounted here, or an empty string (a path that
+    // names nothing) when no mount holds it. Other paths unchanged.
     QString resolveNetworkPath(const QString& path) const;
+    // The file on the share, where it is mounted here; empty without a remote location or a mount.
     QString remoteConfigurationFilePath() const;
     QString remotePresetsFilePath() const;
     QString remoteSurveysFilePath() const;

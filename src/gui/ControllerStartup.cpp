@@ -171,15 +171,16 @@ bool Controller_::checkFiles()
             QStringLiteral("the configuration file %1 cannot be used: %2.").arg(local, localCheck.reason()));
     }
     if (localCheck.isMissing() && (remote.isEmpty() || !QFile::exists(remote))) {
-        if (!remote.isEmpty()) {
+        // Named as written: a share that is not mounted has no path here.
+        if (environment.hasRemoteConfigurationLocation()) {
+            const QString folder = environment.remoteConfigurationLocation().chopped(1);
             return refuseStart(
                 tr("%1 could not find the specified network folder \"%2\" to read the configuration files. Ensure "
                    "you're connected to the network and this folder is configured correctly with full read/write "
                    "access for your user. If you continue to get this error please contact your IT support.\n\nThe "
                    "software can't complete setup until the network folder is configured correctly.")
-                    .arg(applicationTitle(), QFileInfo(remote).path()),
-                QStringLiteral("the network folder %1 of the configuration file cannot be reached.")
-                    .arg(QFileInfo(remote).path()));
+                    .arg(applicationTitle(), folder),
+                QStringLiteral("the network folder %1 of the configuration file cannot be reached.").arg(folder));
         }
         return refuseStart(tr("%1 could not find the configuration file and cannot run without it. "
                               "Please ensure that %1 has access to the configuration file.\n\n%2")

@@ -4,7 +4,8 @@ namespace surveys {
 
 bool Survey::isDue(const QDateTime& now) const
 {
-    if (isCompleted || !start.isValid() || !expire.isValid())
+    // A missing start is a null date, before every day; without an expiry there is no last day.
+    if (isCompleted || !expire.isValid())
         return false;
     if (nextReminderTime.isValid() && nextReminderTime > now)
         return false;

@@ -25,7 +25,7 @@ struct Survey
     bool isCompleted = false;
 
     // Not completed, not held back by its reminder time, and today within start..expire (both
-    // included). A record without dates is never due.
+    // included). Without a start it is due up to its expiry; without an expiry, never.
     bool isDue(const QDateTime& now) const;
     // Still to come: today is before its last day.
     bool isFuture(const QDate& today) const;

@@ -138,21 +138,25 @@ bool Controller_::synchronizeDataFile()
         return false;
     }
     m_passCount = 0;
-    const QString userId = data::settings().UserId;
-    if (!data::isUserId(userId)) {
+    const auto failed = [](const QString& reason) {
         log.error("Local data file synchronize to remote location failed.");
-        log.error("The user id is not valid and names no file.");
+        log.error(reason);
         return false;
-    }
-    const QString target = QStringLiteral("%1%2.ptad").arg(environment.resolveNetworkPath(remoteLocation), userId);
+    };
+    const QString userId = data::settings().UserId;
+    if (!data::isUserId(userId))
+        return failed(QStringLiteral("The user id is not valid and names no file."));
+    const QString folder = environment.resolveNetworkPath(remoteLocation);
+    if (folder.isEmpty())
+        return failed(QStringLiteral("%1%2.ptad: not found; the share is not mounted on this computer.")
+                          .arg(remoteLocation, userId));
+    const QString target = QStringLiteral("%1%2.ptad").arg(folder, userId);
     QString error;
     if (file::pushDataFile(data::Database::dataFilePath(), target, error)) {
         log.debug("Local data file synchronized to remote location.");
         return true;
     }
-    log.error("Local data file synchronize to remote location failed.");
-    log.error("%1: %2", target, error);
-    return false;
+    return failed(QStringLiteral("%1: %2").arg(target, error));
 }
 
 } // namespace sync

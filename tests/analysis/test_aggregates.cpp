@@ -17,7 +17,7 @@ QStringList words(const QString& text)
 // The present while the periods are summed: noon of the next day.
 const QDateTime kNow(kDay.addDays(1), QTime(12, 0));
 
-// "hh:mm[:ss[.zzz]]" on the day, "+hh:mm..." on the next day, or a whole "yyyy-MM-ddThh:mm[:ss]".
+// "hh:mm[:ss[.zzz]]" on the day, "+hh:mm..." on the next day, or a whole "yyyy-MM-ddThh:mm[:ss][Z]".
 QDateTime timeOf(const QString& text)
 {
     if (text.startsWith(QLatin1Char('+')))
@@ -27,16 +27,21 @@ QDateTime timeOf(const QString& text)
     return at(kDay, text);
 }
 
-// "09:00:00-10:00:00/1" per period, "n*09:00-10:00/1" for n of them. Whole dates hold '-' too:
-// the start ends at the first '-' after which both ends read as times.
+// "09:00:00-10:00:00/1" per period, "n*09:00-10:00/1" for n of them, "n~09:00-10:00/1" for n of
+// them each a day before the one before. Whole dates hold '-' too: the start ends at the first '-'
+// after which both ends read as times.
 QVector<data::record::ComputerUse> periods(const QString& text)
 {
     QVector<data::record::ComputerUse> rows;
     for (QString word : words(text)) {
         int count = 1;
-        if (word.contains(QLatin1Char('*'))) {
-            count = word.section(QLatin1Char('*'), 0, 0).toInt();
-            word = word.section(QLatin1Char('*'), 1);
+        int daysApart = 0;
+        for (const QChar repeat : {QLatin1Char('*'), QLatin1Char('~')}) {
+            if (!word.contains(repeat))
+                continue;
+            count = word.section(repeat, 0, 0).toInt();
+            word = word.section(repeat, 1);
+            daysApart = repeat == QLatin1Char('~') ? 1 : 0;
         }
         const QString span = word.section(QLatin1Char('/'), 0, 0);
         const unsigned int position = word.section(QLatin1Char('/'), 1).toUInt();
@@ -48,7 +53,8 @@ QVector<data::record::ComputerUse> periods(const QString& text)
             stop = timeOf(span.mid(dash + 1));
         }
         for (int i = 0; i < count; ++i)
-            rows << support::analysis::computerUse(start, stop, position);
+            rows << support::analysis::computerUse(start.addDays(-i * daysApart), stop.addDays(-i * daysApart),
+                                                   position);
     }
     return rows;
 }
@@ -217,15 +223,51 @@ private slots:
         QTest::newRow("a start in 1800 is skipped") << "1800-01-01T00:00-10:00/1 11:00:00-11:00:30/1"
                                                     << "08:00/141/1"
                                                     << "ExactSitting=30 Sitting=30 TotalSitting=30 Total=30";
-        // Rows that overlap cannot come from the recorder either, but they must not wrap a figure.
-        QTest::newRow("a column past 32 bits stops at its largest value") << "49711*00:00-+00:00/0"
-                                                                          << ""
-                                                                          << "Unknown=4294967295 Total=4294967295";
+        // A second is counted once, for the row that started first; the rest of a later row counts
+        // in its own column.
+        QTest::newRow("overlapping rows") << "02:00-22:00/1 03:00-23:00/1"
+                                          << ""
+                                          << "ManualSitting=75600 TotalSitting=75600 Total=75600";
+        QTest::newRow("overlapping rows of two positions")
+            << "09:00-10:00/1 09:30-11:00/2"
+            << ""
+            << "ManualSitting=3600 ManualStanding=3600 TotalSitting=3600 TotalStanding=3600 Total=7200";
+        QTest::newRow("a nested row adds nothing") << "09:00-12:00/1 10:00-11:00/2"
+                                                   << ""
+                                                   << "ManualSitting=10800 TotalSitting=10800 Total=10800";
+        QTest::newRow("after a nested row the outer row's end counts")
+            << "09:00-12:00/1 10:00-11:00/2 11:30-13:00/2"
+            << ""
+            << "ManualSitting=10800 ManualStanding=3600 TotalSitting=10800 TotalStanding=3600 Total=14400";
+        QTest::newRow("identical rows count once") << "3*09:00-10:00/2"
+                                                   << "08:00/141/1"
+                                                   << "ExactStanding=3600 Standing=3600 TotalStanding=3600 Total=3600";
+        QTest::newRow("touching rows both count")
+            << "09:00-10:00/1 10:00-11:00/2"
+            << ""
+            << "ManualSitting=3600 ManualStanding=3600 TotalSitting=3600 TotalStanding=3600 Total=7200";
+        QTest::newRow("rows out of order are counted in start order")
+            << "09:30-11:00/2 09:00-10:00/1"
+            << ""
+            << "ManualSitting=3600 ManualStanding=3600 TotalSitting=3600 TotalStanding=3600 Total=7200";
+        QTest::newRow("an overlap by a fraction of a second") << "09:00:00-09:00:10.500/1 09:00:10-09:00:20/1"
+                                                              << ""
+                                                              << "ManualSitting=19 TotalSitting=19 Total=19";
+        QTest::newRow("a row of an unknown position hides nothing")
+            << "09:00-12:00/8 10:00-11:00/1"
+            << ""
+            << "ManualSitting=3600 TotalSitting=3600 Total=3600";
+        // Days of rows handed in as one (rows of one day cannot add up to this) must not wrap a figure.
+        QTest::newRow("a column past 32 bits stops at its largest value")
+            << "49711~2026-03-02T00:00Z-2026-03-03T00:00Z/0"
+            << ""
+            << "Unknown=4294967295 Total=4294967295";
         QTest::newRow("a sum past 32 bits stops at its largest value")
-            << "16571*00:00-+00:00/1 16571*00:00-+00:00/4 16571*00:00-+00:00/6"
-            << "00:00/141/1"
-            << "BelowSitting=1431734400 ExactSitting=1431734400 AboveSitting=1431734400 Sitting=4294967295 "
-               "TotalSitting=4294967295 Total=4294967295";
+            << "49711~2026-03-02T00:00Z-2026-03-02T08:00Z/0 49711~2026-03-02T08:00Z-2026-03-02T16:00Z/1 "
+               "49711~2026-03-02T16:00Z-2026-03-03T00:00Z/2"
+            << ""
+            << "Unknown=1431676800 ManualSitting=1431676800 ManualStanding=1431676800 TotalSitting=1431676800 "
+               "TotalStanding=1431676800 Total=4294967295";
         QTest::newRow("a stored position outside 0..7 is skipped")
             << "09:00:00-10:00:00/8 10:00:00-11:00:00/200 11:00:00-11:00:30/2"
             << "08:00/141/1"

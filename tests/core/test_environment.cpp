@@ -99,8 +99,53 @@ private slots:
         QVERIFY(env.hasRemoteConfigurationLocation());
         QVERIFY(env.hasRemotePresetsLocation());
         QVERIFY(!env.hasRemoteSurveysLocation());
-        // Not mounted: the share path stays as it is, so opening it fails as "not found".
-        QCOMPARE(env.remoteConfigurationFilePath(), remote + QStringLiteral("configuration.ini"));
+        // Not mounted: no path at all, so reading it finds nothing.
+        QVERIFY(env.remoteConfigurationFilePath().isEmpty());
+    }
+
+    // Linux reads a leading "//" as "/": a share with no mount behind it must not name the local
+    // folder of that spelling, which here exists.
+    void sharePathsResolveOnlyThroughAMount_data()
+    {
+        QTest::addColumn<QString>("path");     // %1: a local folder that looks like the share
+        QTest::addColumn<QString>("resolved"); // MOUNT, GVFS: where the fake mounts are
+        QTest::newRow("cifs mount") << "//fs01/it/postura/configuration.ini"
+                                    << "MOUNT/postura/configuration.ini";
+        QTest::newRow("gvfs mount") << "\\\\printsrv\\docs\\surveys.xml"
+                                    << "GVFS/smb-share:server=printsrv,share=docs/surveys.xml";
+        QTest::newRow("not mounted, a local look-alike") << "/%1/surveys.xml"
+                                                         << "";
+        QTest::newRow("not mounted") << "//nowhere-mounted/share/postura/"
+                                     << "";
+        QTest::newRow("a local path is itself") << "%1/surveys.xml"
+                                                << "%1/surveys.xml";
+    }
+
+    void sharePathsResolveOnlyThroughAMount()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, resolved);
+        QTemporaryDir dir;
+        const QString mount = dir.filePath(QStringLiteral("mnt"));
+        const QString gvfs = dir.filePath(QStringLiteral("gvfs"));
+        const QString lookAlike = dir.filePath(QStringLiteral("share"));
+        QVERIFY(QDir().mkpath(gvfs + QStringLiteral("/smb-share:server=printsrv,share=docs")));
+        QVERIFY(QDir().mkpath(lookAlike));
+        QFile surveys(lookAlike + QStringLiteral("/surveys.xml"));
+        QVERIFY(surveys.open(QIODevice::WriteOnly));
+        surveys.close();
+        QFile mountInfo(dir.filePath(QStringLiteral("mountinfo")));
+        QVERIFY(mountInfo.open(QIODevice::WriteOnly));
+        mountInfo.write("22 1 8:1 / / rw - ext4 /dev/sda1 rw\n40 22 0:35 / " + mount.toUtf8() +
+                        " rw - cifs //fs01/it rw\n");
+        mountInfo.close();
+        Environment_& env = Environment_::instance();
+        env.setShareResolver(std::make_unique<platform::MountTableShareResolver>(mountInfo.fileName(), gvfs));
+        const QString found = env.resolveNetworkPath(QString(path).replace(QStringLiteral("%1"), lookAlike));
+        env.setShareResolver(platform::createShareResolver());
+        QCOMPARE(found, resolved.replace(QStringLiteral("MOUNT"), mount)
+                            .replace(QStringLiteral("GVFS"), gvfs)
+                            .replace(QStringLiteral("%1"), lookAlike));
     }
 
     void mountedShareResolvesToItsFolder()

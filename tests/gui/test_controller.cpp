@@ -38,9 +38,11 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 
@@ -263,6 +265,13 @@ private slots:
             << "locked"
             << "The user file is in use by another program. Korvane Postura cannot start.\n\n%1\n\nWhen that "
                "program has finished with the file, start Korvane Postura again; the history so far is kept in it.";
+        // Linux would read "//tmp/x" as the local folder /tmp/x, which holds a configuration file.
+        QTest::newRow("configuration share not mounted")
+            << "unmounted share"
+            << "Korvane Postura could not find the specified network folder \"%1\" to read the configuration "
+               "files. Ensure you're connected to the network and this folder is configured correctly with full "
+               "read/write access for your user. If you continue to get this error please contact your IT "
+               "support.\n\nThe software can't complete setup until the network folder is configured correctly.";
         QTest::newRow("installed instance")
             << "installed"
             << "The instance of Korvane Postura that you are running is not the installed instance on this computer. "
@@ -317,6 +326,21 @@ private slots:
         }
         if (fault == QLatin1String("installed"))
             controller.setInstalledLocationSource([] { return QStringLiteral("C:\\Program Files (x86)\\X\\"); });
+        QTemporaryDir lookAlike;
+        const QString share = QLatin1Char('/') + lookAlike.path();
+        const auto restoreEnvironment = qScopeGuard([&rig, fault] {
+            if (fault == QLatin1String("unmounted share")) {
+                rig.install().writeFile(QStringLiteral("environment.ini"), QByteArray());
+                rig.install().reinitialize();
+            }
+        });
+        if (fault == QLatin1String("unmounted share")) {
+            QVERIFY(
+                support::data::writeFile(lookAlike.filePath(QStringLiteral("configuration.ini")), configurationText));
+            rig.install().writeFile(QStringLiteral("environment.ini"),
+                                    "ConfigurationLocation=" + share.toUtf8() + '\n');
+            rig.install().reinitialize();
+        }
 
         QVERIFY(!controller.initialize(app()));
         core::Logger_::instance().setConfigurationFilePath(logConfiguration);
@@ -345,6 +369,7 @@ private slots:
             fault == QLatin1String("open") || fault == QLatin1String("integrity") || fault == QLatin1String("locked")
                 ? dataFile
             : fault == QLatin1String("settings folder") ? settingsFile
+            : fault == QLatin1String("unmounted share") ? share
                                                         : rig.install().folder();
         QCOMPARE(rig.boxes.texts(), QStringList{text.arg(named)});
         QCOMPARE(rig.boxes.shown().first().icon, QMessageBox::Critical);

@@ -143,36 +143,55 @@ private slots:
 
     void dueRule_data()
     {
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QDate>("expire");
         QTest::addColumn<QDateTime>("now");
         QTest::addColumn<QDateTime>("next");
         QTest::addColumn<bool>("completed");
         QTest::addColumn<bool>("due");
-        const QDateTime startDay(QDate(2024, 3, 1), QTime(0, 0));
-        QTest::newRow("00:00 of the start day") << startDay << startDay << false << true;
-        QTest::newRow("the second before") << startDay.addSecs(-1) << QDateTime() << false << false;
-        QTest::newRow("23:59 of the expire day")
-            << QDateTime(QDate(2024, 3, 31), QTime(23, 59, 59)) << startDay << false << true;
+        const QDate start(2024, 3, 1);
+        const QDate expire(2024, 3, 31);
+        const QDateTime startDay(start, QTime(0, 0));
+        const QDateTime lastSecond(expire, QTime(23, 59, 59));
+        QTest::newRow("00:00 of the start day") << start << expire << startDay << startDay << false << true;
+        QTest::newRow("the second before") << start << expire << startDay.addSecs(-1) << QDateTime() << false << false;
+        QTest::newRow("23:59 of the expire day") << start << expire << lastSecond << startDay << false << true;
         QTest::newRow("the day after expiry")
-            << QDateTime(QDate(2024, 4, 1), QTime(0, 0)) << startDay << false << false;
-        QTest::newRow("put off") << startDay.addDays(3) << startDay.addDays(3).addSecs(1) << false << false;
-        QTest::newRow("put-off time reached") << startDay.addDays(3) << startDay.addDays(3) << false << true;
-        QTest::newRow("completed") << startDay.addDays(3) << startDay << true << false;
-        QTest::newRow("an invalid time holds nothing back") << startDay.addDays(3) << QDateTime() << false << true;
+            << start << expire << QDateTime(expire.addDays(1), QTime(0, 0)) << startDay << false << false;
+        QTest::newRow("put off") << start << expire << startDay.addDays(3) << startDay.addDays(3).addSecs(1) << false
+                                 << false;
+        QTest::newRow("put-off time reached")
+            << start << expire << startDay.addDays(3) << startDay.addDays(3) << false << true;
+        QTest::newRow("completed") << start << expire << startDay.addDays(3) << startDay << true << false;
+        QTest::newRow("an invalid time holds nothing back")
+            << start << expire << startDay.addDays(3) << QDateTime() << false << true;
+        // A missing start comes before every date; without an expiry nothing is ever due.
+        QTest::newRow("no start, long before the expiry")
+            << QDate() << expire << QDateTime(QDate(1990, 1, 1), QTime(12, 0)) << QDateTime() << false << true;
+        QTest::newRow("no start, the expire day") << QDate() << expire << lastSecond << QDateTime() << false << true;
+        QTest::newRow("no start, the day after expiry")
+            << QDate() << expire << lastSecond.addSecs(1) << QDateTime() << false << false;
+        QTest::newRow("no start, put off") << QDate() << expire << startDay << startDay.addSecs(1) << false << false;
+        QTest::newRow("no expiry, the start day") << start << QDate() << startDay << startDay << false << false;
+        QTest::newRow("no expiry, years later")
+            << start << QDate() << QDateTime(QDate(2099, 1, 1), QTime(0, 0)) << QDateTime() << false << false;
+        QTest::newRow("no dates") << QDate() << QDate() << startDay << QDateTime() << false << false;
     }
 
     void dueRule()
     {
+        QFETCH(QDate, start);
+        QFETCH(QDate, expire);
         QFETCH(QDateTime, now);
         QFETCH(QDateTime, next);
         QFETCH(bool, completed);
         QFETCH(bool, due);
         Survey survey;
-        survey.start = QDate(2024, 3, 1);
-        survey.expire = QDate(2024, 3, 31);
+        survey.start = start;
+        survey.expire = expire;
         survey.nextReminderTime = next;
         survey.isCompleted = completed;
         QCOMPARE(survey.isDue(now), due);
-        QVERIFY(!Survey().isDue(now));
     }
 
     void stateTextByteForByte()
@@ -273,6 +292,21 @@ private slots:
         scheduler.onTimerTimeout();
         QCOMPARE(offered, (QStringList{"a", "b", "c"}));
         QVERIFY(scheduler.isActive());
+    }
+
+    // Written without a start, a survey is offered from the first tick; without an expiry, never.
+    void surveyWithOnlyAnExpiryIsOffered()
+    {
+        support::FakeClock clock(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+        surveys::Controller_ scheduler(writeSurveys("<survey id=\"only-expire\" expire=\"2026-12-31\"/>"
+                                                    "<survey id=\"only-start\" start=\"2026-03-01\"/>"));
+        scheduler.load();
+        scheduler.fromByteArray(QByteArray());
+        QVERIFY(scheduler.isActive());
+        QStringList offered;
+        connect(&scheduler, &surveys::Controller_::take, this, [&](const QString& id) { offered << id; });
+        scheduler.onTimerTimeout();
+        QCOMPARE(offered, QStringList{"only-expire"});
     }
 
     void putOffSurveyIsOfferedAgainLater()

@@ -28,6 +28,9 @@ Q_DECLARE_METATYPE(Reply)
 
 namespace {
 constexpr const char* kStoredToken = "stored-token-71b3";
+// Far longer than any answer here takes to come, even on a loaded machine: where a rule other
+// than the time-out is to end a request, the clock must not get there first.
+constexpr int kGenerousTimeoutMs = 120000;
 
 QDate today()
 {
@@ -508,7 +511,8 @@ private slots:
         QFETCH(Reply, reply);
         QFETCH(int, status);
         QFETCH(QString, message);
-        m_intervals.requestMs = 300;
+        // Only the silent server is waited out.
+        m_intervals.requestMs = reply.silent ? 300 : kGenerousTimeoutMs;
         storeToken(QLatin1String(kStoredToken));
         seedFourDays();
         m_server->script(request, reply);
@@ -560,7 +564,7 @@ private slots:
         for (int line = 0; reply.headers.size() < headerBytes; ++line)
             reply.headers += "X-Filler-" + QByteArray::number(line) + ": " + QByteArray(8000, 'a') + "\r\n";
         m_server->script("Hello", reply);
-        sync::WebApi api(5000);
+        sync::WebApi api(kGenerousTimeoutMs);
         const QJsonObject answer = api.post(m_server->baseUrl() + "Hello", {});
         QCOMPARE(api.status(), accepted ? 0 : 399);
         QCOMPARE(api.message(), accepted ? QString() : QStringLiteral("The server's answer is larger than 1 MiB."));
@@ -574,12 +578,15 @@ private slots:
         Reply reply = Reply::json(0, {});
         for (int line = 0; line < 250; ++line)
             reply.headers += "X-Filler-" + QByteArray::number(line) + ": " + QByteArray(8000, 'a') + "\r\n";
-        // A body that would keep coming well past the time-out.
-        reply.padding = 1000;
+        // A body that would keep coming for twice the time-out: waiting for it ends in the time-out.
         reply.trickleMs = 20;
+        reply.padding = 2 * kGenerousTimeoutMs / reply.trickleMs;
         m_server->script("Hello", reply);
-        sync::WebApi api(5000);
+        sync::WebApi api(kGenerousTimeoutMs);
+        QElapsedTimer elapsed;
+        elapsed.start();
         const QJsonObject answer = api.post(m_server->baseUrl() + "Hello", {});
+        QVERIFY2(elapsed.elapsed() < kGenerousTimeoutMs / 2, qPrintable(QString::number(elapsed.elapsed())));
         QVERIFY(answer.isEmpty());
         QCOMPARE(api.status(), 399);
         QCOMPARE(api.message(), QStringLiteral("The server's answer is larger than 1 MiB."));

@@ -60,14 +60,20 @@ private:
         setModified(remote(QStringLiteral("configuration.ini")), time);
     }
 
+    // The three files read from the config folder of the share.
+    static QString environmentIni(const QString& share)
+    {
+        return QStringLiteral("[General]\nConfigurationLocation=%1/config/\nPresetsLocation=%1/config/\n"
+                              "SurveysLocation=%1/config/\n")
+            .arg(share);
+    }
+
 private slots:
     void initTestCase()
     {
         QVERIFY(QDir().mkpath(m_share.filePath(QStringLiteral("config"))));
         QVERIFY(QDir().mkpath(m_share.filePath(QStringLiteral("data"))));
-        m_install = std::make_unique<support::TempInstall>(QStringLiteral(
-            "[General]\nConfigurationLocation=//fileserver/postura/config/\n"
-            "PresetsLocation=//fileserver/postura/config/\nSurveysLocation=//fileserver/postura/config/\n"));
+        m_install = std::make_unique<support::TempInstall>(environmentIni(QStringLiteral("//fileserver/postura")));
         auto resolver = std::make_unique<support::FakeShareResolver>();
         resolver->mount(QStringLiteral("//fileserver/postura"), m_share.path());
         core::Environment_::instance().setShareResolver(std::move(resolver));
@@ -278,6 +284,55 @@ private slots:
                  qPrintable(log.messages().join('\n')));
         // Nothing was left in the data folder on the way.
         QCOMPARE(QDir(QFileInfo(dataFile).absolutePath()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden),
+                 QStringList());
+    }
+
+    // Linux reads "//tmp/x" as "/tmp/x": a share with no mount behind it is not found, and the local
+    // folder of that spelling is neither read nor written.
+    void unmountedShareIsNotFoundAndItsLocalLookAlikeStaysAsItWas()
+    {
+        QTemporaryDir lookAlike;
+        const QString share = QLatin1Char('/') + lookAlike.path();
+        QVERIFY(QDir().mkpath(lookAlike.filePath(QStringLiteral("data"))));
+        QVERIFY(QDir().mkpath(lookAlike.filePath(QStringLiteral("config"))));
+        QVERIFY(writeFile(lookAlike.filePath(QStringLiteral("config/configuration.ini")), "SynchronizeInterval=5\n"));
+        QVERIFY(writeFile(lookAlike.filePath(QStringLiteral("config/presets.xml")), kPresets));
+        QVERIFY(writeFile(lookAlike.filePath(QStringLiteral("config/surveys.xml")), kSurveys));
+        for (const char* name : {"configuration.ini", "presets.xml", "surveys.xml"})
+            setModified(lookAlike.filePath(QStringLiteral("config/") + QLatin1String(name)),
+                        QDateTime::currentDateTime().addSecs(3600));
+        m_install->writeFile(QStringLiteral("environment.ini"), environmentIni(share).toUtf8());
+        m_install->reinitialize();
+        const auto restore = qScopeGuard([this] {
+            m_install->writeFile(QStringLiteral("environment.ini"),
+                                 environmentIni(QStringLiteral("//fileserver/postura")).toUtf8());
+            m_install->reinitialize();
+        });
+        const QByteArray configuration = "RemoteDataLocation=" + share.toUtf8() + "/data/\nSynchronizeInterval=30\n";
+        QVERIFY(writeFile(local(QStringLiteral("configuration.ini")), configuration));
+        data::configuration(true);
+        {
+            data::Database db(data::Database::dataFilePath());
+            QVERIFY(db.open());
+        }
+
+        support::LogCapture log;
+        sync::Controller_ controller;
+        QSignalSpy changed(&controller, &sync::Controller_::synchronized);
+        for (int pass = 1; pass <= sync::Controller_::kPassesPerDataCopy; ++pass)
+            controller.onTimerTimeout();
+
+        for (const char* line :
+             {"Remote configuration file not found.", "Remote presets file not found.",
+              "Remote surveys file not found.", "Local data file synchronize to remote location failed."})
+            QVERIFY2(log.contains(QStringLiteral("sync.Controller: ") + QLatin1String(line)), line);
+        QVERIFY(!log.messages().join('\n').contains("synchronized."));
+        QCOMPARE(changed.size(), 0);
+        QCOMPARE(readFile(local(QStringLiteral("configuration.ini"))), configuration);
+        QVERIFY(!QFile::exists(local(QStringLiteral("presets.xml"))));
+        QVERIFY(!QFile::exists(local(QStringLiteral("surveys.xml"))));
+        QCOMPARE(QDir(lookAlike.filePath(QStringLiteral("data")))
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                  QStringList());
     }
 
