@@ -468,31 +468,43 @@ private slots:
     // and each says why in the log, once.
     void instanceCheckHoldsWhereverItsSocketGoes_data()
     {
-        QTest::addColumn<QString>("runtime"); // "private", "unset" or "name taken"
-        QTest::addColumn<bool>("readOnlyHome");
+        QTest::addColumn<QString>("runtime");  // "private", "unset" or "name taken"
+        QTest::addColumn<QString>("homeKind"); // "plain", "read-only" or "long" (no socket path there fits)
         QTest::addColumn<QString>("tmp"); // the temporary folder's place: "free", "open to others", "another user's"
         QTest::addColumn<QString>("refused"); // "" when the check holds, else what the log names
-        QTest::newRow("no runtime folder, read-only home") << "unset" << true << "free" << QString();
-        QTest::newRow("a folder holds the socket's name") << "name taken" << false << "free" << QString();
+        QTest::newRow("no runtime folder, read-only home") << "unset"
+                                                           << "read-only"
+                                                           << "free" << QString();
+        QTest::newRow("no runtime folder, long home") << "unset"
+                                                      << "long"
+                                                      << "free" << QString();
+        QTest::newRow("a folder holds the socket's name") << "name taken"
+                                                          << "plain"
+                                                          << "free" << QString();
         QTest::newRow("no runtime folder, read-only home, temporary place open to others")
-            << "unset" << true << "open to others"
+            << "unset"
+            << "read-only"
+            << "open to others"
             << "%1: its mode is 0777, not 0700";
         QTest::newRow("no runtime folder, read-only home, temporary place another user's")
-            << "unset" << true << "another user's"
+            << "unset"
+            << "read-only"
+            << "another user's"
             << "%1: it belongs to user id 65534";
     }
 
     void instanceCheckHoldsWhereverItsSocketGoes()
     {
         QFETCH(QString, runtime);
-        QFETCH(bool, readOnlyHome);
+        QFETCH(QString, homeKind);
         QFETCH(QString, tmp);
         QFETCH(QString, refused);
         if (tmp == QLatin1String("another user's") && ::geteuid() != 0)
             QSKIP("Giving a folder to another user needs root.");
         support::ProgramHome home;
         QTemporaryDir places;
-        const QString userHome = places.filePath(QStringLiteral("home"));
+        const QString userHome = places.filePath(homeKind == QLatin1String("long") ? QString(100, QLatin1Char('h'))
+                                                                                   : QStringLiteral("home"));
         const QString temporary = places.filePath(QStringLiteral("tmp"));
         const QString temporaryPlace = QStringLiteral("%1/postura-%2").arg(temporary).arg(::getuid());
         QVERIFY(QDir().mkpath(userHome));
@@ -514,7 +526,7 @@ private slots:
                 QCOMPARE(::chown(native.constData(), 65534, 65534), 0);
         }
         std::unique_ptr<support::ReadOnlyFolder> readOnly;
-        if (readOnlyHome) {
+        if (homeKind == QLatin1String("read-only")) {
             readOnly = std::make_unique<support::ReadOnlyFolder>(userHome);
             if (!readOnly->failure().isEmpty())
                 QSKIP(qPrintable(readOnly->failure()));
@@ -539,7 +551,8 @@ private slots:
             QCOMPARE(first.state(), QProcess::Running);
             apptest::quit(environment, first);
             QCOMPARE(logged(off), 0);
-            if (readOnlyHome) {
+            // The socket went to the temporary folder, whose place is ours alone.
+            if (homeKind != QLatin1String("plain")) {
                 struct stat info = {};
                 QCOMPARE(::lstat(QFile::encodeName(temporaryPlace).constData(), &info), 0);
                 QVERIFY(S_ISDIR(info.st_mode));
