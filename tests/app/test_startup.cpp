@@ -7,6 +7,7 @@
 #include "support/TestMain.h"
 #include "support/data/FileFixtures.h"
 #include "support/data/Inspector.h"
+#include "support/recorder/PrivateDisplay.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,12 +20,21 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+// Every file and folder under the root with its kind, size and time, names in their own bytes.
+QByteArray treeListing(const QString& root)
+{
+    QProcess find;
+    find.start(QStringLiteral("find"), {root, QStringLiteral("-printf"), QStringLiteral("%p\t%y\t%s\t%T@\n")});
+    return find.waitForFinished(10000) && find.exitCode() == 0 ? find.readAllStandardOutput() : QByteArray("failed");
+}
+
 // A copy of the program's folder, so that the files beside the executable can be the test's own.
 QString copyProgram(const QTemporaryDir& folder)
 {
@@ -575,6 +585,87 @@ private slots:
             QCOMPARE(program->exitCode(), 0);
         }
         QCOMPARE(logged(off), 2);
+    }
+
+    // A path whose bytes the locale's encoding cannot read would be taken for another folder: the
+    // start says so in a box and ends, writing nothing anywhere, neither in the real folder nor in
+    // one of the name it would read.
+    void unreadablePathEndsTheStartWritingNothing_data()
+    {
+        QTest::addColumn<QString>("variable");
+        QTest::newRow("HOME, no XDG folders") << "HOME";
+        QTest::newRow("XDG_DATA_HOME") << "XDG_DATA_HOME";
+        QTest::newRow("TMPDIR") << "TMPDIR";
+    }
+
+    void unreadablePathEndsTheStartWritingNothing()
+    {
+        QFETCH(QString, variable);
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            QSKIP("xdotool is needed (scripts/deps.sh installs it).");
+        support::PrivateDisplay display;
+        QString reason;
+        if (!display.start(&reason))
+            QSKIP(qPrintable(reason));
+        const support::ProgramHome home(QStringLiteral("xcb"));
+        QProcessEnvironment environment = home.environment();
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display.name()));
+        environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        environment.remove(QStringLiteral("LC_ALL"));
+        environment.remove(QStringLiteral("LC_CTYPE"));
+        if (variable == QLatin1String("HOME")) {
+            for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"})
+                environment.remove(QLatin1String(name));
+        }
+        // The real folder, with the user's file in it; its name is no UTF-8.
+        const QByteArray folder = QFile::encodeName(home.path()) + "/bad\xff\xfe";
+        QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+        // The temporary folder's own clean-up cannot name it (nor a sibling made by mistake).
+        const auto removeFolders = qScopeGuard([&home]() {
+            QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("rm -rf \"$1\"/bad*"),
+                                                          QStringLiteral("sh"), home.path()});
+        });
+        FILE* kept = std::fopen((folder + "/settings.ini").constData(), "w");
+        QVERIFY(kept);
+        std::fputs("[Settings]\n", kept);
+        std::fclose(kept);
+        const QByteArray before = treeListing(home.path());
+
+        // Only a shell gives the program the bytes themselves: QProcess takes text.
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral("/bin/sh"),
+                      {QStringLiteral("-c"),
+                       QStringLiteral("export \"$1=$(printf '%s/bad\\377\\376' \"$2\")\"; exec \"$3\""),
+                       QStringLiteral("sh"), variable, home.path(), QStringLiteral(POSTURA_EXECUTABLE)});
+        QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
+        QProcessEnvironment onDisplay = QProcessEnvironment::systemEnvironment();
+        onDisplay.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display.name()));
+        const auto xdotool = [&onDisplay](const QStringList& arguments) {
+            QProcess tool;
+            tool.setProcessEnvironment(onDisplay);
+            tool.start(QStringLiteral("xdotool"), arguments);
+            tool.waitForFinished(10000);
+            return QString::fromLatin1(tool.readAllStandardOutput()).trimmed();
+        };
+        const auto box = [&]() {
+            return xdotool({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Korvane Postura$")});
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!box().isEmpty() || program.state() == QProcess::NotRunning, 20000);
+        const QString window = box().section(QLatin1Char('\n'), 0, 0);
+        QVERIFY2(!window.isEmpty(), qPrintable(QString::fromLocal8Bit(program.readAllStandardError())));
+        QCOMPARE(program.state(), QProcess::Running);
+        // OK ends the program.
+        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+        xdotool({QStringLiteral("key"), QStringLiteral("--window"), window, QStringLiteral("Return")});
+        if (!program.waitForFinished(10000)) {
+            ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+            QVERIFY(program.waitForFinished(10000));
+            QFAIL("the box's OK did not end the program");
+        }
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(treeListing(home.path()), before);
     }
 
     // Another program holds the data file while the program starts (a backup or synchronisation
