@@ -10,6 +10,7 @@
 #include "desk/Desk.h"
 #include "gui/Application.h"
 #include "gui/Initialize.h"
+#include "gui/PathCheck.h"
 #include "recorder/Listener.h"
 #include "state/Initialize.h"
 #include "surveys/Controller.h"
@@ -44,6 +45,9 @@ void logStartupFacts()
 
 bool startup(gui::Application& application)
 {
+    // Before anything is created under a path the program would read as another folder.
+    if (!gui::checkNativePaths())
+        return false;
     core::initialize();
     log.system("Application startup. Version %1.", QCoreApplication::applicationVersion());
 

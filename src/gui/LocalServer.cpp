@@ -21,6 +21,25 @@ const core::Log log("gui.detail.LocalServer");
 constexpr int kProbeTimeoutMs = 100;
 // A local socket's address holds at most 108 bytes, its terminating NUL included.
 constexpr int kMaxSocketPathBytes = 107;
+
+int socketPathBytes(const QString& path)
+{
+    return QFile::encodeName(path).size();
+}
+
+// The socket for the server name in the folder: the name itself or, where that would not fit a
+// socket address (a deep home), a short one that still differs per server name. Without a name,
+// the short one.
+QString socketIn(const QString& folder, const QString& serverName)
+{
+    QString name = serverName;
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    const QString path = QStringLiteral("%1/%2").arg(folder, name);
+    if (!serverName.isEmpty() && socketPathBytes(path) <= kMaxSocketPathBytes)
+        return path;
+    const QByteArray digest = QCryptographicHash::hash(serverName.toUtf8(), QCryptographicHash::Sha1).toHex();
+    return QStringLiteral("%1/postura-%2").arg(folder, QString::fromLatin1(digest.left(16)));
+}
 } // namespace
 
 LocalServer::LocalServer(const QString& path, QObject* parent, uint allowedUid)
@@ -58,38 +77,37 @@ QString LocalServer::findPlace(const QString* serverName, QStringList* refusals)
     };
     for (int place = 0; place < 3; ++place) {
         QString folder;
-        QString problem;
         if (place == 0) {
             folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
             if (folder.isEmpty()) {
                 refuse(QStringLiteral("XDG_RUNTIME_DIR is not set"));
                 continue;
             }
-            problem = platform::privateFolderProblem(folder);
         } else if (place == 1) {
             // In the user's own home no other user can take the name first. One per machine: a
             // home shared over the network holds the sockets of all.
             folder = QStringLiteral("%1/.cache/postura-%2").arg(QDir::homePath(), QSysInfo::machineHostName());
-            problem = platform::makePrivateFolder(folder, true);
         } else {
             // Anyone may take a name in the temporary folder first: ours only if the check holds.
             folder = QStringLiteral("%1/postura-%2").arg(QDir::tempPath()).arg(currentUid());
-            problem = platform::makePrivateFolder(folder);
         }
+        // Listening would fail there whatever the folder: no use making it.
+        const QString path = socketIn(folder, serverName ? *serverName : QString());
+        if (socketPathBytes(path) > kMaxSocketPathBytes) {
+            refuse(QStringLiteral("%1: a socket there would take %2 bytes, more than the %3 of a socket address")
+                       .arg(folder)
+                       .arg(socketPathBytes(path))
+                       .arg(kMaxSocketPathBytes));
+            continue;
+        }
+        const QString problem =
+            place == 0 ? platform::privateFolderProblem(folder) : platform::makePrivateFolder(folder, place == 1);
         if (!problem.isEmpty()) {
             refuse(QStringLiteral("%1: %2").arg(folder, problem));
             continue;
         }
         if (!serverName)
             return folder;
-        QString name = *serverName;
-        name.replace(QLatin1Char('/'), QLatin1Char('_'));
-        QString path = QStringLiteral("%1/%2").arg(folder, name);
-        if (QFile::encodeName(path).size() > kMaxSocketPathBytes) {
-            // Too long for a socket address (a deep home): a short name that still differs per server name.
-            const QByteArray digest = QCryptographicHash::hash(serverName->toUtf8(), QCryptographicHash::Sha1).toHex();
-            path = QStringLiteral("%1/postura-%2").arg(folder, QString::fromLatin1(digest.left(16)));
-        }
         const QString taken = platform::nonSocketAt(path);
         if (taken.isEmpty())
             return path;

@@ -29,7 +29,8 @@ public:
     static uint currentUid();
     // The first folder of this user alone (a directory of his with mode 0700) of: the private
     // runtime folder ($XDG_RUNTIME_DIR), a folder of our own under the home's .cache, one in the
-    // temporary folder. Empty when there is none; refusals gets why each place was passed over.
+    // temporary folder; a folder whose sockets' paths would not fit a socket address does not
+    // count. Empty when there is none; refusals gets why each place was passed over.
     static QString privateFolder(QStringList* refusals = nullptr);
     // The socket path for a server name in the first such folder where nothing else holds the
     // name; empty when there is none.

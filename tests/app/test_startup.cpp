@@ -7,6 +7,7 @@
 #include "support/TestMain.h"
 #include "support/data/FileFixtures.h"
 #include "support/data/Inspector.h"
+#include "support/recorder/PrivateDisplay.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,12 +20,21 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+// Every file and folder under the root with its kind, size and time, names in their own bytes.
+QByteArray treeListing(const QString& root)
+{
+    QProcess find;
+    find.start(QStringLiteral("find"), {root, QStringLiteral("-printf"), QStringLiteral("%p\t%y\t%s\t%T@\n")});
+    return find.waitForFinished(10000) && find.exitCode() == 0 ? find.readAllStandardOutput() : QByteArray("failed");
+}
+
 // A copy of the program's folder, so that the files beside the executable can be the test's own.
 QString copyProgram(const QTemporaryDir& folder)
 {
@@ -468,31 +478,43 @@ private slots:
     // and each says why in the log, once.
     void instanceCheckHoldsWhereverItsSocketGoes_data()
     {
-        QTest::addColumn<QString>("runtime"); // "private", "unset" or "name taken"
-        QTest::addColumn<bool>("readOnlyHome");
+        QTest::addColumn<QString>("runtime");  // "private", "unset" or "name taken"
+        QTest::addColumn<QString>("homeKind"); // "plain", "read-only" or "long" (no socket path there fits)
         QTest::addColumn<QString>("tmp"); // the temporary folder's place: "free", "open to others", "another user's"
         QTest::addColumn<QString>("refused"); // "" when the check holds, else what the log names
-        QTest::newRow("no runtime folder, read-only home") << "unset" << true << "free" << QString();
-        QTest::newRow("a folder holds the socket's name") << "name taken" << false << "free" << QString();
+        QTest::newRow("no runtime folder, read-only home") << "unset"
+                                                           << "read-only"
+                                                           << "free" << QString();
+        QTest::newRow("no runtime folder, long home") << "unset"
+                                                      << "long"
+                                                      << "free" << QString();
+        QTest::newRow("a folder holds the socket's name") << "name taken"
+                                                          << "plain"
+                                                          << "free" << QString();
         QTest::newRow("no runtime folder, read-only home, temporary place open to others")
-            << "unset" << true << "open to others"
+            << "unset"
+            << "read-only"
+            << "open to others"
             << "%1: its mode is 0777, not 0700";
         QTest::newRow("no runtime folder, read-only home, temporary place another user's")
-            << "unset" << true << "another user's"
+            << "unset"
+            << "read-only"
+            << "another user's"
             << "%1: it belongs to user id 65534";
     }
 
     void instanceCheckHoldsWhereverItsSocketGoes()
     {
         QFETCH(QString, runtime);
-        QFETCH(bool, readOnlyHome);
+        QFETCH(QString, homeKind);
         QFETCH(QString, tmp);
         QFETCH(QString, refused);
         if (tmp == QLatin1String("another user's") && ::geteuid() != 0)
             QSKIP("Giving a folder to another user needs root.");
         support::ProgramHome home;
         QTemporaryDir places;
-        const QString userHome = places.filePath(QStringLiteral("home"));
+        const QString userHome = places.filePath(homeKind == QLatin1String("long") ? QString(100, QLatin1Char('h'))
+                                                                                   : QStringLiteral("home"));
         const QString temporary = places.filePath(QStringLiteral("tmp"));
         const QString temporaryPlace = QStringLiteral("%1/postura-%2").arg(temporary).arg(::getuid());
         QVERIFY(QDir().mkpath(userHome));
@@ -514,7 +536,7 @@ private slots:
                 QCOMPARE(::chown(native.constData(), 65534, 65534), 0);
         }
         std::unique_ptr<support::ReadOnlyFolder> readOnly;
-        if (readOnlyHome) {
+        if (homeKind == QLatin1String("read-only")) {
             readOnly = std::make_unique<support::ReadOnlyFolder>(userHome);
             if (!readOnly->failure().isEmpty())
                 QSKIP(qPrintable(readOnly->failure()));
@@ -539,7 +561,8 @@ private slots:
             QCOMPARE(first.state(), QProcess::Running);
             apptest::quit(environment, first);
             QCOMPARE(logged(off), 0);
-            if (readOnlyHome) {
+            // The socket went to the temporary folder, whose place is ours alone.
+            if (homeKind != QLatin1String("plain")) {
                 struct stat info = {};
                 QCOMPARE(::lstat(QFile::encodeName(temporaryPlace).constData(), &info), 0);
                 QVERIFY(S_ISDIR(info.st_mode));
@@ -562,6 +585,87 @@ private slots:
             QCOMPARE(program->exitCode(), 0);
         }
         QCOMPARE(logged(off), 2);
+    }
+
+    // A path whose bytes the locale's encoding cannot read would be taken for another folder: the
+    // start says so in a box and ends, writing nothing anywhere, neither in the real folder nor in
+    // one of the name it would read.
+    void unreadablePathEndsTheStartWritingNothing_data()
+    {
+        QTest::addColumn<QString>("variable");
+        QTest::newRow("HOME, no XDG folders") << "HOME";
+        QTest::newRow("XDG_DATA_HOME") << "XDG_DATA_HOME";
+        QTest::newRow("TMPDIR") << "TMPDIR";
+    }
+
+    void unreadablePathEndsTheStartWritingNothing()
+    {
+        QFETCH(QString, variable);
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            QSKIP("xdotool is needed (scripts/deps.sh installs it).");
+        support::PrivateDisplay display;
+        QString reason;
+        if (!display.start(&reason))
+            QSKIP(qPrintable(reason));
+        const support::ProgramHome home(QStringLiteral("xcb"));
+        QProcessEnvironment environment = home.environment();
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display.name()));
+        environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        environment.remove(QStringLiteral("LC_ALL"));
+        environment.remove(QStringLiteral("LC_CTYPE"));
+        if (variable == QLatin1String("HOME")) {
+            for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"})
+                environment.remove(QLatin1String(name));
+        }
+        // The real folder, with the user's file in it; its name is no UTF-8.
+        const QByteArray folder = QFile::encodeName(home.path()) + "/bad\xff\xfe";
+        QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+        // The temporary folder's own clean-up cannot name it (nor a sibling made by mistake).
+        const auto removeFolders = qScopeGuard([&home]() {
+            QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("rm -rf \"$1\"/bad*"),
+                                                          QStringLiteral("sh"), home.path()});
+        });
+        FILE* kept = std::fopen((folder + "/settings.ini").constData(), "w");
+        QVERIFY(kept);
+        std::fputs("[Settings]\n", kept);
+        std::fclose(kept);
+        const QByteArray before = treeListing(home.path());
+
+        // Only a shell gives the program the bytes themselves: QProcess takes text.
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral("/bin/sh"),
+                      {QStringLiteral("-c"),
+                       QStringLiteral("export \"$1=$(printf '%s/bad\\377\\376' \"$2\")\"; exec \"$3\""),
+                       QStringLiteral("sh"), variable, home.path(), QStringLiteral(POSTURA_EXECUTABLE)});
+        QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
+        QProcessEnvironment onDisplay = QProcessEnvironment::systemEnvironment();
+        onDisplay.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display.name()));
+        const auto xdotool = [&onDisplay](const QStringList& arguments) {
+            QProcess tool;
+            tool.setProcessEnvironment(onDisplay);
+            tool.start(QStringLiteral("xdotool"), arguments);
+            tool.waitForFinished(10000);
+            return QString::fromLatin1(tool.readAllStandardOutput()).trimmed();
+        };
+        const auto box = [&]() {
+            return xdotool({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Korvane Postura$")});
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!box().isEmpty() || program.state() == QProcess::NotRunning, 20000);
+        const QString window = box().section(QLatin1Char('\n'), 0, 0);
+        QVERIFY2(!window.isEmpty(), qPrintable(QString::fromLocal8Bit(program.readAllStandardError())));
+        QCOMPARE(program.state(), QProcess::Running);
+        // OK ends the program.
+        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+        xdotool({QStringLiteral("key"), QStringLiteral("--window"), window, QStringLiteral("Return")});
+        if (!program.waitForFinished(10000)) {
+            ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+            QVERIFY(program.waitForFinished(10000));
+            QFAIL("the box's OK did not end the program");
+        }
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(treeListing(home.path()), before);
     }
 
     // Another program holds the data file while the program starts (a backup or synchronisation

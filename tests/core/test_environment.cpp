@@ -1,4 +1,5 @@
 #include "core/Environment.h"
+#include "core/NativePaths.h"
 #include "support/Fakes.h"
 #include "support/TestMain.h"
 
@@ -6,6 +7,7 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextCodec>
 
 using core::Environment_;
 
@@ -34,6 +36,66 @@ private:
     }
 
 private slots:
+    // A path is the program's only when the bytes it reads it from come back from its decoding.
+    void pathsThatDoNotSurviveTheirDecodingAreNamed_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("survives");
+        QTest::addColumn<QString>("spelled"); // as the message names it
+        QTest::newRow("plain") << QByteArray("/home/alice") << true << "/home/alice";
+        QTest::newRow("UTF-8 letters") << QByteArray("/home/j\xc3\xbcrgen/\xe2\x82\xac") << true
+                                       << QString::fromUtf8("/home/j\xc3\xbcrgen/\xe2\x82\xac");
+        QTest::newRow("bytes of no character") << QByteArray("/home/x/bad\xff\xfe") << false << "/home/x/bad\\xFF\\xFE";
+        QTest::newRow("a cut character") << QByteArray("/home/\xc3") << false << "/home/\\xC3";
+        QTest::newRow("a lone continuation byte") << QByteArray("/h\x80me") << false << "/h\\x80me";
+        QTest::newRow("an overlong slash") << QByteArray("/a\xc0\xaf") << false << "/a\\xC0\\xAF";
+        QTest::newRow("good letters beside bad bytes")
+            << QByteArray("/\xc3\xa9\xff") << false << QString::fromUtf8("/\xc3\xa9\\xFF");
+    }
+
+    void pathsThatDoNotSurviveTheirDecodingAreNamed()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, survives);
+        QFETCH(QString, spelled);
+        QTextCodec* const locale = QTextCodec::codecForLocale();
+        QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+        const bool survived = core::survivesDecoding(bytes);
+        const QString message = core::unreadablePathsMessage(
+            {{QStringLiteral("TMPDIR"), QByteArray("/tmp")}, {QStringLiteral("HOME"), bytes}});
+        const QString spelledOut = core::spelledOut(bytes);
+        QTextCodec::setCodecForLocale(locale);
+
+        QCOMPARE(survived, survives);
+        QCOMPARE(message.isEmpty(), survives);
+        if (!survives) {
+            QCOMPARE(spelledOut, spelled);
+            QVERIFY2(message.contains(QStringLiteral("\nHOME: %1\n").arg(spelled)), qPrintable(message));
+            QVERIFY2(message.contains(QStringLiteral("(UTF-8)")), qPrintable(message));
+            QVERIFY2(!message.contains(QStringLiteral("TMPDIR")), qPrintable(message));
+        }
+    }
+
+    // The paths checked are the environment's that are set, in their bytes, and the executable's.
+    void nativePathsAreTheEnvironmentsAndTheExecutables()
+    {
+        const QByteArray savedHome = qgetenv("HOME");
+        const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+        qputenv("HOME", "/home/x/bad\xff\xfe");
+        qunsetenv("XDG_DATA_HOME");
+        const QList<core::NativePath> paths = core::nativePaths();
+        qputenv("HOME", savedHome);
+        qputenv("XDG_DATA_HOME", savedData);
+
+        QStringList origins;
+        for (const core::NativePath& path : paths)
+            origins << path.origin;
+        QVERIFY2(origins.contains(QStringLiteral("HOME")), qPrintable(origins.join(' ')));
+        QVERIFY(!origins.contains(QStringLiteral("XDG_DATA_HOME")));
+        QCOMPARE(paths.at(origins.indexOf(QStringLiteral("HOME"))).bytes, QByteArray("/home/x/bad\xff\xfe"));
+        QCOMPARE(paths.last().bytes, QFile::encodeName(QCoreApplication::applicationFilePath()));
+    }
+
     void init() { QFile::remove(installFolder() + QStringLiteral("environment.ini")); }
 
     void defaultsWithoutEnvironmentIni()

@@ -591,6 +591,69 @@ private slots:
         QVERIFY(server.isListening());
     }
 
+    // A place whose socket path would not fit a socket address is passed over, and the home's
+    // folder for it is not even made; server and clients find the same next place.
+    void socketGoesToThePlaceWhereItsPathFits_data()
+    {
+        QTest::addColumn<int>("runtimeLength"); // characters of the runtime folder's name; 0: unset
+        QTest::addColumn<int>("homeLength");    // likewise of the home's name
+        QTest::addColumn<QString>("expected");  // "runtime", "fallback" or "tmp"
+        QTest::newRow("runtime folder usable") << 8 << 8 << "runtime";
+        QTest::newRow("runtime folder too long") << 100 << 8 << "fallback";
+        QTest::newRow("runtime folder too long, home too long") << 100 << 100 << "tmp";
+        QTest::newRow("no runtime folder, home too long") << 0 << 100 << "tmp";
+        QTest::newRow("no runtime folder, home long, its hashed name fits") << 0 << 40 << "fallback";
+    }
+
+    void socketGoesToThePlaceWhereItsPathFits()
+    {
+        QFETCH(int, runtimeLength);
+        QFETCH(int, homeLength);
+        QFETCH(QString, expected);
+        QTemporaryDir temp;
+        const QString runtime = temp.filePath(QString(qMax(runtimeLength, 1), QLatin1Char('r')));
+        const QString home = temp.filePath(QString(homeLength, QLatin1Char('h')));
+        const QString tmp = temp.filePath(QStringLiteral("tmp"));
+        QVERIFY(makeFolder(runtime, QStringLiteral("0700")));
+        QVERIFY(QDir().mkpath(home));
+        QVERIFY(QDir().mkpath(tmp));
+        const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray savedTmp = qgetenv("TMPDIR");
+        const QByteArray savedHome = qgetenv("HOME");
+        if (runtimeLength > 0)
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", QFile::encodeName(tmp));
+        qputenv("HOME", QFile::encodeName(home));
+        QStringList refusals;
+        const QString path = LocalServer::socketPath(expectedServerName(), &refusals);
+        support::LogCapture capture;
+        QVERIFY(app().initialize({QStringLiteral("postura")}));
+        const QString served = app().serverPath();
+        const bool serving = app().isServing();
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+        qputenv("TMPDIR", savedTmp);
+        qputenv("HOME", savedHome);
+
+        const QString folder = expected == QLatin1String("runtime")    ? runtime
+                               : expected == QLatin1String("fallback") ? fallbackFolder(home)
+                                                                       : temporaryFolder(tmp);
+        QVERIFY2(path.startsWith(folder + QLatin1Char('/')),
+                 qPrintable(path + QLatin1Char('\n') + refusals.join('\n')));
+        QVERIFY(QFile::encodeName(path).size() < static_cast<int>(sizeof(sockaddr_un::sun_path)));
+        QCOMPARE(served, path);
+        QVERIFY(serving);
+        QVERIFY(capture.messages().filter(QStringLiteral("No instance check")).isEmpty());
+        if (expected == QLatin1String("tmp"))
+            QVERIFY2(!QFileInfo::exists(fallbackFolder(home)), "the unusable folder was made");
+        // The running instance is reached there.
+        QSignalSpy received(&app(), SIGNAL(messageReceived(ushort)));
+        sendRaw(path, "PTA_QUIT");
+        QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 3000);
+        app().stopServer();
+    }
+
     // Whoever made the server's folder, it only listens where no other user can reach the socket.
     void listeningNeedsAPrivateFolder_data()
     {

@@ -1,5 +1,6 @@
 #include "gui/Links.h"
 #include "gui/MessageBox.h"
+#include "gui/PathCheck.h"
 #include "platform/desktop/Desktop.h"
 #include "support/LogCapture.h"
 #include "support/RecordingDesktop.h"
@@ -17,6 +18,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextCodec>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTimer>
@@ -152,6 +154,35 @@ private:
     }
 
 private slots:
+    // A path the program cannot read as the system's gets one critical box naming it; good paths none.
+    void unreadablePathIsToldInOneCriticalBox_data()
+    {
+        QTest::addColumn<QByteArray>("home");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("home of plain letters") << QByteArray("/home/alice") << true;
+        QTest::newRow("home of bytes of no character") << QByteArray("/home/x/bad\xff\xfe") << false;
+    }
+
+    void unreadablePathIsToldInOneCriticalBox()
+    {
+        QFETCH(QByteArray, home);
+        QFETCH(bool, passes);
+        QTextCodec* const locale = QTextCodec::codecForLocale();
+        QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+        support::MessageBoxRecorder boxes;
+        const bool passed = gui::checkNativePaths({{QStringLiteral("HOME"), home}});
+        QTextCodec::setCodecForLocale(locale);
+
+        QCOMPARE(passed, passes);
+        QCOMPARE(boxes.shown().size(), passes ? 0 : 1);
+        if (!passes) {
+            QCOMPARE(boxes.shown().first().icon, QMessageBox::Critical);
+            QCOMPARE(boxes.shown().first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+            const QString text = boxes.shown().first().text;
+            QVERIFY2(text.contains(QStringLiteral("HOME: /home/x/bad\\xFF\\xFE")), qPrintable(text));
+        }
+    }
+
     void init()
     {
         m_desktop.openedUrls.clear();

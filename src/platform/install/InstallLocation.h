@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace platform {
@@ -8,5 +9,9 @@ namespace platform {
 // the system keeps no such record. Debian's package manager keeps none the program can ask, so
 // on Linux it is always empty and any folder the program runs from counts as installed.
 QString installedLocation();
+
+// The running executable's path in the system's own bytes, before any decoding; empty when the
+// system does not tell.
+QByteArray executablePathBytes();
 
 } // namespace platform
