@@ -18,8 +18,9 @@ namespace analysis {
 class Listener_;
 }
 namespace data {
+class Database;
 struct Settings;
-}
+} // namespace data
 namespace desk {
 class Controller_;
 }
@@ -201,8 +202,12 @@ private slots:
 
 private:
     bool checkInstalledInstance(Application& application);
+    // While it runs, and while its wait or refusal box runs, a quit saves nothing.
+    bool checkFilesOnce();
     bool checkFiles();
     bool checkDataFile();
+    // False when the program was asked to end meanwhile; opened tells whether the file was had.
+    bool waitForDataFile(const data::Database& database, const std::function<bool()>& usable, bool& opened);
     void waitForConfiguration();
     void waitForConfigurationReached();
     void start();
@@ -258,6 +263,7 @@ private:
     bool m_started = false;
     bool m_startCompleted = false;
     bool m_waitingReentered = false;
+    bool m_checkingFiles = false;
     QDateTime m_standbyEnd;
     std::function<QString()> m_installedLocation;
     QString m_restartProgram;
