@@ -264,6 +264,7 @@ private:
     bool m_startCompleted = false;
     bool m_waitingReentered = false;
     bool m_checkingFiles = false;
+    bool m_quitAsked = false;
     QDateTime m_standbyEnd;
     std::function<QString()> m_installedLocation;
     QString m_restartProgram;

@@ -139,6 +139,8 @@ void Controller_::onQuit()
 
 void Controller_::onQuitApplication()
 {
+    // Also ends the start's wait for a held data file.
+    m_quitAsked = true;
     // Queued: a quit asked for while start-up still runs (before the main event loop) would
     // otherwise be lost, and the program would keep running.
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);

@@ -41,8 +41,6 @@ namespace {
 const core::Log& log = detail::controllerLog;
 // Between two tries at a data file that another program holds.
 constexpr int kDataFileRetryPauseMs = 100;
-// How the wait's own loop ends: the file was had, or it is refused, or the wait is over.
-constexpr int kDataFileWaitOver = 1;
 } // namespace
 
 bool Controller_::initialize(Application& application)
@@ -258,18 +256,19 @@ bool Controller_::waitForDataFile(const data::Database& database, const std::fun
 {
     // The event loop runs between the tries, so that a SIGTERM, the end of the session or a quit
     // message ends the program now rather than after the wait; each try is one short SQLite wait.
-    QEventLoop loop;
+    bool over = false;
     QTimer retry;
     retry.setInterval(kDataFileRetryPauseMs);
     const QDeadlineTimer deadline(m_dataFileLockWaitMs);
-    connect(&retry, &QTimer::timeout, &loop, [&]() {
+    connect(&retry, &QTimer::timeout, this, [&]() {
         opened = usable();
-        if (opened || !database.isLocked() || deadline.hasExpired())
-            loop.exit(kDataFileWaitOver);
+        over = opened || !database.isLocked() || deadline.hasExpired();
     });
     retry.start();
-    // A quit ends every event loop with 0, this one too.
-    return loop.exec() == kDataFileWaitOver;
+    m_quitAsked = false;
+    while (!over && !m_quitAsked)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return !m_quitAsked;
 }
 
 bool Controller_::showConfigurationWizard()
