@@ -265,7 +265,6 @@ bool Controller_::waitForDataFile(const data::Database& database, const std::fun
         over = opened || !database.isLocked() || deadline.hasExpired();
     });
     retry.start();
-    m_quitAsked = false;
     while (!over && !m_quitAsked)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return !m_quitAsked;
