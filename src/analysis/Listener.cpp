@@ -62,6 +62,16 @@ bool logTook()
     return log.accepts(core::LogLevel::Error) && core::Logger_::instance().flush();
 }
 
+// To the log, or to standard error where the log could not take it.
+void reportFailure(const QString& message)
+{
+    log.error(message);
+    if (!logTook()) {
+        std::fputs(QStringLiteral("postura: %1\n").arg(message).toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
+    }
+}
+
 // Groups the writes of a persist into as few commits as the GUI allows: a transaction must not
 // stay open while the event loop runs, since whatever runs there may close the shared connection.
 class Batch
@@ -215,6 +225,16 @@ std::shared_ptr<data::Database> Listener_::openDataFile(int busyTimeoutMs, QStri
 
 void Listener_::persist()
 {
+    runPersist(kPersistBusyTimeoutMs, false);
+}
+
+void Listener_::persistAtQuit()
+{
+    runPersist(kQuitPersistBusyTimeoutMs, true);
+}
+
+void Listener_::runPersist(int busyTimeoutMs, bool last)
+{
     // The event loop runs between the days of a recompute; a persist started from there leaves
     // the rows to the next one.
     if (m_persisting) {
@@ -225,9 +245,9 @@ void Listener_::persist()
     log.trace("Entering persist.");
     takeRows();
     QString openFailure;
-    const std::shared_ptr<data::Database> database = openDataFile(kPersistBusyTimeoutMs, &openFailure);
+    const std::shared_ptr<data::Database> database = openDataFile(busyTimeoutMs, &openFailure);
     if (!database) {
-        persistFailed(dataFilePath(), openFailure);
+        persistFailed(dataFilePath(), openFailure, last);
         log.trace("Leaving persist.");
         return;
     }
@@ -270,16 +290,22 @@ void Listener_::persist()
         m_failing = false;
         m_userTold = false;
     } else if (!ok) {
-        persistFailed(database->path(), writeFailure(database->path()));
+        persistFailed(database->path(), writeFailure(database->path()), last);
     }
     database->close();
     log.trace("Leaving persist.");
 }
 
-void Listener_::persistFailed(const QString& path, const QString& reason)
+void Listener_::persistFailed(const QString& path, const QString& reason, bool last)
 {
     const qsizetype rows =
         m_unwritten.computerUse.size() + m_unwritten.deskUse.size() + m_unwritten.settingChanges.size();
+    const QString failure = QStringLiteral("The usage data could not be written to %1 (%2); ").arg(path, reason);
+    if (last) {
+        // No later persist comes: whatever an earlier failure promised, these rows are gone.
+        reportFailure(failure + QStringLiteral("%1 rows are lost.").arg(rows));
+        return;
+    }
     const QDateTime now = core::Clock::currentDateTime();
     if (m_failing) {
         log.debug("Persisting to %1 failed again; %2 rows are kept.", path, rows);
@@ -292,15 +318,7 @@ void Listener_::persistFailed(const QString& path, const QString& reason)
     }
     m_failing = true;
     m_failingSince = now;
-    const QString message =
-        QStringLiteral("The usage data could not be written to %1 (%2); %3 rows are kept and written at the next "
-                       "persist.")
-            .arg(path, reason, QString::number(rows));
-    log.error(message);
-    if (!logTook()) {
-        std::fputs(QStringLiteral("postura: %1\n").arg(message).toLocal8Bit().constData(), stderr);
-        std::fflush(stderr);
-    }
+    reportFailure(failure + QStringLiteral("%1 rows are kept and written at the next persist.").arg(rows));
 }
 
 void Listener_::takeRows()

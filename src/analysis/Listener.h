@@ -30,6 +30,10 @@ public:
     // How long one statement of a persist waits for another program's lock; a persist stops at
     // the first statement that fails, so the GUI thread is held for a fraction of a second.
     static constexpr int kPersistBusyTimeoutMs = 200;
+    // The same for the last persist before the program ends, which nothing follows: as long as
+    // the start waits for the file, time enough for a backup tool or the other instance to let go,
+    // and well within what the end of a session allows (systemd stops a session after 90 s).
+    static constexpr int kQuitPersistBusyTimeoutMs = 10000;
 
     static Listener_& instance();
 
@@ -54,6 +58,8 @@ public:
     // Writes the collected rows and recomputes the daily figures of every day that needs it.
     // Rows that could not be committed are kept and written by the next persist.
     void persist();
+    // The last persist before the program ends: rows it cannot write are lost, and said to be.
+    void persistAtQuit();
     bool hasSettingsChanges() const;
 
 signals:
@@ -89,7 +95,8 @@ private:
     bool datesToRecompute(data::Database& database, const QSet<QDate>& insertedDates, QSet<QDate>& lateDates,
                           QList<QDate>& dates) const;
     bool recompute(data::Database& database, const QDate& date, bool late) const;
-    void persistFailed(const QString& path, const QString& reason);
+    void runPersist(int busyTimeoutMs, bool last);
+    void persistFailed(const QString& path, const QString& reason, bool last);
 
     std::map<int, std::shared_ptr<handler::Base>> m_handlers;
     Unwritten m_unwritten;

@@ -239,8 +239,9 @@ void Database::applyBusyTimeout(QSqlDatabase& db)
 
 void Database::noteFailure(const QSqlError& error)
 {
-    logError(error);
     m_failureCode = sqliteCode(error);
+    if (!m_holdExpected || !isLocked())
+        logError(error);
 }
 
 bool Database::isLocked() const
@@ -482,11 +483,10 @@ bool Database::close()
 bool Database::transaction()
 {
     const core::TraceScope scope(log, "transaction");
-    QSqlDatabase db = connection();
-    if (db.transaction())
-        return true;
-    logError(db.lastError());
-    return false;
+    // The write lock from the start, within the busy wait: a transaction that reads first and
+    // then writes is refused at once, unwaited, when another connection is writing meanwhile.
+    QSqlQuery query(connection());
+    return execute(query, QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 bool Database::commit()

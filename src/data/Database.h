@@ -51,6 +51,9 @@ public:
 
     // Applies to the shared connection from the next open() on, and at once when it is open.
     void setBusyTimeout(int milliseconds);
+    // For a caller that waits for a held file and says so itself: a statement that fails only
+    // because another connection holds the file is not logged.
+    void setHoldExpected(bool expected) { m_holdExpected = expected; }
     bool open();
     // Why the last open() failed, in words for the user; empty after a successful one.
     const QString& openFailure() const { return m_openFailure; }
@@ -64,7 +67,8 @@ public:
     bool integrityCheck();
     bool close();
 
-    // Groups many writes into one commit (one disk sync instead of one per row).
+    // Groups many writes into one commit (one disk sync instead of one per row); it holds the
+    // file's write lock until its end.
     bool transaction();
     bool commit();
     bool rollback();
@@ -115,6 +119,7 @@ private:
     // Why the last create() failed: the driver's text, or why the new file could not be renamed.
     QString m_creationError;
     bool m_damaged = false;
+    bool m_holdExpected = false;
     // SQLite's result code of the last failed statement, 0 when none failed.
     int m_failureCode = 0;
 };

@@ -18,8 +18,9 @@ namespace analysis {
 class Listener_;
 }
 namespace data {
+class Database;
 struct Settings;
-}
+} // namespace data
 namespace desk {
 class Controller_;
 }
@@ -203,8 +204,12 @@ private slots:
 
 private:
     bool checkInstalledInstance(Application& application);
+    // While it runs, and while its wait or refusal box runs, a quit saves nothing.
+    bool checkFilesOnce();
     bool checkFiles();
     bool checkDataFile();
+    // False when the program was asked to end meanwhile; opened tells whether the file was had.
+    bool waitForDataFile(const data::Database& database, const std::function<bool()>& usable, bool& opened);
     void waitForConfiguration();
     void waitForConfigurationReached();
     void start();
@@ -262,6 +267,8 @@ private:
     bool m_startCompleted = false;
     bool m_waitingReentered = false;
     bool m_toldSettingsNotSaved = false;
+    bool m_checkingFiles = false;
+    bool m_quitAsked = false;
     QDateTime m_standbyEnd;
     std::function<QString()> m_installedLocation;
     QString m_restartProgram;

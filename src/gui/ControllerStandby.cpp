@@ -112,6 +112,12 @@ void Controller_::onQuit()
 {
     const core::TraceScope trace(log, "onQuit");
     m_quitting = true;
+    // The start's checks (a wait for a held data file, a refusal box) still run: nothing has run
+    // that needs saving.
+    if (m_checkingFiles) {
+        onQuitApplication();
+        return;
+    }
     data::setSettings(data::settings(), true);
     if (data::configuration().isSynchronizeConfigured()) {
         data::record::UserInformation user;
@@ -133,6 +139,8 @@ void Controller_::onQuit()
 
 void Controller_::onQuitApplication()
 {
+    // Also ends the start's wait for a held data file.
+    m_quitAsked = true;
     // Queued: a quit asked for while start-up still runs (before the main event loop) would
     // otherwise be lost, and the program would keep running.
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
@@ -166,7 +174,7 @@ void Controller_::onAboutToQuit()
     m_takeOverTimer->stop();
     analysis::recordDeskUse(m_quitting ? analysis::DeskEvent::Quit : analysis::DeskEvent::Exit);
     log.debug("Persisting analysis data.");
-    m_analysis->persist();
+    m_analysis->persistAtQuit();
     log.debug("Persisting state machine.");
     data::SettingsDataStore_::instance().setStateMachineState(machine().toByteArray());
     log.debug("Stopping state machine.");

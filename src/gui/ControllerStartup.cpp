@@ -26,10 +26,11 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
-#include <QThread>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 using namespace state::postura;
@@ -39,7 +40,7 @@ namespace gui {
 namespace {
 const core::Log& log = detail::controllerLog;
 // Between two tries at a data file that another program holds.
-constexpr unsigned long kDataFileRetryPauseMs = 100;
+constexpr int kDataFileRetryPauseMs = 100;
 } // namespace
 
 bool Controller_::initialize(Application& application)
@@ -72,15 +73,16 @@ bool Controller_::initialize(Application& application)
         m_takeOverTimer->start();
     }
 
-    data::Settings settings;
-    loadSettings(settings);
-    const data::Configuration configuration = data::configuration();
-
     m_blockInput = !application.testOption(Application::OptionInput);
     m_rememberDialogPositions = application.rememberDialogPositions();
 
-    if (!checkInstalledInstance(application) || !checkFiles())
+    // The effective settings are stored only once the start goes ahead: a start refused or ended
+    // during its checks leaves settings.ini as it found it.
+    if (!checkInstalledInstance(application) || !checkFilesOnce())
         return false;
+    data::Settings settings;
+    loadSettings(settings);
+    const data::Configuration configuration = data::configuration();
 
     if (isConfigurationUpgrade()) {
         MessageBox::information(nullptr, tr("You recently upgraded to a new version with one or more new features. "
@@ -141,6 +143,12 @@ bool refuseStart(const QString& box, const QString& line)
     return false;
 }
 } // namespace
+
+bool Controller_::checkFilesOnce()
+{
+    const QScopedValueRollback<bool> checking(m_checkingFiles, true);
+    return checkFiles();
+}
 
 bool Controller_::checkFiles()
 {
@@ -203,48 +211,64 @@ bool Controller_::checkDataFile()
 {
     const QString path = data::Database::dataFilePath();
     const QString dataFile = QDir::toNativeSeparators(path);
-    const QDeadlineTimer deadline(m_dataFileLockWaitMs);
-    bool waiting = false;
-    for (;;) {
-        data::Database database(path);
-        // The first try waits as briefly as every later handle does; once the file is known to
-        // be held, SQLite waits for it as long as the start still may.
-        database.setBusyTimeout(waiting ? int(qMax<qint64>(1, deadline.remainingTime()))
-                                        : data::Database::kBusyTimeoutMs);
-        const bool opened = database.open();
-        if (opened && database.integrityCheck())
-            return true;
-        if (!database.isLocked()) {
-            if (!opened && !database.isDamaged()) {
-                return refuseStart(
-                    tr("The user file cannot be opened. %1 cannot start.\n\n%2\n%3")
-                        .arg(applicationTitle(), dataFile, database.openFailure()),
-                    QStringLiteral("the data file %1 cannot be opened: %2").arg(dataFile, database.openFailure()));
-            }
-            return refuseStart(tr("The user file failed an integrity check. %1 cannot start.\n\n%2\n\nMove this "
-                                  "file to another folder and %1 starts with a new user file; the history so far "
-                                  "stays in the moved file.")
-                                   .arg(applicationTitle(), dataFile),
-                               QStringLiteral("the data file %1 failed an integrity check.").arg(dataFile));
+    data::Database database(path);
+    // A held file is said once below, and as a refusal when the wait ends without it.
+    database.setHoldExpected(true);
+    bool fileOpened = false;
+    const auto usable = [&database, &fileOpened]() {
+        fileOpened = database.open();
+        return fileOpened && database.integrityCheck();
+    };
+    bool opened = usable();
+    if (!opened && database.isLocked()) {
+        log.system("The data file %1 is in use by another program; the start waits up to %2 s for it.", dataFile,
+                   (m_dataFileLockWaitMs + 999) / 1000);
+        // Read while the start waits, not only once it is over.
+        core::Logger_::instance().flush();
+        if (!waitForDataFile(database, usable, opened)) {
+            log.system("The start ends on request while it waits for the data file.");
+            return false;
         }
-        // A held file is no damaged one, whenever the hold began.
-        if (deadline.hasExpired()) {
-            return refuseStart(tr("The user file is in use by another program. %1 cannot start.\n\n%2\n\nWhen "
-                                  "that program has finished with the file, start %1 again; the history so far is "
-                                  "kept in it.")
-                                   .arg(applicationTitle(), dataFile),
-                               QStringLiteral("the data file %1 is in use by another program.").arg(dataFile));
-        }
-        if (!waiting) {
-            log.system("The data file %1 is in use by another program; the start waits up to %2 s for it.", dataFile,
-                       (m_dataFileLockWaitMs + 999) / 1000);
-            // Read while the start waits, not only once it is over.
-            core::Logger_::instance().flush();
-            waiting = true;
-        }
-        // SQLite gives up at once, without its wait, where waiting could not help that try.
-        QThread::msleep(kDataFileRetryPauseMs);
     }
+    if (opened)
+        return true;
+    // A held file is no damaged one, whenever the hold began.
+    if (database.isLocked()) {
+        return refuseStart(tr("The user file is in use by another program. %1 cannot start.\n\n%2\n\nWhen "
+                              "that program has finished with the file, start %1 again; the history so far is "
+                              "kept in it.")
+                               .arg(applicationTitle(), dataFile),
+                           QStringLiteral("the data file %1 is in use by another program.").arg(dataFile));
+    }
+    if (!fileOpened && !database.isDamaged()) {
+        return refuseStart(
+            tr("The user file cannot be opened. %1 cannot start.\n\n%2\n%3")
+                .arg(applicationTitle(), dataFile, database.openFailure()),
+            QStringLiteral("the data file %1 cannot be opened: %2").arg(dataFile, database.openFailure()));
+    }
+    return refuseStart(tr("The user file failed an integrity check. %1 cannot start.\n\n%2\n\nMove this "
+                          "file to another folder and %1 starts with a new user file; the history so far "
+                          "stays in the moved file.")
+                           .arg(applicationTitle(), dataFile),
+                       QStringLiteral("the data file %1 failed an integrity check.").arg(dataFile));
+}
+
+bool Controller_::waitForDataFile(const data::Database& database, const std::function<bool()>& usable, bool& opened)
+{
+    // The event loop runs between the tries, so that a SIGTERM, the end of the session or a quit
+    // message ends the program now rather than after the wait; each try is one short SQLite wait.
+    bool over = false;
+    QTimer retry;
+    retry.setInterval(kDataFileRetryPauseMs);
+    const QDeadlineTimer deadline(m_dataFileLockWaitMs);
+    connect(&retry, &QTimer::timeout, this, [&]() {
+        opened = usable();
+        over = opened || !database.isLocked() || deadline.hasExpired();
+    });
+    retry.start();
+    while (!over && !m_quitAsked)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return !m_quitAsked;
 }
 
 bool Controller_::showConfigurationWizard()

@@ -25,6 +25,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 // Every file and folder under the root with its kind, size and time, names in their own bytes.
@@ -104,6 +105,53 @@ QString programWithLogConfiguration(const QTemporaryDir& folder, const QByteArra
     configuration.write(text);
     return executable;
 }
+// A file's bytes with its inode and modification time: a file written again, or replaced by a new
+// one, differs even where its bytes are the same.
+QByteArray fileState(const QString& path)
+{
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return QByteArray();
+    return support::data::readFile(path) + QByteArray::number(qulonglong(info.st_ino)) + ' ' +
+           QByteArray::number(qlonglong(info.st_mtim.tv_sec)) + '.' +
+           QByteArray::number(qlonglong(info.st_mtim.tv_nsec));
+}
+
+// True once the program has ended; an end the event loop has seen already counts as well.
+bool ended(QProcess& program, int timeoutMs)
+{
+    return program.state() == QProcess::NotRunning || program.waitForFinished(timeoutMs);
+}
+
+// Another program's hold on a data file: taken at construction, let go by release() or at the end.
+class DataFileHold
+{
+public:
+    explicit DataFileHold(const QString& path)
+    {
+        m_holder.start(QStringLiteral(POSTURA_DATA_FILE_HOLDER), {path});
+        m_held = m_holder.waitForReadyRead(5000) && m_holder.readLine() == "held\n";
+    }
+    ~DataFileHold() { release(); }
+    DataFileHold(const DataFileHold&) = delete;
+    DataFileHold& operator=(const DataFileHold&) = delete;
+
+    bool isHeld() const { return m_held; }
+    QString failure() { return QString::fromLocal8Bit(m_holder.readAllStandardError()); }
+    // True once the holder has let go and ended in order.
+    bool release()
+    {
+        if (m_holder.state() != QProcess::NotRunning) {
+            m_holder.closeWriteChannel();
+            m_holder.waitForFinished(10000);
+        }
+        return m_holder.exitStatus() == QProcess::NormalExit && m_holder.exitCode() == 0;
+    }
+
+private:
+    QProcess m_holder;
+    bool m_held = false;
+};
 } // namespace
 
 class TestStartup : public QObject
@@ -671,68 +719,192 @@ private slots:
     // Another program holds the data file while the program starts (a backup or synchronisation
     // tool, the instance before a restart writing its last usage): a hold of a few seconds is
     // waited out and the program runs; one that outlasts the wait refuses the start as a file in
-    // use, never as a damaged one, and leaves the file as it was.
+    // use, never as a damaged one. While it waits, a SIGTERM or "postura -q" ends it before its
+    // wait is over, and it writes nothing. The wait is said in one line; an error line comes only
+    // when the wait ends without the file.
     void dataFileHeldAtTheStart_data()
     {
-        QTest::addColumn<bool>("outlastsTheWait");
-        QTest::newRow("held for 2 s") << false;
-        QTest::newRow("held past the wait") << true;
+        QTest::addColumn<QString>("ending"); // "let go", "outlasts the wait", "SIGTERM" or "postura -q"
+        QTest::newRow("held for 2 s") << "let go";
+        QTest::newRow("held past the wait") << "outlasts the wait";
+        QTest::newRow("SIGTERM while held") << "SIGTERM";
+        QTest::newRow("postura -q while held") << "postura -q";
     }
 
     void dataFileHeldAtTheStart()
     {
-        QFETCH(bool, outlastsTheWait);
+        QFETCH(QString, ending);
         core::Resources_::instance().initialize();
         const support::ProgramHome home;
         const QString path = home.dataFilePath();
         QVERIFY(data::Database(path).open());
-        const QByteArray before = support::data::readFile(path);
+        const QByteArray before = fileState(path);
 
-        QProcess holder;
-        holder.start(QStringLiteral(POSTURA_DATA_FILE_HOLDER), {path});
-        QVERIFY(holder.waitForReadyRead(5000));
-        QCOMPARE(holder.readLine(), QByteArray("held\n"));
+        DataFileHold hold(path);
+        QVERIFY2(hold.isHeld(), qPrintable(hold.failure()));
         QElapsedTimer held;
         held.start();
-        const auto release = [&holder]() {
-            holder.closeWriteChannel();
-            return holder.waitForFinished(5000) && holder.exitCode() == 0;
-        };
 
         QProcess program;
         program.setProcessEnvironment(home.environment());
         program.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
         QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
         const auto log = [&home]() { return home.logLines().join(QLatin1Char('\n')); };
-        QTRY_VERIFY2_WITH_TIMEOUT(
-            log().contains(QStringLiteral("gui.Controller: The data file %1 is in use by another program; the start "
-                                          "waits up to 10 s for it.")
-                               .arg(path)),
-            qPrintable(log()), 10000);
+        const QString waits = QStringLiteral("gui.Controller: The data file %1 is in use by another program; the "
+                                             "start waits up to 10 s for it.")
+                                  .arg(path);
+        QTRY_VERIFY2_WITH_TIMEOUT(log().contains(waits), qPrintable(log()), 10000);
+        // As the start has left it: it is read and completed before the data file is looked at.
+        const QByteArray settingsBefore = fileState(home.settingsFilePath());
         const QString refused = QStringLiteral("Start refused: ");
-        if (!outlastsTheWait) {
+        // Error lines about the data file or from the data layer (the recorder has one of its own
+        // without an X display).
+        const auto errorLines = [&home, &path]() {
+            QStringList lines;
+            for (const QString& line : home.logLines().filter(QStringLiteral("[ERROR]"))) {
+                if (line.contains(path) || line.contains(QStringLiteral("data.Database")))
+                    lines << line;
+            }
+            return lines;
+        };
+        if (ending == QLatin1String("let go")) {
             QTest::qWait(int(qMax<qint64>(0, 2000 - held.elapsed())));
-            QVERIFY(release());
+            QVERIFY(hold.release());
             apptest::quit(home.environment(), program);
             QVERIFY2(!log().contains(refused), qPrintable(log().right(3000)));
             QCOMPARE(
                 support::data::inspectRows(path, QStringLiteral("SELECT COUNT(*) FROM DeskUse WHERE EventType = 110")),
                 QStringList{"1"});
             support::data::closeInspector(path);
+            QCOMPARE(errorLines(), QStringList());
+            QCOMPARE(home.logLines().filter(waits).size(), 1);
             return;
         }
-        QTRY_VERIFY2_WITH_TIMEOUT(log().contains(refused), qPrintable(log()), 20000);
-        const QStringList lines = home.logLines().filter(refused);
+        if (ending == QLatin1String("outlasts the wait")) {
+            QTRY_VERIFY2_WITH_TIMEOUT(log().contains(refused), qPrintable(log()), 20000);
+            const QStringList lines = errorLines();
+            QCOMPARE(lines.size(), 1);
+            QVERIFY2(lines.first().endsWith(
+                         QStringLiteral("Start refused: the data file %1 is in use by another program.").arg(path)),
+                     qPrintable(lines.first()));
+            // The box waits for its answer.
+            QCOMPARE(program.state(), QProcess::Running);
+            ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+        } else if (ending == QLatin1String("SIGTERM")) {
+            ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+        } else {
+            QProcess quitting;
+            quitting.setProcessEnvironment(home.environment());
+            quitting.start(QStringLiteral(POSTURA_EXECUTABLE), {QStringLiteral("-q")});
+            QVERIFY(quitting.waitForFinished(10000));
+            QCOMPARE(quitting.exitCode(), 0);
+        }
+        // The holder lets go only once the program has ended: one asked to end during the wait
+        // ends before the wait is over, with no refusal of its own.
+        QVERIFY(ended(program, 30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY(hold.release());
+        if (ending != QLatin1String("outlasts the wait")) {
+            QVERIFY2(!log().contains(refused), qPrintable(log().right(3000)));
+            QCOMPARE(errorLines(), QStringList());
+        }
+        QCOMPARE(home.logLines().filter(waits).size(), 1);
+        QCOMPARE(fileState(path), before);
+        QCOMPARE(fileState(home.settingsFilePath()), settingsBefore);
+    }
+
+    // A quit while another program holds the data file (a backup tool, or the other instance
+    // writing its own last usage): a hold of a few seconds is waited out and the run's usage is
+    // written; a hold that outlasts the wait loses it, and the log says how many rows are lost
+    // rather than promising a later write.
+    void quitWhileTheDataFileIsHeld_data()
+    {
+        QTest::addColumn<QString>("ending"); // "postura -q" or "SIGTERM"
+        QTest::addColumn<int>("instances");
+        QTest::addColumn<bool>("outlastsTheWait");
+        QTest::newRow("postura -q, held for 3 s") << "postura -q" << 1 << false;
+        QTest::newRow("SIGTERM, held for 3 s") << "SIGTERM" << 1 << false;
+        QTest::newRow("SIGTERM to two instances, held for 3 s") << "SIGTERM" << 2 << false;
+        QTest::newRow("postura -q, held past the wait") << "postura -q" << 1 << true;
+    }
+
+    void quitWhileTheDataFileIsHeld()
+    {
+        QFETCH(QString, ending);
+        QFETCH(int, instances);
+        QFETCH(bool, outlastsTheWait);
+        core::Resources_::instance().initialize();
+        const support::ProgramHome home;
+        const QString path = home.dataFilePath();
+        const auto eventCount = [&path](int type) {
+            const QStringList rows = support::data::inspectRows(
+                path, QStringLiteral("SELECT COUNT(*) FROM DeskUse WHERE EventType = %1").arg(type));
+            support::data::closeInspector(path);
+            return rows.value(0).toInt();
+        };
+        const auto logged = [&home](const QString& text) { return home.logLines().filter(text).size(); };
+        // Past its start the program has passed the look at the data file and runs.
+        QTemporaryDir folder;
+        const QString executable = programWithLogConfiguration(folder, "level=\"SYSTEM\"", "level=\"TRACE\"");
+        QVERIFY(!executable.isEmpty());
+        const QString running = QStringLiteral("gui.Controller: Leaving onStartComplete.");
+        std::vector<std::unique_ptr<QProcess>> programs;
+        for (int i = 0; i < instances; ++i) {
+            auto program = std::make_unique<QProcess>();
+            program->setProcessEnvironment(home.environment());
+            program->start(executable, i == 0 ? QStringList() : QStringList{QStringLiteral("-m")});
+            QVERIFY2(program->waitForStarted(5000), qPrintable(program->errorString()));
+            QTRY_COMPARE_WITH_TIMEOUT(logged(running), i + 1, 20000);
+            programs.push_back(std::move(program));
+        }
+        // The start's own rows are written when its main window is made; the end's wait for the quit.
+        const int quitEvent = ending == QLatin1String("SIGTERM") ? 100 : 101;
+        QCOMPARE(eventCount(110), instances);
+        QCOMPARE(eventCount(quitEvent), 0);
+
+        DataFileHold hold(path);
+        QVERIFY2(hold.isHeld(), qPrintable(hold.failure()));
+        QElapsedTimer held;
+        held.start();
+        if (ending == QLatin1String("SIGTERM")) {
+            for (const auto& program : programs)
+                ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
+        } else {
+            QProcess quitting;
+            quitting.setProcessEnvironment(home.environment());
+            quitting.start(QStringLiteral(POSTURA_EXECUTABLE), {QStringLiteral("-q")});
+            QVERIFY(quitting.waitForFinished(10000));
+            QCOMPARE(quitting.exitCode(), 0);
+        }
+        if (!outlastsTheWait) {
+            QTest::qWait(int(qMax<qint64>(0, 3000 - held.elapsed())));
+            QVERIFY(hold.release());
+        }
+        for (const auto& program : programs) {
+            QVERIFY(ended(*program, 60000));
+            QCOMPARE(program->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(program->exitCode(), 0);
+        }
+        QVERIFY(hold.release());
+
+        const QString lost = QStringLiteral("rows are lost.");
+        if (!outlastsTheWait) {
+            QCOMPARE(eventCount(quitEvent), instances);
+            QCOMPARE(logged(lost), 0);
+            return;
+        }
+        QCOMPARE(logged(QStringLiteral("kept and written at the next persist")), 0);
+        QCOMPARE(eventCount(quitEvent), 0);
+        const QStringList lines = home.logLines().filter(lost);
         QCOMPARE(lines.size(), 1);
-        QVERIFY2(lines.first().endsWith(
-                     QStringLiteral("Start refused: the data file %1 is in use by another program.").arg(path)),
-                 qPrintable(lines.first()));
-        // The box waits for its answer.
-        QCOMPARE(program.state(), QProcess::Running);
-        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-        QVERIFY(program.waitForFinished(10000));
-        QVERIFY(release());
-        QCOMPARE(support::data::readFile(path), before);
+        static const QRegularExpression line(QStringLiteral("\\[ERROR\\] analysis.Listener: The usage data could not "
+                                                            "be written to (.*) \\((.*)\\); (\\d+) rows are lost\\.$"));
+        const QRegularExpressionMatch match = line.match(lines.first());
+        QVERIFY2(match.hasMatch(), qPrintable(lines.first()));
+        QCOMPARE(match.captured(1), path);
+        // At least the end of the run and the completed start.
+        QVERIFY2(match.captured(3).toInt() >= 2, qPrintable(lines.first()));
     }
 
     // Qt would abort inside the application object; the program says why and ends by itself.
