@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/Logger.h"
 #include "data/Database.h"
+#include "data/Initialize.h"
 #include "data/SettingsDataStore.h"
 #include "desk/Desk.h"
 #include "gui/Application.h"
@@ -45,6 +46,7 @@ void logStartupFacts()
 bool startup(gui::Application& application)
 {
     core::initialize();
+    data::initialize();
     log.system("Application startup. Version %1.", QCoreApplication::applicationVersion());
 
     if (!application.initialize())
