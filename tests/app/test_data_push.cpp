@@ -95,6 +95,17 @@ private slots:
         QVERIFY(QFileInfo(target()).isFile());
     }
 
+    // Started with descriptors 0, 1 and 2 closed, the pusher's first database open would get one of
+    // them: SQLite holds it with /dev/null and opens the database all the same.
+    void aPushRunsWithoutStandardDescriptors()
+    {
+        QProcess pusher;
+        push(pusher,
+             {QStringLiteral("/bin/sh"), QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" <&- >&- 2>&-")});
+        QCOMPARE(pusher.exitCode(), 0);
+        QVERIFY(QFileInfo(target()).isFile());
+    }
+
     // The write of the collected file fails at one call: the push says that call's error, and
     // nothing is left of it on the share.
     void aFailedCallGivesItsOwnError_data()
