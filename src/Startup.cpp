@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/Logger.h"
 #include "data/Database.h"
+#include "data/Initialize.h"
 #include "data/SettingsDataStore.h"
 #include "desk/Desk.h"
 #include "gui/Application.h"
@@ -49,6 +50,7 @@ bool startup(gui::Application& application)
     if (!gui::checkNativePaths())
         return false;
     core::initialize();
+    data::initialize();
     log.system("Application startup. Version %1.", QCoreApplication::applicationVersion());
 
     if (!application.initialize())

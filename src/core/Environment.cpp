@@ -3,6 +3,7 @@
 #include "core/FileCheck.h"
 #include "core/IniText.h"
 #include "core/SystemSignals.h"
+#include "platform/file/SafeFile.h"
 #include "platform/network/NetworkLocation.h"
 #include "platform/session/RemoteSession.h"
 #include "platform/session/UserIdentity.h"
@@ -89,7 +90,7 @@ void Environment_::initialize(const QStringList& environment, const QString& app
     if (check.isUnusable())
         m_locationFailures << check.line("environment file", "the standard locations are used");
     const IniContent content(text);
-    const QSettings& ini = content.settings();
+    const IniSettings& ini = content.settings();
     const auto location = [this, &ini, &check](const char* key, const char* fallback) {
         const QString value = iniText(ini, QString::fromLatin1(key));
         if (value.isEmpty())
@@ -116,6 +117,9 @@ void Environment_::initialize(const QStringList& environment, const QString& app
     makeFolder(m_appDataLocation, "application data");
     makeFolder(m_dataLocation, "data");
     makeFolder(m_settingsLocation, "settings");
+    // What a save killed on the way left beside the settings and the local copies.
+    for (const char* name : {"settings.ini", "configuration.ini", "presets.xml", "surveys.xml"})
+        platform::removeLeftovers(m_settingsLocation, name);
     checkReadFolder(m_configurationLocation, "configuration");
     checkReadFolder(m_presetsLocation, "presets");
     checkReadFolder(m_surveysLocation, "surveys");
@@ -190,7 +194,7 @@ void Environment_::makeFolder(const QString& folder, const char* name)
     // An unresolved share path would be made as a local folder of the same name.
     if (platform::isNetworkLocation(folder))
         return;
-    if (!QDir().mkpath(folder)) {
+    if (!platform::makePrivateFolders(folder)) {
         m_locationFailures << QStringLiteral("The %1 location %2 cannot be created.").arg(QLatin1String(name), folder);
         return;
     }
@@ -220,7 +224,7 @@ QString Environment_::expandFilePath(const QString& path) const
 {
     const QString result = expandVariables(path, false);
     const QFileInfo info(result);
-    QDir().mkpath(info.absolutePath());
+    platform::makePrivateFolders(info.absolutePath());
     return result;
 }
 

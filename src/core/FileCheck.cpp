@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <cerrno>
+
 namespace core {
 
 namespace {
@@ -25,6 +27,8 @@ const char* const kLink =
 const char* const kReadOnlyDisk = QT_TRANSLATE_NOOP("core::FileCheck", "it lies on a disk that is mounted read-only");
 const char* const kFolderNotWritable =
     QT_TRANSLATE_NOOP("core::FileCheck", "this user may not make a new file in its folder %1");
+const char* const kNotThroughLink =
+    QT_TRANSLATE_NOOP("core::FileCheck", "it is a link, and this file is never written through a link");
 const char* const kNotOpened = QT_TRANSLATE_NOOP("core::FileCheck", "it cannot be opened (%1)");
 const char* const kNotRead = QT_TRANSLATE_NOOP("core::FileCheck", "it cannot be read (%1)");
 
@@ -94,11 +98,11 @@ FileCheck FileCheck::openForReading(const QString& path, qint64 sizeLimit, platf
     }
     FileCheck check(path, sizeLimit);
     if (check.isUsable())
-        check.takeOpened(platform::openForReading(path, sizeLimit, links), false);
+        check.takeOpened(platform::openForReading(path, sizeLimit, links), false, links);
     return check;
 }
 
-FileCheck FileCheck::openForAppending(const QString& path)
+FileCheck FileCheck::openForAppending(const QString& path, platform::Links links)
 {
     // Only the open file is looked at: a missing one is made by the open.
     FileCheck check;
@@ -106,16 +110,18 @@ FileCheck FileCheck::openForAppending(const QString& path)
     check.m_sizeLimit = -1;
     // Made through a link that leads nowhere, the file would appear wherever the link points.
     const QFileInfo file(path);
-    if (file.isSymLink() && !file.exists())
+    if (file.isSymLink() && links == platform::Links::Refuse)
+        check.refuse(kNotThroughLink);
+    else if (file.isSymLink() && !file.exists())
         check.refuse(kDanglingLink, file.symLinkTarget());
     if (checkedHook())
         checkedHook()(path);
     if (check.isUsable())
-        check.takeOpened(platform::openForAppending(path), true);
+        check.takeOpened(platform::openForAppending(path, links), true, links);
     return check;
 }
 
-void FileCheck::takeOpened(const platform::OpenedFile& opened, bool appending)
+void FileCheck::takeOpened(const platform::OpenedFile& opened, bool appending, platform::Links links)
 {
     switch (opened.status) {
     case platform::OpenStatus::Opened: {
@@ -131,7 +137,7 @@ void FileCheck::takeOpened(const platform::OpenedFile& opened, bool appending)
         m_result = Result::Missing;
         return;
     case platform::OpenStatus::Link:
-        refuse(kLink);
+        refuse(appending && links == platform::Links::Refuse ? kNotThroughLink : kLink);
         return;
     case platform::OpenStatus::Folder:
         refuse(kFolder);
@@ -157,15 +163,13 @@ bool FileCheck::readAll(QByteArray& content)
     if (!m_file)
         return false;
     // The file may have grown since it was opened; and what is read whole must fit in memory.
-    const qint64 limit = qMin(m_sizeLimit, kInMemoryLimit);
-    content = m_file->read(limit + 1);
-    if (m_file->error() != QFileDevice::NoError) {
-        refuse(kNotRead, m_file->errorString());
-    } else if (content.size() > limit) {
-        refuse(kTooLarge, QString::number(limit));
-    } else {
+    const qint64 limit = m_sizeLimit < 0 ? kInMemoryLimit : qMin(m_sizeLimit, kInMemoryLimit);
+    if (platform::readAll(m_file->handle(), limit, content))
         return true;
-    }
+    if (errno == EFBIG)
+        refuse(kTooLarge, QString::number(limit));
+    else
+        refuse(kNotRead, platform::errorText(errno));
     content.clear();
     m_file.reset();
     return false;

@@ -44,8 +44,9 @@ public:
     // When usable, file() is open and reads the very file that was checked.
     static FileCheck openForReading(const QString& path, qint64 sizeLimit,
                                     platform::Links links = platform::Links::Follow);
-    // The same for appending to a file, which is made when missing (Missing: its folder is).
-    static FileCheck openForAppending(const QString& path);
+    // The same for appending to a file, which is made (0600) when missing (Missing: its folder is).
+    // With links refused, a link at the path is refused whatever it leads to.
+    static FileCheck openForAppending(const QString& path, platform::Links links = platform::Links::Follow);
 
     bool isUsable() const { return m_result == Result::Usable; }
     bool isMissing() const { return m_result == Result::Missing; }
@@ -74,7 +75,7 @@ private:
     QString reasonText(bool translated) const;
     void checkFolderWritable(const QFileInfo& file);
     void refuse(const char* reason, const QString& argument = QString());
-    void takeOpened(const platform::OpenedFile& opened, bool appending);
+    void takeOpened(const platform::OpenedFile& opened, bool appending, platform::Links links);
 
     QString m_path;
     Result m_result = Result::Usable;

@@ -266,8 +266,9 @@ bool Logger_::flushLocked()
         return m_lastWriteOk;
     m_lastWriteOk = false;
     if (!m_logFilePath.isEmpty()) {
-        // A pipe or a device in the log's place would block this write or swallow it.
-        const FileCheck check = FileCheck::openForAppending(m_logFilePath);
+        // A pipe or a device in the log's place would block this write or swallow it; a link
+        // there would have the log appended to whatever file it leads to.
+        const FileCheck check = FileCheck::openForAppending(m_logFilePath, platform::Links::Refuse);
         if (check.isUsable()) {
             QTextStream out(check.file());
             for (const LogEntry& entry : m_buffer)

@@ -20,7 +20,7 @@ const char* const kDefaultSupportUrl = "https://www.korvane.com/postura/feedback
 class Reader
 {
 public:
-    explicit Reader(const QSettings& ini)
+    explicit Reader(const core::IniSettings& ini)
         : m_ini(ini)
     {
     }
@@ -42,7 +42,7 @@ public:
     }
 
 private:
-    const QSettings& m_ini;
+    const core::IniSettings& m_ini;
 };
 } // namespace
 
@@ -75,7 +75,7 @@ void ConfigurationDataStore_::load()
     if (check.isUsable())
         check.readAll(text);
     const core::IniContent content(text);
-    const QSettings& ini = content.settings();
+    const core::IniSettings& ini = content.settings();
     // Reported once, not at every reload, until the file reads cleanly again.
     const bool unreadable = check.isUnusable() || ini.status() == QSettings::FormatError;
     if (unreadable && !m_reportedUnreadable) {

@@ -6,7 +6,6 @@
 #include "core/Resources.h"
 #include "core/TraceScope.h"
 #include "data/SettingsDataStore.h"
-#include "platform/file/DatabaseOpens.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -176,9 +175,6 @@ bool walkEnded(const QSqlQuery& query)
 Database::Database(const QString& path)
     : m_path(path)
 {
-    // The file is looked at before each open, but SQLite opens it again by name: a pipe put in its
-    // place between the two must not stop the program in that open.
-    platform::guardDatabaseOpens();
 }
 
 Database::~Database()

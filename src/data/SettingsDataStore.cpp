@@ -70,7 +70,7 @@ void visitKeys(Settings& s, Visitor&& v)
 
 struct Loader
 {
-    const QSettings& ini;
+    const core::IniSettings& ini;
     Settings& settings;
 
     void number(const char* key, unsigned int&, void (Settings::*set)(unsigned int), unsigned int absent) const
@@ -91,7 +91,7 @@ struct Loader
 
 struct Saver
 {
-    QSettings& ini;
+    core::IniSettings& ini;
 
     void number(const char* key, unsigned int& value, void (Settings::*)(unsigned int), unsigned int) const
     {
@@ -111,7 +111,7 @@ const QString kLegacyTimeGoalKey = QStringLiteral("Settings/PosturaTimeGoal");
 const QString kLegacyPercentageGoalKey = QStringLiteral("Settings/StandPercentageGoal");
 
 // A text that could not be read whole loses what could not be read when it is written again.
-void reportUnreadable(const QSettings& ini, const QString& path)
+void reportUnreadable(const core::IniSettings& ini, const QString& path)
 {
     if (ini.status() == QSettings::FormatError)
         log.error("The settings file %1 could not be read; what could not be read is dropped.", path);
@@ -240,8 +240,8 @@ bool SettingsDataStore_::writeFile(core::IniContent& content, const QString& pat
 {
     QByteArray text;
     QString error;
-    // As QSettings does, a missing folder is made.
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    // As QSettings does, a missing folder is made; this user's alone.
+    platform::makePrivateFolders(QFileInfo(path).absolutePath());
     if (content.text(text) && platform::replaceFile(path, text, error))
         return true;
     log.error("The settings file %1 could not be written.", path);
@@ -272,7 +272,7 @@ void SettingsDataStore_::load()
     const bool keptAside = writable && content->settings().status() == QSettings::FormatError;
     if (keptAside)
         content = setUnreadableFileAside(text, *content);
-    QSettings& ini = content->settings();
+    core::IniSettings& ini = content->settings();
 
     QString userId = core::iniText(ini, kUserIdKey);
     const bool invalid = !userId.isEmpty() && !isUserId(userId);
@@ -306,7 +306,7 @@ std::unique_ptr<core::IniContent> SettingsDataStore_::setUnreadableFileAside(con
     else
         log.error("The settings file %1 could not be read, nor kept as %2.", m_filePath, aside);
     auto clean = std::make_unique<core::IniContent>(QByteArray());
-    const QSettings& readable = damaged.settings();
+    const core::IniSettings& readable = damaged.settings();
     for (const QString& key : readable.allKeys())
         clean->settings().setValue(key, readable.value(key));
     writeFile(*clean);
@@ -426,7 +426,7 @@ QByteArray SettingsDataStore_::takeLegacyGoals()
     if (m_legacyGoalsTaken || readFile(text).isUnusable())
         return QByteArray();
     const core::IniContent content(text);
-    const QSettings& ini = content.settings();
+    const core::IniSettings& ini = content.settings();
     const unsigned int time = core::iniText(ini, kLegacyTimeGoalKey).toUInt();
     const unsigned int percentage = core::iniText(ini, kLegacyPercentageGoalKey).toUInt();
     m_legacyGoalsTaken = true;

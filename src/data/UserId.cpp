@@ -2,7 +2,6 @@
 
 #include "core/FileCheck.h"
 #include "core/Log.h"
-#include "platform/file/DatabaseOpens.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -70,7 +69,6 @@ QString recoverUserId(const QString& dataFolder)
                 log.error(check.line("data file", "it is not looked at for the user id"));
             continue;
         }
-        platform::guardDatabaseOpens();
         if (storedUserId(path) == id) {
             log.system("The user id %1 is taken from the data file %2.", id, path);
             return id;

@@ -1,31 +1,29 @@
 #include "sync/FileCopy.h"
 
 #include "core/FileCheck.h"
-#include "platform/file/DatabaseOpens.h"
+#include "core/IniText.h"
 #include "platform/file/SafeFile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryFile>
 #include <QXmlStreamReader>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <functional>
 
 namespace sync::file {
 
 namespace {
-constexpr QFileDevice::Permissions kPrivate = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+const QByteArray kSnapshotBase = QByteArrayLiteral(".snapshot.ptad");
 
-bool parses(const QString& path, const QByteArray& content, Kind kind, QString& error)
+bool parses(const QByteArray& content, Kind kind, QString& error)
 {
     if (kind == Kind::Xml) {
         QXmlStreamReader reader(content);
@@ -36,41 +34,10 @@ bool parses(const QString& path, const QByteArray& content, Kind kind, QString& 
         error = QStringLiteral("XML error at line %1: %2").arg(reader.lineNumber()).arg(reader.errorString());
         return false;
     }
-    QSettings ini(path, QSettings::IniFormat);
-    ini.allKeys();
-    if (ini.status() == QSettings::NoError)
+    if (core::IniContent(content).settings().status() == QSettings::NoError)
         return true;
     error = QStringLiteral("The file is not a valid INI file.");
     return false;
-}
-
-// Writes the content to a temporary file in the target's folder, lets check look at it, and
-// renames it over the target.
-bool writeAndRename(const QString& target, const QByteArray& content, const QDateTime& modified,
-                    const std::function<bool(const QString&)>& check, QString& error)
-{
-    const QFileInfo info(target);
-    QTemporaryFile temporary(info.absolutePath() + QLatin1Char('/') + info.fileName() + QStringLiteral(".XXXXXX"));
-    if (!temporary.open()) {
-        error = temporary.errorString();
-        return false;
-    }
-    if (temporary.write(content) != content.size() || !temporary.flush()) {
-        error = temporary.errorString();
-        return false;
-    }
-    if (check && !check(temporary.fileName()))
-        return false;
-    if (modified.isValid())
-        temporary.setFileTime(modified, QFileDevice::FileModificationTime);
-    temporary.setPermissions(kPrivate);
-    temporary.close();
-    if (std::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
-        error = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    temporary.setAutoRemove(false);
-    return true;
 }
 
 bool execute(QSqlDatabase& db, const QString& statement, const QString& parameter, QString& error)
@@ -122,24 +89,16 @@ bool replace(const QString& source, const QString& target, Kind kind, QString& e
                                              check.isMissing() ? QStringLiteral("it does not exist") : check.reason());
         return false;
     }
-    const QDateTime modified = check.file()->fileTime(QFileDevice::FileModificationTime);
-    const auto parsed = [&](const QString& path) {
-        if (parses(path, content, kind, error))
-            return true;
+    if (!parses(content, kind, error)) {
         error = QStringLiteral("%1: %2").arg(source, error);
         return false;
-    };
-    if (writeAndRename(target, content, modified, parsed, error))
-        return true;
-    if (!error.startsWith(source))
-        error = QStringLiteral("%1: %2").arg(target, error);
-    return false;
+    }
+    const QDateTime modified = check.file()->fileTime(QFileDevice::FileModificationTime);
+    return platform::replaceFile(target, content, error, modified);
 }
 
 bool pushDataFile(const QString& dataFile, const QString& target, QString& error)
 {
-    // SQLite opens the data file and the snapshot by name itself.
-    platform::guardDatabaseOpens();
     core::FileCheck source = core::FileCheck::openForReading(dataFile, core::kDataFileLimit);
     if (!source.isUsable()) {
         error = source.isMissing()
@@ -151,14 +110,16 @@ bool pushDataFile(const QString& dataFile, const QString& target, QString& error
     // whatever route the target takes there.
     const QVector<platform::FileIdentity> forbidden = {platform::identityOf(dataFile),
                                                        platform::identityOf(QFileInfo(dataFile).absolutePath())};
-    // The snapshot is made beside the data file, on the local disk, and is private from the start.
-    QTemporaryFile snapshot(QFileInfo(dataFile).absolutePath() + QStringLiteral("/.snapshot-XXXXXX.ptad"));
-    if (!snapshot.open()) {
-        error = snapshot.errorString();
+    // The snapshot is made beside the data file, on the local disk, and is private from the start;
+    // it holds the account token until it is blanked, so none outlives its push, nor a kill.
+    const QString dataFolder = QFileInfo(dataFile).absolutePath();
+    platform::removeLeftovers(dataFolder, kSnapshotBase);
+    QString snapshotPath;
+    if (!platform::createPrivateFile(dataFolder, kSnapshotBase, snapshotPath)) {
+        error = QStringLiteral("No snapshot can be made in %1: %2").arg(dataFolder, platform::errorText(errno));
         return false;
     }
-    snapshot.close();
-    const QString snapshotPath = snapshot.fileName();
+    const auto removed = qScopeGuard([&snapshotPath] { QFile::remove(snapshotPath); });
     const bool made = withConnection(
         dataFile, true,
         [&](QSqlDatabase& db, QString& failure) {

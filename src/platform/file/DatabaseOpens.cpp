@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -12,11 +13,18 @@
 namespace platform {
 
 namespace {
-// SQLite reads its seed from here; it is the one device it may open.
-constexpr const char* kRandomSource = "/dev/urandom";
+// The devices SQLite opens for itself: its seed, and what holds a free descriptor 0, 1 or 2 so
+// that a database never gets one (a stray write to standard error would land in it).
+bool isOwnDevice(const char* path)
+{
+    return std::strcmp(path, "/dev/urandom") == 0 || std::strcmp(path, "/dev/null") == 0;
+}
+
+std::atomic<bool> guarded{false};
 
 int guardedOpen(const char* path, int flags, int mode)
 {
+    guarded = true;
     int fd = ::open(path, flags | O_NONBLOCK, mode);
     if (fd < 0)
         return fd;
@@ -27,8 +35,7 @@ int guardedOpen(const char* path, int flags, int mode)
         errno = error;
         return -1;
     }
-    const bool allowed = S_ISREG(info.st_mode) || S_ISDIR(info.st_mode) ||
-                         (S_ISCHR(info.st_mode) && std::strcmp(path, kRandomSource) == 0);
+    const bool allowed = S_ISREG(info.st_mode) || S_ISDIR(info.st_mode) || (S_ISCHR(info.st_mode) && isOwnDevice(path));
     if (!allowed) {
         ::close(fd);
         errno = ENXIO;
@@ -40,15 +47,22 @@ int guardedOpen(const char* path, int flags, int mode)
 }
 } // namespace
 
-void guardDatabaseOpens()
+bool guardDatabaseOpens()
 {
     static std::once_flag once;
+    static bool installed = false;
     std::call_once(once, [] {
         // The unix file systems of SQLite share one table of system calls; the default one is enough.
         sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
-        if (vfs && vfs->iVersion >= 3 && vfs->xSetSystemCall)
-            vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&guardedOpen));
+        installed = vfs && vfs->iVersion >= 3 && vfs->xSetSystemCall &&
+                    vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&guardedOpen)) == SQLITE_OK;
     });
+    return installed;
+}
+
+bool databaseOpenGuarded()
+{
+    return guarded;
 }
 
 } // namespace platform

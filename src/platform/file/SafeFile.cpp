@@ -1,13 +1,18 @@
 #include "platform/file/SafeFile.h"
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <functional>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,12 +93,17 @@ OpenedFile openForReading(const QString& path, qint64 sizeLimit, Links links)
 
 OpenedFile openForAppending(const QString& path, Links links)
 {
-    return openChecked(path, O_WRONLY | O_APPEND | O_CREAT, 0666, -1, links);
+    return openChecked(path, O_WRONLY | O_APPEND | O_CREAT, 0600, -1, links);
 }
 
 bool readAll(int fd, qint64 limit, QByteArray& content)
 {
     content.clear();
+    // Room for what the file holds now, never for the whole limit: a limit is far above any real
+    // file, and reserving it would cost that much address space at every read.
+    struct stat info;
+    if (::fstat(fd, &info) == 0 && info.st_size > 0)
+        content.reserve(int(qMin(qint64(info.st_size), limit) + 1));
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -103,8 +113,11 @@ bool readAll(int fd, qint64 limit, QByteArray& content)
             return false;
         if (n == 0)
             return true;
-        if (content.size() + n > limit)
+        if (content.size() + n > limit) {
+            content.clear();
+            errno = EFBIG;
             return false;
+        }
         content.append(buffer, int(n));
     }
 }
@@ -132,19 +145,87 @@ bool isForbidden(const struct stat& info, const QVector<FileIdentity>& forbidden
     return false;
 }
 
-// A new file named after base in the folder dir (AT_FDCWD: base is a path), made exclusively and
-// never through a link; -1 with errno set when none can be made.
-int createTemporary(int dir, const QByteArray& base, mode_t mode, QByteArray& made)
+// A new private file named after base in the folder dir, as "<base>.<pid>.<random>", made
+// exclusively and never through a link; -1 with errno set when none can be made.
+int createTemporary(int dir, const QByteArray& base, QByteArray& made)
 {
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         made = base + "." + QByteArray::number(quint64(::getpid())) + "." +
                QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-        fd = ::openat(dir, made.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        fd = ::openat(dir, made.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST)
             break;
     }
     return fd;
+}
+
+enum class Step
+{
+    Made,
+    Create,
+    Write,
+    Refused, // by the check before the rename
+    Rename
+};
+
+struct Written
+{
+    Step step = Step::Made;
+    int error = 0; // errno of the call that failed
+};
+
+struct NewFileOptions
+{
+    QByteArray temporaryBase; // what the temporary name starts with
+    mode_t mode = 0600;
+    QDateTime modified;               // the new file's modification time, when valid
+    std::function<bool()> mayReplace; // looks at the name once more before the rename
+};
+
+// The one way a file is written: its content goes to a new private file of a temporary name in
+// the folder, is synced and closed, and is then renamed over the name, so the name holds either
+// the old file or the whole new one; the folder is synced after, so the rename outlives a crash.
+// Each step's failure keeps the errno of the call that failed: a network file system often
+// reports a failed write only at the close.
+Written writeNewFile(int dir, const QByteArray& name, const QByteArray& content, const NewFileOptions& options)
+{
+    Written result;
+    QByteArray temporary;
+    const int fd = createTemporary(dir, options.temporaryBase, temporary);
+    if (fd < 0)
+        return {Step::Create, errno};
+    const auto failed = [&](int error) {
+        result = {Step::Write, error};
+        return false;
+    };
+    bool written = writeWhole(fd, content) || failed(errno);
+    if (written && options.modified.isValid()) {
+        const qint64 ms = options.modified.toMSecsSinceEpoch();
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(ms / 1000), long(ms % 1000) * 1000000}};
+        written = ::futimens(fd, times) == 0 || failed(errno);
+    }
+    written = written && ((options.mode == 0600 || ::fchmod(fd, options.mode) == 0) || failed(errno));
+    written = written && (::fsync(fd) == 0 || failed(errno));
+    if (::close(fd) != 0 && written)
+        written = failed(errno);
+    if (written && options.mayReplace && !options.mayReplace())
+        result = {Step::Refused, 0};
+    else if (written && ::renameat(dir, temporary.constData(), dir, name.constData()) != 0)
+        result = {Step::Rename, errno};
+    if (result.step != Step::Made) {
+        ::unlinkat(dir, temporary.constData(), 0);
+        return result;
+    }
+    // Some file systems cannot sync a folder; the file itself is whole either way.
+    ::fsync(dir);
+    return result;
+}
+
+QString folderOf(const QByteArray& path)
+{
+    const int slash = path.lastIndexOf('/');
+    return QFile::decodeName(slash <= 0 ? QByteArray(slash == 0 ? "/" : ".") : path.left(slash));
 }
 } // namespace
 
@@ -155,6 +236,8 @@ bool writeWhole(int fd, const QByteArray& content)
         const ssize_t n = ::write(fd, content.constData() + written, size_t(content.size() - written));
         if (n < 0 && errno == EINTR)
             continue;
+        if (n == 0)
+            errno = ENOSPC;
         if (n <= 0)
             return false;
         written += n;
@@ -197,29 +280,26 @@ bool replaceInFolder(const QString& folder, const QString& name, const QByteArra
         if (isForbidden(info, forbidden))
             return fail(QStringLiteral("%1 in %2 is this user's own data; it is not replaced.").arg(name, folder));
     }
-
-    QByteArray temporary;
-    const int fd = createTemporary(dir, "." + target, 0600, temporary);
-    if (fd < 0)
-        return fail(QStringLiteral("No file can be made in %1: %2").arg(folder, errorText(errno)));
-    const bool written = writeWhole(fd, content) && ::fsync(fd) == 0;
-    const int writeError = errno;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        ::unlinkat(dir, temporary.constData(), 0);
-        return fail(QStringLiteral("%1 cannot be written in %2: %3").arg(name, folder, errorText(writeError)));
-    }
+    // What a push killed on the way left here: the next one takes it away.
+    NewFileOptions options;
+    options.temporaryBase = "." + target;
+    removeLeftovers(folder, options.temporaryBase);
     // rename replaces the name itself, never what a link there would point to.
-    if (::renameat(dir, temporary.constData(), dir, target.constData()) != 0) {
-        const int renameError = errno;
-        ::unlinkat(dir, temporary.constData(), 0);
-        return fail(QStringLiteral("%1 cannot be replaced in %2: %3").arg(name, folder, errorText(renameError)));
+    const Written written = writeNewFile(dir, target, content, options);
+    switch (written.step) {
+    case Step::Made:
+        ::close(dir);
+        return true;
+    case Step::Create:
+        return fail(QStringLiteral("No file can be made in %1: %2").arg(folder, errorText(written.error)));
+    case Step::Rename:
+        return fail(QStringLiteral("%1 cannot be replaced in %2: %3").arg(name, folder, errorText(written.error)));
+    default:
+        return fail(QStringLiteral("%1 cannot be written in %2: %3").arg(name, folder, errorText(written.error)));
     }
-    ::close(dir);
-    return true;
 }
 
-bool replaceFile(const QString& path, const QByteArray& content, QString& error)
+bool replaceFile(const QString& path, const QByteArray& content, QString& error, const QDateTime& modified)
 {
     // The links are the user's own arrangement (a settings file kept elsewhere): the file they
     // lead to is replaced, the links stay.
@@ -231,46 +311,112 @@ bool replaceFile(const QString& path, const QByteArray& content, QString& error)
         }
         target.setFile(target.symLinkTarget());
     }
-    const QByteArray name = QFile::encodeName(target.absoluteFilePath());
-    const auto notRegular = [&]() {
-        error = QStringLiteral("%1 is not a regular file; it is left as it is.").arg(target.absoluteFilePath());
+    const QString shown = target.absoluteFilePath();
+    const QByteArray full = QFile::encodeName(shown);
+    const QByteArray name = full.mid(full.lastIndexOf('/') + 1);
+    const int dir = ::open(QFile::encodeName(folderOf(full)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) {
+        error = QStringLiteral("No file can be made beside %1: %2").arg(shown, errorText(errno));
         return false;
+    }
+    // Anything there but a regular file (a pipe or device put there, even meanwhile) stays.
+    const auto regularOrMissing = [&]() {
+        struct stat info;
+        return ::fstatat(dir, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 || S_ISREG(info.st_mode);
     };
+    NewFileOptions options;
+    options.temporaryBase = name;
+    options.modified = modified;
+    options.mayReplace = regularOrMissing;
+    // An existing file keeps its permissions; a new one is this user's alone.
     struct stat info;
-    const bool exists = ::lstat(name.constData(), &info) == 0;
-    if (exists && !S_ISREG(info.st_mode))
-        return notRegular();
+    if (::fstatat(dir, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+        options.mode = info.st_mode & 07777;
+    Written written = regularOrMissing() ? writeNewFile(dir, name, content, options) : Written{Step::Refused, 0};
+    ::close(dir);
+    switch (written.step) {
+    case Step::Made:
+        return true;
+    case Step::Create:
+        error = QStringLiteral("No file can be made beside %1: %2").arg(shown, errorText(written.error));
+        break;
+    case Step::Write:
+        error = QStringLiteral("%1 cannot be written: %2").arg(shown, errorText(written.error));
+        break;
+    case Step::Refused:
+        error = QStringLiteral("%1 is not a regular file; it is left as it is.").arg(shown);
+        break;
+    case Step::Rename:
+        error = QStringLiteral("%1 cannot be replaced: %2").arg(shown, errorText(written.error));
+        break;
+    }
+    return false;
+}
 
-    QByteArray temporary;
-    // 0666 less the umask, as any new file; an existing file's permissions are taken over.
-    const int fd = createTemporary(AT_FDCWD, name, 0666, temporary);
-    if (fd < 0) {
-        error = QStringLiteral("No file can be made beside %1: %2").arg(target.absoluteFilePath(), errorText(errno));
+bool createPrivateFile(const QString& folder, const QByteArray& base, QString& path)
+{
+    QByteArray made;
+    const int fd = createTemporary(AT_FDCWD, QFile::encodeName(folder) + "/" + base, made);
+    if (fd < 0)
         return false;
+    path = QFile::decodeName(made);
+    if (::close(fd) == 0)
+        return true;
+    const int error = errno;
+    ::unlink(made.constData());
+    errno = error;
+    return false;
+}
+
+void removeLeftovers(const QString& folder, const QByteArray& base)
+{
+    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return;
+    DIR* entries = ::fdopendir(dir);
+    if (!entries) {
+        ::close(dir);
+        return;
     }
-    const bool written =
-        (!exists || ::fchmod(fd, info.st_mode & 07777) == 0) && writeWhole(fd, content) && ::fsync(fd) == 0;
-    int writeError = errno;
-    const bool closed = ::close(fd) == 0;
-    if (written && !closed)
-        writeError = errno;
-    if (!written || !closed) {
-        ::unlink(temporary.constData());
-        error = QStringLiteral("%1 cannot be written: %2").arg(target.absoluteFilePath(), errorText(writeError));
-        return false;
+    const QByteArray prefix = base + ".";
+    while (const struct dirent* entry = ::readdir(entries)) {
+        const QByteArray name(entry->d_name);
+        if (!name.startsWith(prefix))
+            continue;
+        const QList<QByteArray> parts = name.mid(prefix.size()).split('.');
+        bool isNumber = false;
+        const qint64 pid = parts.size() == 2 ? parts.first().toLongLong(&isNumber) : 0;
+        if (!isNumber || pid <= 0 || parts.last().isEmpty())
+            continue;
+        // A file still being written by a process that runs stays.
+        if (pid == ::getpid() || ::kill(pid_t(pid), 0) == 0 || errno == EPERM)
+            continue;
+        struct stat info;
+        if (::fstatat(dir, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+            info.st_uid == ::geteuid())
+            ::unlinkat(dir, name.constData(), 0);
     }
-    // A pipe or device put there meanwhile stays where it is.
-    if (::lstat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        ::unlink(temporary.constData());
-        return notRegular();
+    ::closedir(entries);
+}
+
+bool makePrivateFolders(const QString& path)
+{
+    // Each folder made on the way is this user's alone, whatever the umask; those that exist are
+    // the user's and stay as they are.
+    const QByteArray native = QFile::encodeName(QDir::cleanPath(path));
+    for (int end = 1; end <= native.size(); ++end) {
+        if (end < native.size() && native.at(end) != '/')
+            continue;
+        const QByteArray part = native.left(end);
+        if (::mkdir(part.constData(), 0700) == 0) {
+            // The umask may take bits away, never add them; chmod settles the mode.
+            ::chmod(part.constData(), 0700);
+        } else if (errno != EEXIST) {
+            return false;
+        }
     }
-    if (::rename(temporary.constData(), name.constData()) != 0) {
-        const int renameError = errno;
-        ::unlink(temporary.constData());
-        error = QStringLiteral("%1 cannot be replaced: %2").arg(target.absoluteFilePath(), errorText(renameError));
-        return false;
-    }
-    return true;
+    struct stat info;
+    return ::stat(native.constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 QString errorText(int error)

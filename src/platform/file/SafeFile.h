@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QVector>
 #include <QtGlobal>
@@ -39,10 +40,11 @@ struct OpenedFile
 // is looked at. Only a regular file within the size limit stays open, in blocking mode again.
 OpenedFile openForReading(const QString& path, qint64 sizeLimit, Links links = Links::Follow);
 
-// The same for appending to a file, which is made (0666 less the umask) when it is missing.
+// The same for appending to a file, which is made (private: 0600) when it is missing.
 OpenedFile openForAppending(const QString& path, Links links = Links::Follow);
 
-// Reads the whole open file, at most limit bytes; false on a read error or when it holds more.
+// Reads the whole open file in pieces, at most limit bytes, reserving no more than the file held
+// when it was looked at. False on a read error, or with errno EFBIG when it holds more.
 bool readAll(int fd, qint64 limit, QByteArray& content);
 
 // Writes all of content to the descriptor, through short writes and interruptions.
@@ -64,18 +66,34 @@ FileIdentity identityOf(const QString& path);
 // Writes the content as the file name in the folder, and only there: the folder is refused when
 // it is a link or one of the forbidden files (a folder of this user's own that it must never
 // reach by another route), and so is a link or a forbidden file at the name. The content goes to
-// a new private (0600) file of a temporary name in the folder (never an existing file, never
-// through a link), which is then renamed over the name. On failure the reason is in error and
-// nothing at the name has changed.
+// a new private (0600) file ".<name>.<pid>.<random>" in the folder (never an existing file, never
+// through a link), which is then renamed over the name; such files that a killed process left
+// there are removed first. On failure the reason (with the error of the call that failed) is in
+// error and nothing at the name has changed.
 bool replaceInFolder(const QString& folder, const QString& name, const QByteArray& content,
                      const QVector<FileIdentity>& forbidden, QString& error);
 
 // Replaces the file at the path with the content in one step, never opening what is there: the
-// content goes to a new file beside it, which is then renamed over it. A link at the path is
-// followed, so the file it leads to is replaced, keeping its permissions. Anything there but a
-// regular file is left as it is and refused. On failure the reason is in error and nothing at the
-// path has changed.
-bool replaceFile(const QString& path, const QByteArray& content, QString& error);
+// content goes to a new private file "<name>.<pid>.<random>" beside it, which is then renamed over
+// it. A link at the path is followed, so the file it leads to is replaced, keeping its
+// permissions; a new file is 0600. The new file's modification time is modified when valid.
+// Anything there but a regular file is left as it is and refused. On failure the reason is in
+// error and nothing at the path has changed.
+bool replaceFile(const QString& path, const QByteArray& content, QString& error,
+                 const QDateTime& modified = QDateTime());
+
+// Makes a new empty private (0600) file "<base>.<pid>.<random>" in the folder, exclusively and
+// never through a link; its path goes to path. False with errno set when none can be made.
+bool createPrivateFile(const QString& folder, const QByteArray& base, QString& path);
+
+// Removes the temporary files "<base>.<pid>.<random>" of the writes above that a killed process
+// left in the folder: regular files of this user only, never links, and none of a process that
+// still runs.
+void removeLeftovers(const QString& folder, const QByteArray& base);
+
+// Makes the folder and those above it that are missing, each private (0700) whatever the umask;
+// folders that exist are left as they are. False when it is not a folder in the end.
+bool makePrivateFolders(const QString& path);
 
 // The text of an errno value.
 QString errorText(int error);

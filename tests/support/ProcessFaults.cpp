@@ -1,0 +1,54 @@
+#include "support/ProcessFaults.h"
+
+#include <QFile>
+#include <QStandardPaths>
+
+namespace support {
+
+void LimitedProcess::setupChildProcess()
+{
+    if (limit == RLIM_INFINITY)
+        return;
+    const struct rlimit space = {limit, limit};
+    ::setrlimit(RLIMIT_AS, &space);
+}
+
+QString strace()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("strace"));
+}
+
+int tracedCallNumber(const QString& tracePath, const QByteArray& marker)
+{
+    QFile file(tracePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    QByteArray main;
+    int count = 0;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QByteArray pid = line.left(line.indexOf(' '));
+        if (main.isEmpty())
+            main = pid;
+        // A call another thread interrupted goes on in a second line; it is one call.
+        if (pid != main || line.contains("resumed>") || line.contains("+++") || line.contains("---"))
+            continue;
+        ++count;
+        if (line.contains(marker))
+            return count;
+    }
+    return -1;
+}
+
+qint64 addressSpaceOf(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmSize:"))
+            return line.mid(7).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return 0;
+}
+
+} // namespace support

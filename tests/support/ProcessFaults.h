@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+
+#include <sys/resource.h>
+
+namespace support {
+
+// A process whose address space is limited from its start (RLIMIT_AS), when a limit is set.
+class LimitedProcess : public QProcess
+{
+public:
+    rlim_t limit = RLIM_INFINITY;
+
+protected:
+    void setupChildProcess() override;
+};
+
+// strace, or empty when it is not installed.
+QString strace();
+
+// The number of the call whose line holds the marker among the calls that a trace of
+// "strace -f -y -o <trace>" shows for the traced process's main thread: the "when=" that injects
+// a fault into that very call, as strace counts each thread's calls of a kind on its own. -1 when
+// no such call was made.
+int tracedCallNumber(const QString& tracePath, const QByteArray& marker);
+
+// The VmSize of a running process, in bytes; 0 when it cannot be read.
+qint64 addressSpaceOf(qint64 pid);
+
+} // namespace support
