@@ -196,7 +196,9 @@ private slots:
                       QStringLiteral("-e"), QStringLiteral("inject=fsync:signal=KILL:when=%1").arg(at),
                       QStringLiteral(POSTURA_EXECUTABLE)});
         QVERIFY(killed.waitForFinished(60000));
-        const QStringList left = settingsLeftovers(home);
+        QStringList left = settingsLeftovers(home);
+        // The killed save held the settings lock too; its file goes at the next save.
+        left.removeAll(QStringLiteral("settings.ini.lock"));
         QCOMPARE(left.size(), 1);
         QCOMPARE(modeOf(home.dataFolder() + QLatin1Char('/') + left.first()), 0600);
 
