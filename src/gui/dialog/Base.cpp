@@ -2,7 +2,6 @@
 
 #include "data/SettingsDataStore.h"
 #include "gui/Application.h"
-#include "gui/ModalHide.h"
 #include "gui/Resources.h"
 #include "gui/widget/Banner.h"
 
@@ -133,11 +132,6 @@ void Base::showButtonBox()
 void Base::setStaysOnTop()
 {
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
-}
-
-void Base::setVisible(bool visible)
-{
-    setVisibleHeld(this, visible, [this](bool shown) { QDialog::setVisible(shown); });
 }
 
 void Base::activateWhenExposed()

@@ -5,7 +5,6 @@
 #include "data/SettingsDataStore.h"
 #include "desk/Controller.h"
 #include "gui/Application.h"
-#include "gui/ModalHide.h"
 #include "gui/Resources.h"
 #include "gui/wizard/Conditions.h"
 #include "gui/wizard/Types.h"
@@ -91,11 +90,6 @@ int Base::exec()
     const int result = QWizard::exec();
     runningWizard() = nullptr;
     return result;
-}
-
-void Base::setVisible(bool visible)
-{
-    setVisibleHeld(this, visible, [this](bool shown) { QWizard::setVisible(shown); });
 }
 
 Base* Base::running()
