@@ -224,12 +224,13 @@ private:
 };
 
 // What the accessibility reader prints for the program, one "role<TAB>name<TAB>x<TAB>y<TAB>width<TAB>
-// height" line per object: everything it shows, or with --choose the menu entry it walked to.
+// height" line per object: everything it shows, or with --choose the menu entry it walked to (the
+// reader gives up on that after a minute by itself).
 QStringList accessible(const QProcessEnvironment& environment, qint64 pid, const QStringList& arguments = {})
 {
     return run(AccessibilityBus::python(),
                QStringList{QStringLiteral(POSTURA_ACCESSIBLE_TREE), QString::number(pid)} + arguments, environment,
-               nullptr, 30000)
+               nullptr, 120000)
         .split('\n', Qt::SkipEmptyParts);
 }
 
