@@ -14,9 +14,9 @@ namespace gui {
 namespace {
 const core::Log log("gui.Links");
 
-void logProgramError(const QString& program, const QString& line)
+void logOutcome(const QString& outcome)
 {
-    log.debug("%1: %2", program, line);
+    log.debug(outcome);
 }
 
 void reportNoBrowser(const QUrl& url)
@@ -54,7 +54,7 @@ bool openInBrowser(const QUrl& url)
 {
     log.debug("Opening link to %1.", url.host());
     platform::ProgramReports reports;
-    reports.errorLine = logProgramError;
+    reports.outcome = logOutcome;
     reports.ended = [url](bool taken) {
         if (!taken)
             reportNoBrowser(url);
@@ -69,7 +69,7 @@ bool openFile(const QString& path, QWidget* parent, const QString& failureText)
 {
     const QPointer<QWidget> owner(parent);
     platform::ProgramReports reports;
-    reports.errorLine = logProgramError;
+    reports.outcome = logOutcome;
     reports.ended = [path, owner, failureText](bool taken) {
         if (!taken)
             reportNoProgram(path, owner, failureText);
@@ -83,7 +83,7 @@ bool openFile(const QString& path, QWidget* parent, const QString& failureText)
 void composeMail(const platform::MailDraft& draft, std::function<void(bool)> done)
 {
     platform::ProgramReports reports;
-    reports.errorLine = logProgramError;
+    reports.outcome = logOutcome;
     reports.ended = std::move(done);
     platform::Desktop::instance().composeMail(draft, reports);
 }

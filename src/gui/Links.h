@@ -13,7 +13,7 @@ struct MailDraft;
 namespace gui {
 
 // The window never waits for the desktop's programs: true below means that one was started, and a
-// failure it reports later still brings the box. What they write on standard error is logged.
+// failure it reports later still brings the box. How they ended is logged; what they write is not.
 
 // Links that come from translatable or configured text may only go to https addresses (http is
 // accepted for this machine only), so a changed text cannot send the user to a plain or local

@@ -2,7 +2,6 @@
 
 #include "gui/Application.h"
 #include "gui/Links.h"
-#include "gui/ModalHide.h"
 
 #include <QAbstractButton>
 #include <QFontMetrics>
@@ -75,17 +74,6 @@ QString withAddressesWhole(const QString& text, const QFontMetrics& metrics, int
     return html;
 }
 
-// Qt's box, hidden with the display held like every modal window of the program.
-class HeldBox : public QMessageBox
-{
-public:
-    using QMessageBox::QMessageBox;
-    void setVisible(bool visible) override
-    {
-        setVisibleHeld(this, visible, [this](bool shown) { QMessageBox::setVisible(shown); });
-    }
-};
-
 // Qt's box opens any link of its text itself; ours go through the link rule instead.
 void routeLinks(QMessageBox& box)
 {
@@ -143,7 +131,7 @@ QMessageBox::StandardButton MessageBox::show(QWidget* parent, QMessageBox::Icon 
                                              QMessageBox::StandardButtons buttons,
                                              QMessageBox::StandardButton defaultButton)
 {
-    HeldBox box(parent);
+    QMessageBox box(parent);
     box.setWindowTitle(Application::applicationTitle());
     box.setIcon(icon);
     const QString whole = withAddressesWhole(text, QFontMetrics(box.font()), widestWholeAddress(box));

@@ -151,7 +151,7 @@ bool ClientController_::openAuthorizationPage()
     if (m_state != SYNC_RUNNING || m_token.isEmpty() || !data::configuration().isSynchronizeConfigured())
         return false;
     platform::ProgramReports reports;
-    reports.errorLine = [](const QString& program, const QString& line) { log.debug("%1: %2", program, line); };
+    reports.outcome = [](const QString& outcome) { log.debug(outcome); };
     // A browser that fails after it was started ends the wait of the run that opened it, and no other.
     const QPointer<ClientController_> self(this);
     const QString token = m_token;

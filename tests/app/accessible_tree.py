@@ -9,13 +9,15 @@ rectangle as x, y, width and height. Objects that are not showing are left out w
 below them; so are popup menus, which Qt keeps out of the tree.
 
 The second form walks the program's open menu with the Down key, as a user would, until the entry
-NAME has the focus, and prints that entry's line.
+NAME has the focus, and prints that entry's line. It presses the key again only once the focus has
+moved (or nothing happened for a while), and gives up after a minute.
 
 Exits with 1 when the program is not on the bus or the entry is not reached, and with 2 when
 pyatspi is missing.
 """
 import subprocess
 import sys
+import time
 
 try:
     import pyatspi
@@ -54,26 +56,36 @@ def choose(pid, wanted):
     from gi.repository import GLib
 
     chosen = []
-    presses = [0]
+    # Each press of Down waits for the focus it moves before the next one: on a loaded machine
+    # the menu may open, and its focus events come, long after the press. A press that moves
+    # nothing (the menu is not open yet) is repeated after a while.
+    state = {"start": time.monotonic(), "pressed": None, "moves": 0}
 
     def on_focus(event):
         try:
-            if event.detail1 and event.source.get_process_id() == pid and event.source.name == wanted:
+            if not event.detail1 or event.source.get_process_id() != pid:
+                return
+            state["pressed"] = None
+            state["moves"] += 1
+            if event.source.name == wanted:
                 chosen.append(line(event.source))
                 pyatspi.Registry.stop()
         except Exception:
             pass
 
     def press():
-        if chosen or presses[0] >= 20:
+        now = time.monotonic()
+        # Twice round any menu of the program without reaching it, or nothing for a minute.
+        if chosen or state["moves"] > 40 or now - state["start"] > 60:
             pyatspi.Registry.stop()
             return False
-        presses[0] += 1
-        subprocess.run(["xdotool", "key", "Down"], check=False)
+        if state["pressed"] is None or now - state["pressed"] > 3:
+            state["pressed"] = now
+            subprocess.run(["xdotool", "key", "Down"], check=False)
         return True
 
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
-    GLib.timeout_add(500, press)
+    GLib.timeout_add(100, press)
     pyatspi.Registry.start()
     if not chosen:
         return 1

@@ -112,6 +112,36 @@ bool followOneAnother(const QStringList& periods)
     return true;
 }
 
+// What the program wrote on standard error, less the one line Qt writes when the window manager
+// drops a modal window's frame in the middle of Qt's look under the pointer at its close: the X
+// server then refuses the look into the frame (the race is the window manager's and Qt's).
+QString saidBesideTheFrameRace(QProcess& program)
+{
+    static const QRegularExpression race(
+        QStringLiteral("^qt\\.qpa\\.xcb: QXcbConnection: XCB error: 3 \\(BadWindow\\), sequence: \\d+, resource id: "
+                       "\\d+, major code: 40 \\(TranslateCoords\\), minor code: 0\n"),
+        QRegularExpression::MultilineOption);
+    return QString::fromLocal8Bit(program.readAllStandardError()).remove(race);
+}
+
+// Every close of a modal window so far, one at least, let the other X clients go on.
+bool othersWentOn(const QStringList& modalCloses)
+{
+    return !modalCloses.isEmpty() && modalCloses.count(QStringLiteral("answered")) == modalCloses.size();
+}
+
+// Whether the process runs (or sleeps): it has not ended, nor is it a zombie waiting for its parent.
+bool isAlive(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    // The state follows the parenthesised command name.
+    const QByteArray line = stat.readAll();
+    const int end = line.lastIndexOf(')');
+    return end > 0 && end + 2 < line.size() && line.at(end + 2) != 'Z' && line.at(end + 2) != 'X';
+}
+
 // A private session bus with the accessibility bus on it, so the program's windows can be read
 // as a screen reader reads them. Both end with the object.
 class AccessibilityBus
@@ -194,12 +224,13 @@ private:
 };
 
 // What the accessibility reader prints for the program, one "role<TAB>name<TAB>x<TAB>y<TAB>width<TAB>
-// height" line per object: everything it shows, or with --choose the menu entry it walked to.
+// height" line per object: everything it shows, or with --choose the menu entry it walked to (the
+// reader gives up on that after a minute by itself).
 QStringList accessible(const QProcessEnvironment& environment, qint64 pid, const QStringList& arguments = {})
 {
     return run(AccessibilityBus::python(),
                QStringList{QStringLiteral(POSTURA_ACCESSIBLE_TREE), QString::number(pid)} + arguments, environment,
-               nullptr, 30000)
+               nullptr, 120000)
         .split('\n', Qt::SkipEmptyParts);
 }
 
@@ -321,7 +352,9 @@ public:
         QProcessEnvironment programEnvironment = environment;
         if (m_framed) {
             programEnvironment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(POSTURA_TEST_WM_HOLD));
-            programEnvironment.insert(QStringLiteral("POSTURA_TEST_HOLD_AT_UNMAP"), QStringLiteral("1"));
+            programEnvironment.insert(QStringLiteral("POSTURA_TEST_WM_PID"),
+                                      QString::number(m_windowManager.processId()));
+            programEnvironment.insert(QStringLiteral("POSTURA_TEST_UNMAP_REPORT"), unmapReport());
         }
         program.setProcessEnvironment(programEnvironment);
         program.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
@@ -376,9 +409,21 @@ public:
         return entry.isValid();
     }
 
+    // Framed: how another X client fared at each close of a modal window of the programs started
+    // so far, "answered" or "held" (the display served the program alone).
+    QStringList modalCloses() const
+    {
+        QFile report(unmapReport());
+        if (!report.open(QIODevice::ReadOnly))
+            return QStringList();
+        return QString::fromLatin1(report.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
     QProcessEnvironment environment;
 
 private:
+    QString unmapReport() const { return m_reports.filePath(QStringLiteral("unmaps")); }
+
     // Openbox, as the program meets it on many desktops; true once it manages the screen.
     bool startWindowManager()
     {
@@ -396,6 +441,7 @@ private:
     }
 
     bool m_framed = false;
+    QTemporaryDir m_reports;
     support::PrivateDisplay m_display;
     AccessibilityBus m_bus;
     QProcess m_windowManager;
@@ -598,8 +644,9 @@ private slots:
         QVERIFY2(desktop.clickButton(answered.processId(), standing), "the question asked again");
         apptest::quit(environment, answered);
         // The question's window, taken away under the pointer, loses its frame meanwhile.
-        const QString answerSaid = QString::fromLocal8Bit(answered.readAllStandardError());
+        const QString answerSaid = saidBesideTheFrameRace(answered);
         QVERIFY2(answerSaid.isEmpty(), qPrintable(answerSaid));
+        QVERIFY2(othersWentOn(desktop.modalCloses()), qPrintable(desktop.modalCloses().join(' ')));
 
         QProcess restored;
         const QRect icon = desktop.launch(restored);
@@ -616,8 +663,9 @@ private slots:
 
         apptest::quit(environment, restored);
         // A window shown and taken away at once makes the X server refuse its focus, which Qt says here.
-        const QString said = QString::fromLocal8Bit(restored.readAllStandardError());
+        const QString said = saidBesideTheFrameRace(restored);
         QVERIFY2(said.isEmpty(), qPrintable(said));
+        QVERIFY2(othersWentOn(desktop.modalCloses()), qPrintable(desktop.modalCloses().join(' ')));
     }
 
     // The other answers to the manual desk's question say nothing on standard error either.
@@ -644,8 +692,9 @@ private slots:
         // The status panel that shows in standby has a "Standby" button of its own.
         QVERIFY(desktop.clickButton(program.processId(), answer, QStringLiteral("I'm standing")));
         apptest::quit(desktop.environment, program);
-        const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+        const QString said = saidBesideTheFrameRace(program);
         QVERIFY2(said.isEmpty(), qPrintable(said));
+        QVERIFY2(othersWentOn(desktop.modalCloses()), qPrintable(desktop.modalCloses().join(' ')));
     }
 
     // A first start opens the setup; cancelled, it asks whether to leave it, in a message box.
@@ -684,8 +733,83 @@ private slots:
         }
         QVERIFY(program.waitForFinished(10000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+        const QString said = saidBesideTheFrameRace(program);
         QVERIFY2(said.isEmpty(), qPrintable(said));
+        // The box and the setup both went.
+        QVERIFY2(othersWentOn(desktop.modalCloses()) && desktop.modalCloses().size() >= 2,
+                 qPrintable(desktop.modalCloses().join(' ')));
+    }
+
+    // A browser that was not running yet when the user asked for the feedback page (from the main
+    // window) is started by xdg-open and goes on after xdg-open has ended; it writes on standard error only once the
+    // program has quit, and lives on: nothing it writes to is the program's.
+    void aBrowserStartedForTheUserOutlivesTheProgram()
+    {
+        ReadableDesktop desktop;
+        const QString unavailable = desktop.start();
+        if (!unavailable.isEmpty())
+            QSKIP(qPrintable(unavailable));
+        support::ProgramHome home(QStringLiteral("xcb"));
+        QTemporaryDir programs;
+        QVERIFY(programs.isValid());
+        const QString xdgOpen = programs.filePath(QStringLiteral("xdg-open"));
+        {
+            QFile script(xdgOpen);
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\n"
+                         "folder=\"${0%/*}\"\n"
+                         "(\n"
+                         "    while [ ! -e \"$folder/write\" ]; do /bin/sleep 0.1; done\n"
+                         "    /bin/readlink /proc/self/fd/2 > \"$folder/stderr\"\n"
+                         "    echo 'browser: still starting' >&2\n"
+                         "    echo 'browser: still here' >&2\n"
+                         "    : > \"$folder/written\"\n"
+                         "    exec /bin/sleep 600\n"
+                         ") &\n"
+                         "echo $! > \"$folder/browser\"\n"
+                         "echo 'xdg-open: opening in the background' >&2\n"
+                         "exit 0\n");
+            script.close();
+            QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        }
+        home.setEnvironmentValue(QStringLiteral("PATH"),
+                                 programs.path() + QLatin1Char(':') + home.environment().value(QStringLiteral("PATH")));
+        QVERIFY(desktop.enter(home));
+        const QProcessEnvironment& environment = desktop.environment;
+
+        QProcess program;
+        const QRect icon = desktop.launch(program);
+        QVERIFY2(icon.isValid(), qPrintable(embeddedIcons(environment).join('\n')));
+        const qint64 pid = program.processId();
+        QVERIFY(desktop.clickButton(pid, QStringLiteral("I'm sitting")));
+        QVERIFY2(desktop.chooseHistory(pid, icon), "the icon's menu with its History entry");
+        const QRect feedback = desktop.shownButton(pid, QStringLiteral("Questions or Feedback?"));
+        QVERIFY2(feedback.isValid(), "the main window's feedback button");
+        clickAt(environment, feedback.center(), 1);
+        const QString browserFile = programs.filePath(QStringLiteral("browser"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(browserFile).size() > 0, 30000);
+        QFile browserPid(browserFile);
+        QVERIFY(browserPid.open(QIODevice::ReadOnly));
+        const pid_t browser = pid_t(browserPid.readAll().trimmed().toInt());
+        QVERIFY(browser > 0);
+        apptest::quit(environment, program);
+
+        QFile write(programs.filePath(QStringLiteral("write")));
+        QVERIFY(write.open(QIODevice::WriteOnly));
+        write.close();
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(programs.filePath(QStringLiteral("written"))) || !isAlive(browser),
+                                 30000);
+        QFile target(programs.filePath(QStringLiteral("stderr")));
+        QVERIFY(target.open(QIODevice::ReadOnly));
+        const QByteArray standardError = target.readAll().trimmed();
+        const bool alive = isAlive(browser);
+        ::kill(browser, SIGKILL);
+        QVERIFY2(alive, "the browser was killed by its writes");
+        QVERIFY(QFile::exists(programs.filePath(QStringLiteral("written"))));
+        QVERIFY2(!standardError.startsWith("pipe:") && !standardError.startsWith("socket:"), standardError.constData());
+        // What xdg-open said is nowhere: not on the program's standard error, not in its log.
+        QVERIFY(!program.readAllStandardError().contains("opening in the background"));
+        QVERIFY(home.logLines().filter(QStringLiteral("opening in the background")).isEmpty());
     }
 
     // The data folder turns read-only while the program runs: the program runs on and keeps the

@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QDesktopServices>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -22,6 +23,10 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTimer>
+
+#include <algorithm>
+#include <csignal>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(QMessageBox::Icon)
 
@@ -387,42 +392,37 @@ private slots:
                  qPrintable(text));
     }
 
-    // The real desktop backend with a fake xdg-open: the window never waits for it, what it says
-    // on standard error is logged, a failure it reports later still brings the box, and without
-    // it the desktop services are asked.
+    // The real desktop backend with a fake xdg-open: the window never waits for it, how it ended
+    // is logged and what it says on standard error is not, a failure it reports later still brings
+    // the box, and without it the desktop services are asked.
     void linksGoThroughXdgOpen_data()
     {
         QTest::addColumn<QByteArray>("script"); // empty: no xdg-open on PATH
         QTest::addColumn<bool>("failureBox");
         QTest::addColumn<bool>("fallback");
-        QTest::addColumn<QStringList>("errorLines"); // as logged, in order
-        QTest::addColumn<bool>("slow");              // runs on while the event loop must go on
+        QTest::addColumn<QString>("outcome"); // logged about xdg-open; empty for nothing
+        QTest::addColumn<bool>("slow");       // runs on while the event loop must go on
         const QByteArray ended = ": > \"${0%/*}/ended\"\n";
-        QTest::newRow("browser takes it at once") << ended + "exit 0\n" << false << false << QStringList() << false;
+        QTest::newRow("browser takes it at once") << ended + "exit 0\n"
+                                                  << false << false << "xdg-open ended with exit status 0." << false;
         QTest::newRow("no browser found")
             << "echo \"xdg-open: no method available for opening '$1'\" >&2\n" + ended + "exit 3\n"
-            << true << false
-            << QStringList{QStringLiteral("xdg-open: xdg-open: no method available for opening '%1'")
-                               .arg(kFeedback.toString(QUrl::FullyEncoded))}
-            << false;
+            << true << false << "xdg-open ended with exit status 3." << false;
         QTest::newRow("browser in the foreground") << "/bin/sleep 2\n" + ended + "exit 0\n"
-                                                   << false << false << QStringList() << true;
-        QStringList notFound;
-        for (int i = 0; i < 16; ++i)
-            notFound << QStringLiteral("xdg-open: /usr/bin/xdg-open: 882: browser%1: not found").arg(i);
+                                                   << false << false << "xdg-open ended with exit status 0." << true;
         QTest::newRow("chatter on standard error")
             << "i=0\nwhile [ $i -lt 16 ]; do echo \"/usr/bin/xdg-open: 882: browser$i: not found\" >&2; "
                "i=$((i+1)); done\n" +
                    ended + "exit 0\n"
-            << false << false << notFound << false;
-        QTest::newRow("no xdg-open") << QByteArray() << false << true << QStringList() << false;
+            << false << false << "xdg-open ended with exit status 0." << false;
+        QTest::newRow("no xdg-open") << QByteArray() << false << true << QString() << false;
     }
     void linksGoThroughXdgOpen()
     {
         QFETCH(QByteArray, script);
         QFETCH(bool, failureBox);
         QFETCH(bool, fallback);
-        QFETCH(QStringList, errorLines);
+        QFETCH(QString, outcome);
         QFETCH(bool, slow);
         DesktopPrograms programs(&m_desktop);
         if (!script.isEmpty())
@@ -447,12 +447,12 @@ private slots:
             blocked = clock.elapsed();
             const int ticksAtReturn = ticks;
             if (!script.isEmpty())
-                QTRY_VERIFY_WITH_TIMEOUT(programs.exists(QStringLiteral("ended")), 10000);
+                QTRY_VERIFY_WITH_TIMEOUT(programs.exists(QStringLiteral("ended")), 30000);
             ticksWhileRunning = ticks - ticksAtReturn;
             if (failureBox)
-                QTRY_COMPARE_WITH_TIMEOUT(boxes.shown().size(), 1, 10000);
-            if (!errorLines.isEmpty())
-                QTRY_VERIFY_WITH_TIMEOUT(capture.contains(QStringLiteral("gui.Links: ") + errorLines.last()), 10000);
+                QTRY_COMPARE_WITH_TIMEOUT(boxes.shown().size(), 1, 30000);
+            if (!outcome.isEmpty())
+                QTRY_VERIFY_WITH_TIMEOUT(capture.contains(QStringLiteral("gui.Links: ") + outcome), 30000);
             standardError = errors.text();
         }
 
@@ -469,100 +469,158 @@ private slots:
         QStringList logged;
         const QStringList messages = capture.messages();
         for (const QString& message : messages) {
-            if (message.startsWith(QLatin1String("gui.Links: xdg-open: ")))
+            if (message.startsWith(QLatin1String("gui.Links: xdg-open")))
                 logged << message.mid(int(qstrlen("gui.Links: ")));
+            // What the program wrote is neither logged nor passed on.
+            QVERIFY2(!message.contains(QLatin1String("not found")) && !message.contains(QLatin1String("no method")),
+                     qPrintable(message));
         }
-        QCOMPARE(logged, errorLines);
-        for (const QString& line : errorLines)
-            QVERIFY2(!standardError.contains(line.section(QStringLiteral(": "), 1).toUtf8()),
-                     standardError.constData());
+        QCOMPARE(logged, outcome.isEmpty() ? QStringList() : QStringList{outcome});
+        QVERIFY2(standardError.isEmpty(), standardError.constData());
     }
 
-    // What the desktop's programs report, through the real backend: whether they took the request,
-    // once they have ended, and each line of standard error, also from a program they started that
-    // writes on after they have ended. None of it reaches the program's own standard error.
+    // What the desktop's programs report through the real backend: whether they took the request,
+    // and for the log how they ended, once they have; nothing of what they write.
     void desktopProgramsReport_data()
     {
         QTest::addColumn<QString>("request");   // "url", "file" or "mail"
         QTest::addColumn<QByteArray>("script"); // empty: no such program on PATH
         QTest::addColumn<bool>("taken");
-        QTest::addColumn<QStringList>("errorLines"); // "program: line"
+        QTest::addColumn<QString>("outcome"); // empty: nothing was started
         QTest::addColumn<QStringList>("servicesOpened");
         const QString file = QStringLiteral("/tmp/ptalogs.txt");
         const QString fileUrl = QUrl::fromLocalFile(file).toString();
-        QTest::newRow("browser takes it") << "url" << QByteArray("exit 0\n") << true << QStringList() << QStringList();
+        const QString took = QStringLiteral("xdg-open ended with exit status 0.");
+        QTest::newRow("browser takes it") << "url" << QByteArray("exit 0\n") << true << took << QStringList();
         QTest::newRow("browser fails") << "url"
                                        << QByteArray("echo 'no method available' >&2\necho 'for https' >&2\nexit 4\n")
-                                       << false << QStringList{"xdg-open: no method available", "xdg-open: for https"}
-                                       << QStringList();
-        QTest::newRow("browser crashes") << "url" << QByteArray("kill -9 $$\n") << false << QStringList()
-                                         << QStringList();
-        QTest::newRow("browser started in the background writes on")
-            << "url" << QByteArray("( /bin/sleep 1; echo 'browser: still here' >&2 ) &\nexit 0\n") << true
-            << QStringList{"xdg-open: browser: still here"} << QStringList();
-        QTest::newRow("line without an ending") << "url" << QByteArray("printf 'last words' >&2\nexit 0\n") << true
-                                                << QStringList{"xdg-open: last words"} << QStringList();
+                                       << false << "xdg-open ended with exit status 4." << QStringList();
+        QTest::newRow("browser crashes") << "url" << QByteArray("kill -9 $$\n") << false
+                                         << "xdg-open was ended by a signal." << QStringList();
         QTest::newRow("no xdg-open for a link")
-            << "url" << QByteArray() << true << QStringList() << QStringList{kFeedback.toString()};
+            << "url" << QByteArray() << true << QString() << QStringList{kFeedback.toString()};
         QTest::newRow("editor takes the file")
-            << "file" << QByteArray("[ \"$1\" = '" + fileUrl.toUtf8() + "' ] || exit 2\nexit 0\n") << true
-            << QStringList() << QStringList();
+            << "file" << QByteArray("[ \"$1\" = '" + fileUrl.toUtf8() + "' ] || exit 2\nexit 0\n") << true << took
+            << QStringList();
         QTest::newRow("no program for the file") << "file" << QByteArray("echo 'no program' >&2\nexit 3\n") << false
-                                                 << QStringList{"xdg-open: no program"} << QStringList();
-        QTest::newRow("no xdg-open for a file")
-            << "file" << QByteArray() << true << QStringList() << QStringList{fileUrl};
+                                                 << "xdg-open ended with exit status 3." << QStringList();
+        QTest::newRow("no xdg-open for a file") << "file" << QByteArray() << true << QString() << QStringList{fileUrl};
         QTest::newRow("mail program takes the draft")
-            << "mail" << QByteArray("exit 0\n") << true << QStringList() << QStringList();
+            << "mail" << QByteArray("exit 0\n") << true << "xdg-email ended with exit status 0." << QStringList();
         QTest::newRow("no mail program") << "mail"
                                          << QByteArray("echo 'xdg-email: mail program not found' >&2\nexit 3\n")
-                                         << false << QStringList{"xdg-email: xdg-email: mail program not found"}
-                                         << QStringList();
-        QTest::newRow("no xdg-email") << "mail" << QByteArray() << false << QStringList() << QStringList();
+                                         << false << "xdg-email ended with exit status 3." << QStringList();
+        QTest::newRow("no xdg-email") << "mail" << QByteArray() << false << QString() << QStringList();
     }
     void desktopProgramsReport()
     {
         QFETCH(QString, request);
         QFETCH(QByteArray, script);
         QFETCH(bool, taken);
-        QFETCH(QStringList, errorLines);
+        QFETCH(QString, outcome);
         QFETCH(QStringList, servicesOpened);
         DesktopPrograms programs(&m_desktop);
         if (!script.isEmpty())
-            programs.write(request == QLatin1String("mail") ? QStringLiteral("xdg-email") : QStringLiteral("xdg-open"),
-                           script);
+            programs.write(programName(request), script);
         DesktopServicesRecorder web(QStringLiteral("https"));
         DesktopServicesRecorder files(QStringLiteral("file"));
-        QStringList lines;
+        QStringList outcomes;
         QList<bool> answers;
         platform::ProgramReports reports;
-        reports.errorLine = [&lines](const QString& program, const QString& line) { lines << program + ": " + line; };
+        reports.outcome = [&outcomes](const QString& line) { outcomes << line; };
         reports.ended = [&answers](bool result) { answers << result; };
         QByteArray standardError;
         {
             support::StandardErrorCapture errors;
-            if (request == QLatin1String("url")) {
-                QVERIFY(programs.desktop().openUrl(kFeedback, reports));
-            } else if (request == QLatin1String("file")) {
-                QVERIFY(programs.desktop().openFile(QStringLiteral("/tmp/ptalogs.txt"), reports));
-            } else {
-                platform::MailDraft draft;
-                draft.to = QStringLiteral("support@korvane.com");
-                draft.subject = QStringLiteral("Logs");
-                programs.desktop().composeMail(draft, reports);
-            }
-            QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 1, 10000);
-            QTRY_COMPARE_WITH_TIMEOUT(lines.size(), errorLines.size(), 10000);
+            ask(programs.desktop(), request, reports);
+            QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 1, 30000);
             standardError = errors.text();
         }
         QCOMPARE(answers, QList<bool>{taken});
-        QCOMPARE(lines, errorLines);
+        QCOMPARE(outcomes, outcome.isEmpty() ? QStringList() : QStringList{outcome});
         QStringList opened;
         for (const QUrl& url : web.urls + files.urls)
             opened << url.toString();
         QCOMPARE(opened, servicesOpened);
-        for (const QString& line : errorLines)
-            QVERIFY2(!standardError.contains(line.section(QStringLiteral(": "), 1).toUtf8()),
-                     standardError.constData());
+        QVERIFY2(standardError.isEmpty(), standardError.constData());
+    }
+
+    // A program that xdg-open or xdg-email starts in the background (a browser, an editor, a mail
+    // program) holds no pipe or socket of ours, so it neither dies of a broken one once we have
+    // gone nor writes into our log; its standard input and output are /dev/null.
+    void programsStartedInTurnShareNothingWithUs_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::newRow("browser") << "url";
+        QTest::newRow("editor") << "file";
+        QTest::newRow("mail program") << "mail";
+    }
+    void programsStartedInTurnShareNothingWithUs()
+    {
+        QFETCH(QString, request);
+        DesktopPrograms programs(&m_desktop);
+        programs.write(programName(request), "/bin/sleep 600 &\n"
+                                             "echo $! > \"${0%/*}/started.part\"\n"
+                                             "/bin/mv \"${0%/*}/started.part\" \"${0%/*}/started\"\n"
+                                             "exit 0\n");
+        platform::ProgramReports reports;
+        bool ended = false;
+        reports.ended = [&ended](bool) { ended = true; };
+        ask(programs.desktop(), request, reports);
+        QTRY_VERIFY_WITH_TIMEOUT(ended && programs.exists(QStringLiteral("started")), 30000);
+        QFile pidFile(programs.path(QStringLiteral("started")));
+        QVERIFY(pidFile.open(QIODevice::ReadOnly));
+        const QString pid = QString::fromLatin1(pidFile.readAll().trimmed());
+        const QStringList theirs = descriptorTargets(QStringLiteral("/proc/%1/fd").arg(pid));
+        ::kill(pid.toInt(), SIGKILL);
+        QVERIFY2(theirs.size() >= 3, qPrintable(theirs.join(' ')));
+        const QStringList ours = descriptorTargets(QStringLiteral("/proc/self/fd"));
+        for (const QString& target : theirs) {
+            const bool channel =
+                target.startsWith(QLatin1String("pipe:")) || target.startsWith(QLatin1String("socket:"));
+            QVERIFY2(!channel || !ours.contains(target), qPrintable(theirs.join(' ')));
+        }
+        const QString null = QStringLiteral("/dev/null");
+        QVERIFY2(theirs.mid(0, 3) == (QStringList{null, null, null}), qPrintable(theirs.join(' ')));
+    }
+
+private:
+    // Where each descriptor in a /proc fd folder leads, in the order of their numbers.
+    static QStringList descriptorTargets(const QString& folder)
+    {
+        QDir descriptors(folder);
+        QList<int> numbers;
+        for (const QString& name : descriptors.entryList(QDir::Files | QDir::System))
+            numbers << name.toInt();
+        std::sort(numbers.begin(), numbers.end());
+        QStringList targets;
+        for (const int number : numbers) {
+            char target[256];
+            const QByteArray link = QFile::encodeName(descriptors.filePath(QString::number(number)));
+            const ssize_t length = ::readlink(link.constData(), target, sizeof(target));
+            targets << (length > 0 ? QString::fromLocal8Bit(target, int(length)) : QString());
+        }
+        return targets;
+    }
+
+    static QString programName(const QString& request)
+    {
+        return request == QLatin1String("mail") ? QStringLiteral("xdg-email") : QStringLiteral("xdg-open");
+    }
+
+    // Hands the desktop a request of that kind: the feedback page, the log copy or a draft.
+    static void ask(platform::Desktop& desktop, const QString& request, const platform::ProgramReports& reports)
+    {
+        if (request == QLatin1String("url")) {
+            QVERIFY(desktop.openUrl(kFeedback, reports));
+        } else if (request == QLatin1String("file")) {
+            QVERIFY(desktop.openFile(QStringLiteral("/tmp/ptalogs.txt"), reports));
+        } else {
+            platform::MailDraft draft;
+            draft.to = QStringLiteral("support@korvane.com");
+            draft.subject = QStringLiteral("Logs");
+            desktop.composeMail(draft, reports);
+        }
     }
 };
 

@@ -3,7 +3,6 @@
 #include "data/SettingsDataStore.h"
 #include "gui/Application.h"
 #include "gui/FrameWatch.h"
-#include "gui/ModalHide.h"
 #include "gui/Resources.h"
 #include "gui/widget/Banner.h"
 
@@ -135,11 +134,6 @@ void Base::showButtonBox()
 void Base::setStaysOnTop()
 {
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
-}
-
-void Base::setVisible(bool visible)
-{
-    setVisibleHeld(this, visible, [this](bool shown) { QDialog::setVisible(shown); });
 }
 
 void Base::activateWhenExposed()

@@ -43,8 +43,6 @@ public:
     void showBanner();
     void showButtonBox();
     void setStaysOnTop();
-    // A modal dialog is hidden with the display held (ModalHide.h).
-    void setVisible(bool visible) override;
     // Gives the shown dialog the focus as soon as the window system has put it on screen: asked
     // any earlier, X11 refuses the focus for a window that is not viewable (BadMatch).
     void activateWhenExposed();

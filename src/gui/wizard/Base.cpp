@@ -6,7 +6,6 @@
 #include "desk/Controller.h"
 #include "gui/Application.h"
 #include "gui/FrameWatch.h"
-#include "gui/ModalHide.h"
 #include "gui/Resources.h"
 #include "gui/wizard/Conditions.h"
 #include "gui/wizard/Types.h"
@@ -93,11 +92,6 @@ int Base::exec()
     const int result = QWizard::exec();
     runningWizard() = nullptr;
     return result;
-}
-
-void Base::setVisible(bool visible)
-{
-    setVisibleHeld(this, visible, [this](bool shown) { QWizard::setVisible(shown); });
 }
 
 void Base::showEvent(QShowEvent* event)

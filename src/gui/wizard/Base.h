@@ -30,8 +30,6 @@ public:
 
     // A second wizard asked to run while one is open is rejected without being shown.
     int exec() override;
-    // Hidden with the display held (ModalHide.h).
-    void setVisible(bool visible) override;
     // The wizard that is running now; null when none is.
     static Base* running();
 

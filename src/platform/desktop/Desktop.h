@@ -19,9 +19,10 @@ struct MailDraft
 // What a program started for the user tells afterwards, from the event loop. Either may be empty.
 struct ProgramReports
 {
-    // Each line written to standard error by the program, or by one it started (a browser may go
-    // on writing long after the program itself has ended).
-    std::function<void(const QString& program, const QString& line)> errorLine;
+    // Once, for the log, when a program was started for it: how that program ended, or that it
+    // could not be started ("xdg-open ended with exit status 3."). Its output, and that of any
+    // program it starts in turn, goes to /dev/null: this is all that is heard of them.
+    std::function<void(const QString& outcome)> outcome;
     // Once: whether the program took the request.
     std::function<void(bool taken)> ended;
 };

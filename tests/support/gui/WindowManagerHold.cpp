@@ -1,33 +1,43 @@
-// Preloaded into the built program (LD_PRELOAD) with POSTURA_TEST_HOLD_AT_UNMAP set, it gives the
-// program's steps and the window manager's the worst order, every time: the X server serves the
-// program alone from its unmap of a modal window until the program has had its first answer about
-// the windows under a point (which child of the root holds it); the program then waits until the
-// window named in that answer is gone (the window manager drops a frame once its window is
-// unmapped) before it goes on. While the program holds the server itself nothing can go, so then
-// nothing is done. Without such a question the hold ends at the program's next flush but one (the
-// first belongs to the unmap).
+// Preloaded into the built program (LD_PRELOAD) with POSTURA_TEST_WM_PID set to the window
+// manager's process, it gives the program's steps and the window manager's the worst order, every
+// time: the window manager is stopped from the program's unmap of a modal window until the
+// program has had its first answer about the windows under a point (which child of the root holds
+// it); the program then waits until the window named in that answer is gone (the window manager
+// drops a frame once its window is unmapped) before it goes on. Without such a question the window
+// manager goes on at the program's next flush but one (the first belongs to the unmap).
+//
+// Right after each such unmap has reached the server, another connection asks the server a
+// question: a line in the file named by POSTURA_TEST_UNMAP_REPORT says whether it was answered
+// ("answered") or the display served only the program meanwhile ("held").
 #include <xcb/xcb.h>
 
 #include <dlfcn.h>
+#include <poll.h>
+#include <signal.h>
 #include <time.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
 std::atomic<bool> held{false};
-std::atomic<bool> programHoldsServer{false};
 std::atomic<int> flushesWhileHeld{0};
 // The question a look under a point starts with: which child of the root holds it.
 std::atomic<unsigned int> firstLook{0};
-xcb_connection_t* heldConnection = nullptr;
+// Another client of the same display, connected before anything could hold the display.
+xcb_connection_t* otherClient = nullptr;
 
-bool enabled()
+pid_t windowManager()
 {
-    static const bool set = std::getenv("POSTURA_TEST_HOLD_AT_UNMAP") != nullptr;
-    return set;
+    static const pid_t pid = [] {
+        const char* value = std::getenv("POSTURA_TEST_WM_PID");
+        return value ? pid_t(std::atoi(value)) : pid_t(0);
+    }();
+    return pid;
 }
 
 template <typename Function>
@@ -36,16 +46,109 @@ Function real(const char* name)
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
-const auto realGrab = real<xcb_void_cookie_t (*)(xcb_connection_t*)>("xcb_grab_server");
-const auto realUngrab = real<xcb_void_cookie_t (*)(xcb_connection_t*)>("xcb_ungrab_server");
 const auto realFlush = real<int (*)(xcb_connection_t*)>("xcb_flush");
+
+__attribute__((constructor)) void connectOtherClient()
+{
+    if (windowManager() <= 0)
+        return;
+    otherClient = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(otherClient)) {
+        xcb_disconnect(otherClient);
+        otherClient = nullptr;
+    }
+}
+
+void sleepMs(long ms)
+{
+    const timespec step{ms / 1000, (ms % 1000) * 1000000};
+    nanosleep(&step, nullptr);
+}
+
+long nowMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return long(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// The state letter of /proc/PID/stat ('T' once stopped), or 0.
+char processState(pid_t pid)
+{
+    char path[64];
+    std::snprintf(path, sizeof(path), "/proc/%d/stat", int(pid));
+    FILE* file = std::fopen(path, "r");
+    if (!file)
+        return 0;
+    char line[512] = {};
+    const size_t length = std::fread(line, 1, sizeof(line) - 1, file);
+    std::fclose(file);
+    line[length] = 0;
+    const char* end = std::strrchr(line, ')');
+    return end && end[1] == ' ' ? end[2] : 0;
+}
+
+// Long enough for any window manager, or any display, that does what is asked at all.
+constexpr long kWaitMs = 30000;
+// Long enough for a window manager that drops the frame at all; one that does not only takes the
+// worst order away.
+constexpr long kFrameGoneMs = 5000;
+
+void stopWindowManager()
+{
+    if (::kill(windowManager(), SIGSTOP) != 0)
+        return;
+    const long start = nowMs();
+    while (processState(windowManager()) != 'T' && nowMs() - start < kWaitMs)
+        sleepMs(1);
+}
 
 void letGo()
 {
-    if (!held.exchange(false))
+    if (held.exchange(false))
+        ::kill(windowManager(), SIGCONT);
+}
+
+__attribute__((destructor)) void letGoAtExit()
+{
+    letGo();
+}
+
+// Whether the other client's question is answered while the program waits for it. A display
+// that serves only the program could not answer before the program goes on, so the wait is
+// bounded only to report that.
+const char* otherClientAnswered()
+{
+    static bool usable = true;
+    if (!otherClient || !usable)
+        return "unchecked";
+    const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(otherClient);
+    realFlush(otherClient);
+    pollfd readable{xcb_get_file_descriptor(otherClient), POLLIN, 0};
+    const long start = nowMs();
+    for (;;) {
+        const long left = kWaitMs - (nowMs() - start);
+        const int ready = left > 0 ? poll(&readable, 1, int(left)) : 0;
+        if (ready > 0)
+            break;
+        if (ready < 0 && errno == EINTR)
+            continue;
+        // The answer comes once the display is let go; nothing asked later could be told from it.
+        usable = false;
+        return "held";
+    }
+    std::free(xcb_get_input_focus_reply(otherClient, cookie, nullptr));
+    return "answered";
+}
+
+void report(const char* outcome)
+{
+    const char* path = std::getenv("POSTURA_TEST_UNMAP_REPORT");
+    FILE* file = path ? std::fopen(path, "a") : nullptr;
+    if (!file)
         return;
-    realUngrab(heldConnection);
-    realFlush(heldConnection);
+    std::fprintf(file, "%s\n", outcome);
+    std::fclose(file);
 }
 
 xcb_atom_t atom(xcb_connection_t* connection, const char* name)
@@ -58,8 +161,7 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name)
 }
 
 // Qt marks a modal window in its _NET_WM_STATE; only such a window is looked under once it is
-// unmapped, and any other unmap is followed by whatever the program does next (which may be a
-// connection of its own that a held server would never let in).
+// unmapped.
 bool isModal(xcb_connection_t* connection, xcb_window_t window)
 {
     const xcb_atom_t state = atom(connection, "_NET_WM_STATE");
@@ -88,14 +190,11 @@ bool exists(xcb_connection_t* connection, xcb_window_t window)
     return !gone;
 }
 
-// Long enough for any window manager that drops the window at all.
-constexpr int kWaitMs = 5000;
-
 void waitUntilGone(xcb_connection_t* connection, xcb_window_t window)
 {
-    const timespec step{0, 1000000};
-    for (int waited = 0; waited < kWaitMs && exists(connection, window); ++waited)
-        nanosleep(&step, nullptr);
+    const long start = nowMs();
+    while (exists(connection, window) && nowMs() - start < kFrameGoneMs)
+        sleepMs(1);
 }
 
 } // namespace
@@ -105,13 +204,16 @@ extern "C" {
 xcb_void_cookie_t xcb_unmap_window(xcb_connection_t* connection, xcb_window_t window)
 {
     static const auto unmap = real<xcb_void_cookie_t (*)(xcb_connection_t*, xcb_window_t)>("xcb_unmap_window");
-    if (enabled() && !programHoldsServer && !held && isModal(connection, window)) {
-        realGrab(connection);
-        heldConnection = connection;
-        flushesWhileHeld = 0;
-        held = true;
-    }
-    return unmap(connection, window);
+    if (windowManager() <= 0 || held || !isModal(connection, window))
+        return unmap(connection, window);
+    stopWindowManager();
+    flushesWhileHeld = 0;
+    held = true;
+    const xcb_void_cookie_t cookie = unmap(connection, window);
+    // Everything the program asked for so far, the unmap too, reaches the server before the question.
+    realFlush(connection);
+    report(otherClientAnswered());
+    return cookie;
 }
 
 int xcb_flush(xcb_connection_t* connection)
@@ -120,18 +222,6 @@ int xcb_flush(xcb_connection_t* connection)
     if (held && ++flushesWhileHeld > 1)
         letGo();
     return result;
-}
-
-xcb_void_cookie_t xcb_grab_server(xcb_connection_t* connection)
-{
-    programHoldsServer = true;
-    return realGrab(connection);
-}
-
-xcb_void_cookie_t xcb_ungrab_server(xcb_connection_t* connection)
-{
-    programHoldsServer = false;
-    return realUngrab(connection);
 }
 
 xcb_translate_coordinates_cookie_t xcb_translate_coordinates_unchecked(xcb_connection_t* connection,
@@ -158,7 +248,7 @@ xcb_translate_coordinates_reply_t* xcb_translate_coordinates_reply(xcb_connectio
     if (!held)
         return reply;
     letGo();
-    if (cookie.sequence == firstLook && reply && reply->child != XCB_WINDOW_NONE && !programHoldsServer)
+    if (cookie.sequence == firstLook && reply && reply->child != XCB_WINDOW_NONE)
         waitUntilGone(connection, reply->child);
     return reply;
 }
