@@ -463,10 +463,6 @@
 <context>
     <name>analysis::Listener_</name>
     <message>
-        <source>This user may not write the file.</source>
-        <translation>Deze gebruiker mag het bestand niet beschrijven.</translation>
-    </message>
-    <message>
         <source>The folder %1 is read-only.</source>
         <translation>De map %1 is alleen-lezen.</translation>
     </message>
@@ -477,6 +473,25 @@
     <message>
         <source>Another program may be using the file, or it is damaged.</source>
         <translation>Mogelijk gebruikt een ander programma het bestand, of het is beschadigd.</translation>
+    </message>
+</context>
+<context>
+    <name>core</name>
+    <message>
+        <source>the program&apos;s file</source>
+        <translation>het programmabestand</translation>
+    </message>
+    <message>
+        <source>Postura cannot start: these paths hold bytes that the system&apos;s character encoding (%1) cannot read, so it would keep its files in other folders than these:
+
+%2
+
+Start it with a language setting whose encoding reads them, or rename the folders.</source>
+        <translation>Postura kan niet starten: deze paden bevatten bytes die de tekencodering van het systeem (%1) niet kan lezen, zodat het zijn bestanden in andere mappen dan deze zou bewaren:
+
+%2
+
+Start het met een taalinstelling waarvan de codering ze kan lezen, of geef de mappen een andere naam.</translation>
     </message>
 </context>
 <context>
@@ -524,6 +539,10 @@
     <message>
         <source>it cannot be read (%1)</source>
         <translation>het kan niet worden gelezen (%1)</translation>
+    </message>
+    <message>
+        <source>it is a link, and this file is never written through a link</source>
+        <translation>het is een koppeling, en dit bestand wordt nooit via een koppeling beschreven</translation>
     </message>
 </context>
 <context>

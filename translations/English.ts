@@ -463,10 +463,6 @@
 <context>
     <name>analysis::Listener_</name>
     <message>
-        <source>This user may not write the file.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The folder %1 is read-only.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -476,6 +472,21 @@
     </message>
     <message>
         <source>Another program may be using the file, or it is damaged.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>core</name>
+    <message>
+        <source>the program&apos;s file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Postura cannot start: these paths hold bytes that the system&apos;s character encoding (%1) cannot read, so it would keep its files in other folders than these:
+
+%2
+
+Start it with a language setting whose encoding reads them, or rename the folders.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -523,6 +534,10 @@
     </message>
     <message>
         <source>it cannot be read (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is a link, and this file is never written through a link</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -816,6 +831,10 @@ When that program has finished with the file, start %1 again; the history so far
     </message>
     <message>
         <source>Your settings file cannot be written, so changes to your settings cannot be saved. %1 %2 runs with the settings it has read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 could not set up its check for a second start: another start will run beside this one, and a quit from the command line will not reach it. The log says why.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1448,6 +1467,10 @@ I&apos;m sending this because I&apos;ve had the following issues with the softwa
     </message>
     <message>
         <source>No mail program could be started. The message to support is saved in %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The log file is too large to send whole: only its last %1 MiB are attached.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
