@@ -2,26 +2,12 @@
 // process of its own that a test can limit, trace or kill. Says on standard output how much
 // address space it took before the push ("size <bytes>"), then "pushed" or the push's error.
 #include "data/Initialize.h"
+#include "support/ProcessFaults.h"
 #include "sync/FileCopy.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <cstdio>
-
-namespace {
-qint64 addressSpace()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmSize:"))
-            return line.mid(7).trimmed().split(' ').first().toLongLong() * 1024;
-    }
-    return 0;
-}
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -31,7 +17,7 @@ int main(int argc, char** argv)
         return 2;
     }
     data::initialize();
-    std::printf("size %lld\n", addressSpace());
+    std::printf("size %lld\n", support::addressSpaceOf(QCoreApplication::applicationPid()));
     std::fflush(stdout);
     QString error;
     if (!sync::file::pushDataFile(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]), error)) {

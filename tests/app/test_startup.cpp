@@ -793,11 +793,7 @@ private slots:
         } else if (ending == QLatin1String("SIGTERM")) {
             ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
         } else {
-            QProcess quitting;
-            quitting.setProcessEnvironment(home.environment());
-            quitting.start(QStringLiteral(POSTURA_EXECUTABLE), {QStringLiteral("-q")});
-            QVERIFY(quitting.waitForFinished(10000));
-            QCOMPARE(quitting.exitCode(), 0);
+            apptest::askToQuit(home.environment());
         }
         // The holder lets go only once the program has ended: one asked to end during the wait
         // ends before the wait is over, with no refusal of its own.
@@ -871,11 +867,7 @@ private slots:
             for (const auto& program : programs)
                 ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
         } else {
-            QProcess quitting;
-            quitting.setProcessEnvironment(home.environment());
-            quitting.start(QStringLiteral(POSTURA_EXECUTABLE), {QStringLiteral("-q")});
-            QVERIFY(quitting.waitForFinished(10000));
-            QCOMPARE(quitting.exitCode(), 0);
+            apptest::askToQuit(home.environment());
         }
         if (!outlastsTheWait) {
             QTest::qWait(int(qMax<qint64>(0, 3000 - held.elapsed())));

@@ -1,5 +1,7 @@
 #include "support/FolderWithoutNewFiles.h"
 
+#include "support/ReadOnlyFolder.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -15,7 +17,6 @@ namespace support {
 FolderWithoutNewFiles::FolderWithoutNewFiles(const QString& path)
     : m_path(path)
 {
-    const QByteArray native = QFile::encodeName(path);
     if (::geteuid() == 0) {
         if (!setImmutable(true)) {
             m_failure = QStringLiteral("%1 cannot be made immutable: %2")
@@ -24,19 +25,11 @@ FolderWithoutNewFiles::FolderWithoutNewFiles(const QString& path)
         }
         m_immutable = true;
     } else {
-        if (::chmod(native.constData(), 0555) != 0) {
-            m_failure = QStringLiteral("%1 cannot be made read-only: %2")
-                            .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        if (!makeUnwritableForUser(path, m_failure))
             return;
-        }
         m_chmodded = true;
     }
-    // The proof: nothing can be made in it.
-    const QByteArray probe = native + "/.probe";
-    if (::mkdir(probe.constData(), 0700) == 0) {
-        ::rmdir(probe.constData());
-        m_failure = QStringLiteral("%1 takes new files even so.").arg(path);
-    }
+    proveNothingCanBeMade(path, m_failure);
 }
 
 FolderWithoutNewFiles::~FolderWithoutNewFiles()

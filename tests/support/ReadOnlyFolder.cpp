@@ -27,19 +27,11 @@ ReadOnlyFolder::ReadOnlyFolder(const QString& path)
         }
         m_mounted = true;
     } else {
-        if (::chmod(native.constData(), 0555) != 0) {
-            m_failure = QStringLiteral("%1 cannot be made read-only: %2")
-                            .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        if (!makeUnwritableForUser(path, m_failure))
             return;
-        }
         m_chmodded = true;
     }
-    // The proof: nothing can be made in it.
-    const QByteArray probe = native + "/.probe";
-    if (::mkdir(probe.constData(), 0700) == 0) {
-        ::rmdir(probe.constData());
-        m_failure = QStringLiteral("%1 is writable even so.").arg(path);
-    }
+    proveNothingCanBeMade(path, m_failure);
 }
 
 ReadOnlyFolder::~ReadOnlyFolder()
@@ -49,6 +41,23 @@ ReadOnlyFolder::~ReadOnlyFolder()
         ::umount2(native.constData(), MNT_DETACH);
     if (m_chmodded)
         ::chmod(native.constData(), 0700);
+}
+
+bool makeUnwritableForUser(const QString& path, QString& failure)
+{
+    if (::chmod(QFile::encodeName(path).constData(), 0555) == 0)
+        return true;
+    failure = QStringLiteral("%1 cannot be made read-only: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    return false;
+}
+
+void proveNothingCanBeMade(const QString& path, QString& failure)
+{
+    const QByteArray probe = QFile::encodeName(path) + "/.probe";
+    if (::mkdir(probe.constData(), 0700) == 0) {
+        ::rmdir(probe.constData());
+        failure = QStringLiteral("%1 takes new entries even so.").arg(path);
+    }
 }
 
 } // namespace support

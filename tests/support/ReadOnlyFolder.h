@@ -25,4 +25,10 @@ private:
     bool m_chmodded = false;
 };
 
+// Shared by the folder doubles. The folder's mode becomes 0555, which holds back an ordinary
+// user only; false with the reason in failure when it cannot.
+bool makeUnwritableForUser(const QString& path, QString& failure);
+// Sets failure when a new entry can be made in the folder even so.
+void proveNothingCanBeMade(const QString& path, QString& failure);
+
 } // namespace support
