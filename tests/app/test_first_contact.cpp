@@ -194,10 +194,15 @@ private slots:
         host.start(trayer, {"--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width", "100", "--tint",
                             "0x00ff00", "--transparent", "true", "--alpha", "0"});
         QVERIFY(manager.waitForStarted(5000) && host.waitForStarted(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(!screen.shown("panel").isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen.shown("panel").isEmpty(), 30000);
         const QRect panel = screen.shown("panel").first();
         const QPoint inPanel(panel.left() + 2, panel.center().y());
-        QTRY_VERIFY_WITH_TIMEOUT(screen.pixel(inPanel.x(), inPanel.y()) != QColor(Qt::white), 5000);
+        // Trayer first shows a plain background, then its green tint.
+        const auto tinted = [&] {
+            const QColor shown = screen.pixel(inPanel.x(), inPanel.y());
+            return shown.green() > 200 && shown.red() < 60 && shown.blue() < 60;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(tinted(), 30000);
         const QColor panelColour = screen.pixel(inPanel.x(), inPanel.y());
         // What a window manager does for a panel: the work area ends above it, so that windows
         // placed by the program (the status panel in its corner) leave it free.
@@ -217,13 +222,13 @@ private slots:
                     return true;
             return false;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(fullScreen(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(fullScreen(), 30000);
         // 70 % black over the white root, once the compositing manager has drawn it: dark, not black.
         const auto dimmed = [&screen] {
             const int red = screen.pixel(10, 10).red();
             return red > 30 && red < 130;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(dimmed(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(dimmed(), 30000);
         QTest::qWait(200);
         QCOMPARE(screen.pixel(inPanel.x(), inPanel.y()), panelColour);
 

@@ -208,8 +208,9 @@ private slots:
             next.waitForFinished(10000);
         });
         QVERIFY(startProgram(next, home));
-        QCOMPARE(settingsLeftovers(home), QStringList());
+        // Looked at once it has ended: while it runs, a save of its own may be on the way.
         apptest::quit(home.environment(), next);
+        QCOMPARE(settingsLeftovers(home), QStringList());
     }
 
     // The INI files are read in memory: a start makes nothing in the temporary folder, where a
