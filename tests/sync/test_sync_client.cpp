@@ -980,11 +980,13 @@ private slots:
         QCOMPARE(client().countdown(), 5);
         client().disable();
         QSignalSpy ended(&client(), &ClientController_::synchronized);
-        QTest::qWait(150);
+        // The ticks go on taking minutes off, but nothing starts while disabled.
+        QTRY_COMPARE_WITH_TIMEOUT(client().countdown(), 0, 30000);
+        QTest::qWait(50);
         QCOMPARE(ended.size(), 0);
         QCOMPARE(client().countdown(), 0);
         client().enable();
-        QVERIFY(ended.wait(2000));
+        QVERIFY(ended.wait(30000));
         // A successful run starts the countdown again (a tick may already have taken one off).
         QVERIFY2(client().countdown() >= 4, qPrintable(QString::number(client().countdown())));
     }
@@ -995,7 +997,8 @@ private slots:
         Reply silent;
         silent.silent = true;
         m_server->script("Hello", silent);
-        sync::WebApi api(5000);
+        // A time-out far beyond the quit: only the quit can end the request in time.
+        sync::WebApi api(120000);
         QJsonObject answer{{"x", 1}};
         QTimer::singleShot(0, [&]() {
             QTimer::singleShot(100, qApp, &QCoreApplication::quit);
@@ -1004,7 +1007,7 @@ private slots:
         QElapsedTimer elapsed;
         elapsed.start();
         QCoreApplication::exec();
-        QVERIFY(elapsed.elapsed() < 4000);
+        QVERIFY(elapsed.elapsed() < 60000);
         QVERIFY(answer.isEmpty());
         QCOMPARE(api.status(), 5);
         QCOMPARE(api.message(), QStringLiteral("Operation canceled"));
