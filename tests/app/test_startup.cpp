@@ -904,13 +904,13 @@ private slots:
     {
         QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM, empty: unset
         QTest::addColumn<QString>("display");  // DISPLAY, empty: unset
-        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("reason");   // $XDG_RUNTIME_DIR: the home's runtime folder
         QTest::newRow("no DISPLAY") << QString() << QString() << "no graphical display (DISPLAY is not set)";
         QTest::newRow("unreachable DISPLAY") << QString() << ":4711"
                                              << "the graphical display :4711 cannot be reached";
         QTest::newRow("xcb asked for") << "xcb" << QString() << "no graphical display (DISPLAY is not set)";
         QTest::newRow("Wayland without its socket")
-            << "wayland" << QString() << "no Wayland display (%1/wayland-0 does not exist)";
+            << "wayland" << QString() << "no Wayland display ($XDG_RUNTIME_DIR/wayland-0 does not exist)";
     }
 
     void withoutADisplayOneLineAndAnExitCode()
@@ -932,9 +932,9 @@ private slots:
         QVERIFY(program.waitForFinished(10000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 2);
-        QCOMPARE(
-            QString::fromLocal8Bit(program.readAllStandardError()),
-            QStringLiteral("postura: %1; it runs only in a graphical desktop session.\n").arg(reason.arg(home.path())));
+        QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()),
+                 QStringLiteral("postura: %1; it runs only in a graphical desktop session.\n")
+                     .arg(reason.replace(QStringLiteral("$XDG_RUNTIME_DIR"), home.path())));
         QVERIFY(program.readAllStandardOutput().isEmpty());
     }
 };

@@ -49,11 +49,26 @@ QString run(const QString& program, const QStringList& arguments, const QProcess
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// The windows of the X tree below the trayer's panel that belong to the program.
-QStringList embeddedIcons(const QProcessEnvironment& environment)
+// Where a window's line of the X tree puts it on the screen ("22x22+0+0  +1236+1002").
+QRect onScreen(const QString& treeLine)
+{
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("(\\d+)x(\\d+)[+-]-?\\d+[+-]-?\\d+\\s+\\+(-?\\d+)\\+(-?\\d+)"))
+            .match(treeLine);
+    if (!match.hasMatch())
+        return QRect();
+    return QRect(match.captured(3).toInt(), match.captured(4).toInt(), match.captured(1).toInt(),
+                 match.captured(2).toInt());
+}
+
+// The windows of the X tree below the trayer's panel that belong to the program; panel, when
+// given, gets where the panel is.
+QStringList embeddedIcons(const QProcessEnvironment& environment, QRect* panel = nullptr)
 {
     const QStringList tree = run(QStringLiteral("xwininfo"), QStringList{"-root", "-tree"}, environment).split('\n');
     QStringList icons;
+    if (panel)
+        *panel = QRect();
     bool inPanel = false;
     int panelIndent = 0;
     for (const QString& line : tree) {
@@ -61,6 +76,8 @@ QStringList embeddedIcons(const QProcessEnvironment& environment)
         if (line.contains(QStringLiteral("(\"panel\" \"trayer\")"))) {
             inPanel = true;
             panelIndent = indent;
+            if (panel)
+                *panel = onScreen(line);
             continue;
         }
         if (inPanel && indent >= 0 && indent <= panelIndent)
@@ -71,28 +88,20 @@ QStringList embeddedIcons(const QProcessEnvironment& environment)
     return icons;
 }
 
-// The program's icons in the host once there is exactly one, or what there is after 20 s: on a
-// loaded machine the program and the host take their time to start.
+// The program's icons in the host once there is exactly one and the host has laid it out in its
+// panel, or what there is after 60 s: on a loaded machine the program and the host take their
+// time to start, and the host embeds a new icon at its panel's corner, partly outside the panel,
+// before it moves the icon to its place (a click there meanwhile misses the icon).
 QStringList iconsOnceEmbedded(const QProcessEnvironment& environment)
 {
     QStringList icons;
+    QRect panel;
     QElapsedTimer waited;
     waited.start();
-    while ((icons = embeddedIcons(environment)).size() != 1 && waited.elapsed() < 20000)
+    while (((icons = embeddedIcons(environment, &panel)).size() != 1 || !panel.contains(onScreen(icons.first()))) &&
+           waited.elapsed() < 60000)
         QTest::qWait(100);
     return icons;
-}
-
-// Where an embedded icon's line of the X tree puts it on the screen ("22x22+0+0  +1236+1002").
-QRect onScreen(const QString& treeLine)
-{
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("(\\d+)x(\\d+)[+-]-?\\d+[+-]-?\\d+\\s+\\+(-?\\d+)\\+(-?\\d+)"))
-            .match(treeLine);
-    if (!match.hasMatch())
-        return QRect();
-    return QRect(match.captured(3).toInt(), match.captured(4).toInt(), match.captured(1).toInt(),
-                 match.captured(2).toInt());
 }
 
 // Whether "start|stop|position" rows, ordered by their start, are periods of use one after
