@@ -356,6 +356,23 @@ public:
         return icons.size() == 1 ? onScreen(icons.first()) : QRect();
     }
 
+    // On this desktop: starts the program at a manual desk, answers its question with "I'm sitting"
+    // (the question holds the input of every other window, the icon's too) and opens the main
+    // window's History from the icon's menu. Empty when done; else what did not show.
+    QString openHistory(support::ProgramHome& home, QProcess& program)
+    {
+        if (!enter(home))
+            return QStringLiteral("the desktop did not start");
+        const QRect icon = launch(program);
+        if (!icon.isValid())
+            return embeddedIcons(environment).join('\n');
+        if (!clickButton(program.processId(), QStringLiteral("I'm sitting")))
+            return QStringLiteral("the posture question with its \"I'm sitting\" button");
+        if (!chooseHistory(program.processId(), icon))
+            return QStringLiteral("the icon's menu with its History entry");
+        return QString();
+    }
+
     bool startProgram(QProcess& program)
     {
         QProcessEnvironment programEnvironment = environment;
@@ -601,18 +618,11 @@ private slots:
                 QVERIFY(db.insertDailyUsage(usage));
             }
         }
-        QVERIFY(desktop.enter(home));
-        const QProcessEnvironment& environment = desktop.environment;
-
         QProcess program;
-        const QRect icon = desktop.launch(program);
-        QVERIFY2(icon.isValid(), qPrintable(embeddedIcons(environment).join('\n')));
-
-        // With the manual desk the program first asks for the posture, and that question holds the
-        // input of every other window, the icon's too.
+        const QString failed = desktop.openHistory(home, program);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const QProcessEnvironment& environment = desktop.environment;
         const qint64 pid = program.processId();
-        QVERIFY(desktop.clickButton(pid, QStringLiteral("I'm sitting")));
-        QVERIFY2(desktop.chooseHistory(pid, icon), "the icon's menu with its History entry");
 
         const QString days =
             QStringLiteral("4 days recorded since %1")
@@ -783,15 +793,11 @@ private slots:
         }
         home.setEnvironmentValue(QStringLiteral("PATH"),
                                  programs.path() + QLatin1Char(':') + home.environment().value(QStringLiteral("PATH")));
-        QVERIFY(desktop.enter(home));
-        const QProcessEnvironment& environment = desktop.environment;
-
         QProcess program;
-        const QRect icon = desktop.launch(program);
-        QVERIFY2(icon.isValid(), qPrintable(embeddedIcons(environment).join('\n')));
+        const QString failed = desktop.openHistory(home, program);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const QProcessEnvironment& environment = desktop.environment;
         const qint64 pid = program.processId();
-        QVERIFY(desktop.clickButton(pid, QStringLiteral("I'm sitting")));
-        QVERIFY2(desktop.chooseHistory(pid, icon), "the icon's menu with its History entry");
         const QRect feedback = desktop.shownButton(pid, QStringLiteral("Questions or Feedback?"));
         QVERIFY2(feedback.isValid(), "the main window's feedback button");
         clickAt(environment, feedback.center(), 1);
