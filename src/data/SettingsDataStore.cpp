@@ -9,7 +9,6 @@
 #include "platform/file/SafeFile.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QUuid>
@@ -196,8 +195,8 @@ void SettingsDataStore_::takeLock(platform::FileLock& lock) const
 {
     // Not waited for when the file cannot be written anyway.
     if (!writeCheck().isUnusable()) {
-        // As the write does, a missing folder is made.
-        QDir().mkpath(QFileInfo(lock.path()).absolutePath());
+        // As the write does, a missing folder is made; this user's alone.
+        platform::makePrivateFolders(QFileInfo(lock.path()).absolutePath());
         lock.tryLock(kLockWaitMs);
     }
 }
