@@ -103,6 +103,14 @@ QPushButton* closeButton(Taking& dialog)
 {
     return child<QPushButton>(dialog, "closeButton");
 }
+
+// The period the statistics column shows first (0, 7 or 28 days), as the settings store it.
+void storeStatisticsPeriod(unsigned int days)
+{
+    data::Settings settings = dialogtest::storedSettings();
+    settings.setStatisticsDaysToDisplay(days);
+    dialogtest::storeSettings(settings);
+}
 } // namespace
 
 class TestDialogTaking : public QObject
@@ -219,6 +227,15 @@ private:
         dialogtest::Actions actions;
         std::unique_ptr<Taking> dialog;
     };
+
+    // The dialog of the rig opened with a statistics column beside it.
+    static gui::widget::Statistics* openWithStatistics(Rig& rig)
+    {
+        auto* statistics = new gui::widget::Statistics;
+        rig.dialog->setStatisticsWidget(statistics);
+        rig.open(false);
+        return statistics;
+    }
 
 private slots:
     void initTestCase() { dialogtest::installation(); }
@@ -506,9 +523,7 @@ private slots:
             QVERIFY(db->insertDailyBreaks(breaks));
         }
         Rig rig(Rig::Kind::Electric, kSitting, STATE_SITTING);
-        auto* statistics = new gui::widget::Statistics;
-        rig.dialog->setStatisticsWidget(statistics);
-        rig.open(false);
+        auto* statistics = openWithStatistics(rig);
 
         QStringList figures;
         for (const QLabel* label : statistics->findChildren<QLabel*>())
@@ -541,13 +556,9 @@ private slots:
         QFETCH(unsigned int, period);
         const support::Language translation(dialogtest::installation(), QLocale::Language(language));
         QVERIFY(translation.loaded());
-        data::Settings settings = dialogtest::storedSettings();
-        settings.setStatisticsDaysToDisplay(period);
-        dialogtest::storeSettings(settings);
+        storeStatisticsPeriod(period);
         Rig rig(Rig::Kind::Electric, kSitting, STATE_SITTING);
-        auto* statistics = new gui::widget::Statistics;
-        rig.dialog->setStatisticsWidget(statistics);
-        rig.open(false);
+        auto* statistics = openWithStatistics(rig);
         // As a person sees it: once the layouts have taken the texts in.
         QCoreApplication::processEvents();
         Taking& dialog = *rig.dialog;
@@ -581,13 +592,9 @@ private slots:
         const support::Language translation(dialogtest::installation(), QLocale::Language(language));
         QVERIFY(translation.loaded());
         const support::ScreenArea area(screen);
-        data::Settings settings = dialogtest::storedSettings();
-        settings.setStatisticsDaysToDisplay(0);
-        dialogtest::storeSettings(settings);
+        storeStatisticsPeriod(0);
         Rig rig(Rig::Kind::Electric, kSitting, STATE_SITTING);
-        auto* statistics = new gui::widget::Statistics;
-        rig.dialog->setStatisticsWidget(statistics);
-        rig.open(false);
+        auto* statistics = openWithStatistics(rig);
         QCoreApplication::processEvents();
         Taking& dialog = *rig.dialog;
         const auto placeOf = [&](const char* name) {
