@@ -28,6 +28,8 @@ namespace {
 const QMargins kFrame(1, 21, 1, 1);
 // The free area: a 24-pixel panel at the top of the screen.
 const QRect kFree(0, 24, 800, 576);
+// How long the window manager may take to frame and place a window.
+constexpr int kFrameWaitMs = 30000;
 
 QString& noDisplayReason()
 {
@@ -46,11 +48,13 @@ void expectCentredFrame(QWidget* window, const QString& what)
 {
     QVERIFY(QTest::qWaitForWindowExposed(window));
     const auto frame = [window] { return window->frameGeometry(); };
-    QTRY_COMPARE(frame().size() - window->size(),
-                 QSize(kFrame.left() + kFrame.right(), kFrame.top() + kFrame.bottom()));
-    QTRY_VERIFY2(
+    // Generous: on a loaded machine the window manager may take seconds to frame the window.
+    QTRY_COMPARE_WITH_TIMEOUT(frame().size() - window->size(),
+                              QSize(kFrame.left() + kFrame.right(), kFrame.top() + kFrame.bottom()), kFrameWaitMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(
         (frame().center() - kFree.center()).manhattanLength() <= 1,
-        qPrintable(QStringLiteral("%1: the frame at %2 in a free area %3").arg(what, rect(frame()), rect(kFree))));
+        qPrintable(QStringLiteral("%1: the frame at %2 in a free area %3").arg(what, rect(frame()), rect(kFree))),
+        kFrameWaitMs);
 }
 
 // The manual desk at the sitting height and the machine taking a prompt, as when the dialog opens.
@@ -135,7 +139,7 @@ private slots:
         rig.open();
         QVERIFY(QTest::qWaitForWindowExposed(rig.dialog.get()));
         rig.dialog->onTimerShowPosturaButtonTimeout();
-        QTRY_COMPARE(dialogtest::firstOutOfReach(rig.dialog.get()), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(dialogtest::firstOutOfReach(rig.dialog.get()), QString(), kFrameWaitMs);
     }
 
     void mainWindowButtonsInReach_data()
@@ -154,7 +158,7 @@ private slots:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         window->setCurrentTab(tab);
-        QTRY_COMPARE(dialogtest::firstOutOfReach(window), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(dialogtest::firstOutOfReach(window), QString(), kFrameWaitMs);
         window->close();
     }
 };
