@@ -117,9 +117,11 @@ void Environment_::initialize(const QStringList& environment, const QString& app
     makeFolder(m_appDataLocation, "application data");
     makeFolder(m_dataLocation, "data");
     makeFolder(m_settingsLocation, "settings");
-    // What a save killed on the way left beside the settings and the local copies.
+    // What a save killed on the way left beside the settings and the local copies, and a push's
+    // snapshot beside the data file: it holds the account token.
     for (const char* name : {"settings.ini", "configuration.ini", "presets.xml", "surveys.xml"})
         platform::removeLeftovers(m_settingsLocation, name);
+    platform::removeLeftovers(m_dataLocation, kSnapshotBase);
     checkReadFolder(m_configurationLocation, "configuration");
     checkReadFolder(m_presetsLocation, "presets");
     checkReadFolder(m_surveysLocation, "surveys");

@@ -17,6 +17,9 @@ namespace detail {
 class SystemSignals;
 }
 
+// What the names of the snapshots of the data file that a push makes beside it start with.
+constexpr char kSnapshotBase[] = ".snapshot.ptad";
+
 // Who runs the program and where its files live. Filled once at start-up, read-only afterwards.
 // Also owns the remote-session poll and the end-session watcher, whose signals it re-emits.
 class Environment_ : public QObject

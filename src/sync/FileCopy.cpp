@@ -1,5 +1,6 @@
 #include "sync/FileCopy.h"
 
+#include "core/Environment.h"
 #include "core/FileCheck.h"
 #include "core/IniText.h"
 #include "platform/file/SafeFile.h"
@@ -21,8 +22,6 @@
 namespace sync::file {
 
 namespace {
-const QByteArray kSnapshotBase = QByteArrayLiteral(".snapshot.ptad");
-
 bool parses(const QByteArray& content, Kind kind, QString& error)
 {
     if (kind == Kind::Xml) {
@@ -111,11 +110,12 @@ bool pushDataFile(const QString& dataFile, const QString& target, QString& error
     const QVector<platform::FileIdentity> forbidden = {platform::identityOf(dataFile),
                                                        platform::identityOf(QFileInfo(dataFile).absolutePath())};
     // The snapshot is made beside the data file, on the local disk, and is private from the start;
-    // it holds the account token until it is blanked, so none outlives its push, nor a kill.
+    // it holds the account token until it is blanked, so none outlives its push, and what a kill
+    // left goes at the next push or start.
     const QString dataFolder = QFileInfo(dataFile).absolutePath();
-    platform::removeLeftovers(dataFolder, kSnapshotBase);
+    platform::removeLeftovers(dataFolder, core::kSnapshotBase);
     QString snapshotPath;
-    if (!platform::createPrivateFile(dataFolder, kSnapshotBase, snapshotPath)) {
+    if (!platform::createPrivateFile(dataFolder, core::kSnapshotBase, snapshotPath)) {
         error = QStringLiteral("No snapshot can be made in %1: %2").arg(dataFolder, platform::errorText(errno));
         return false;
     }

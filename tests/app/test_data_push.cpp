@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <sys/stat.h>
 
 namespace {
@@ -50,16 +51,29 @@ private:
         return QString::fromLocal8Bit(process.readAllStandardOutput() + process.readAllStandardError());
     }
 
-    // Which of its calls of the kind the pusher makes on the collected file's temporary.
-    int callOnTheTemporary(const QString& call)
+    // A pusher process; one on whose file systems no file can be made without a name, unless
+    // unnamedFiles.
+    static std::unique_ptr<QProcess> pusher(bool unnamedFiles)
+    {
+        auto made = std::make_unique<support::MachineProcess>();
+        made->unnamedFiles = unnamedFiles;
+        return made;
+    }
+
+    // Which of its calls of the kind the pusher makes on the collected file's temporary: on the
+    // file in the share, with or without its name, or else on its name.
+    int callOnTheTemporary(const QString& call, bool unnamedFiles)
     {
         QTemporaryDir folder;
         const QString trace = folder.filePath(QStringLiteral("trace"));
-        QProcess traced;
-        push(traced, {strace(), QStringLiteral("-f"), QStringLiteral("-y"), QStringLiteral("-qq"), QStringLiteral("-e"),
-                      QStringLiteral("trace=") + call, QStringLiteral("-o"), trace});
-        return support::tracedCallNumber(trace, "." + m_id.toLatin1() + ".ptad.");
+        push(*pusher(unnamedFiles),
+             {strace(), QStringLiteral("-f"), QStringLiteral("-y"), QStringLiteral("-qq"), QStringLiteral("-e"),
+              QStringLiteral("trace=") + call, QStringLiteral("-o"), trace});
+        const int onTheFile = support::tracedCallNumber(trace, QFile::encodeName(m_share) + "/");
+        return onTheFile > 0 ? onTheFile : support::tracedCallNumber(trace, "." + m_id.toLatin1() + ".ptad.");
     }
+
+    static bool skipsWithout(bool unnamedFiles) { return !unnamedFiles && !support::canRefuseUnnamedFiles(); }
 
 private slots:
     void init()
@@ -107,62 +121,137 @@ private slots:
     }
 
     // The write of the collected file fails at one call: the push says that call's error, and
-    // nothing is left of it on the share.
+    // nothing is left of it on the share, with a file made without a name or with one.
     void aFailedCallGivesItsOwnError_data()
     {
         QTest::addColumn<QString>("call");
         QTest::addColumn<int>("error");
-        QTest::newRow("close") << "close" << EIO;
-        QTest::newRow("fsync") << "fsync" << EIO;
-        QTest::newRow("write") << "write" << ENOSPC;
-        QTest::newRow("rename") << "renameat" << EACCES;
+        QTest::addColumn<bool>("unnamedFiles");
+        for (const bool unnamedFiles : {true, false}) {
+            const char* kind = unnamedFiles ? "unnamed" : "named";
+            QTest::addRow("close, %s", kind) << "close" << EIO << unnamedFiles;
+            QTest::addRow("fsync, %s", kind) << "fsync" << EIO << unnamedFiles;
+            QTest::addRow("write, %s", kind) << "write" << ENOSPC << unnamedFiles;
+            QTest::addRow("rename, %s", kind) << "renameat" << EACCES << unnamedFiles;
+        }
     }
 
     void aFailedCallGivesItsOwnError()
     {
         QFETCH(QString, call);
         QFETCH(int, error);
+        QFETCH(bool, unnamedFiles);
         if (strace().isEmpty())
             QSKIP("strace is needed (scripts/deps.sh installs it).");
-        const int at = callOnTheTemporary(call);
+        if (skipsWithout(unnamedFiles))
+            QSKIP("Files without a name cannot be refused on this architecture.");
+        const int at = callOnTheTemporary(call, unnamedFiles);
         QVERIFY2(at > 0, qPrintable(call));
         QVERIFY(QFile::remove(target()));
-        QProcess failing;
-        const QString output = push(failing, {strace(), QStringLiteral("-f"), QStringLiteral("-qq"),
-                                              QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-e"),
-                                              QStringLiteral("inject=%1:error=%2:when=%3")
-                                                  .arg(call, QString::fromLatin1(strerrorname_np(error)))
-                                                  .arg(at)});
-        QCOMPARE(failing.exitCode(), 1);
+        const std::unique_ptr<QProcess> failing = pusher(unnamedFiles);
+        const QString output = push(*failing, {strace(), QStringLiteral("-f"), QStringLiteral("-qq"),
+                                               QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-e"),
+                                               QStringLiteral("inject=%1:error=%2:when=%3")
+                                                   .arg(call, QString::fromLatin1(strerrorname_np(error)))
+                                                   .arg(at)});
+        QCOMPARE(failing->exitCode(), 1);
         QVERIFY2(output.contains(QString::fromLocal8Bit(std::strerror(error))), qPrintable(output));
         QCOMPARE(namesIn(m_share), QStringList());
     }
 
-    // A push killed while it writes leaves its temporary file on the share and its snapshot in the
-    // data folder, both private; the next push takes them away.
-    void theNextPushRemovesWhatAKilledOneLeft()
+    // Where a file without a name cannot be given one (no /proc, no privilege to link a
+    // descriptor), the push writes a named file as where there are none.
+    void aPushWhoseFileCannotBeLinkedWritesANamedOne()
     {
         if (strace().isEmpty())
             QSKIP("strace is needed (scripts/deps.sh installs it).");
-        const int at = callOnTheTemporary(QStringLiteral("fsync"));
+        QProcess linkless;
+        const QString output = push(linkless, {strace(), QStringLiteral("-f"), QStringLiteral("-qq"),
+                                               QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-e"),
+                                               QStringLiteral("inject=linkat:error=EPERM")});
+        QVERIFY2(linkless.exitCode() == 0, qPrintable(output));
+        QCOMPARE(namesIn(m_share), QStringList{QFileInfo(target()).fileName()});
+        data::Database db(target());
+        QVERIFY(db.open());
+        QVERIFY(db.integrityCheck());
+    }
+
+    // Files in the share and beside the data file that the pusher did not make stay, whatever their
+    // names look like: another computer's push writing at the same time among them.
+    void aPushLeavesWhatItDidNotMake_data()
+    {
+        // In the names: %1 the user id, %2 a process of this computer that has ended.
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("inTheShare");
+        QTest::newRow("a copy with a year") << ".%1.ptad.2024.bak" << true;
+        QTest::newRow("a copy with a number") << ".%1.ptad.99999.orig" << true;
+        QTest::newRow("another computer's push") << ".%1.ptad.~postura~desk-17~%2~k3j9" << true;
+        QTest::newRow("another computer's push, named as before") << ".%1.ptad.%2.k3j9" << true;
+        QTest::newRow("a snapshot with a year") << ".snapshot.ptad.2024.bak" << false;
+        QTest::newRow("another computer's snapshot") << ".snapshot.ptad.~postura~desk-17~%2~k3j9" << false;
+    }
+
+    void aPushLeavesWhatItDidNotMake()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, inTheShare);
+        const qint64 ended = support::endedProcessId();
+        QVERIFY(ended > 0);
+        name.replace(QLatin1String("%1"), m_id).replace(QLatin1String("%2"), QString::number(ended));
+        const QString path = (inTheShare ? m_share : m_dataFolder) + QLatin1Char('/') + name;
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write("mine\n") == 5);
+        }
+        QProcess pushed;
+        const QString output = push(pushed);
+        QVERIFY2(pushed.exitCode() == 0, qPrintable(output));
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+        QCOMPARE(file.readAll(), QByteArray("mine\n"));
+    }
+
+    // A push killed while it writes leaves its snapshot in the data folder and, where files cannot
+    // be made without a name, its temporary file on the share, all private and named after this
+    // computer; the next push takes them away.
+    void theNextPushRemovesWhatAKilledOneLeft_data()
+    {
+        QTest::addColumn<bool>("unnamedFiles");
+        QTest::newRow("unnamed files") << true;
+        QTest::newRow("no unnamed files") << false;
+    }
+
+    void theNextPushRemovesWhatAKilledOneLeft()
+    {
+        QFETCH(bool, unnamedFiles);
+        if (strace().isEmpty())
+            QSKIP("strace is needed (scripts/deps.sh installs it).");
+        if (skipsWithout(unnamedFiles))
+            QSKIP("Files without a name cannot be refused on this architecture.");
+        const int at = callOnTheTemporary(QStringLiteral("fsync"), unnamedFiles);
         QVERIFY(at > 0);
         QVERIFY(QFile::remove(target()));
         const QStringList before = namesIn(m_dataFolder);
-        QProcess killed;
-        push(killed,
+        push(*pusher(unnamedFiles),
              {strace(), QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
               QStringLiteral("-e"), QStringLiteral("inject=fsync:signal=KILL:when=%1").arg(at)});
-        QStringList left = namesIn(m_share);
+        QStringList left;
+        for (const QString& name : namesIn(m_share))
+            left << m_share + QLatin1Char('/') + name;
         for (const QString& name : namesIn(m_dataFolder)) {
             if (!before.contains(name))
                 left << m_dataFolder + QLatin1Char('/') + name;
         }
-        QCOMPARE(left.size(), 2);
-        QVERIFY2(left.first().startsWith(QLatin1Char('.') + m_id + QStringLiteral(".ptad.")), qPrintable(left.first()));
-        for (const QString& name : left) {
+        const QString computer = QStringLiteral(".ptad.~postura~%1~").arg(support::hostNameInFileNames());
+        QStringList expected = {m_dataFolder + QStringLiteral("/.snapshot") + computer};
+        if (!unnamedFiles)
+            expected.prepend(m_share + QStringLiteral("/.") + m_id + computer);
+        QCOMPARE(left.size(), expected.size());
+        for (int i = 0; i < left.size(); ++i) {
+            QVERIFY2(left.at(i).startsWith(expected.at(i)), qPrintable(left.join('\n')));
             struct stat info;
-            const QString path = name.startsWith(QLatin1Char('/')) ? name : m_share + QLatin1Char('/') + name;
-            QCOMPARE(::lstat(QFile::encodeName(path).constData(), &info), 0);
+            QCOMPARE(::lstat(QFile::encodeName(left.at(i)).constData(), &info), 0);
             QCOMPARE(int(info.st_mode & 07777), 0600);
         }
 

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <memory>
 #include <sys/stat.h>
 
 namespace {
@@ -166,51 +167,172 @@ private slots:
         QCOMPARE(QFileInfo(home.logFilePath()).symLinkTarget(), victim);
     }
 
-    // Killed in the sync of the new settings file, the program leaves it private; the next start
-    // removes it.
-    void theNextStartRemovesWhatAKilledSaveLeft()
+    // Beside settings.ini and the local copies, a start takes away only what a killed save or push
+    // of this computer left (its name has this computer's name and an ended process's id); every
+    // other file stays, whatever its name looks like, and so does a file of a save that still runs
+    // or of another computer sharing the folder. Leftovers beside the file a linked settings.ini
+    // leads to are found too.
+    void aStartRemovesOnlyWhatAKilledSaveLeft_data()
     {
+        // In the names: %1 this computer, %2 a process that has ended, %3 one that runs.
+        QTest::addColumn<QString>("name");
+        // The name is beside the file that settings.ini, a link, leads to ("kept.ini" elsewhere).
+        QTest::addColumn<bool>("linked");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("settings.ini with a year") << "settings.ini.2024.bak" << false << false;
+        QTest::newRow("settings.ini with a number") << "settings.ini.99999.orig" << false << false;
+        QTest::newRow("settings.ini with leading zeros") << "settings.ini.0031118.x" << false << false;
+        QTest::newRow("configuration.ini with a year") << "configuration.ini.2023.bak" << false << false;
+        QTest::newRow("presets.xml with a date") << "presets.xml.20240501.old" << false << false;
+        QTest::newRow("surveys.xml with a number") << "surveys.xml.%2.draft" << false << false;
+        QTest::newRow("snapshot with a year") << ".snapshot.ptad.2024.bak" << false << false;
+        QTest::newRow("the linked file with a year") << "kept.ini.2024.bak" << true << false;
+        QTest::newRow("another computer's save") << "settings.ini.~postura~desk-17~%2~k3j9" << false << false;
+        QTest::newRow("another computer's save, named as before") << "settings.ini.%2.k3j9" << false << false;
+        QTest::newRow("a computer named longer") << "settings.ini.~postura~%1.example~%2~k3j9" << false << false;
+        QTest::newRow("another computer's snapshot") << ".snapshot.ptad.~postura~desk-17~%2~k3j9" << false << false;
+        QTest::newRow("a save that runs") << "settings.ini.~postura~%1~%3~k3j9" << false << false;
+        QTest::newRow("a killed save's name, longer") << "settings.ini.~postura~%1~%2~k3j9.bak" << false << false;
+        QTest::newRow("a killed save of settings.ini") << "settings.ini.~postura~%1~%2~k3j9" << false << true;
+        QTest::newRow("a killed save of configuration.ini") << "configuration.ini.~postura~%1~%2~k3j9" << false << true;
+        QTest::newRow("a killed push's snapshot") << ".snapshot.ptad.~postura~%1~%2~k3j9" << false << true;
+        QTest::newRow("a killed push's snapshot journal")
+            << ".snapshot.ptad.~postura~%1~%2~k3j9-journal" << false << true;
+        QTest::newRow("a killed push's snapshot journal, longer")
+            << ".snapshot.ptad.~postura~%1~%2~k3j9-journal.bak" << false << false;
+        QTest::newRow("a killed save of the linked file") << "kept.ini.~postura~%1~%2~k3j9" << true << true;
+    }
+
+    void aStartRemovesOnlyWhatAKilledSaveLeft()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, linked);
+        QFETCH(bool, removed);
+        support::ProgramHome home;
+        QTemporaryDir elsewhere;
+        QString folder = home.dataFolder();
+        if (linked) {
+            folder = elsewhere.path();
+            const QString kept = elsewhere.filePath(QStringLiteral("kept.ini"));
+            QVERIFY(QFile::rename(home.settingsFilePath(), kept));
+            QVERIFY(QFile::link(kept, home.settingsFilePath()));
+        }
+        const qint64 endedId = support::endedProcessId();
+        QVERIFY(endedId > 0);
+        // Replaced each by itself: not every row has each marker.
+        name.replace(QLatin1String("%1"), support::hostNameInFileNames())
+            .replace(QLatin1String("%2"), QString::number(endedId))
+            .replace(QLatin1String("%3"), QString::number(QCoreApplication::applicationPid()));
+        const QString path = folder + QLatin1Char('/') + name;
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write("mine\n") == 5);
+        }
+        QProcess program;
+        const auto ended = qScopeGuard([&program] {
+            program.kill();
+            program.waitForFinished(10000);
+        });
+        QVERIFY2(startProgram(program, home), qPrintable(home.logLines().join('\n')));
+        apptest::quit(home.environment(), program);
+        QVERIFY2(QFileInfo(home.settingsFilePath()).isSymLink() == linked, qPrintable(home.settingsFilePath()));
+        if (removed) {
+            QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+            return;
+        }
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+        QCOMPARE(file.readAll(), QByteArray("mine\n"));
+    }
+
+    // Killed in the sync of the new settings file, the program leaves nothing with a name where the
+    // file system makes files without one; where it does not, it leaves a private file named after
+    // the computer, which the next start there removes. A start on another computer sharing the
+    // folder leaves it, and so does one on a computer whose name names none.
+    void aKilledSaveLeavesNothingAfterTheNextStart_data()
+    {
+        QTest::addColumn<bool>("unnamedFiles");
+        QTest::addColumn<QString>("killedOn"); // the host name of the killed start; this computer's when empty
+        QTest::addColumn<QString>("nextOn");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("unnamed files") << true << QString() << QString() << true;
+        QTest::newRow("no unnamed files") << false << QString() << QString() << true;
+        QTest::newRow("another computer's save") << false << "desk-17" << QString() << false;
+        QTest::newRow("a computer named localhost") << false << "localhost"
+                                                    << "localhost" << false;
+    }
+
+    void aKilledSaveLeavesNothingAfterTheNextStart()
+    {
+        QFETCH(bool, unnamedFiles);
+        QFETCH(QString, killedOn);
+        QFETCH(QString, nextOn);
+        QFETCH(bool, removed);
         if (support::strace().isEmpty())
             QSKIP("strace is needed (scripts/deps.sh installs it).");
+        if (!unnamedFiles && !support::canRefuseUnnamedFiles())
+            QSKIP("Files without a name cannot be refused on this architecture.");
+        if (!(killedOn + nextOn).isEmpty() && !support::canNameMachine())
+            QSKIP("A process of another host name needs the privilege to make a UTS namespace.");
+        const auto process = [unnamedFiles](const QString& hostName) {
+            auto made = std::make_unique<support::MachineProcess>();
+            made->unnamedFiles = unnamedFiles;
+            made->hostName = hostName;
+            return made;
+        };
         support::ProgramHome home;
         // The first start writes the settings file, with the user id it makes.
         QVERIFY(QFile::remove(home.settingsFilePath()));
         QTemporaryDir folder;
         const QString trace = folder.filePath(QStringLiteral("trace"));
         {
-            QProcess traced;
-            QVERIFY(startProgram(traced, home, 022,
+            const auto traced = process(killedOn);
+            QVERIFY(startProgram(*traced, home, 022,
                                  {support::strace(), QStringLiteral("-f"), QStringLiteral("-y"), QStringLiteral("-qq"),
                                   QStringLiteral("-e"), QStringLiteral("trace=fsync"), QStringLiteral("-o"), trace}));
-            apptest::quit(home.environment(), traced);
+            apptest::quit(home.environment(), *traced);
         }
-        const int at = support::tracedCallNumber(trace, "/settings.ini.");
-        QVERIFY(at > 0);
+        // A file without a name shows as "#<inode>" in its folder.
+        const QByteArray marker =
+            unnamedFiles ? QFile::encodeName(home.dataFolder()) + "/#" : QByteArray("/settings.ini.");
+        const int at = support::tracedCallNumber(trace, marker);
+        QVERIFY2(at > 0, marker.constData());
         QVERIFY(QFile::remove(home.settingsFilePath()));
         QFile::remove(home.logFilePath());
 
-        QProcess killed;
-        killed.setProcessEnvironment(home.environment());
-        killed.start(support::strace(),
-                     {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
-                      QStringLiteral("-e"), QStringLiteral("inject=fsync:signal=KILL:when=%1").arg(at),
-                      QStringLiteral(POSTURA_EXECUTABLE)});
-        QVERIFY(killed.waitForFinished(60000));
+        const auto killed = process(killedOn);
+        killed->setProcessEnvironment(home.environment());
+        killed->start(support::strace(),
+                      {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                       QStringLiteral("-e"), QStringLiteral("inject=fsync:signal=KILL:when=%1").arg(at),
+                       QStringLiteral(POSTURA_EXECUTABLE)});
+        QVERIFY(killed->waitForFinished(60000));
+        QVERIFY(!QFileInfo::exists(home.settingsFilePath()));
         QStringList left = settingsLeftovers(home);
         // The killed save held the settings lock too; its file goes at the next save.
         left.removeAll(QStringLiteral("settings.ini.lock"));
-        QCOMPARE(left.size(), 1);
-        QCOMPARE(modeOf(home.dataFolder() + QLatin1Char('/') + left.first()), 0600);
+        if (unnamedFiles) {
+            QCOMPARE(left, QStringList());
+        } else {
+            QCOMPARE(left.size(), 1);
+            const QString shape =
+                QStringLiteral("settings.ini.~postura~%1~").arg(support::hostNameInFileNames(killedOn));
+            QVERIFY2(left.first().startsWith(shape), qPrintable(left.first()));
+            QCOMPARE(modeOf(home.dataFolder() + QLatin1Char('/') + left.first()), 0600);
+        }
 
-        QProcess next;
+        // Where files without a name cannot be made, the next start saves with a named one.
+        const auto next = process(nextOn);
         const auto ended = qScopeGuard([&next] {
-            next.kill();
-            next.waitForFinished(10000);
+            next->kill();
+            next->waitForFinished(10000);
         });
-        QVERIFY(startProgram(next, home));
+        QVERIFY(startProgram(*next, home));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(home.settingsFilePath()), 30000);
         // Looked at once it has ended: while it runs, a save of its own may be on the way.
-        apptest::quit(home.environment(), next);
-        QCOMPARE(settingsLeftovers(home), QStringList());
+        apptest::quit(home.environment(), *next);
+        QCOMPARE(settingsLeftovers(home), removed ? QStringList() : left);
     }
 
     // The INI files are read in memory: a start makes nothing in the temporary folder, where a

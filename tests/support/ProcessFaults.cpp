@@ -2,6 +2,24 @@
 
 #include <QFile>
 #include <QStandardPaths>
+#include <QSysInfo>
+
+#include <cerrno>
+#include <cstddef>
+#include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sched.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#if defined(__x86_64__)
+#define POSTURA_TEST_AUDIT_ARCH AUDIT_ARCH_X86_64
+#elif defined(__aarch64__)
+#define POSTURA_TEST_AUDIT_ARCH AUDIT_ARCH_AARCH64
+#endif
 
 namespace support {
 
@@ -11,6 +29,77 @@ void LimitedProcess::setupChildProcess()
         return;
     const struct rlimit space = {limit, limit};
     ::setrlimit(RLIMIT_AS, &space);
+}
+
+bool canRefuseUnnamedFiles()
+{
+#ifdef POSTURA_TEST_AUDIT_ARCH
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool canNameMachine()
+{
+    MachineProcess named;
+    named.hostName = QStringLiteral("postura-test");
+    named.start(QStringLiteral("/bin/true"), QStringList());
+    return named.waitForFinished(30000) && named.exitStatus() == QProcess::NormalExit && named.exitCode() == 0;
+}
+
+void MachineProcess::setupChildProcess()
+{
+    if (!hostName.isEmpty()) {
+        const QByteArray name = hostName.toLocal8Bit();
+        if (::unshare(CLONE_NEWUTS) != 0 || ::sethostname(name.constData(), size_t(name.size())) != 0)
+            ::_exit(126);
+    }
+    if (unnamedFiles)
+        return;
+#ifdef POSTURA_TEST_AUDIT_ARCH
+    // The flag word of openat (and of open, where the architecture has it) with the bit that only
+    // O_TMPFILE sets; everything else is allowed.
+    constexpr unsigned unnamed = __O_TMPFILE & ~O_DIRECTORY;
+    struct sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, POSTURA_TEST_AUDIT_ARCH, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 3, 0),
+#ifdef __NR_open
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_open, 0, 5),
+#else
+        BPF_JUMP(BPF_JMP | BPF_JA, 5, 0, 0),
+#endif
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, args[1])),
+        BPF_JUMP(BPF_JMP | BPF_JA, 1, 0, 0),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, args[2])),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, unnamed, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    struct sock_fprog program = {sizeof filter / sizeof filter[0], filter};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0)
+        return;
+#endif
+    ::_exit(126);
+}
+
+qint64 endedProcessId()
+{
+    QProcess ended;
+    ended.start(QStringLiteral("/bin/true"), QStringList());
+    if (!ended.waitForStarted(30000))
+        return -1;
+    const qint64 id = ended.processId();
+    return ended.waitForFinished(30000) ? id : -1;
+}
+
+QString hostNameInFileNames(const QString& hostName)
+{
+    const QString name = hostName.isEmpty() ? QSysInfo::machineHostName() : hostName;
+    return QString::fromLatin1(name.toLocal8Bit().toPercentEncoding(QByteArray(), "~"));
 }
 
 QString strace()

@@ -18,6 +18,33 @@ protected:
     void setupChildProcess() override;
 };
 
+// A process as another machine would run it: one on whose file systems no file can be made
+// without a name (O_TMPFILE), as on a network file system, where each such open fails with
+// EOPNOTSUPP (a seccomp filter); or one of another host name (a UTS namespace of its own). A child
+// in which either cannot be set ends at once with exit code 126.
+class MachineProcess : public QProcess
+{
+public:
+    bool unnamedFiles = true;
+    QString hostName; // this computer's when empty
+
+protected:
+    void setupChildProcess() override;
+};
+
+// Whether a MachineProcess can refuse unnamed files on this architecture.
+bool canRefuseUnnamedFiles();
+
+// Whether a MachineProcess can have a host name of its own here (it needs the privilege).
+bool canNameMachine();
+
+// The id of a process that has ended: no process of this computer runs with it now.
+qint64 endedProcessId();
+
+// A host name, this computer's when empty, as the temporary files of a write carry it in their
+// names.
+QString hostNameInFileNames(const QString& hostName = QString());
+
 // strace, or empty when it is not installed.
 QString strace();
 

@@ -12,8 +12,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <limits>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 namespace platform {
@@ -145,19 +147,133 @@ bool isForbidden(const struct stat& info, const QVector<FileIdentity>& forbidden
     return false;
 }
 
-// A new private file named after base in the folder dir, as "<base>.<pid>.<random>", made
-// exclusively and never through a link; -1 with errno set when none can be made.
+// What every temporary name of a write has after its base: no user names a file so. The computer's
+// name and the process id after it tell a later start, beyond doubt, a file that a write of this
+// computer left when its process ended: another computer's ids mean nothing here.
+const QByteArray kTemporaryMark = QByteArrayLiteral(".~postura~");
+
+// This computer's name as it may stand in a file name.
+QByteArray computerName()
+{
+    struct utsname names;
+    if (::uname(&names) != 0)
+        return QByteArray();
+    return QByteArray(names.nodename).toPercentEncoding(QByteArray(), "~");
+}
+
+// A name that many computers may have tells none of them apart.
+bool tellsComputerApart(const QByteArray& name)
+{
+    return !name.isEmpty() && name != "%28none%29" && name != "localhost" && name != "localhost.localdomain";
+}
+
+// "<base>.~postura~<computer>~<pid>~<random>".
+QByteArray temporaryName(const QByteArray& base)
+{
+    return base + kTemporaryMark + computerName() + "~" + QByteArray::number(quint64(::getpid())) + "~" +
+           QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+}
+
+// The process id in what follows the computer's name in a temporary name, exactly as
+// temporaryName writes it, or with the ending of a journal that SQLite keeps beside a snapshot
+// while it writes one; 0 for anything else.
+qint64 writerOf(QByteArray rest)
+{
+    for (const char* journal : {"-journal", "-wal", "-shm"}) {
+        if (rest.endsWith(journal)) {
+            rest.chop(int(std::strlen(journal)));
+            break;
+        }
+    }
+    const QList<QByteArray> parts = rest.split('~');
+    if (parts.size() != 2 || parts.first().isEmpty() || parts.first().size() > 10 || parts.first().startsWith('0') ||
+        parts.last().isEmpty() || parts.last().size() > 13)
+        return 0;
+    for (const char c : parts.first()) {
+        if (c < '0' || c > '9')
+            return 0;
+    }
+    for (const char c : parts.last()) {
+        if ((c < '0' || c > '9') && (c < 'a' || c > 'z'))
+            return 0;
+    }
+    const qint64 pid = parts.first().toLongLong();
+    return pid <= std::numeric_limits<pid_t>::max() ? pid : 0;
+}
+
+// A new private file of a temporary name for base in the folder dir, made exclusively and never
+// through a link; -1 with errno set when none can be made.
 int createTemporary(int dir, const QByteArray& base, QByteArray& made)
 {
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        made = base + "." + QByteArray::number(quint64(::getpid())) + "." +
-               QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        made = temporaryName(base);
         fd = ::openat(dir, made.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST)
             break;
     }
     return fd;
+}
+
+// Gives the whole file without a name a temporary name for base in the folder dir. False where
+// it cannot be linked: no /proc, and no privilege to link the descriptor itself.
+bool nameUnnamed(int fd, int dir, const QByteArray& base, QByteArray& made)
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        made = temporaryName(base);
+        if (::linkat(AT_FDCWD, self.constData(), dir, made.constData(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno != EEXIST && ::linkat(fd, "", dir, made.constData(), AT_EMPTY_PATH) == 0)
+            return true;
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+// Removes from the folder dir the temporary files for base that a write of this computer left
+// when its process ended before the rename: regular files of this user only, never links, and
+// none of a process that still runs.
+void removeLeftoversIn(int dir, const QByteArray& base)
+{
+    const QByteArray computer = computerName();
+    if (!tellsComputerApart(computer))
+        return;
+    const QByteArray prefix = base + kTemporaryMark + computer + "~";
+    // A descriptor of its own for the listing, which closedir takes.
+    const int listed = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0)
+        return;
+    DIR* entries = ::fdopendir(listed);
+    if (!entries) {
+        ::close(listed);
+        return;
+    }
+    while (const struct dirent* entry = ::readdir(entries)) {
+        const QByteArray name(entry->d_name);
+        const qint64 pid = name.startsWith(prefix) ? writerOf(name.mid(prefix.size())) : 0;
+        if (pid <= 0 || pid == ::getpid() || ::kill(pid_t(pid), 0) == 0 || errno == EPERM)
+            continue;
+        struct stat info;
+        if (::fstatat(dir, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+            info.st_uid == ::geteuid())
+            ::unlinkat(dir, name.constData(), 0);
+    }
+    ::closedir(entries);
+}
+
+// The file that the links from path lead to (path itself when it is none); false when they lead
+// through too many.
+bool followLinks(const QString& path, QFileInfo& target)
+{
+    target.setFile(path);
+    for (int depth = 0; target.isSymLink(); ++depth) {
+        if (depth == 40)
+            return false;
+        target.setFile(target.symLinkTarget());
+    }
+    return true;
 }
 
 enum class Step
@@ -183,16 +299,22 @@ struct NewFileOptions
     std::function<bool()> mayReplace; // looks at the name once more before the rename
 };
 
-// The one way a file is written: its content goes to a new private file of a temporary name in
-// the folder, is synced and closed, and is then renamed over the name, so the name holds either
-// the old file or the whole new one; the folder is synced after, so the rename outlives a crash.
+// The one way a file is written: its content goes to a new private file in the folder, is synced,
+// given a temporary name, closed, and then renamed over the name, so the name holds either the old
+// file or the whole new one; the folder is synced after, so the rename outlives a crash. The new
+// file has no name until it is whole where the file system can make one so (a kill then leaves
+// nothing); elsewhere, or where it cannot be linked, it has its temporary name from the start.
 // Each step's failure keeps the errno of the call that failed: a network file system often
 // reports a failed write only at the close.
-Written writeNewFile(int dir, const QByteArray& name, const QByteArray& content, const NewFileOptions& options)
+Written writeNewFile(int dir, const QByteArray& name, const QByteArray& content, const NewFileOptions& options,
+                     bool withoutName = true)
 {
     Written result;
     QByteArray temporary;
-    const int fd = createTemporary(dir, options.temporaryBase, temporary);
+    int fd = withoutName ? ::openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600) : -1;
+    const bool unnamed = fd >= 0;
+    if (!unnamed)
+        fd = createTemporary(dir, options.temporaryBase, temporary);
     if (fd < 0)
         return {Step::Create, errno};
     const auto failed = [&](int error) {
@@ -207,6 +329,10 @@ Written writeNewFile(int dir, const QByteArray& name, const QByteArray& content,
     }
     written = written && ((options.mode == 0600 || ::fchmod(fd, options.mode) == 0) || failed(errno));
     written = written && (::fsync(fd) == 0 || failed(errno));
+    if (written && unnamed && !nameUnnamed(fd, dir, options.temporaryBase, temporary)) {
+        ::close(fd);
+        return writeNewFile(dir, name, content, options, false);
+    }
     if (::close(fd) != 0 && written)
         written = failed(errno);
     if (written && options.mayReplace && !options.mayReplace())
@@ -214,7 +340,9 @@ Written writeNewFile(int dir, const QByteArray& name, const QByteArray& content,
     else if (written && ::renameat(dir, temporary.constData(), dir, name.constData()) != 0)
         result = {Step::Rename, errno};
     if (result.step != Step::Made) {
-        ::unlinkat(dir, temporary.constData(), 0);
+        // A file without a name is gone with its descriptor.
+        if (!temporary.isEmpty())
+            ::unlinkat(dir, temporary.constData(), 0);
         return result;
     }
     // Some file systems cannot sync a folder; the file itself is whole either way.
@@ -280,10 +408,10 @@ bool replaceInFolder(const QString& folder, const QString& name, const QByteArra
         if (isForbidden(info, forbidden))
             return fail(QStringLiteral("%1 in %2 is this user's own data; it is not replaced.").arg(name, folder));
     }
-    // What a push killed on the way left here: the next one takes it away.
+    // What a push of this computer killed on the way left here: the next one takes it away.
     NewFileOptions options;
     options.temporaryBase = "." + target;
-    removeLeftovers(folder, options.temporaryBase);
+    removeLeftoversIn(dir, options.temporaryBase);
     // rename replaces the name itself, never what a link there would point to.
     const Written written = writeNewFile(dir, target, content, options);
     switch (written.step) {
@@ -303,13 +431,10 @@ bool replaceFile(const QString& path, const QByteArray& content, QString& error,
 {
     // The links are the user's own arrangement (a settings file kept elsewhere): the file they
     // lead to is replaced, the links stay.
-    QFileInfo target(path);
-    for (int depth = 0; target.isSymLink(); ++depth) {
-        if (depth == 40) {
-            error = QStringLiteral("%1 leads through too many links.").arg(path);
-            return false;
-        }
-        target.setFile(target.symLinkTarget());
+    QFileInfo target;
+    if (!followLinks(path, target)) {
+        error = QStringLiteral("%1 leads through too many links.").arg(path);
+        return false;
     }
     const QString shown = target.absoluteFilePath();
     const QByteArray full = QFile::encodeName(shown);
@@ -373,30 +498,20 @@ void removeLeftovers(const QString& folder, const QByteArray& base)
     const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
         return;
-    DIR* entries = ::fdopendir(dir);
-    if (!entries) {
-        ::close(dir);
+    removeLeftoversIn(dir, base);
+    ::close(dir);
+    // A link at the name is written through, so the writes of the file it leads to left theirs
+    // beside that file, named after it.
+    QFileInfo target;
+    const QString path = QDir(folder).filePath(QFile::decodeName(base));
+    if (!QFileInfo(path).isSymLink() || !followLinks(path, target))
         return;
-    }
-    const QByteArray prefix = base + ".";
-    while (const struct dirent* entry = ::readdir(entries)) {
-        const QByteArray name(entry->d_name);
-        if (!name.startsWith(prefix))
-            continue;
-        const QList<QByteArray> parts = name.mid(prefix.size()).split('.');
-        bool isNumber = false;
-        const qint64 pid = parts.size() == 2 ? parts.first().toLongLong(&isNumber) : 0;
-        if (!isNumber || pid <= 0 || parts.last().isEmpty())
-            continue;
-        // A file still being written by a process that runs stays.
-        if (pid == ::getpid() || ::kill(pid_t(pid), 0) == 0 || errno == EPERM)
-            continue;
-        struct stat info;
-        if (::fstatat(dir, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
-            info.st_uid == ::geteuid())
-            ::unlinkat(dir, name.constData(), 0);
-    }
-    ::closedir(entries);
+    const QByteArray full = QFile::encodeName(target.absoluteFilePath());
+    const int linked = ::open(QFile::encodeName(folderOf(full)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (linked < 0)
+        return;
+    removeLeftoversIn(linked, full.mid(full.lastIndexOf('/') + 1));
+    ::close(linked);
 }
 
 bool makePrivateFolders(const QString& path)

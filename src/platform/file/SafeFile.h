@@ -66,29 +66,33 @@ FileIdentity identityOf(const QString& path);
 // Writes the content as the file name in the folder, and only there: the folder is refused when
 // it is a link or one of the forbidden files (a folder of this user's own that it must never
 // reach by another route), and so is a link or a forbidden file at the name. The content goes to
-// a new private (0600) file ".<name>.<pid>.<random>" in the folder (never an existing file, never
-// through a link), which is then renamed over the name; such files that a killed process left
-// there are removed first. On failure the reason (with the error of the call that failed) is in
-// error and nothing at the name has changed.
+// a new private (0600) file in the folder (never an existing file, never through a link), which
+// is then renamed over the name: one without a name until it is whole where the file system has
+// such files, else of the temporary name ".<name>.~postura~<computer>~<pid>~<random>"; such files
+// that a killed process of this computer left there are removed first. On failure the reason
+// (with the error of the call that failed) is in error and nothing at the name has changed.
 bool replaceInFolder(const QString& folder, const QString& name, const QByteArray& content,
                      const QVector<FileIdentity>& forbidden, QString& error);
 
 // Replaces the file at the path with the content in one step, never opening what is there: the
-// content goes to a new private file "<name>.<pid>.<random>" beside it, which is then renamed over
-// it. A link at the path is followed, so the file it leads to is replaced, keeping its
-// permissions; a new file is 0600. The new file's modification time is modified when valid.
-// Anything there but a regular file is left as it is and refused. On failure the reason is in
-// error and nothing at the path has changed.
+// content goes to a new private file beside it (as above, of the temporary name
+// "<name>.~postura~<computer>~<pid>~<random>" where it needs one), which is then renamed over it. A link at the path is
+// followed, so the file it leads to is replaced, keeping its permissions; a new file is 0600. The new file's
+// modification time is modified when valid. Anything there but a regular file is left as it is and refused. On failure
+// the reason is in error and nothing at the path has changed.
 bool replaceFile(const QString& path, const QByteArray& content, QString& error,
                  const QDateTime& modified = QDateTime());
 
-// Makes a new empty private (0600) file "<base>.<pid>.<random>" in the folder, exclusively and
-// never through a link; its path goes to path. False with errno set when none can be made.
+// Makes a new empty private (0600) file "<base>.~postura~<computer>~<pid>~<random>" in the
+// folder, exclusively and never through a link; its path goes to path. False with errno set when
+// none can be made.
 bool createPrivateFile(const QString& folder, const QByteArray& base, QString& path);
 
-// Removes the temporary files "<base>.<pid>.<random>" of the writes above that a killed process
-// left in the folder: regular files of this user only, never links, and none of a process that
-// still runs.
+// Removes the temporary files of the writes above for base that a killed process left in the
+// folder, and beside the file that a link at base there leads to: only names of exactly that
+// shape that name this computer (a computer name that many share, such as "localhost", names
+// none), regular files of this user only, never links, and none of a process that still runs.
+// Everything else stays, whatever its name looks like.
 void removeLeftovers(const QString& folder, const QByteArray& base);
 
 // Makes the folder and those above it that are missing, each private (0700) whatever the umask;
