@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <csignal>
+
 namespace support {
 
 void LimitedProcess::setupChildProcess()
@@ -11,6 +13,19 @@ void LimitedProcess::setupChildProcess()
         return;
     const struct rlimit space = {limit, limit};
     ::setrlimit(RLIMIT_AS, &space);
+}
+
+StoppedLockHolder::StoppedLockHolder(const QString& program, const QString& settingsPath)
+{
+    m_process.start(program, {QStringLiteral("hold"), settingsPath});
+    m_holding = m_process.waitForReadyRead(60000) && m_process.readAllStandardOutput() == "held\n" &&
+                ::kill(static_cast<pid_t>(m_process.processId()), SIGSTOP) == 0;
+}
+
+StoppedLockHolder::~StoppedLockHolder()
+{
+    m_process.kill();
+    m_process.waitForFinished(60000);
 }
 
 QString strace()
