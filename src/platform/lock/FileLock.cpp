@@ -23,11 +23,11 @@ bool noLocks(int error)
     return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS;
 }
 
-// One this program makes: a regular, empty file of this user's alone, with no other name. A
-// hard link to another file, or a file someone wrote, is not.
+// One this program makes: a regular, empty file of this user's alone, with no other name (none at
+// all once its holder has removed it). A hard link to another file, or a file someone wrote, is not.
 bool isLockFile(const struct stat& info)
 {
-    return S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_nlink == 1 && info.st_size == 0 &&
+    return S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_nlink <= 1 && info.st_size == 0 &&
            (info.st_mode & 077) == 0;
 }
 
@@ -92,8 +92,12 @@ int FileLock::openFile(bool& made)
                 made = false;
                 return fd;
             }
+            // Another holder may have let go and a new one made it again in between.
+            const bool replaced = fd >= 0 && !isAtPath(fd, m_path);
             if (fd >= 0)
                 ::close(fd);
+            if (replaced)
+                continue;
         }
         setFailure(Failure::Other, QStringLiteral("%1 is not a lock file of this program").arg(path()));
         return -1;
