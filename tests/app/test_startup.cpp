@@ -914,16 +914,16 @@ private slots:
     void settingsAreSavedWhereFileLocksAreMissing()
     {
         QFETCH(QString, error);
-        const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
-        if (strace.isEmpty())
+        if (support::strace().isEmpty())
             QSKIP("strace is needed (scripts/deps.sh installs it).");
         const support::ProgramHome home;
         const QString settings = home.settingsFilePath();
         QProcess program;
         program.setProcessEnvironment(home.environment());
-        program.start(strace, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
-                               QStringLiteral("/dev/null"), QStringLiteral("-e"),
-                               QStringLiteral("inject=flock:error=%1").arg(error), QStringLiteral(POSTURA_EXECUTABLE)});
+        program.start(support::strace(),
+                      {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                       QStringLiteral("-e"), QStringLiteral("inject=flock:error=%1").arg(error),
+                       QStringLiteral(POSTURA_EXECUTABLE)});
         QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
         const auto log = [&home]() { return home.logLines().join(QLatin1Char('\n')); };
         QTRY_VERIFY2_WITH_TIMEOUT(log().contains(QStringLiteral("core: language=")), qPrintable(log()), 60000);
