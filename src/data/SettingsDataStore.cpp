@@ -143,6 +143,8 @@ SettingsDataStore_::SettingsDataStore_(const QString& filePath, const QString& d
 
 SettingsDataStore_::~SettingsDataStore_()
 {
+    // The process's last write: nothing tries it again.
+    beginQuit();
     // Only what waits for its write: a record never loaded holds defaults, and one loaded a while
     // ago would undo changes made to the file since.
     if (!isSaved())
@@ -191,14 +193,18 @@ QString SettingsDataStore_::lockPath() const
     return (target.isEmpty() ? m_filePath : target) + QStringLiteral(".lock");
 }
 
-void SettingsDataStore_::takeLock(platform::FileLock& lock) const
+void SettingsDataStore_::takeLock(platform::FileLock& lock)
 {
     // Not waited for when the file cannot be written anyway.
-    if (!writeCheck().isUnusable()) {
-        // As the write does, a missing folder is made; this user's alone.
-        platform::makePrivateFolders(QFileInfo(lock.path()).absolutePath());
-        lock.tryLock(kLockWaitMs);
-    }
+    if (writeCheck().isUnusable())
+        return;
+    // As the write does, a missing folder is made; this user's alone.
+    platform::makePrivateFolders(QFileInfo(lock.path()).absolutePath());
+    // A holder that kept it through a whole wait is stopped or hung: the quit's other writes do not
+    // wait for it again.
+    if (!lock.tryLock(m_lockMissedAtQuit ? 0 : kLockWaitMs) && m_quitting &&
+        lock.failure() == platform::FileLock::Failure::Held)
+        m_lockMissedAtQuit = true;
 }
 
 bool SettingsDataStore_::mayWrite(const platform::FileLock& lock) const
@@ -207,6 +213,22 @@ bool SettingsDataStore_::mayWrite(const platform::FileLock& lock) const
         return false;
     if (lock.isLocked())
         return true;
+    // As before there was a lock: where the file system keeps none, nothing can be held anyway.
+    if (lock.failure() == platform::FileLock::Failure::NoLocks) {
+        if (!m_reportedNoLocks)
+            log.error("The settings file %1 is written without a lock: %2.", m_filePath, lock.error());
+        m_reportedNoLocks = true;
+        return true;
+    }
+    // A holder only reads and writes the file, in a moment; one that kept it through the whole
+    // wait writes, if ever, after this write, so writing drops none of its keys, while not
+    // writing would lose this process's last changes.
+    if (m_quitting && lock.failure() == platform::FileLock::Failure::Held) {
+        if (!m_reportedHeldAtQuit)
+            log.error("The settings file %1 is written without its lock at the quit: %2.", m_filePath, lock.error());
+        m_reportedHeldAtQuit = true;
+        return true;
+    }
     log.error("The settings file %1 is not written now: %2.", m_filePath, lock.error());
     return false;
 }

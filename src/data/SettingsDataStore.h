@@ -47,6 +47,9 @@ public:
     // removed by the next save of the record, so the goals converted from them are never lost
     // between two writes.
     QByteArray takeLegacyGoals();
+    // The process is ending, and no later save tries again: a lock another process holds is waited
+    // for once, and what is written after that goes without it.
+    void beginQuit() { m_quitting = true; }
 
 signals:
     // A change could not be written to the file (the record stays in memory and is tried again).
@@ -80,7 +83,7 @@ private:
     // no other instance writes between its read and its write.
     bool mayWrite(const platform::FileLock& lock) const;
     // Taken before the file is read for a change, and held until the change is written.
-    void takeLock(platform::FileLock& lock) const;
+    void takeLock(platform::FileLock& lock);
     // For save(): the record waits in memory, and the rest of the program hears of it.
     void saveFailed();
     // Beside the file the path leads to, which is the one both instances write.
@@ -95,6 +98,10 @@ private:
     bool m_dropLegacyGoals = false;
     bool m_reportedUnusable = false;
     mutable bool m_reportedReadOnly = false;
+    mutable bool m_reportedNoLocks = false;
+    mutable bool m_reportedHeldAtQuit = false;
+    bool m_quitting = false;
+    bool m_lockMissedAtQuit = false;
 };
 
 Settings settings(bool force = false);

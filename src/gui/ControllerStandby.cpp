@@ -176,6 +176,8 @@ void Controller_::onAboutToQuit()
     log.debug("Persisting analysis data.");
     m_analysis->persistAtQuit();
     log.debug("Persisting state machine.");
+    // A settings lock held elsewhere is waited for once in the quit, not at each of its writes.
+    data::SettingsDataStore_::instance().beginQuit();
     data::SettingsDataStore_::instance().setStateMachineState(machine().toByteArray());
     log.debug("Stopping state machine.");
     machine().setEnabled(false);

@@ -2,6 +2,7 @@
 #include "core/Resources.h"
 #include "data/Database.h"
 #include "program_rig.h"
+#include "support/ProcessFaults.h"
 #include "support/ProgramHome.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TestMain.h"
@@ -15,6 +16,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -897,6 +899,76 @@ private slots:
         QCOMPARE(match.captured(1), path);
         // At least the end of the run and the completed start.
         QVERIFY2(match.captured(3).toInt() >= 2, qPrintable(lines.first()));
+    }
+
+    // Where the file system keeps no locks, the running program saves its settings as it did
+    // before it had a lock: what the start and the quit change is in settings.ini afterwards, and
+    // one line says once that it is written without the lock.
+    void settingsAreSavedWhereFileLocksAreMissing_data()
+    {
+        QTest::addColumn<QString>("error");
+        QTest::newRow("ENOLCK") << "ENOLCK";
+        QTest::newRow("EOPNOTSUPP") << "EOPNOTSUPP";
+        QTest::newRow("ENOSYS") << "ENOSYS";
+    }
+    void settingsAreSavedWhereFileLocksAreMissing()
+    {
+        QFETCH(QString, error);
+        if (support::strace().isEmpty())
+            QSKIP("strace is needed (scripts/deps.sh installs it).");
+        const support::ProgramHome home;
+        const QString settings = home.settingsFilePath();
+        QProcess program;
+        program.setProcessEnvironment(home.environment());
+        program.start(support::strace(),
+                      {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                       QStringLiteral("-e"), QStringLiteral("inject=flock:error=%1").arg(error),
+                       QStringLiteral(POSTURA_EXECUTABLE)});
+        QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
+        const auto log = [&home]() { return home.logLines().join(QLatin1Char('\n')); };
+        QTRY_VERIFY2_WITH_TIMEOUT(log().contains(QStringLiteral("core: language=")), qPrintable(log()), 60000);
+        QCOMPARE(QSettings(settings, QSettings::IniFormat).value("State/StateMachine").toByteArray(), QByteArray());
+        apptest::askToQuit(home.environment());
+        QVERIFY(ended(program, 60000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+
+        const QSettings ini(settings, QSettings::IniFormat);
+        QCOMPARE(ini.value("Settings/UserId").toString(), home.userId());
+        // The record the start completed from the configuration, and the posture of the quit.
+        QVERIFY2(ini.contains("Settings/SittingDuration"), support::data::readFile(settings).constData());
+        QVERIFY2(!ini.value("State/StateMachine").toByteArray().isEmpty(),
+                 support::data::readFile(settings).constData());
+        QCOMPARE(home.logLines().filter(QStringLiteral("is written without a lock: ")).size(), 1);
+        QVERIFY(!QFileInfo::exists(settings + QStringLiteral(".lock")));
+    }
+
+    // A quit while a second instance holds the settings lock and does not let go (stopped): the
+    // lock is waited for once, not at each write of the quit, and the posture is stored all the same.
+    void quitWhileTheSettingsLockIsHeldStoresThePosture()
+    {
+        const support::ProgramHome home;
+        const QString settings = home.settingsFilePath();
+        QProcess program;
+        program.setProcessEnvironment(home.environment());
+        program.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
+        QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
+        const auto log = [&home]() { return home.logLines().join(QLatin1Char('\n')); };
+        QTRY_VERIFY2_WITH_TIMEOUT(log().contains(QStringLiteral("core: language=")), qPrintable(log()), 60000);
+        const support::StoppedLockHolder holder(QStringLiteral(POSTURA_SETTINGS_WRITER), settings);
+        QVERIFY(holder.isHolding());
+        QCOMPARE(QSettings(settings, QSettings::IniFormat).value("State/StateMachine").toByteArray(), QByteArray());
+
+        apptest::askToQuit(home.environment());
+        QVERIFY(ended(program, 60000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        const QSettings ini(settings, QSettings::IniFormat);
+        QVERIFY2(!ini.value("State/StateMachine").toByteArray().isEmpty(),
+                 support::data::readFile(settings).constData());
+        QCOMPARE(ini.value("Settings/UserId").toString(), home.userId());
+        QVERIFY2(home.logLines().filter(QStringLiteral("is written without its lock at the quit: ")).size() == 1,
+                 qPrintable(log()));
     }
 
     // Qt would abort inside the application object; the program says why and ends by itself.

@@ -6,6 +6,7 @@
 #include "support/FifoWatchdog.h"
 #include "support/FolderWithoutNewFiles.h"
 #include "support/LogCapture.h"
+#include "support/ProcessFaults.h"
 #include "support/TempInstall.h"
 #include "support/TestMain.h"
 #include "support/data/FileFixtures.h"
@@ -876,6 +877,175 @@ private slots:
         QVERIFY(store.isSaved());
         QCOMPARE(QSettings(m_path, QSettings::IniFormat).value("Settings/SittingDuration").toUInt(), 45U);
         QVERIFY(!QFile::exists(lockPath));
+    }
+
+    // On a file system that keeps no locks (NFS without a lock manager, and others), saves go on
+    // as they did before there was a lock: every change is written, one line says once that it
+    // is written without the lock, and no lock file is left.
+    void fileSystemWithoutLocksStillSaves_data()
+    {
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("ENOLCK") << "ENOLCK"
+                                << "No locks available";
+        QTest::newRow("EOPNOTSUPP") << "EOPNOTSUPP"
+                                    << "Operation not supported";
+        QTest::newRow("ENOSYS") << "ENOSYS"
+                                << "Function not implemented";
+    }
+    void fileSystemWithoutLocksStillSaves()
+    {
+        QFETCH(QString, error);
+        QFETCH(QString, reason);
+        if (support::strace().isEmpty())
+            QSKIP("strace is needed (scripts/deps.sh installs it).");
+        writeIni("[Settings]\nUserId=" + kUserId.toLatin1() + "\n");
+        constexpr int kCount = 5;
+        QProcess writer;
+        writer.start(support::strace(),
+                     {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                      QStringLiteral("-e"), QStringLiteral("inject=flock:error=%1").arg(error),
+                      QStringLiteral(POSTURA_SETTINGS_WRITER), QStringLiteral("write"), m_path, QStringLiteral("Key"),
+                      QString::number(kCount)});
+        QVERIFY(writer.waitForFinished(300000));
+        const QString said = QString::fromLocal8Bit(writer.readAllStandardError());
+        QVERIFY2(writer.exitStatus() == QProcess::NormalExit && writer.exitCode() == 0, qPrintable(said));
+        QSettings ini(m_path, QSettings::IniFormat);
+        for (int n = 0; n < kCount; ++n)
+            QCOMPARE(ini.value(QStringLiteral("Key%1/geometry").arg(n)).toByteArray(), QByteArray::number(n));
+        QCOMPARE(ini.value("Settings/SittingDuration").toUInt(), unsigned(kCount));
+        QCOMPARE(ini.value("Settings/UserId").toString(), kUserId);
+        const QString line = QStringLiteral("data.SettingsDataStore: The settings file %1 is written without a "
+                                            "lock: %1.lock cannot be locked: %2.")
+                                 .arg(m_path, reason);
+        QVERIFY2(said.trimmed().split(QLatin1Char('\n')) == QStringList{line}, qPrintable(said));
+        QVERIFY(!QFile::exists(m_path + QStringLiteral(".lock")));
+    }
+
+    // Whatever else is at the lock's name is not the lock's to take: it is neither changed nor
+    // removed, nor is what a link there leads to; the change waits in memory, and the line names
+    // the lock's path.
+    void somethingElseAtTheLockPathIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("hard link to a file of 0644") << "hard link 0644";
+        QTest::newRow("hard link to an empty private file") << "hard link 0600";
+        QTest::newRow("private file with content") << "content";
+        QTest::newRow("symbolic link to a file") << "symbolic link";
+        QTest::newRow("FIFO") << "FIFO";
+        QTest::newRow("folder") << "folder";
+    }
+    void somethingElseAtTheLockPathIsLeftAlone()
+    {
+        QFETCH(QString, kind);
+        writeIni("[Settings]\nUserId=" + kUserId.toLatin1() + "\n");
+        const QByteArray before = support::data::readFile(m_path);
+        const QString lockPath = m_path + QStringLiteral(".lock");
+        const QByteArray lock = QFile::encodeName(lockPath);
+        const QString other = m_dir.filePath(QStringLiteral("other%1").arg(m_counter));
+        const QByteArray target = QFile::encodeName(other);
+        const auto makeFile = [&target](const QByteArray& content, mode_t mode) {
+            QVERIFY(support::data::writeFile(QFile::decodeName(target), content));
+            QCOMPARE(::chmod(target.constData(), mode), 0);
+        };
+        if (kind.startsWith(QLatin1String("hard link"))) {
+            makeFile(kind == QLatin1String("hard link 0644") ? QByteArray("the user's\n") : QByteArray(),
+                     kind == QLatin1String("hard link 0644") ? 0644 : 0600);
+            QCOMPARE(::link(target.constData(), lock.constData()), 0);
+        } else if (kind == QLatin1String("content")) {
+            QVERIFY(support::data::writeFile(lockPath, "the user's\n"));
+            QCOMPARE(::chmod(lock.constData(), 0600), 0);
+        } else if (kind == QLatin1String("symbolic link")) {
+            makeFile("the user's\n", 0644);
+            QCOMPARE(::symlink(target.constData(), lock.constData()), 0);
+        } else if (kind == QLatin1String("FIFO")) {
+            QCOMPARE(::mkfifo(lock.constData(), 0600), 0);
+        } else {
+            QCOMPARE(::mkdir(lock.constData(), 0700), 0);
+        }
+        // What is at the name, and what it leads to: kind, mode, links, inode and bytes.
+        const auto state = [&lock, &target]() {
+            QByteArray text;
+            for (const QByteArray& path : {lock, target}) {
+                struct stat info = {};
+                if (::lstat(path.constData(), &info) != 0)
+                    text += "missing;";
+                else
+                    text += QByteArray::number(info.st_mode, 8) + ' ' + QByteArray::number(qulonglong(info.st_nlink)) +
+                            ' ' + QByteArray::number(qulonglong(info.st_ino)) + ' ' +
+                            (S_ISREG(info.st_mode) ? support::data::readFile(QFile::decodeName(path)) : QByteArray()) +
+                            ';';
+            }
+            return text;
+        };
+        const QByteArray found = state();
+
+        support::LogCapture log;
+        SettingsDataStore_ store(m_path);
+        QSignalSpy notSaved(&store, SIGNAL(notSaved()));
+        store.setGeometry(QStringLiteral("Dialog"), "place");
+        Settings s = store.settings(false);
+        s.setSittingDuration(45);
+        store.setSettings(s, true);
+        QCOMPARE(state(), found);
+        QCOMPARE(support::data::readFile(m_path), before);
+        QCOMPARE(notSaved.count(), 2);
+        QVERIFY(!store.isSaved());
+        const QString line = QStringLiteral("The settings file %1 is not written now: %2 ").arg(m_path, lockPath);
+        QVERIFY2(!log.messages().filter(line).isEmpty(), qPrintable(log.messages().join('\n')));
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().rmdir(lockPath));
+        else
+            QVERIFY(QFile::remove(lockPath));
+        store.setSettings(s, true);
+        QVERIFY(store.isSaved());
+        QCOMPARE(QSettings(m_path, QSettings::IniFormat).value("Settings/SittingDuration").toUInt(), 45U);
+    }
+
+    // The writes of a quit while another instance holds the lock and does not let go (stopped):
+    // the lock is waited for once, not at each write, and the posture, a dialog's place and the
+    // record are all written.
+    void quitWithTheLockHeldWaitsOnceAndWritesAll()
+    {
+        if (support::strace().isEmpty())
+            QSKIP("strace is needed (scripts/deps.sh installs it).");
+        writeIni("[Settings]\nUserId=" + kUserId.toLatin1() + "\n");
+        const support::StoppedLockHolder holder(QStringLiteral(POSTURA_SETTINGS_WRITER), m_path);
+        QVERIFY(holder.isHolding());
+
+        QTemporaryDir folder;
+        const QString trace = folder.filePath(QStringLiteral("trace"));
+        QProcess quitting;
+        quitting.start(support::strace(), {QStringLiteral("-qq"), QStringLiteral("-e"),
+                                           QStringLiteral("trace=flock,write"), QStringLiteral("-o"), trace,
+                                           QStringLiteral(POSTURA_SETTINGS_WRITER), QStringLiteral("quit"), m_path});
+        QVERIFY(quitting.waitForFinished(300000));
+        const QString said = QString::fromLocal8Bit(quitting.readAllStandardError());
+        QVERIFY2(quitting.exitStatus() == QProcess::NormalExit && quitting.exitCode() == 0, qPrintable(said));
+        QCOMPARE(quitting.readAllStandardOutput(), QByteArray("posture\nplace\nrecord\n"));
+        QSettings ini(m_path, QSettings::IniFormat);
+        QCOMPARE(ini.value("State/StateMachine").toByteArray(), QByteArray("posture"));
+        QCOMPARE(ini.value("Quit/geometry").toByteArray(), QByteArray("place"));
+        QCOMPARE(ini.value("Settings/SittingDuration").toUInt(), 45U);
+        QCOMPARE(ini.value("Settings/UserId").toString(), kUserId);
+        QCOMPARE(said.split(QLatin1Char('\n')).filter(QStringLiteral("without its lock at the quit")).size(), 1);
+        // The lock's tries between the lines said: many in the first wait, one for each write after it.
+        QFile traced(trace);
+        QVERIFY(traced.open(QIODevice::ReadOnly));
+        QList<int> tries{0};
+        for (const QByteArray& line : traced.readAll().split('\n')) {
+            if (line.startsWith("flock("))
+                ++tries.last();
+            else if (line.startsWith("write(1, "))
+                tries << 0;
+        }
+        QStringList counts;
+        for (const int count : tries)
+            counts << QString::number(count);
+        QVERIFY2(tries.size() == 4 && tries.at(0) > 1 && tries.mid(1) == (QList<int>{1, 1, 0}),
+                 qPrintable(counts.join(' ')));
+        // The stopped holder's file is its own still.
+        QVERIFY(QFile::exists(m_path + QStringLiteral(".lock")));
     }
 
     void missingFileTakesTheIdOfTheDataFolderWithoutACopy()

@@ -3,6 +3,7 @@
 #include "gui/PathCheck.h"
 #include "platform/desktop/Desktop.h"
 #include "support/LogCapture.h"
+#include "support/ProcessFaults.h"
 #include "support/RecordingDesktop.h"
 #include "support/StandardErrorCapture.h"
 #include "support/TempInstall.h"
@@ -15,7 +16,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -547,17 +550,56 @@ private slots:
 
     // A program that xdg-open or xdg-email starts in the background (a browser, an editor, a mail
     // program) holds no pipe or socket of ours, so it neither dies of a broken one once we have
-    // gone nor writes into our log; its standard input and output are /dev/null.
+    // gone nor writes into our log; its standard input and output are /dev/null. This holds for
+    // a pipe this process got without close-on-exec too, and where close_range is refused (kernels
+    // before 5.11, a seccomp filter).
     void programsStartedInTurnShareNothingWithUs_data()
     {
         QTest::addColumn<QString>("request");
-        QTest::newRow("browser") << "url";
-        QTest::newRow("editor") << "file";
-        QTest::newRow("mail program") << "mail";
+        QTest::addColumn<bool>("closeRangeRefused");
+        const QList<QPair<QString, QString>> requests{{QStringLiteral("browser"), QStringLiteral("url")},
+                                                      {QStringLiteral("editor"), QStringLiteral("file")},
+                                                      {QStringLiteral("mail program"), QStringLiteral("mail")}};
+        for (const auto& request : requests) {
+            QTest::newRow(qPrintable(request.first)) << request.second << false;
+            QTest::newRow(qPrintable(request.first + QStringLiteral(", close_range refused")))
+                << request.second << true;
+        }
     }
     void programsStartedInTurnShareNothingWithUs()
     {
         QFETCH(QString, request);
+        QFETCH(bool, closeRangeRefused);
+        if (closeRangeRefused) {
+            // The row without the refusal, in a run of this test whose every close_range fails.
+            if (support::strace().isEmpty())
+                QSKIP("strace is needed (scripts/deps.sh installs it).");
+            QTemporaryDir folder;
+            const QString trace = folder.filePath(QStringLiteral("trace"));
+            const QString row = QString::fromUtf8(QTest::currentDataTag()).section(QLatin1Char(','), 0, 0);
+            QProcess run;
+            run.setProcessChannelMode(QProcess::MergedChannels);
+            run.start(support::strace(),
+                      {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), trace, QStringLiteral("-e"),
+                       QStringLiteral("trace=close_range"), QStringLiteral("-e"),
+                       QStringLiteral("inject=close_range:error=ENOSYS"), QCoreApplication::applicationFilePath(),
+                       QStringLiteral("programsStartedInTurnShareNothingWithUs:") + row});
+            QVERIFY(run.waitForFinished(300000));
+            const QByteArray output = run.readAll();
+            QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, output.constData());
+            QFile traced(trace);
+            QVERIFY(traced.open(QIODevice::ReadOnly));
+            const QByteArray calls = traced.readAll();
+            QVERIFY2(calls.contains("= -1 ENOSYS (Function not implemented) (INJECTED)"), calls.constData());
+            return;
+        }
+        // Without close-on-exec, as one this process was given at its start.
+        int channel[2];
+        QCOMPARE(::pipe(channel), 0);
+        const auto closed = qScopeGuard([&channel] {
+            ::close(channel[0]);
+            ::close(channel[1]);
+        });
         DesktopPrograms programs(&m_desktop);
         programs.write(programName(request), "/bin/sleep 600 &\n"
                                              "echo $! > \"${0%/*}/started.part\"\n"

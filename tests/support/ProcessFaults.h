@@ -45,6 +45,24 @@ qint64 endedProcessId();
 // names.
 QString hostNameInFileNames(const QString& hostName = QString());
 
+// A second instance that holds a settings file's lock and hangs: the given helper program
+// ("<program> hold <settings file>") is started, and stopped (SIGSTOP) once it holds the lock;
+// killed at the end.
+class StoppedLockHolder
+{
+public:
+    StoppedLockHolder(const QString& program, const QString& settingsPath);
+    ~StoppedLockHolder();
+    StoppedLockHolder(const StoppedLockHolder&) = delete;
+    StoppedLockHolder& operator=(const StoppedLockHolder&) = delete;
+
+    bool isHolding() const { return m_holding; }
+
+private:
+    QProcess m_process;
+    bool m_holding = false;
+};
+
 // strace, or empty when it is not installed.
 QString strace();
 

@@ -6,7 +6,10 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <memory>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace platform {
@@ -21,16 +24,54 @@ void tell(const ProgramReports& reports, const QString& outcome)
         reports.outcome(outcome);
 }
 
+// Marks every descriptor from 3 on to be closed at the exec. Runs in the child between fork and
+// exec, so only calls that are safe there: no allocation, no lock, nothing of Qt.
+void closeAtExec(long limit)
+{
+    if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0)
+        return;
+    // Kernels before 5.11, or a seccomp filter, refuse it: each open descriptor is marked instead.
+    const auto mark = [](int fd) {
+        const int flags = ::fcntl(fd, F_GETFD);
+        if (flags >= 0 && (flags & FD_CLOEXEC) == 0)
+            ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+    };
+    const int folder = ::open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        // Without /proc, every number a descriptor can have.
+        for (long fd = 3; fd < limit; ++fd)
+            mark(int(fd));
+        return;
+    }
+    alignas(8) char entries[4096];
+    for (;;) {
+        const long length = ::syscall(SYS_getdents64, folder, entries, sizeof(entries));
+        if (length <= 0)
+            break;
+        for (long at = 0; at < length;) {
+            const auto* entry = reinterpret_cast<const struct dirent64*>(entries + at);
+            at += entry->d_reclen;
+            int fd = 0;
+            const char* digit = entry->d_name;
+            for (; *digit >= '0' && *digit <= '9'; ++digit)
+                fd = fd * 10 + (*digit - '0');
+            if (*digit == '\0' && digit != entry->d_name && fd >= 3 && fd != folder)
+                mark(fd);
+        }
+    }
+    ::close(folder);
+}
+
 // Reads and writes /dev/null (QProcess opens it for the three standard descriptors); every other
 // descriptor of ours, one this process was given at its start too, is closed at the exec.
 class DesktopProgram : public QProcess
 {
 protected:
-    void setupChildProcess() override
-    {
-        // Runs in the child between fork and exec.
-        ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
-    }
+    void setupChildProcess() override { closeAtExec(m_limit); }
+
+private:
+    // Asked here, before the fork.
+    const long m_limit = ::sysconf(_SC_OPEN_MAX);
 };
 
 // Starts the program without waiting for it. ended gets whether it exited with status 0;
