@@ -67,6 +67,7 @@ public:
     recorder::Listener_& recorder() override { return listener; }
     QMenu* contextMenu() const override { return menu; }
     QRect trayIconGeometry() const override { return trayIcon; }
+    QRect notificationAreaPanel() const override { return trayPanel; }
     void showDialogMainSettings() override { calls << QStringLiteral("showDialogMainSettings"); }
     void showDialogMainHistory() override { calls << QStringLiteral("showDialogMainHistory"); }
     void hideDialogMain() override { calls << QStringLiteral("hideDialogMain"); }
@@ -95,6 +96,7 @@ public:
     recorder::Listener_ listener;
     QMenu* menu = nullptr;
     QRect trayIcon;
+    QRect trayPanel;
     int noticeResult = 1;
     bool wizardResult = false;
     QStringList calls;
