@@ -7,6 +7,7 @@
 #include "gui/widget/ProgressBar.h"
 #include "support/TestMain.h"
 #include "support/analysis/FakeDeskDriver.h"
+#include "support/gui/Language.h"
 #include "support/gui/ScreenArea.h"
 #include "support/gui/UserClose.h"
 #include "test_dialog_rig.h"
@@ -213,6 +214,91 @@ private slots:
         QCOMPARE(showsAlternate(rig.panel->posturaButton()), alternate);
         if (!enabled)
             QVERIFY(!rig.panel->posturaButton()->isEnabled());
+    }
+
+    // Each text of the bar shows whole, clear of the bar's frame at both ends, in each language.
+    void textsFitTheBar_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QList<ushort>>("path");
+        QTest::addColumn<ushort>("posture");
+        QTest::addColumn<bool>("standby");
+        const ushort sitting = DESK_POSITION_SITTING;
+        const ushort standing = DESK_POSITION_STANDING;
+        using Path = QList<ushort>;
+        const struct
+        {
+            const char* name;
+            Path path;
+            ushort posture;
+            bool standby;
+        } states[] = {{"desk moves", {STATE_TAKING}, sitting, false},
+                      {"time to stand", {STATE_SITTING, STATE_WARNING}, sitting, false},
+                      {"time to sit", {STATE_STANDING, STATE_WARNING}, standing, false},
+                      {"wrong height", {STATE_WRONG}, sitting, false},
+                      {"no desk", {STATE_ERROR}, sitting, false},
+                      {"standby", {STATE_SITTING}, sitting, true},
+                      {"timer off", {STATE_DESK_CONFIGURATION}, sitting, false},
+                      {"hours left", {STATE_SITTING}, sitting, false}};
+        for (const auto& [language, name] : support::kLayoutLanguages) {
+            for (const auto& state : states)
+                QTest::addRow("%s, %s", name, state.name)
+                    << int(language) << state.path << state.posture << state.standby;
+        }
+    }
+
+    void textsFitTheBar()
+    {
+        QFETCH(int, language);
+        QFETCH(QList<ushort>, path);
+        QFETCH(ushort, posture);
+        QFETCH(bool, standby);
+        const support::Language translation(dialogtest::installation(), QLocale::Language(language));
+        QVERIFY(translation.loaded());
+        Rig rig;
+        MachineInterface& machine = rig.machine();
+        for (const ushort state : path)
+            machine.doSwitchTo(state);
+        machine.setDeskPosition(posture);
+        // Longer than an hour: the widest duration there is.
+        machine.setTimerLimit(TIMER_SITTING, 86399);
+        machine.setStandby(standby);
+        rig.panel->show();
+        rig.panel->updateState();
+        gui::widget::ProgressBar* bar = rig.bar();
+        QVERIFY(!bar->text().isEmpty());
+        const QString name = QStringLiteral("status-panel-%1-%2")
+                                 .arg(QLocale::languageToString(QLocale::Language(language)),
+                                      QString::fromLatin1(QTest::currentDataTag()).section(QLatin1String(", "), 1))
+                                 .replace(QLatin1Char(' '), QLatin1Char('-'));
+        const QImage image = dialogtest::grab(bar, name);
+        // Where the text is drawn on a bar: what it adds to the bar without it, whatever its colour.
+        const QString text = bar->text();
+        const auto drawn = [&text](gui::widget::ProgressBar* shown, const QImage& withText) {
+            shown->setText(QString());
+            const QImage plain = shown->grab().toImage();
+            shown->setText(text);
+            return dialogtest::drawnColumns(withText, plain);
+        };
+        const auto [left, right] = drawn(bar, image);
+        // The whole text: as wide as on a bar with room to spare.
+        gui::widget::ProgressBar wide;
+        wide.setFont(bar->font());
+        wide.setEnabled(bar->isEnabled());
+        wide.resize(1000, bar->height());
+        wide.setText(text);
+        const auto [wideLeft, wideRight] = drawn(&wide, wide.grab().toImage());
+        const QString where = QStringLiteral("\"%1\", %2 px wide, drawn from x %3 to %4 in a bar %5 wide")
+                                  .arg(text)
+                                  .arg(wideRight - wideLeft + 1)
+                                  .arg(left)
+                                  .arg(right)
+                                  .arg(image.width());
+        // (Centred at another fraction of a pixel, its edges may blend into one pixel more or less.)
+        QVERIFY2(wideRight > wideLeft && right - left >= wideRight - wideLeft - 1, qPrintable(where));
+        // Clear of the frame's line by a few pixels at both ends.
+        const int clear = 3;
+        QVERIFY2(left >= 1 + clear && right <= image.width() - 2 - clear, qPrintable(where));
     }
 
     void sitStandButtonFollowsTakeAndTheDesk()

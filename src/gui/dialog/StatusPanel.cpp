@@ -104,6 +104,10 @@ void StatusPanel::createWidgets()
     m_timeBar = new widget::ProgressBar(this);
     m_timeBar->setObjectName(QStringLiteral("timeBar"));
     m_timeBar->setMaximumHeight(kHeight);
+    // Every text the bar shows, in the widest form of each duration.
+    m_timeBar->setTexts({tr("Timer off"), tr("Standby"), tr("Wrong height"), tr("Time to stand"), tr("Time to sit"),
+                         tr("Adjusting desk"), tr("No desk"), widget::ProgressBar::durationText(59),
+                         widget::ProgressBar::durationText(3599), widget::ProgressBar::durationText(86399)});
     m_timeBar->setFocusPolicy(Qt::NoFocus);
     m_iconWatch = new QTimer(this);
     m_iconWatch->setObjectName(QStringLiteral("iconWatch"));
