@@ -3,10 +3,19 @@
 #include "analysis/Listener.h"
 #include "gui/Controller.h"
 #include "gui/SystemTrayIcon.h"
+#include "gui/dialog/Background.h"
 #include "gui/wizard/Runners.h"
+#include "platform/display/Display.h"
 #include "sync/ClientController.h"
 
 namespace gui {
+
+ControllerPromptHost::ControllerPromptHost(Controller_& controller)
+    : m_controller(controller)
+{
+}
+
+ControllerPromptHost::~ControllerPromptHost() = default;
 
 state::postura::MachineInterface& ControllerPromptHost::machine()
 {
@@ -32,6 +41,15 @@ QRect ControllerPromptHost::trayIconGeometry() const
 {
     const widget::SystemTrayIcon* icon = m_controller.trayIcon();
     return icon ? icon->geometry() : QRect();
+}
+
+QRect ControllerPromptHost::notificationAreaPanel() const
+{
+    if (!m_controller.trayIcon())
+        return QRect();
+    if (!m_desktop)
+        m_desktop = platform::createDisplayDesktop();
+    return dialog::panelOnScreen(*m_desktop);
 }
 
 void ControllerPromptHost::showDialogMainSettings()

@@ -2,6 +2,12 @@
 
 #include "gui/dialog/MainHost.h"
 
+#include <memory>
+
+namespace platform {
+class DisplayDesktop;
+}
+
 namespace gui {
 
 class Controller_;
@@ -11,16 +17,15 @@ class Controller_;
 class ControllerPromptHost : public dialog::MainHost
 {
 public:
-    explicit ControllerPromptHost(Controller_& controller)
-        : m_controller(controller)
-    {
-    }
+    explicit ControllerPromptHost(Controller_& controller);
+    ~ControllerPromptHost() override;
 
     state::postura::MachineInterface& machine() override;
     desk::Controller_& desk() override;
     recorder::Listener_& recorder() override;
     QMenu* contextMenu() const override;
     QRect trayIconGeometry() const override;
+    QRect notificationAreaPanel() const override;
     void showDialogMainSettings() override;
     void showDialogMainHistory() override;
     void hideDialogMain() override;
@@ -47,6 +52,8 @@ public:
 
 private:
     Controller_& m_controller;
+    // Asked only when a window is placed by the icon.
+    mutable std::unique_ptr<platform::DisplayDesktop> m_desktop;
 };
 
 } // namespace gui

@@ -1,8 +1,8 @@
 // Renders every custom control and every compiled-in picture into PNG files for a person to
 // look at (not a test: nothing is compared).
 //   postura-gallery [output folder]      (default: ./gallery)
-//   postura-gallery <folder> --screen    real windows in Dutch on the X server in DISPLAY, grabbed
-//                                        whole (run with QT_QPA_PLATFORM=xcb and a window manager)
+//   postura-gallery <folder> --screen    real windows on the X server in DISPLAY, grabbed whole
+//                                        (run with QT_QPA_PLATFORM=xcb and a window manager)
 #include "gui/dialog/Main.h"
 #include "core/Manager.h"
 #include "core/Resources.h"
@@ -21,6 +21,7 @@
 #include "gui/dialog/PromptHost.h"
 #include "gui/dialog/StatusPanel.h"
 #include "gui/dialog/Taking.h"
+#include "gui/dialog/Warning.h"
 #include "gui/dialog/WrongPosition.h"
 #include "gui/easteregg/Game.h"
 #include "gui/widget/BalloonTip.h"
@@ -45,6 +46,7 @@
 #include "support/TempInstall.h"
 #include "support/gui/Language.h"
 #include "support/gui/ScreenArea.h"
+#include "support/gui/ToolbarActions.h"
 #include "support/recorder/FakeInputSource.h"
 
 #include <QApplication>
@@ -350,42 +352,6 @@ void takingDialogs(const support::TempInstall& install)
     desk.setDriver(nullptr, QString());
 }
 
-// The toolbar's actions with the program's pictures and texts, in the language in use; they lead
-// nowhere.
-class ToolbarActions
-{
-public:
-    ToolbarActions()
-    {
-        const QList<std::tuple<gui::ActionId, const char*, QList<gui::ResourceId>>> entries = {
-            {gui::ActionTake, "Adjust workstation", {gui::ResourcePostura16, gui::ResourcePostura21}},
-            {gui::ActionStandby, "Standby", {gui::ResourceStandby16, gui::ResourceStandby21}},
-            {gui::ActionDisplayStatusPanel,
-             "Display Status Panel",
-             {gui::ResourceStatusPanel16, gui::ResourceStatusPanel21}},
-            {gui::ActionFeedback, "Questions or Feedback?", {gui::ResourceFeedback21}},
-            {gui::ActionAbout, "About", {gui::ResourceAbout21}}};
-        for (const auto& [id, text, pictures] : entries) {
-            gui::ActionId ids = id;
-            core::Manager<QAction*>::instance().add(
-                ids, gui::createAction(pictures, QCoreApplication::translate("gui::Controller_", text), &m_owner,
-                                       SLOT(deleteLater())));
-            m_ids << ids;
-        }
-    }
-    ~ToolbarActions()
-    {
-        for (const gui::ActionId id : m_ids)
-            core::Manager<QAction*>::instance().add(id, nullptr);
-    }
-    ToolbarActions(const ToolbarActions&) = delete;
-    ToolbarActions& operator=(const ToolbarActions&) = delete;
-
-private:
-    QObject m_owner;
-    QList<gui::ActionId> m_ids;
-};
-
 // The main window on each of its first three tabs on a small screen, in each language.
 void mainWindowOnASmallScreen(const support::TempInstall& install)
 {
@@ -393,7 +359,7 @@ void mainWindowOnASmallScreen(const support::TempInstall& install)
     const QStringList tabs = {QStringLiteral("history"), QStringLiteral("settings"), QStringLiteral("system")};
     for (const auto& [language, code] : kLanguages) {
         const support::Language texts(install, language);
-        const ToolbarActions actions;
+        const support::ToolbarActions actions;
         GalleryHost host;
         auto* window = new gui::dialog::Main(host);
         window->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -516,7 +482,7 @@ void dutchTextsOnTheScreen(const support::TempInstall& install)
     const support::Language texts(install, QLocale::Dutch);
     GalleryHost host;
     {
-        const ToolbarActions actions;
+        const support::ToolbarActions actions;
         gui::dialog::Main window(host);
         window.setAttribute(Qt::WA_DeleteOnClose, false);
         window.show();
@@ -542,6 +508,55 @@ void dutchTextsOnTheScreen(const support::TempInstall& install)
     }
     dialog.hide();
     host.desk().setDriver(nullptr, QString());
+}
+
+// Real windows on the X server in each language: the status panel while the desk moves, the
+// reminder with a Ctrl+Backspace shortcut, and the main window once the status panel is closed.
+void panelAndReminderOnTheScreen(const support::TempInstall& install)
+{
+    for (const auto& [language, code] : kLanguages) {
+        const support::Language texts(install, language);
+        GalleryHost host;
+        state::postura::MachineInterface& machine = host.machine();
+        data::Settings settings = data::settings();
+        settings.setHotkey(QStringLiteral("Ctrl+Bksp"));
+        settings.setHotkeyEnabled(true);
+        settings.setWarningHelpDisplayCount(0);
+        settings.setDisplayStatusPanel(true);
+        data::setSettings(settings);
+        const support::ToolbarActions actions;
+        {
+            gui::dialog::Main window(host);
+            window.setAttribute(Qt::WA_DeleteOnClose, false);
+            auto* panel = new gui::dialog::StatusPanel;
+            panel->setAttribute(Qt::WA_DeleteOnClose, false);
+            machine.doSwitchTo(state::postura::STATE_SITTING);
+            machine.doSwitchTo(state::postura::STATE_TAKING);
+            gui::hideAction(gui::ActionDisplayStatusPanel);
+            window.show();
+            panel->show();
+            settle();
+            saveRealScreen(QStringLiteral("screen-panel-desk-moves-%1").arg(QLatin1String(code)));
+            // The panel's close button: its action turns up in the toolbar.
+            QMetaObject::invokeMethod(panel->closeButton(), "clicked");
+            settle();
+            saveRealScreen(QStringLiteral("screen-main-panel-closed-%1").arg(QLatin1String(code)));
+            delete panel;
+        }
+        for (const ushort posture : {state::postura::DESK_POSITION_SITTING, state::postura::DESK_POSITION_STANDING}) {
+            machine.doSwitchTo(posture == state::postura::DESK_POSITION_SITTING ? state::postura::STATE_SITTING
+                                                                                : state::postura::STATE_STANDING);
+            machine.setDeskPosition(posture);
+            gui::dialog::Warning reminder;
+            reminder.show();
+            settle();
+            settle();
+            saveRealScreen(
+                QStringLiteral("screen-reminder-ctrl-backspace-%1-%2")
+                    .arg(posture == state::postura::DESK_POSITION_SITTING ? "stand" : "sit", QLatin1String(code)));
+            reminder.hide();
+        }
+    }
 }
 
 } // namespace
@@ -570,6 +585,7 @@ int main(int argc, char** argv)
 
     if (argc > 2 && QByteArray(argv[2]) == "--screen") {
         dutchTextsOnTheScreen(install);
+        panelAndReminderOnTheScreen(install);
         std::printf("Screenshots written to %s\n", qPrintable(g_folder));
         return 0;
     }

@@ -34,6 +34,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <memory>
+#include <utility>
 
 namespace dialogtest {
 
@@ -67,6 +68,7 @@ public:
     recorder::Listener_& recorder() override { return listener; }
     QMenu* contextMenu() const override { return menu; }
     QRect trayIconGeometry() const override { return trayIcon; }
+    QRect notificationAreaPanel() const override { return trayPanel; }
     void showDialogMainSettings() override { calls << QStringLiteral("showDialogMainSettings"); }
     void showDialogMainHistory() override { calls << QStringLiteral("showDialogMainHistory"); }
     void hideDialogMain() override { calls << QStringLiteral("hideDialogMain"); }
@@ -95,6 +97,7 @@ public:
     recorder::Listener_ listener;
     QMenu* menu = nullptr;
     QRect trayIcon;
+    QRect trayPanel;
     int noticeResult = 1;
     bool wizardResult = false;
     QStringList calls;
@@ -265,6 +268,23 @@ inline QString firstOutOfReach(QWidget* window)
         }
     }
     return QString();
+}
+
+// The first and last column where a picture differs from the same picture without something drawn
+// on it; right is below left when nothing was drawn.
+inline std::pair<int, int> drawnColumns(const QImage& drawn, const QImage& plain)
+{
+    int left = drawn.width();
+    int right = -1;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (drawn.pixel(x, y) != plain.pixel(x, y)) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+            }
+        }
+    }
+    return {left, right};
 }
 
 // Saves the widget's picture for a person to look at, and returns it.

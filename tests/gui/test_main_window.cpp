@@ -7,8 +7,10 @@
 #include "data/Database.h"
 #include "data/record/ComputerUse.h"
 #include "desk/driver/Manual.h"
+#include "gui/Actions.h"
 #include "gui/Languages.h"
 #include "gui/dialog/Main.h"
+#include "gui/widget/Banner.h"
 #include "gui/widget/Settings.h"
 #include "gui/widget/SettingsPresets.h"
 #include "gui/widget/Statistics.h"
@@ -18,6 +20,7 @@
 #include "support/gui/Language.h"
 #include "support/gui/MessageBoxRecorder.h"
 #include "support/gui/ScreenArea.h"
+#include "support/gui/ToolbarActions.h"
 #include "support/gui/UserClose.h"
 #include "test_dialog_rig.h"
 #include "test_main_window_rig.h"
@@ -34,6 +37,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTranslator>
 
 using namespace state::postura;
@@ -820,6 +824,69 @@ private slots:
         window->findChild<QToolBar*>()->addAction(QString(120, QLatin1Char('W')));
         QTRY_VERIFY(window->width() > 700);
         QCOMPARE(window->tabs()->width(), window->width());
+        window->close();
+    }
+
+    // Closing the status panel puts its action into the toolbar, and standby turns the standby
+    // action into Resume: the shown window keeps its size and its banner its place, and every
+    // action of the toolbar shows whole.
+    void keepsItsSizeAsTheToolbarChanges_data()
+    {
+        QTest::addColumn<int>("language");
+        for (const auto& [language, name] : support::kLayoutLanguages)
+            QTest::newRow(name) << int(language);
+    }
+    void keepsItsSizeAsTheToolbarChanges()
+    {
+        QFETCH(int, language);
+        const support::Language translation(dialogtest::installation(), QLocale::Language(language));
+        QVERIFY(translation.loaded());
+        const support::ScreenArea screen(QSize(1280, 800));
+        Rig rig;
+        const support::ToolbarActions actions;
+        gui::hideAction(gui::ActionDisplayStatusPanel);
+        auto* window = new Main(rig.host);
+        window->show();
+        QCoreApplication::processEvents();
+        const QSize size = window->size();
+        const QPoint banner = window->banner()->mapToGlobal(QPoint());
+        auto* toolBar = window->findChild<QToolBar*>();
+        const auto texts = [&] {
+            QString shown;
+            for (QAction* action : toolBar->actions()) {
+                if (auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(action))) {
+                    if (action->isVisible())
+                        shown += QStringLiteral(" \"%1\" %2 of %3 px")
+                                     .arg(action->text())
+                                     .arg(button->isVisible() ? button->width() : 0)
+                                     .arg(button->sizeHint().width());
+                }
+            }
+            return QStringLiteral("window %1 px wide:%2").arg(window->width()).arg(shown);
+        };
+        const auto check = [&] {
+            QCoreApplication::processEvents();
+            QVERIFY2(window->size() == size, qPrintable(texts()));
+            QCOMPARE(window->banner()->mapToGlobal(QPoint()), banner);
+            for (QAction* action : toolBar->actions()) {
+                auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(action));
+                if (!button || !action->isVisible())
+                    continue;
+                QVERIFY2(button->isVisible() && button->width() >= button->sizeHint().width() &&
+                             toolBar->rect().contains(button->geometry()),
+                         qPrintable(texts()));
+            }
+        };
+        check();
+        gui::showAction(gui::ActionDisplayStatusPanel);
+        if (!QTest::currentTestFailed())
+            check();
+        gui::action(gui::ActionStandby)->setText(gui::standbyActionText(true));
+        if (!QTest::currentTestFailed())
+            check();
+        dialogtest::grab(
+            window, QStringLiteral("main-panel-closed-%1").arg(QLocale::languageToString(QLocale::Language(language))));
+        gui::action(gui::ActionStandby)->setText(gui::standbyActionText(false));
         window->close();
     }
 

@@ -15,10 +15,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 // The keyboard shortcut wherever the user reads it: in the user's language, while the settings
@@ -72,13 +74,14 @@ QStringList balloonTexts(mainwindowtest::Host& host)
     return texts;
 }
 
-QImage reminderPicture(mainwindowtest::Host& host, bool withShortcut, QFont* font = nullptr)
+QImage reminderPicture(mainwindowtest::Host& host, bool withShortcut, QFont* font = nullptr,
+                       ushort posture = state::postura::DESK_POSITION_STANDING)
 {
     data::Settings settings = dialogtest::storedSettings();
     settings.setHotkeyEnabled(withShortcut);
     settings.setWarningHelpDisplayCount(0);
     dialogtest::storeSettings(settings);
-    host.machine().setDeskPosition(state::postura::DESK_POSITION_STANDING);
+    host.machine().setDeskPosition(posture);
     Warning dialog;
     dialog.show();
     if (font)
@@ -92,17 +95,26 @@ QImage reminderPicture(mainwindowtest::Host& host, bool withShortcut, QFont* fon
 // The width of what the shortcut adds to the picture.
 int paintedWidth(const QImage& painted, const QImage& plain)
 {
-    int left = painted.width();
-    int right = -1;
-    for (int y = 0; y < painted.height(); ++y) {
-        for (int x = 0; x < painted.width(); ++x) {
-            if (painted.pixel(x, y) != plain.pixel(x, y)) {
-                left = qMin(left, x);
-                right = qMax(right, x);
-            }
-        }
-    }
+    const auto [left, right] = dialogtest::drawnColumns(painted, plain);
     return right - left + 1;
+}
+
+// How wide the arrow is where the shortcut is painted: its narrowest opaque row there.
+int shaftWidth(const QImage& painted, const QImage& plain)
+{
+    int shaft = plain.width();
+    for (int y = 0; y < painted.height(); ++y) {
+        bool text = false;
+        for (int x = 0; x < painted.width() && !text; ++x)
+            text = painted.pixel(x, y) != plain.pixel(x, y);
+        if (!text)
+            continue;
+        int opaque = 0;
+        for (int x = 0; x < plain.width(); ++x)
+            opaque += qAlpha(plain.pixel(x, y)) > 0 ? 1 : 0;
+        shaft = qMin(shaft, opaque);
+    }
+    return shaft;
 }
 
 gui::wizard::Hotkey* openShortcutWizard()
@@ -176,7 +188,8 @@ private slots:
                     .arg(shown);
             QVERIFY2(texts.contains(expected), qPrintable(texts.join(QLatin1String(" | "))));
         } else if (place == QLatin1String("reminder picture")) {
-            // The key names stand one below the other; the widest decides the painted width.
+            // The key names stand one below the other; the widest decides the painted width. A name
+            // wider than the arrow's shaft is drawn smaller, within the shaft.
             QFont font;
             const QImage plain = reminderPicture(host, false);
             const QImage painted = reminderPicture(host, true, &font);
@@ -184,8 +197,16 @@ private slots:
             for (const QString& part : shown.split(QLatin1Char('+')))
                 widest = qMax(widest, QFontMetrics(font, &painted).tightBoundingRect(part).width());
             const int width = paintedWidth(painted, plain);
-            QVERIFY2(qAbs(width - widest) <= 2,
-                     qPrintable(QStringLiteral("painted %1 px, %2 is %3 px").arg(width).arg(shown).arg(widest)));
+            const int shaft = shaftWidth(painted, plain);
+            const QString where = QStringLiteral("painted %1 px, %2 is %3 px, the shaft %4 px")
+                                      .arg(width)
+                                      .arg(shown)
+                                      .arg(widest)
+                                      .arg(shaft);
+            if (widest + 10 <= shaft)
+                QVERIFY2(qAbs(width - widest) <= 2, qPrintable(where));
+            else if (widest > shaft)
+                QVERIFY2(width < widest && width < shaft, qPrintable(where));
         } else {
             std::unique_ptr<gui::wizard::Hotkey> wizard(openShortcutWizard());
             auto* options = qobject_cast<gui::wizard::configuration::HotkeyOptions*>(
@@ -205,6 +226,66 @@ private slots:
         }
         // Whatever is shown, the settings keep the key names.
         QCOMPARE(dialogtest::storedSettings().Hotkey, stored);
+    }
+
+    // On the reminder's arrow each key name of the shortcut stands on a line of its own, whole and
+    // inside the arrow, in every language, on the arrow up and on the arrow down.
+    void shortcutFitsTheArrow_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<ushort>("posture");
+        for (const auto& [language, name] : support::kLayoutLanguages) {
+            for (const char* stored : {"Ctrl+Bksp", "Ctrl+Alt+PgDown", "` key", "Shift+F12", "Ctrl+Shift+Del"}) {
+                for (const auto& [posture, arrow] : {std::pair{state::postura::DESK_POSITION_SITTING, "arrow up"},
+                                                     std::pair{state::postura::DESK_POSITION_STANDING, "arrow down"}})
+                    QTest::addRow("%s, %s, %s", name, stored, arrow)
+                        << int(language) << QString::fromLatin1(stored) << ushort(posture);
+            }
+        }
+    }
+
+    void shortcutFitsTheArrow()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, stored);
+        QFETCH(ushort, posture);
+        const support::Language translation(dialogtest::installation(), QLocale::Language(language));
+        QVERIFY(translation.loaded());
+        mainwindowtest::Host host;
+        storeShortcut(stored);
+        const QImage plain = reminderPicture(host, false, nullptr, posture);
+        const QImage painted = reminderPicture(host, true, nullptr, posture);
+        painted.save(QDir(qEnvironmentVariable("POSTURA_SCREENSHOT_DIR", QDir::tempPath()))
+                         .filePath(QStringLiteral("reminder-%1-%2-%3.png")
+                                       .arg(language)
+                                       .arg(QString(stored).replace(QRegularExpression(QStringLiteral("\\W")),
+                                                                    QStringLiteral("_")))
+                                       .arg(posture)));
+        // Every pixel of the text on the arrow, a pixel clear of its edge.
+        const auto onArrow = [&plain](int x, int y) {
+            return x > 0 && x + 1 < plain.width() && qAlpha(plain.pixel(x - 1, y)) > 0 &&
+                   qAlpha(plain.pixel(x + 1, y)) > 0;
+        };
+        QList<int> rows;
+        for (int y = 0; y < painted.height(); ++y) {
+            bool drawn = false;
+            for (int x = 0; x < painted.width(); ++x) {
+                if (painted.pixel(x, y) == plain.pixel(x, y))
+                    continue;
+                drawn = true;
+                QVERIFY2(onArrow(x, y), qPrintable(QStringLiteral("text at %1,%2 off the arrow").arg(x).arg(y)));
+            }
+            if (drawn)
+                rows << y;
+        }
+        // One line per key name: runs of rows with text, a gap between them.
+        int lines = 0;
+        for (int i = 0; i < rows.size(); ++i) {
+            if (i == 0 || rows.at(i) > rows.at(i - 1) + 1)
+                ++lines;
+        }
+        QCOMPARE(lines, stored.split(QLatin1Char('+')).size());
     }
 
     // A key pressed on the capture page reads in the user's language and is stored by its name.

@@ -7,6 +7,7 @@
 #include "gui/widget/ProgressBar.h"
 #include "support/TestMain.h"
 #include "support/analysis/FakeDeskDriver.h"
+#include "support/gui/Language.h"
 #include "support/gui/ScreenArea.h"
 #include "support/gui/UserClose.h"
 #include "test_dialog_rig.h"
@@ -20,6 +21,7 @@ using namespace state::postura;
 
 Q_DECLARE_METATYPE(QList<ushort>)
 Q_DECLARE_METATYPE(QList<Qt::Key>)
+Q_DECLARE_METATYPE(QList<QRect>)
 
 namespace {
 // In the program's rules the wrong-height standby passes straight on to a posture; held here so
@@ -212,6 +214,91 @@ private slots:
         QCOMPARE(showsAlternate(rig.panel->posturaButton()), alternate);
         if (!enabled)
             QVERIFY(!rig.panel->posturaButton()->isEnabled());
+    }
+
+    // Each text of the bar shows whole, clear of the bar's frame at both ends, in each language.
+    void textsFitTheBar_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QList<ushort>>("path");
+        QTest::addColumn<ushort>("posture");
+        QTest::addColumn<bool>("standby");
+        const ushort sitting = DESK_POSITION_SITTING;
+        const ushort standing = DESK_POSITION_STANDING;
+        using Path = QList<ushort>;
+        const struct
+        {
+            const char* name;
+            Path path;
+            ushort posture;
+            bool standby;
+        } states[] = {{"desk moves", {STATE_TAKING}, sitting, false},
+                      {"time to stand", {STATE_SITTING, STATE_WARNING}, sitting, false},
+                      {"time to sit", {STATE_STANDING, STATE_WARNING}, standing, false},
+                      {"wrong height", {STATE_WRONG}, sitting, false},
+                      {"no desk", {STATE_ERROR}, sitting, false},
+                      {"standby", {STATE_SITTING}, sitting, true},
+                      {"timer off", {STATE_DESK_CONFIGURATION}, sitting, false},
+                      {"hours left", {STATE_SITTING}, sitting, false}};
+        for (const auto& [language, name] : support::kLayoutLanguages) {
+            for (const auto& state : states)
+                QTest::addRow("%s, %s", name, state.name)
+                    << int(language) << state.path << state.posture << state.standby;
+        }
+    }
+
+    void textsFitTheBar()
+    {
+        QFETCH(int, language);
+        QFETCH(QList<ushort>, path);
+        QFETCH(ushort, posture);
+        QFETCH(bool, standby);
+        const support::Language translation(dialogtest::installation(), QLocale::Language(language));
+        QVERIFY(translation.loaded());
+        Rig rig;
+        MachineInterface& machine = rig.machine();
+        for (const ushort state : path)
+            machine.doSwitchTo(state);
+        machine.setDeskPosition(posture);
+        // Longer than an hour: the widest duration there is.
+        machine.setTimerLimit(TIMER_SITTING, 86399);
+        machine.setStandby(standby);
+        rig.panel->show();
+        rig.panel->updateState();
+        gui::widget::ProgressBar* bar = rig.bar();
+        QVERIFY(!bar->text().isEmpty());
+        const QString name = QStringLiteral("status-panel-%1-%2")
+                                 .arg(QLocale::languageToString(QLocale::Language(language)),
+                                      QString::fromLatin1(QTest::currentDataTag()).section(QLatin1String(", "), 1))
+                                 .replace(QLatin1Char(' '), QLatin1Char('-'));
+        const QImage image = dialogtest::grab(bar, name);
+        // Where the text is drawn on a bar: what it adds to the bar without it, whatever its colour.
+        const QString text = bar->text();
+        const auto drawn = [&text](gui::widget::ProgressBar* shown, const QImage& withText) {
+            shown->setText(QString());
+            const QImage plain = shown->grab().toImage();
+            shown->setText(text);
+            return dialogtest::drawnColumns(withText, plain);
+        };
+        const auto [left, right] = drawn(bar, image);
+        // The whole text: as wide as on a bar with room to spare.
+        gui::widget::ProgressBar wide;
+        wide.setFont(bar->font());
+        wide.setEnabled(bar->isEnabled());
+        wide.resize(1000, bar->height());
+        wide.setText(text);
+        const auto [wideLeft, wideRight] = drawn(&wide, wide.grab().toImage());
+        const QString where = QStringLiteral("\"%1\", %2 px wide, drawn from x %3 to %4 in a bar %5 wide")
+                                  .arg(text)
+                                  .arg(wideRight - wideLeft + 1)
+                                  .arg(left)
+                                  .arg(right)
+                                  .arg(image.width());
+        // (Centred at another fraction of a pixel, its edges may blend into one pixel more or less.)
+        QVERIFY2(wideRight > wideLeft && right - left >= wideRight - wideLeft - 1, qPrintable(where));
+        // Clear of the frame's line by a few pixels at both ends.
+        const int clear = 3;
+        QVERIFY2(left >= 1 + clear && right <= image.width() - 2 - clear, qPrintable(where));
     }
 
     void sitStandButtonFollowsTakeAndTheDesk()
@@ -409,9 +496,12 @@ private slots:
         QVERIFY(available.contains(reminder));
 
         data::SettingsDataStore_::instance().setGeometry(QStringLiteral("DialogStatusPanel"), QByteArray());
+        // The icon laid out in its notification area, a strip along its edge of the screen.
+        const QRect trayPanel = icon.isEmpty() ? QRect() : icon.adjusted(-60, -1, 1, 1).intersected(screen);
         {
             Rig rig;
             rig.host.trayIcon = icon;
+            rig.host.trayPanel = trayPanel;
             rig.machine().doSwitchTo(STATE_SITTING);
             QTRY_VERIFY(rig.panel->isVisible());
             const QRect panel = rig.panel->frameGeometry();
@@ -436,9 +526,121 @@ private slots:
         }
         Rig again;
         again.host.trayIcon = icon;
+        again.host.trayPanel = trayPanel;
         again.machine().doSwitchTo(STATE_STANDING);
         QTRY_VERIFY(again.panel->isVisible());
         QCOMPARE(again.panel->pos(), available.topLeft() + QPoint(100, 80));
+    }
+
+    // A notification area may embed a new icon before it lays it out: first where the program's
+    // window was, then at the corner of its panel, partly outside it, and only then in its place.
+    // The panel opens at once, and goes beside the icon when the icon is in its place.
+    void firstPlaceWaitsForTheIconToSettle_data()
+    {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("trayPanel");
+        QTest::addColumn<QList<QRect>>("icons");
+        // Where the panel's bottom edge ends.
+        QTest::addColumn<int>("edge");
+        QTest::newRow("1920x1080, strip at the bottom")
+            << QRect(0, 0, 1920, 1080) << QRect(0, 0, 1920, 1054) << QRect(1820, 1054, 100, 26)
+            << QList<QRect>{QRect(0, 0, 22, 22), QRect(1819, 1053, 22, 22), QRect(1897, 1055, 22, 24)} << 1053;
+        QTest::newRow("800x600, strip at the bottom, embedded at the corner first")
+            << QRect(0, 0, 800, 600) << QRect(0, 0, 800, 574) << QRect(700, 574, 100, 26)
+            << QList<QRect>{QRect(699, 573, 22, 22), QRect(777, 575, 22, 24)} << 573;
+        QTest::newRow("800x600, area without a strip")
+            << QRect(0, 0, 800, 600) << QRect(0, 0, 800, 600) << QRect(700, 574, 100, 26)
+            << QList<QRect>{QRect(0, 0, 22, 22), QRect(699, 573, 22, 22), QRect(777, 575, 22, 24)} << 574;
+    }
+
+    void firstPlaceWaitsForTheIconToSettle()
+    {
+        QFETCH(QRect, screen);
+        QFETCH(QRect, available);
+        QFETCH(QRect, trayPanel);
+        QFETCH(QList<QRect>, icons);
+        QFETCH(int, edge);
+        const support::ScreenArea area(screen, available);
+        data::SettingsDataStore_::instance().setGeometry(QStringLiteral("DialogStatusPanel"), QByteArray());
+        Rig rig;
+        rig.host.trayPanel = trayPanel;
+        rig.host.trayIcon = icons.first();
+        rig.machine().doSwitchTo(STATE_SITTING);
+        QTRY_VERIFY(rig.panel->isVisible());
+        const auto where = [&] {
+            const auto text = [](const QRect& r) {
+                return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+            };
+            return QStringLiteral("panel at %1, icon at %2")
+                .arg(text(rig.panel->frameGeometry()), text(rig.host.trayIcon));
+        };
+        // Wherever the icon is meanwhile, the panel is on the screen and off the notification area.
+        for (const QRect& icon : icons) {
+            rig.host.trayIcon = icon;
+            QTest::qWait(300);
+            QVERIFY2(available.contains(rig.panel->frameGeometry()), qPrintable(where()));
+            QVERIFY2(!rig.panel->frameGeometry().intersects(trayPanel), qPrintable(where()));
+        }
+        const QRect icon = icons.last();
+        QTRY_VERIFY2_WITH_TIMEOUT(rig.panel->frameGeometry().bottom() == edge, qPrintable(where()), 20000);
+        const QRect panel = rig.panel->frameGeometry();
+        QVERIFY2(available.contains(panel), qPrintable(where()));
+        QVERIFY2(!panel.intersects(icon), qPrintable(where()));
+        QVERIFY2(screen.right() - panel.right() <= 250, qPrintable(where()));
+        rig.panel->hide();
+    }
+
+    // A place kept from a screen that is gone, or from a panel left half over an edge, is not
+    // taken: the panel opens at its first place instead. A place mostly on the screens is taken.
+    void storedPlaceMostlyOffTheScreens_data()
+    {
+        QTest::addColumn<QRect>("second");
+        QTest::addColumn<QRect>("stored");
+        QTest::addColumn<bool>("restored");
+        const QRect none;
+        const QRect right(800, 0, 800, 600);
+        QTest::newRow("off the right") << none << QRect(760, 300, 160, 26) << false;
+        QTest::newRow("off the bottom") << none << QRect(300, 590, 160, 26) << false;
+        QTest::newRow("off the left") << none << QRect(-150, 300, 160, 26) << false;
+        QTest::newRow("wholly off") << none << QRect(1200, 900, 160, 26) << false;
+        QTest::newRow("off every screen of two") << right << QRect(600, 620, 160, 26) << false;
+        QTest::newRow("off the right of the second") << right << QRect(1580, 300, 160, 26) << false;
+        QTest::newRow("partly off but mostly on") << none << QRect(700, 300, 160, 26) << true;
+        QTest::newRow("on the second screen") << right << QRect(1000, 300, 160, 26) << true;
+        QTest::newRow("across two screens") << right << QRect(720, 300, 160, 26) << true;
+        QTest::newRow("inside") << none << QRect(100, 80, 160, 26) << true;
+    }
+
+    void storedPlaceMostlyOffTheScreens()
+    {
+        QFETCH(QRect, second);
+        QFETCH(QRect, stored);
+        QFETCH(bool, restored);
+        const QRect screen(0, 0, 800, 600);
+        const support::ScreenArea area(screen, screen);
+        std::unique_ptr<support::SecondScreen> other;
+        if (!second.isEmpty())
+            other = std::make_unique<support::SecondScreen>(second);
+        QCOMPARE(QGuiApplication::screens().size(), second.isEmpty() ? 1 : 2);
+        {
+            QWidget before;
+            before.setGeometry(stored);
+            data::SettingsDataStore_::instance().setGeometry(QStringLiteral("DialogStatusPanel"),
+                                                             before.saveGeometry());
+        }
+        Rig rig;
+        rig.machine().doSwitchTo(STATE_SITTING);
+        QTRY_VERIFY(rig.panel->isVisible());
+        const QRect panel = rig.panel->frameGeometry();
+        if (restored) {
+            QCOMPARE(panel.topLeft(), stored.topLeft());
+        } else {
+            QVERIFY2(screen.contains(panel),
+                     qPrintable(QStringLiteral("panel at %1,%2").arg(panel.x()).arg(panel.y())));
+            QCOMPARE(panel.bottom(), screen.bottom());
+        }
+        rig.panel->hide();
     }
 
     void dragMovesThePanel()

@@ -13,6 +13,15 @@ namespace {
 const core::Log log("gui.dialog.Background");
 } // namespace
 
+QRect panelOnScreen(platform::DisplayDesktop& desktop)
+{
+    // The desktop answers in device pixels, the window's geometry is in Qt's scaled ones.
+    const QRect panel = desktop.notificationAreaPanel();
+    const qreal ratio = qApp->devicePixelRatio();
+    return ratio > 1.0 ? QRect(QRectF(QPointF(panel.topLeft()) / ratio, QSizeF(panel.size()) / ratio).toAlignedRect())
+                       : panel;
+}
+
 Background::Background(QWidget* parent, std::shared_ptr<platform::DisplayDesktop> desktop)
     : QDialog(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_desktop(desktop ? std::move(desktop)
@@ -60,12 +69,7 @@ void Background::showEvent(QShowEvent* event)
     const QRect covered = coveredGeometry(screens);
     move(covered.topLeft());
     resize(covered.size());
-    // The desktop answers in device pixels, the window's geometry is in Qt's scaled ones.
-    const QRect panel = m_desktop->notificationAreaPanel();
-    const qreal ratio = qApp->devicePixelRatio();
-    const QRect scaledPanel =
-        ratio > 1.0 ? QRect(QRectF(QPointF(panel.topLeft()) / ratio, QSizeF(panel.size()) / ratio).toAlignedRect())
-                    : panel;
+    const QRect scaledPanel = panelOnScreen(*m_desktop);
     if (scaledPanel.intersects(covered))
         setMask(dimmedRegion(covered, scaledPanel));
     else

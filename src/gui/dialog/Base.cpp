@@ -1,5 +1,6 @@
 #include "gui/dialog/Base.h"
 
+#include "core/Log.h"
 #include "data/SettingsDataStore.h"
 #include "gui/Application.h"
 #include "gui/FrameWatch.h"
@@ -19,22 +20,32 @@
 namespace gui::dialog {
 
 namespace {
-// How far the client area of the window that saved the geometry sat inside its frame, read from
-// the bytes saveGeometry() writes: a restore on a hidden widget gives the client position, and
-// moving a window to that would shift it by its frame at every start.
-QPoint storedFrameOffset(const QByteArray& geometry)
+const core::Log log("gui.dialog.Base");
+
+// The frame and client rectangles that saveGeometry() writes first; false when the bytes are not
+// such a geometry.
+bool readStoredPlace(const QByteArray& geometry, QRect* frame, QRect* normal)
 {
     QDataStream stream(geometry);
     stream.setVersion(QDataStream::Qt_4_0);
     quint32 magic = 0;
     quint16 major = 0;
     quint16 minor = 0;
-    QRect frame;
-    QRect normal;
-    stream >> magic >> major >> minor >> frame >> normal;
-    if (stream.status() != QDataStream::Ok || magic != 0x1D9D0CB || major < 1)
-        return QPoint();
-    return normal.topLeft() - frame.topLeft();
+    stream >> magic >> major >> minor >> *frame >> *normal;
+    return stream.status() == QDataStream::Ok && magic == 0x1D9D0CB && major >= 1;
+}
+
+// Whether at least half of the window would show on the screens there are now: a place kept from
+// a screen that is gone, or from a window put half over the edge, would leave it out of reach.
+bool mostlyOnScreens(const QRect& frame)
+{
+    const qint64 area = qint64(frame.width()) * frame.height();
+    qint64 shown = 0;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect part = screen->geometry().intersected(frame);
+        shown += qint64(part.width()) * part.height();
+    }
+    return area > 0 && 2 * shown >= area;
 }
 } // namespace
 
@@ -99,10 +110,21 @@ void Base::restorePosition()
     const QByteArray geometry = data::SettingsDataStore_::instance().geometry(objectName());
     if (geometry.isEmpty())
         return;
-    // Only the position is taken over: the size is the contents'.
+    QRect frame;
+    QRect normal;
+    const bool readable = readStoredPlace(geometry, &frame, &normal);
+    if (readable && !mostlyOnScreens(frame)) {
+        log.debug("The stored place of %1 at %2,%3 lies mostly off the screens; it is not taken.", objectName(),
+                  frame.x(), frame.y());
+        return;
+    }
+    // Only the position is taken over: the size is the contents'. A restore on a hidden widget
+    // gives the client position; moving the window there would shift it by its frame at every start.
     QWidget probe;
-    if (probe.restoreGeometry(geometry))
-        move(probe.pos() - storedFrameOffset(geometry));
+    if (probe.restoreGeometry(geometry)) {
+        move(probe.pos() - (readable ? normal.topLeft() - frame.topLeft() : QPoint()));
+        m_positionRestored = true;
+    }
 }
 
 void Base::setContentLayout(QLayout* layout)

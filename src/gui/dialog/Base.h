@@ -49,6 +49,8 @@ public:
 
     // Whether dialogs keep the place the user gave them instead of opening centred.
     static bool rememberDialogPositions();
+    // Whether the dialog was moved to a stored place when it was built.
+    bool isPositionRestored() const { return m_positionRestored; }
 
 protected:
     // Called once by every subclass constructor, after it has cleared its own fields.
@@ -89,6 +91,7 @@ private:
     FrameWatch* m_frameWatch;
     bool m_activateOnExpose = false;
     bool m_watchingWindow = false;
+    bool m_positionRestored = false;
 };
 
 } // namespace gui::dialog

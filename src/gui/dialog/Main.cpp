@@ -521,13 +521,27 @@ bool Main::eventFilter(QObject* watched, QEvent* event)
     return Base::eventFilter(watched, event);
 }
 
+int Main::toolBarWidth() const
+{
+    // With room for the actions that are hidden now as well: one that turns up while the window is
+    // shown (the status panel's, once the panel is closed) then fits, and the window keeps its size.
+    int width = m_toolBar->sizeHint().width();
+    const int spacing = m_toolBar->layout() ? m_toolBar->layout()->spacing() : 0;
+    for (QAction* a : m_toolBar->actions()) {
+        if (a->isVisible())
+            continue;
+        if (const QWidget* button = m_toolBar->widgetForAction(a))
+            width += button->sizeHint().width() + spacing;
+    }
+    return width;
+}
+
 void Main::fitTabs()
 {
     // 600 × 550 unless a page needs more, as with larger fonts than the window was drawn for; as
     // wide as the toolbar when that is wider, so the tabs always span the window. On a screen
     // smaller than that, what the screen has.
-    const QSize wanted =
-        QSize(600, 550).expandedTo(m_tabs->minimumSizeHint()).expandedTo(QSize(m_toolBar->sizeHint().width(), 0));
+    const QSize wanted = QSize(600, 550).expandedTo(m_tabs->minimumSizeHint()).expandedTo(QSize(toolBarWidth(), 0));
     const QSize room = roomForTabs();
     m_tabs->setFixedSize(wanted.boundedTo(room));
     // A toolbar wider than the screen shows the actions it has no room for behind its extension button.

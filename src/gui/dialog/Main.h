@@ -89,6 +89,7 @@ private:
     // then scroll, their buttons staying in view.
     void fitTabs();
     QSize roomForTabs() const;
+    int toolBarWidth() const;
     // Moves the window back into the free area of its screen where it reaches out of it.
     void keepOnScreen();
     void removeStatusTab();

@@ -24,6 +24,11 @@ QRect PromptHost::trayIconGeometry() const
     return QRect();
 }
 
+QRect PromptHost::notificationAreaPanel() const
+{
+    return QRect();
+}
+
 PromptHost& promptHost()
 {
     if (!installedHost())

@@ -31,6 +31,9 @@ public:
     virtual QMenu* contextMenu() const = 0;
     // Where the tray icon is on the screen; empty without an icon or where the platform does not say.
     virtual QRect trayIconGeometry() const;
+    // The panel of the notification area that holds the icon; empty while the icon is in none, or
+    // where the platform does not say.
+    virtual QRect notificationAreaPanel() const;
     virtual void showDialogMainSettings() = 0;
     virtual void showDialogMainHistory() = 0;
     virtual void hideDialogMain() = 0;

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 #include <array>
 
@@ -31,6 +32,11 @@ namespace {
 const core::Log log("gui.dialog.StatusPanel");
 
 constexpr int kHeight = 24;
+// How often the icon's place is looked at while the panel waits for it, and for how long: a
+// notification area that never lays the icon out leaves the panel where it went without it.
+constexpr int kIconWatchMs = 200;
+constexpr int kIconWatchTicks = 300;
+constexpr int kIconWatchAskEvery = 5;
 constexpr ushort kButtonEdge = 21;
 
 constexpr std::array<int, StatusPanel::kKeySequenceLength> kGameSequence = {
@@ -60,7 +66,7 @@ StatusPanel::StatusPanel(QWidget* parent)
     , m_timeBar(nullptr)
 {
     initialize(QStringLiteral("DialogStatusPanel"), StylePanel);
-    m_placeInCorner = data::SettingsDataStore_::instance().geometry(objectName()).isEmpty();
+    m_placeInCorner = !isPositionRestored();
 }
 
 EasterEgg* StatusPanel::game() const
@@ -98,7 +104,14 @@ void StatusPanel::createWidgets()
     m_timeBar = new widget::ProgressBar(this);
     m_timeBar->setObjectName(QStringLiteral("timeBar"));
     m_timeBar->setMaximumHeight(kHeight);
+    // Every text the bar shows, in the widest form of each duration.
+    m_timeBar->setTexts({tr("Timer off"), tr("Standby"), tr("Wrong height"), tr("Time to stand"), tr("Time to sit"),
+                         tr("Adjusting desk"), tr("No desk"), widget::ProgressBar::durationText(59),
+                         widget::ProgressBar::durationText(3599), widget::ProgressBar::durationText(86399)});
     m_timeBar->setFocusPolicy(Qt::NoFocus);
+    m_iconWatch = new QTimer(this);
+    m_iconWatch->setObjectName(QStringLiteral("iconWatch"));
+    m_iconWatch->setInterval(kIconWatchMs);
 }
 
 void StatusPanel::createLayout()
@@ -125,6 +138,7 @@ void StatusPanel::connectSignals()
     machine.connectUpdated(this, SLOT(onUpdateState()));
     machine.connectStateChanged(this, SLOT(onStateChanged()));
     connect(this, SIGNAL(customContextMenuRequested(QPoint)), this, SLOT(onContextMenu(QPoint)));
+    connect(m_iconWatch, SIGNAL(timeout()), this, SLOT(onTimeoutIconWatch()));
 }
 
 void StatusPanel::loadWidgetData()
@@ -140,7 +154,7 @@ void StatusPanel::positionWidget()
     // its frame is known, so the frame too keeps clear of the icon.
     if (!m_placeInCorner)
         return;
-    const QRect icon = promptHost().trayIconGeometry();
+    const QRect icon = settledTrayIcon();
     const QScreen* screen = icon.isEmpty() ? nullptr : QGuiApplication::screenAt(icon.center());
     const QScreen* primary = QGuiApplication::primaryScreen();
     if (!screen)
@@ -179,12 +193,52 @@ void StatusPanel::positionWidget()
             frame.moveRight(reminder.left() - 1);
     }
     move(frame.topLeft());
+    // Placed without the icon: placed again beside it once it has settled.
+    if (icon.isEmpty() && !m_iconWatch->isActive()) {
+        m_iconWatchTicks = 0;
+        m_iconWatch->start();
+    } else if (!icon.isEmpty()) {
+        m_iconWatch->stop();
+    }
+}
+
+QRect StatusPanel::settledTrayIcon()
+{
+    // A notification area may embed a new icon at its panel's corner, partly outside the panel,
+    // and move it into place later: only an icon inside the panel is where it stays. Finding the
+    // panel walks the window tree, so it is asked when the icon has moved, else once a second.
+    const QRect icon = promptHost().trayIconGeometry();
+    if (icon.isEmpty())
+        return QRect();
+    if (icon == m_watchedIcon && m_iconWatchTicks % kIconWatchAskEvery != 0)
+        return QRect();
+    const bool settled = promptHost().notificationAreaPanel().contains(icon);
+    m_watchedIcon = settled ? QRect() : icon;
+    return settled ? icon : QRect();
+}
+
+void StatusPanel::onTimeoutIconWatch()
+{
+    if (!m_placeInCorner || !isVisible() || ++m_iconWatchTicks > kIconWatchTicks) {
+        m_iconWatch->stop();
+        return;
+    }
+    positionWidget();
 }
 
 void StatusPanel::hideEvent(QHideEvent* event)
 {
     m_placeInCorner = false;
+    m_iconWatch->stop();
     Base::hideEvent(event);
+}
+
+void StatusPanel::mouseMoveEvent(QMouseEvent* event)
+{
+    // Dragged by the user: from now on it stays where it is put.
+    if (isDragging())
+        m_placeInCorner = false;
+    Base::mouseMoveEvent(event);
 }
 
 void StatusPanel::onUpdateState()

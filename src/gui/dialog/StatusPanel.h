@@ -3,7 +3,10 @@
 #include "gui/dialog/Base.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QVector>
+
+class QTimer;
 
 namespace gui::widget {
 class IconButton;
@@ -42,6 +45,7 @@ private slots:
     void onButtonPosturaClicked();
     void onButtonCloseClicked();
     void onContextMenu(const QPoint& pos);
+    void onTimeoutIconWatch();
 
 protected:
     void configureAppearance() override;
@@ -54,10 +58,13 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void openGame();
+    // Where the tray icon is once the notification area has laid it out; empty until then.
+    QRect settledTrayIcon();
 
     widget::IconButton* m_posturaButton;
     widget::IconButton* m_closeButton;
@@ -66,6 +73,10 @@ private:
     QPointer<EasterEgg> m_game;
     // No position stored yet: the first showing places the panel.
     bool m_placeInCorner = false;
+    // While the panel waits at its first place for the icon to settle.
+    QTimer* m_iconWatch = nullptr;
+    int m_iconWatchTicks = 0;
+    QRect m_watchedIcon;
 };
 
 } // namespace gui::dialog

@@ -32,6 +32,25 @@
 namespace gui::dialog {
 
 namespace {
+// Space between a name of the shortcut and the arrow's edge, and the smallest size a name is drawn at.
+constexpr int kShortcutMargin = 3;
+constexpr qreal kSmallestShortcutPoints = 6.0;
+
+// How wide the arrow of a reminder picture is on a row: the run of opaque pixels through the
+// picture's middle column; 0 off the arrow.
+int arrowWidth(const QImage& picture, int y)
+{
+    const int middle = picture.width() / 2;
+    if (y < 0 || y >= picture.height() || qAlpha(picture.pixel(middle, y)) == 0)
+        return 0;
+    int left = middle;
+    int right = middle;
+    while (left > 0 && qAlpha(picture.pixel(left - 1, y)) > 0)
+        --left;
+    while (right + 1 < picture.width() && qAlpha(picture.pixel(right + 1, y)) > 0)
+        ++right;
+    return right - left + 1;
+}
 
 constexpr int kBarHeight = 24;
 constexpr int kFloorGap = 10;
@@ -388,16 +407,47 @@ void Warning::paintHotkey(QPixmap& pixmap) const
     if (standPrompt)
         std::reverse(parts.begin(), parts.end());
 
-    QPainter painter(&pixmap);
-    painter.setPen(Qt::white);
-    painter.setBrush(Qt::white);
-    painter.setFont(font());
+    QStringList shownParts;
+    for (const QString& part : qAsConst(parts))
+        shownParts << recorder::Listener_::shownHotkey(part);
     const int s = QFontInfo(font()).pointSize();
     QRect area = rect();
     area.setTop(area.top() + s + 8);
     area.setBottom(area.bottom() - (s + 28));
-    for (const QString& part : parts) {
-        const QString shown = recorder::Listener_::shownHotkey(part);
+
+    // Each name stands on the arrow's shaft, which is narrower than some names in some languages
+    // ("Backspace"): then all of them are drawn smaller, until the widest fits with a margin.
+    const QImage picture = pixmap.toImage();
+    const qreal ratio = pixmap.devicePixelRatio();
+    QFont shownFont = font();
+    const QFontMetrics full(shownFont);
+    int room = picture.width();
+    QRect line = area;
+    for (int i = 0; i < shownParts.size(); ++i) {
+        const int top = standPrompt ? line.bottom() - full.height() + 1 : line.top();
+        for (int y = top; y < top + full.height(); ++y)
+            room = qMin(room, int(arrowWidth(picture, int(y * ratio)) / ratio));
+        if (standPrompt)
+            line.setBottom(line.bottom() - (s + 4));
+        else
+            line.setTop(line.top() + s + 4);
+    }
+    room -= 2 * kShortcutMargin;
+    const auto widest = [&shownParts](const QFont& f) {
+        const QFontMetrics metrics(f);
+        int width = 0;
+        for (const QString& part : qAsConst(shownParts))
+            width = qMax(width, metrics.boundingRect(part).width());
+        return width;
+    };
+    while (room > 0 && widest(shownFont) > room && shownFont.pointSizeF() > kSmallestShortcutPoints)
+        shownFont.setPointSizeF(shownFont.pointSizeF() - 0.5);
+
+    QPainter painter(&pixmap);
+    painter.setPen(Qt::white);
+    painter.setBrush(Qt::white);
+    painter.setFont(shownFont);
+    for (const QString& shown : qAsConst(shownParts)) {
         if (standPrompt) {
             painter.drawText(area, Qt::AlignBottom | Qt::AlignHCenter, shown);
             area.setBottom(area.bottom() - (s + 4));

@@ -1,6 +1,7 @@
 #include "gui/widget/ProgressBar.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTime>
@@ -30,8 +31,8 @@ ProgressBar::ProgressBar(QWidget* parent)
     m_secondaryGradient.setColorAt(0, Qt::white);
     m_secondaryGradient.setColorAt(1, QColor(129, 190, 230));
     setMinimumHeight(20);
-    const QFontMetrics fm(font());
-    setMinimumWidth(fm.boundingRect(QRect(0, 0, 600, 50), Qt::AlignCenter, QStringLiteral("__23:59 hours__")).width());
+    m_texts << QStringLiteral("23:59 hours");
+    fitTexts();
 }
 
 QString ProgressBar::durationText(unsigned int seconds)
@@ -61,6 +62,30 @@ void ProgressBar::setText(const QString& text)
 {
     m_text = text;
     update();
+}
+
+void ProgressBar::setTexts(const QStringList& texts)
+{
+    m_texts = texts;
+    fitTexts();
+}
+
+void ProgressBar::fitTexts()
+{
+    const QFontMetrics fm(font());
+    // The margin at each end, as wide as two underscores.
+    const int margin = fm.horizontalAdvance(QStringLiteral("__"));
+    int widest = 0;
+    for (const QString& text : qAsConst(m_texts))
+        widest = qMax(widest, fm.boundingRect(text).width());
+    setMinimumWidth(widest + 2 * margin);
+}
+
+void ProgressBar::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        fitTexts();
+    QWidget::changeEvent(event);
 }
 
 void ProgressBar::paintEvent(QPaintEvent*)

@@ -2,6 +2,7 @@
 
 #include <QLinearGradient>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 namespace gui::widget {
@@ -20,6 +21,9 @@ public:
     void setPrimary(quint32 maximum, int value);
     void setSecondary(quint32 maximum, int value);
     void setText(const QString& text);
+    // The bar keeps room for the widest of these texts, with a margin at both ends, so that its
+    // width does not change with the text it shows.
+    void setTexts(const QStringList& texts);
     const QString& text() const { return m_text; }
     quint32 primaryMaximum() const { return m_primaryMaximum; }
     int primaryValue() const { return m_primaryValue; }
@@ -28,8 +32,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void fitTexts();
+
     QLinearGradient m_primaryGradient;
     QLinearGradient m_secondaryGradient;
     quint32 m_primaryMaximum = 0;
@@ -37,6 +44,7 @@ private:
     int m_primaryValue = 0;
     int m_secondaryValue = 0;
     QString m_text;
+    QStringList m_texts;
 };
 
 } // namespace gui::widget

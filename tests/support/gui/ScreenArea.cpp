@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <qpa/qplatformscreen.h>
 #include <qpa/qwindowsysteminterface.h>
 
 namespace support {
@@ -37,6 +38,33 @@ ScreenArea::ScreenArea(const QSize& size)
 ScreenArea::~ScreenArea()
 {
     setArea(m_geometry, m_available);
+}
+
+class SecondScreen::Platform : public QPlatformScreen
+{
+public:
+    explicit Platform(const QRect& geometry)
+        : m_geometry(geometry)
+    {
+    }
+    QRect geometry() const override { return m_geometry; }
+    int depth() const override { return 32; }
+    QImage::Format format() const override { return QImage::Format_RGB32; }
+
+private:
+    QRect m_geometry;
+};
+
+SecondScreen::SecondScreen(const QRect& geometry)
+    : m_screen(new Platform(geometry))
+{
+    QWindowSystemInterface::handleScreenAdded(m_screen);
+}
+
+SecondScreen::~SecondScreen()
+{
+    // Qt deletes the platform screen it is told is gone.
+    QWindowSystemInterface::handleScreenRemoved(m_screen);
 }
 
 void addLargeScreenRows()

@@ -20,6 +20,20 @@ private:
     QRect m_available;
 };
 
+// One more screen beside the primary one for the fixture's lifetime, as a second monitor.
+class SecondScreen
+{
+public:
+    explicit SecondScreen(const QRect& geometry);
+    ~SecondScreen();
+    SecondScreen(const SecondScreen&) = delete;
+    SecondScreen& operator=(const SecondScreen&) = delete;
+
+private:
+    class Platform;
+    Platform* m_screen;
+};
+
 // Rows "<language>, 1280x800" and "<language>, 1920x1200" of the columns "language" (int) and
 // "screen" (QSize): screens with room for every window at its own size.
 void addLargeScreenRows();
