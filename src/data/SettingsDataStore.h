@@ -47,6 +47,9 @@ public:
     // removed by the next save of the record, so the goals converted from them are never lost
     // between two writes.
     QByteArray takeLegacyGoals();
+    // Why the last write of the file failed, as the system says it (untranslated); empty when none
+    // has failed since the last that worked.
+    const QString& writeFailure() const { return m_writeFailure; }
 
 signals:
     // A change could not be written to the file (the record stays in memory and is tried again).
@@ -95,6 +98,7 @@ private:
     bool m_dropLegacyGoals = false;
     bool m_reportedUnusable = false;
     mutable bool m_reportedReadOnly = false;
+    mutable QString m_writeFailure;
 };
 
 Settings settings(bool force = false);
