@@ -32,6 +32,11 @@ namespace analysis {
 namespace {
 const core::Log log("analysis.Listener");
 
+QString heldFile()
+{
+    return QCoreApplication::translate("analysis::Listener_", "Another program is using the file.");
+}
+
 // Why a file that opened could not be written, in words for the user: what SQLite and the
 // system said, and only then what a look at the file and its folder shows.
 QString writeFailure(const data::Database& database)
@@ -41,7 +46,7 @@ QString writeFailure(const data::Database& database)
     const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
     const int error = database.failureSystemError();
     if (database.failure() == Failure::Held)
-        return QCoreApplication::translate("analysis::Listener_", "Another program is using the file.");
+        return heldFile();
     if (database.failure() == Failure::Damaged)
         return QCoreApplication::translate("analysis::Listener_", "The file is damaged.");
     if (database.failure() == Failure::Full || error == ENOSPC)
@@ -230,8 +235,9 @@ std::shared_ptr<data::Database> Listener_::openDataFile(int busyTimeoutMs, QStri
     auto database = std::make_shared<data::Database>(dataFilePath());
     database->setBusyTimeout(busyTimeoutMs);
     if (!database->open()) {
+        // A file held while it is opened is said as a held file is at a write.
         if (failure)
-            *failure = database->openFailure();
+            *failure = database->isLocked() ? heldFile() : database->openFailure();
         return nullptr;
     }
     return database;
