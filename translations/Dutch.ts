@@ -463,16 +463,36 @@
 <context>
     <name>analysis::Listener_</name>
     <message>
-        <source>The folder %1 is read-only.</source>
-        <translation>De map %1 is alleen-lezen.</translation>
+        <source>Another program is using the file.</source>
+        <translation>Een ander programma gebruikt het bestand.</translation>
+    </message>
+    <message>
+        <source>The file is damaged.</source>
+        <translation>Het bestand is beschadigd.</translation>
     </message>
     <message>
         <source>The disk that holds the folder %1 is full.</source>
         <translation>De schijf met de map %1 is vol.</translation>
     </message>
     <message>
-        <source>Another program may be using the file, or it is damaged.</source>
-        <translation>Mogelijk gebruikt een ander programma het bestand, of het is beschadigd.</translation>
+        <source>This user&apos;s disk quota on the disk that holds the folder %1 is used up.</source>
+        <translation>Het schijfquotum van deze gebruiker op de schijf met de map %1 is op.</translation>
+    </message>
+    <message>
+        <source>The disk reported an error while the file was written: %1.</source>
+        <translation>De schijf meldde een fout bij het schrijven van het bestand: %1.</translation>
+    </message>
+    <message>
+        <source>The disk reported an error while the file was written.</source>
+        <translation>De schijf meldde een fout bij het schrijven van het bestand.</translation>
+    </message>
+    <message>
+        <source>The file could not be written: %1.</source>
+        <translation>Het bestand kon niet worden beschreven: %1.</translation>
+    </message>
+    <message>
+        <source>The file could not be written.</source>
+        <translation>Het bestand kon niet worden beschreven.</translation>
     </message>
 </context>
 <context>
@@ -866,6 +886,10 @@ Start %1 opnieuw zodra dat programma klaar is met het bestand; de geschiedenis t
     <message>
         <source>Your settings file cannot be written, so changes to your settings cannot be saved. %1 %2 runs with the settings it has read.</source>
         <translation>Uw instellingenbestand kan niet worden beschreven, dus wijzigingen in uw instellingen kunnen niet worden opgeslagen. %1 %2 werkt met de instellingen die het heeft gelezen.</translation>
+    </message>
+    <message>
+        <source>The system reports: %1.</source>
+        <translation>Het systeem meldt: %1.</translation>
     </message>
 </context>
 <context>

@@ -463,7 +463,11 @@
 <context>
     <name>analysis::Listener_</name>
     <message>
-        <source>The folder %1 is read-only.</source>
+        <source>Another program is using the file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file is damaged.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -471,7 +475,23 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Another program may be using the file, or it is damaged.</source>
+        <source>This user&apos;s disk quota on the disk that holds the folder %1 is used up.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The disk reported an error while the file was written: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The disk reported an error while the file was written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file could not be written: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file could not be written.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -831,6 +851,10 @@ When that program has finished with the file, start %1 again; the history so far
     </message>
     <message>
         <source>Your settings file cannot be written, so changes to your settings cannot be saved. %1 %2 runs with the settings it has read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The system reports: %1.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

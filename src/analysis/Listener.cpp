@@ -21,10 +21,10 @@
 #include <QFileInfo>
 #include <QList>
 #include <QScopedValueRollback>
-#include <QStorageInfo>
 #include <QTimer>
 #include <QVector>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 namespace analysis {
@@ -32,27 +32,46 @@ namespace analysis {
 namespace {
 const core::Log log("analysis.Listener");
 
-// Less free space than this where the file lies: SQLite needs room for its journal too.
-constexpr qint64 kFullDiskBytes = 1024 * 1024;
-
-// Why a file that opened could not be written, in words for the user.
-QString writeFailure(const QString& path)
+QString heldFile()
 {
-    // The file itself: a right this user lacks, or a disk mounted read-only.
+    return QCoreApplication::translate("analysis::Listener_", "Another program is using the file.");
+}
+
+// Why a file that opened could not be written, in words for the user: what SQLite and the
+// system said, and only then what a look at the file and its folder shows.
+QString writeFailure(const data::Database& database)
+{
+    using Failure = data::Database::Failure;
+    const QString path = database.path();
+    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+    const int error = database.failureSystemError();
+    if (database.failure() == Failure::Held)
+        return heldFile();
+    if (database.failure() == Failure::Damaged)
+        return QCoreApplication::translate("analysis::Listener_", "The file is damaged.");
+    if (database.failure() == Failure::Full || error == ENOSPC)
+        return QCoreApplication::translate("analysis::Listener_", "The disk that holds the folder %1 is full.")
+            .arg(folder);
+    if (error == EDQUOT)
+        return QCoreApplication::translate("analysis::Listener_",
+                                           "This user's disk quota on the disk that holds the folder %1 is used up.")
+            .arg(folder);
+    // The file itself, or its folder, in which SQLite makes its journal: a right this user lacks,
+    // or a disk mounted read-only.
     const core::FileCheck check(path, core::kDataFileLimit, true);
     if (check.isUnusable())
         return check.translatedSentence();
-    const QFileInfo file(path);
-    const QString folder = QDir::toNativeSeparators(file.absolutePath());
-    // SQLite writes its journal beside the file.
-    if (!QFileInfo(file.absolutePath()).isWritable())
-        return QCoreApplication::translate("analysis::Listener_", "The folder %1 is read-only.").arg(folder);
-    const QStorageInfo storage(file.absolutePath());
-    if (storage.isValid() && storage.bytesAvailable() < kFullDiskBytes)
-        return QCoreApplication::translate("analysis::Listener_", "The disk that holds the folder %1 is full.")
-            .arg(folder);
-    return QCoreApplication::translate("analysis::Listener_",
-                                       "Another program may be using the file, or it is damaged.");
+    if (database.failure() == Failure::Disk && error != 0)
+        return QCoreApplication::translate("analysis::Listener_",
+                                           "The disk reported an error while the file was written: %1.")
+            .arg(qt_error_string(error));
+    if (database.failure() == Failure::Disk)
+        return QCoreApplication::translate("analysis::Listener_",
+                                           "The disk reported an error while the file was written.");
+    const QString text = database.failureText().trimmed();
+    return text.isEmpty()
+               ? QCoreApplication::translate("analysis::Listener_", "The file could not be written.")
+               : QCoreApplication::translate("analysis::Listener_", "The file could not be written: %1.").arg(text);
 }
 
 // Whether the log file took the line: it lies in the same folder as the data file, so what
@@ -216,8 +235,9 @@ std::shared_ptr<data::Database> Listener_::openDataFile(int busyTimeoutMs, QStri
     auto database = std::make_shared<data::Database>(dataFilePath());
     database->setBusyTimeout(busyTimeoutMs);
     if (!database->open()) {
+        // A file held while it is opened is said as a held file is at a write.
         if (failure)
-            *failure = database->openFailure();
+            *failure = database->isLocked() ? heldFile() : database->openFailure();
         return nullptr;
     }
     return database;
@@ -290,7 +310,7 @@ void Listener_::runPersist(int busyTimeoutMs, bool last)
         m_failing = false;
         m_userTold = false;
     } else if (!ok) {
-        persistFailed(database->path(), writeFailure(database->path()), last);
+        persistFailed(database->path(), writeFailure(*database), last);
     }
     database->close();
     log.trace("Leaving persist.");

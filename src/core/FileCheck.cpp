@@ -45,7 +45,7 @@ std::function<void(const QString&)>& checkedHook()
 }
 } // namespace
 
-FileCheck::FileCheck(const QString& path, qint64 sizeLimit, bool writable)
+FileCheck::FileCheck(const QString& path, qint64 sizeLimit, bool writable, Writing writing)
     : m_path(path)
     , m_sizeLimit(sizeLimit)
 {
@@ -66,7 +66,7 @@ FileCheck::FileCheck(const QString& path, qint64 sizeLimit, bool writable)
     } else if (writable && !file.isWritable()) {
         refuse(onReadOnlyDisk(file.absolutePath()) ? kReadOnlyDisk : kNotWritable);
     }
-    if (writable && !isUnusable())
+    if (writable && writing == Writing::ByReplacing && !isUnusable())
         checkFolderWritable(file);
     if (checkedHook())
         checkedHook()(path);

@@ -35,9 +35,17 @@ public:
         Unusable
     };
 
-    // Looks at the file only; it is not opened. A file to be written must also be one a new file
-    // can take the place of: its folder (that of the file a link leads to) must take new files.
-    FileCheck(const QString& path, qint64 sizeLimit, bool writable = false);
+    // How a file to be written is written: by a new file that takes its place, or where it is.
+    enum class Writing
+    {
+        ByReplacing,
+        InPlace
+    };
+
+    // Looks at the file only; it is not opened. A file to be written by replacing must also be one
+    // a new file can take the place of: its folder (that of the file a link leads to) must take new
+    // files. One written in place needs only its own rights.
+    FileCheck(const QString& path, qint64 sizeLimit, bool writable = false, Writing writing = Writing::ByReplacing);
 
     // Opens the file for reading as it checks it, and then checks the open file again: whatever is
     // put at the path after the first look is refused all the same, and the open never waits.

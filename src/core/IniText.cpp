@@ -12,6 +12,7 @@ namespace core {
 
 namespace {
 const char kHexDigits[] = "0123456789ABCDEF";
+const char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 bool isLineSpace(char c)
 {
@@ -156,11 +157,15 @@ bool unescapedValue(const QByteArray& text, int from, int to, bool utf8, QString
     };
     skipSpaces();
     int chopLimit = value.size();
+    bool endsInEscape = false;
     while (i < to) {
         const char c = text.at(i);
         if (c == '\\') {
-            if (++i >= to)
+            // A backslash that ends the value escapes nothing, and the spaces before it stay.
+            if (++i >= to) {
+                endsInEscape = true;
                 break;
+            }
             const char e = text.at(i++);
             const auto simple = std::find_if(std::begin(kEscapes), std::end(kEscapes),
                                              [e](const char(&pair)[2]) { return pair[0] == e; });
@@ -208,7 +213,7 @@ bool unescapedValue(const QByteArray& text, int from, int to, bool utf8, QString
             i = j;
         }
     }
-    if (!quoted)
+    if (!quoted && !endsInEscape)
         chopTrailingSpaces(value, chopLimit);
     if (isList)
         list.append(value);
@@ -281,9 +286,24 @@ void escapeString(const QString& value, QByteArray& out, bool utf8)
     }
 }
 
+// The arguments between the parentheses: each space ends one, so two spaces make an empty one
+// between them, and a ')' ends one without starting the next afresh.
 QStringList splitArguments(const QString& text, int open)
 {
-    return text.mid(open + 1, text.size() - open - 2).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList arguments;
+    QString argument;
+    for (int i = open + 1; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char(')')) {
+            arguments.append(argument);
+        } else if (c == QLatin1Char(' ')) {
+            arguments.append(argument);
+            argument.clear();
+        } else {
+            argument.append(c);
+        }
+    }
+    return arguments;
 }
 
 QVariant streamed(const QString& text, int offset, QDataStream::Version version)
@@ -421,6 +441,12 @@ QString IniSettings::normalized(const QString& key)
     return result.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
 }
 
+QVariant IniSettings::value(const QString& key) const
+{
+    const QString name = normalized(key);
+    return name.isEmpty() ? QVariant() : m_values.value(name);
+}
+
 void IniSettings::setValue(const QString& key, const QVariant& value)
 {
     m_values.insert(normalized(key), value);
@@ -443,18 +469,20 @@ void IniSettings::remove(const QString& key)
 void IniSettings::parse(const QByteArray& text)
 {
     int position = 0;
-    const bool utf8 = m_utf8 = text.startsWith("\xEF\xBB\xBF");
-    if (utf8)
+    const bool utf8 = m_utf8 = text.startsWith(kByteOrderMark);
+    if (utf8) {
         position = 3;
+        // The mark is the start of the first line: unless a key follows it on that line, it makes a
+        // line of its own that cannot be read. It is never part of the key.
+        int next = position;
+        while (next < text.size() && (text.at(next) == ' ' || text.at(next) == '\t'))
+            ++next;
+        if (next == text.size() || isNewline(text.at(next)) || text.at(next) == ';' || text.at(next) == '[')
+            m_status = QSettings::FormatError;
+    }
     QString section;
     Line line;
-    for (bool first = true; nextLine(text, position, line); first = false) {
-        // A byte order mark is no part of a section name, but it stays in the text before the first
-        // one: a line of its own that cannot be read, or the start of the first key.
-        if (first && utf8 && text.at(line.start) == '[')
-            m_status = QSettings::FormatError;
-        else if (first && utf8)
-            line.start = 0;
+    while (nextLine(text, position, line)) {
         if (text.at(line.start) == '[') {
             const int close = text.indexOf(']', line.start);
             const bool closed = close >= 0 && close < line.end;

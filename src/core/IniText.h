@@ -18,7 +18,8 @@ public:
     // FormatError when a line could not be read; it is left out.
     QSettings::Status status() const { return m_status; }
     bool contains(const QString& key) const { return m_values.contains(normalized(key)); }
-    QVariant value(const QString& key) const { return m_values.value(normalized(key)); }
+    // As QSettings, an empty key names no value, even where the text gives one.
+    QVariant value(const QString& key) const;
     void setValue(const QString& key, const QVariant& value);
     // The key and every key below it.
     void remove(const QString& key);

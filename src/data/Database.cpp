@@ -6,6 +6,7 @@
 #include "core/Resources.h"
 #include "core/TraceScope.h"
 #include "data/SettingsDataStore.h"
+#include "platform/file/DatabaseOpens.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -76,10 +77,14 @@ void logError(const QSqlError& error)
         log.error(message);
 }
 
-// SQLite's primary result codes that tell a held file and a damaged one.
+// SQLite's primary result codes.
 constexpr int kSqliteBusy = 5;
 constexpr int kSqliteLocked = 6;
+constexpr int kSqliteReadOnly = 8;
+constexpr int kSqliteIoError = 10;
 constexpr int kSqliteCorrupt = 11;
+constexpr int kSqliteFull = 13;
+constexpr int kSqliteCannotOpen = 14;
 constexpr int kSqliteNotADatabase = 26;
 
 // The driver reports SQLite's result code, extended codes included.
@@ -235,14 +240,51 @@ void Database::applyBusyTimeout(QSqlDatabase& db)
 
 void Database::noteFailure(const QSqlError& error)
 {
-    m_failureCode = sqliteCode(error);
+    keepFailure(error);
     if (!m_holdExpected || !isLocked())
         logError(error);
 }
 
+void Database::keepFailure(const QSqlError& error)
+{
+    m_failureCode = sqliteCode(error);
+    m_failureText = error.databaseText();
+    // SQLite keeps the system's error only for a file it could not open, read or write.
+    m_failureSystemError = 0;
+    if (m_failureCode == kSqliteIoError || m_failureCode == kSqliteCannotOpen) {
+        const QSqlDatabase db = connection(false);
+        if (db.isOpen() && db.driver())
+            m_failureSystemError = platform::databaseSystemError(db.driver()->handle());
+    }
+}
+
 bool Database::isLocked() const
 {
-    return m_failureCode == kSqliteBusy || m_failureCode == kSqliteLocked;
+    return failure() == Failure::Held;
+}
+
+Database::Failure Database::failure() const
+{
+    switch (m_failureCode) {
+    case 0:
+        return Failure::None;
+    case kSqliteBusy:
+    case kSqliteLocked:
+        return Failure::Held;
+    case kSqliteCorrupt:
+    case kSqliteNotADatabase:
+        return Failure::Damaged;
+    case kSqliteFull:
+        return Failure::Full;
+    case kSqliteReadOnly:
+        return Failure::ReadOnly;
+    case kSqliteCannotOpen:
+        return Failure::NotMade;
+    case kSqliteIoError:
+        return Failure::Disk;
+    default:
+        return Failure::Other;
+    }
 }
 
 bool Database::open()
@@ -251,13 +293,17 @@ bool Database::open()
     m_openFailure.clear();
     m_damaged = false;
     m_failureCode = 0;
+    m_failureSystemError = 0;
+    m_failureText.clear();
     if (m_path.isEmpty()) {
         log.error("No user id names the data file; no usage is read or recorded.");
         m_openFailure = QCoreApplication::translate("data::Database", "No user id names the data file.");
         return false;
     }
-    // SQLite would block on a pipe, and would create the missing target of a dangling link.
-    const core::FileCheck check(m_path, core::kDataFileLimit, true);
+    // SQLite would block on a pipe, and would create the missing target of a dangling link. It
+    // writes the file in place: a folder that takes no new file (no journal) fails a later write,
+    // which keeps its rows, and the history can still be read.
+    const core::FileCheck check(m_path, core::kDataFileLimit, true, core::FileCheck::Writing::InPlace);
     if (check.isUnusable()) {
         log.error(check.line("data file", "no usage is read or recorded"));
         m_openFailure = check.translatedSentence();
@@ -276,7 +322,7 @@ bool Database::open()
         if (!db.open()) {
             logError(db.lastError());
             // Something put in the file's place since the look above is told as that look would.
-            const core::FileCheck again(m_path, core::kDataFileLimit, true);
+            const core::FileCheck again(m_path, core::kDataFileLimit, true, core::FileCheck::Writing::InPlace);
             if (again.isUnusable()) {
                 log.error(again.line("data file", "no usage is read or recorded"));
                 m_openFailure = again.translatedSentence();
@@ -396,7 +442,7 @@ bool Database::readVersion(unsigned int& version, QSqlError* error)
         version = query.next() ? query.value(0).toUInt() : 0;
     if (ok && walkEnded(query))
         return true;
-    m_failureCode = sqliteCode(query.lastError());
+    keepFailure(query.lastError());
     if (error)
         *error = query.lastError();
     return false;
@@ -456,6 +502,8 @@ bool Database::integrityCheck()
 {
     const core::TraceScope scope(log, "integrityCheck");
     m_failureCode = 0;
+    m_failureSystemError = 0;
+    m_failureText.clear();
     QSqlQuery query(connection());
     if (!execute(query, QStringLiteral("PRAGMA integrity_check")))
         return false;
@@ -488,11 +536,9 @@ bool Database::transaction()
 bool Database::commit()
 {
     const core::TraceScope scope(log, "commit");
-    QSqlDatabase db = connection();
-    if (db.commit())
-        return true;
-    logError(db.lastError());
-    return false;
+    // As a statement, not through the driver, whose error for it drops SQLite's result code.
+    QSqlQuery query(connection());
+    return execute(query, QStringLiteral("COMMIT"));
 }
 
 bool Database::rollback()
@@ -592,10 +638,18 @@ bool Database::replaceRows(const QString& deleteStatement, const Parameters& del
         if (execute(release, QStringLiteral("RELEASE ReplaceRows")))
             return true;
     }
+    // Where SQLite has rolled the whole transaction back on its own (a full disk, an I/O error),
+    // the savepoint is gone and these fail too: the failure that led here is the one kept.
+    const int code = m_failureCode;
+    const int systemError = m_failureSystemError;
+    const QString text = m_failureText;
     QSqlQuery undo(db);
     execute(undo, QStringLiteral("ROLLBACK TO ReplaceRows"));
     QSqlQuery release(db);
     execute(release, QStringLiteral("RELEASE ReplaceRows"));
+    m_failureCode = code;
+    m_failureSystemError = systemError;
+    m_failureText = text;
     return false;
 }
 

@@ -61,6 +61,23 @@ public:
     bool isDamaged() const { return m_damaged; }
     // The last open() or integrityCheck() failed because another connection holds the file.
     bool isLocked() const;
+    // What the last failed statement ran into.
+    enum class Failure
+    {
+        None,
+        Held,     // another connection holds the file
+        Damaged,  // the file is no sound data file
+        Full,     // the disk is full
+        ReadOnly, // the file cannot be written
+        NotMade,  // a file could not be opened or made, such as the journal beside the file
+        Disk,     // the disk reported an error
+        Other
+    };
+    Failure failure() const;
+    // The system's error number behind the last failure where SQLite kept one, else 0.
+    int failureSystemError() const { return m_failureSystemError; }
+    // SQLite's text of the last failure.
+    const QString& failureText() const { return m_failureText; }
     bool create();
     unsigned int selectVersion();
     bool upgrade(unsigned int currentVersion);
@@ -104,6 +121,8 @@ private:
     void applyBusyTimeout(QSqlDatabase& db);
     // Logs a failed statement and keeps its result code.
     void noteFailure(const QSqlError& error);
+    // Keeps the result code, and the system's error behind it.
+    void keepFailure(const QSqlError& error);
     QString describeOpenFailure(const QString& driverText) const;
     // Deletes and inserts as one step: a failed insert keeps the rows the delete would have removed.
     bool replaceRows(const QString& deleteStatement, const QMap<QString, QVariant>& deleteParameters,
@@ -122,6 +141,8 @@ private:
     bool m_holdExpected = false;
     // SQLite's result code of the last failed statement, 0 when none failed.
     int m_failureCode = 0;
+    int m_failureSystemError = 0;
+    QString m_failureText;
 };
 
 } // namespace data

@@ -179,6 +179,8 @@ bool SettingsDataStore_::checkWritable() const
 {
     const core::FileCheck check = writeCheck();
     const bool writable = !check.isUnusable();
+    if (!writable)
+        m_writeFailure = check.reason();
     if (!writable && !m_reportedReadOnly) {
         log.error("The settings file %1 cannot be written: %2; changes to the settings are not saved.", m_filePath,
                   check.reason());
@@ -229,6 +231,7 @@ bool SettingsDataStore_::mayWrite(const platform::FileLock& lock) const
         m_reportedHeldAtQuit = true;
         return true;
     }
+    m_writeFailure = lock.error();
     log.error("The settings file %1 is not written now: %2.", m_filePath, lock.error());
     return false;
 }
@@ -263,11 +266,17 @@ bool SettingsDataStore_::writeFile(core::IniContent& content, const QString& pat
     QString error;
     // As QSettings does, a missing folder is made; this user's alone.
     platform::makePrivateFolders(QFileInfo(path).absolutePath());
-    if (content.text(text) && platform::replaceFile(path, text, error))
+    if (content.text(text) && platform::replaceFile(path, text, error)) {
+        m_writeFailure.clear();
         return true;
-    log.error("The settings file %1 could not be written.", path);
-    if (!error.isEmpty())
-        log.debug(error);
+    }
+    m_writeFailure = error;
+    if (error.endsWith(QLatin1Char('.')))
+        error.chop(1);
+    if (error.isEmpty())
+        log.error("The settings file %1 could not be written.", path);
+    else
+        log.error("The settings file %1 could not be written: %2.", path, error);
     return false;
 }
 

@@ -50,6 +50,9 @@ public:
     // The process is ending, and no later save tries again: a lock another process holds is waited
     // for once, and what is written after that goes without it.
     void beginQuit() { m_quitting = true; }
+    // Why the last write of the file failed, as the system says it (untranslated); empty when none
+    // has failed since the last that worked.
+    const QString& writeFailure() const { return m_writeFailure; }
 
 signals:
     // A change could not be written to the file (the record stays in memory and is tried again).
@@ -102,6 +105,7 @@ private:
     mutable bool m_reportedHeldAtQuit = false;
     bool m_quitting = false;
     bool m_lockMissedAtQuit = false;
+    mutable QString m_writeFailure;
 };
 
 Settings settings(bool force = false);

@@ -410,11 +410,18 @@ void Controller_::tellSettingsCannotBeSaved(bool saveFailed)
     if (!m_trayIcon || m_toldSettingsNotSaved || (!saveFailed && !check.isUnusable()))
         return;
     m_toldSettingsNotSaved = true;
-    // A failure the check does not see (a full disk) has no sentence of its own.
+    // A failure the check does not see (a full disk, a lock that cannot be made) is told as the
+    // system told it.
+    QString reason = check.translatedSentence();
+    QString systemReason = data::SettingsDataStore_::instance().writeFailure();
+    if (systemReason.endsWith(QLatin1Char('.')))
+        systemReason.chop(1);
+    if (reason.isEmpty() && !systemReason.isEmpty())
+        reason = tr("The system reports: %1.").arg(systemReason);
     m_trayIcon->showMessage(applicationTitle(),
                             tr("Your settings file cannot be written, so changes to your settings cannot be saved. %1 "
                                "%2 runs with the settings it has read.")
-                                .arg(check.translatedSentence(), applicationTitle())
+                                .arg(reason, applicationTitle())
                                 .simplified(),
                             QSystemTrayIcon::Warning);
 }

@@ -266,6 +266,8 @@ private slots:
         QVERIFY(other.exec(QStringLiteral("ROLLBACK")));
         QCOMPARE(rows("SELECT COUNT(*) FROM DeskUse"), QStringList{"0"});
         QCOMPARE(listenerErrors(capture), 1);
+        // Held, as SQLite said: neither damaged nor anything else.
+        QCOMPARE(capture.messages().filter(QStringLiteral("(Another program is using the file.); ")).size(), 1);
 
         listener.persist();
         QCOMPARE(rows("SELECT time(DateStart), time(DateStop) FROM ComputerUse"), QStringList{"09:00:00|09:00:30"});

@@ -2,6 +2,7 @@
 #include "core/Resources.h"
 #include "data/Database.h"
 #include "program_rig.h"
+#include "support/FolderWithoutNewFiles.h"
 #include "support/ProcessFaults.h"
 #include "support/ProgramHome.h"
 #include "support/ReadOnlyFolder.h"
@@ -69,6 +70,21 @@ bool makeUnusable(const QString& path, const QString& kind)
         return file.write("x\n") == 2 && file.setPermissions(QFileDevice::Permissions());
     // Sparse: no disk is spent, but every byte reads as a zero.
     return file.resize(path.endsWith(QLatin1String(".ptad")) ? qint64(64) << 30 : qint64(64) << 20);
+}
+
+// "postura -q" of the executable until the program has ended: a quit message sent while the
+// program is still starting finds nobody listening yet. False when it runs on.
+bool quitSoonAfterTheStart(const QProcessEnvironment& environment, const QString& executable, QProcess& program)
+{
+    for (int attempt = 0; attempt < 4 && program.state() != QProcess::NotRunning; ++attempt) {
+        QProcess second;
+        second.setProcessEnvironment(environment);
+        second.start(executable, {QStringLiteral("-q")});
+        if (!second.waitForFinished(10000))
+            return false;
+        program.waitForFinished(5000);
+    }
+    return program.state() == QProcess::NotRunning;
 }
 
 // The file's text; empty for anything but a regular file (the log itself may be a FIFO here).
@@ -153,6 +169,63 @@ public:
 private:
     QProcess m_holder;
     bool m_held = false;
+};
+
+// The program of a home whose data file exists, saving its usage every half second, started
+// through the programs given first (strace) when there are any. What it said is its log and its
+// standard error together: where the log cannot be written, standard error has the lines. It
+// does not outlive the test.
+class UsageWriter
+{
+public:
+    explicit UsageWriter(support::ProgramHome& home)
+        : m_home(home)
+    {
+        core::Resources_::instance().initialize();
+        m_ready = data::Database(home.dataFilePath()).open();
+        home.setEnvironmentValue(QStringLiteral("POSTURA_TEST_PERSIST_MS"), QStringLiteral("500"));
+    }
+    ~UsageWriter()
+    {
+        if (m_program.state() == QProcess::NotRunning)
+            return;
+        apptest::askToQuit(m_home.environment());
+        if (!m_program.waitForFinished(20000))
+            m_program.kill();
+    }
+    UsageWriter(const UsageWriter&) = delete;
+    UsageWriter& operator=(const UsageWriter&) = delete;
+
+    bool start(QStringList through = {})
+    {
+        if (!m_ready)
+            return false;
+        m_program.setProcessEnvironment(m_home.environment());
+        through << QStringLiteral(POSTURA_EXECUTABLE);
+        m_program.start(through.takeFirst(), through);
+        return m_program.waitForStarted(5000);
+    }
+    QProcess& program() { return m_program; }
+    QString said()
+    {
+        m_standardError += QString::fromLocal8Bit(m_program.readAllStandardError());
+        return m_home.logLines().join(QLatin1Char('\n')) + QLatin1Char('\n') + m_standardError;
+    }
+    // Waits until it has said the text, or has ended.
+    bool waitFor(const QString& text, int timeoutMs)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!said().contains(text) && m_program.state() == QProcess::Running && waited.elapsed() < timeoutMs)
+            QTest::qWait(50);
+        return said().contains(text);
+    }
+
+private:
+    support::ProgramHome& m_home;
+    bool m_ready = false;
+    QProcess m_program;
+    QString m_standardError;
 };
 } // namespace
 
@@ -345,15 +418,8 @@ private slots:
             ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
             QVERIFY(program.waitForFinished(10000));
         } else {
-            // A quit message sent while the program is still starting finds nobody listening yet.
-            for (int attempt = 0; attempt < 4 && program.state() != QProcess::NotRunning; ++attempt) {
-                QProcess second;
-                second.setProcessEnvironment(home.environment());
-                second.start(executable, {QStringLiteral("-q")});
-                QVERIFY(second.waitForFinished(10000));
-                program.waitForFinished(5000);
-            }
-            QVERIFY2(program.state() == QProcess::NotRunning, "postura -q did not end the running program");
+            QVERIFY2(quitSoonAfterTheStart(home.environment(), executable, program),
+                     "postura -q did not end the running program");
         }
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
@@ -969,6 +1035,111 @@ private slots:
         QCOMPARE(ini.value("Settings/UserId").toString(), home.userId());
         QVERIFY2(home.logLines().filter(QStringLiteral("is written without its lock at the quit: ")).size() == 1,
                  qPrintable(log()));
+    }
+
+    // An environment file saved by a Windows editor (a byte order mark, a comment, then the data
+    // location): the data file is made where it says, not in the standard folder.
+    void environmentFileWithAByteOrderMarkPlacesTheDataFile()
+    {
+        const support::ProgramHome home;
+        QTemporaryDir folder;
+        const QString executable = copyProgram(folder);
+        QVERIFY(!executable.isEmpty());
+        const QString location = folder.filePath(QStringLiteral("history"));
+        QFile environment(folder.filePath(QStringLiteral("environment.ini")));
+        QVERIFY(environment.open(QIODevice::WriteOnly));
+        environment.write("\xEF\xBB\xBF; where the history is kept\r\nDataLocation=" + QFile::encodeName(location) +
+                          "\r\n");
+        environment.close();
+        const QString dataFile = QStringLiteral("%1/%2.ptad").arg(location, home.userId());
+
+        QProcess program;
+        program.setProcessEnvironment(home.environment());
+        program.start(executable, QStringList());
+        QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
+        QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(dataFile) || QFile::exists(home.dataFilePath()),
+                                  qPrintable(home.logLines().join(QLatin1Char('\n'))), 20000);
+        QVERIFY2(quitSoonAfterTheStart(home.environment(), executable, program),
+                 "postura -q did not end the running program");
+        QVERIFY2(QFile::exists(dataFile), qPrintable(dataFile));
+        QVERIFY(!QFile::exists(home.dataFilePath()));
+    }
+
+    // A data folder that takes no new file, holding a data file this user may write: the start goes
+    // on, and the usage that cannot be written (SQLite makes no journal there) is kept while the
+    // program runs, said once, and counted as lost at the quit.
+    void dataFolderWithoutNewFilesStartsTheProgram()
+    {
+        support::ProgramHome home;
+        UsageWriter writer(home);
+        // As an earlier run left it, so that the log can be written.
+        QFile log(home.logFilePath());
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.close();
+        const support::FolderWithoutNewFiles noNewFiles(home.dataFolder());
+        if (!noNewFiles.failure().isEmpty())
+            QSKIP(qPrintable(noNewFiles.failure()));
+
+        QVERIFY(writer.start());
+        const QString failure = QStringLiteral("The usage data could not be written to %1 (This user may not make a "
+                                               "new file in its folder %2.); ")
+                                    .arg(home.dataFilePath(), home.dataFolder());
+        QVERIFY2(writer.waitFor(failure, 20000), qPrintable(writer.said().right(3000)));
+        const QStringList refused = writer.said().split(QLatin1Char('\n')).filter(QStringLiteral("Start refused: "));
+        QVERIFY2(refused.isEmpty(), qPrintable(refused.join(QLatin1Char('\n'))));
+        QCOMPARE(writer.program().state(), QProcess::Running);
+        apptest::quit(home.environment(), writer.program());
+        const QString all = writer.said();
+        static const QRegularExpression kept(QStringLiteral("\\d+ rows are kept and written at the next persist\\."));
+        static const QRegularExpression lost(QStringLiteral("\\d+ rows are lost\\."));
+        QStringList failures;
+        for (const QString& line : all.split(QLatin1Char('\n'))) {
+            // In the log, or on standard error where the log could not take it: never both.
+            if (line.contains(failure))
+                failures << line.mid(line.indexOf(failure) + failure.size());
+        }
+        QVERIFY2(failures.size() == 2, qPrintable(all.right(4000)));
+        QVERIFY2(kept.match(failures.first()).hasMatch(), qPrintable(failures.first()));
+        QVERIFY2(lost.match(failures.last()).hasMatch(), qPrintable(failures.last()));
+    }
+
+    // Usage that cannot be written because of the disk: the line names what the disk said, not a
+    // held or damaged file.
+    void usageThatCannotBeWrittenNamesTheDisksReason_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("reason"); // %1, where it stands, is the data folder
+        const QString full = QStringLiteral("The disk that holds the folder %1 is full.");
+        const QString quota = QStringLiteral("This user's disk quota on the disk that holds the folder %1 is used up.");
+        const QString failed =
+            QStringLiteral("The disk reported an error while the file was written: ") + qt_error_string(EIO) + '.';
+        for (const char* call : {"pwrite64", "fdatasync"}) {
+            const QString name = QLatin1String(call);
+            QTest::newRow(qPrintable(name + QStringLiteral(", disk full"))) << name << "ENOSPC" << full;
+            QTest::newRow(qPrintable(name + QStringLiteral(", quota reached"))) << name << "EDQUOT" << quota;
+            QTest::newRow(qPrintable(name + QStringLiteral(", I/O error"))) << name << "EIO" << failed;
+        }
+    }
+
+    void usageThatCannotBeWrittenNamesTheDisksReason()
+    {
+        QFETCH(QString, call);
+        QFETCH(QString, error);
+        QFETCH(QString, reason);
+        if (support::strace().isEmpty())
+            QSKIP("strace is needed (scripts/deps.sh installs it).");
+        support::ProgramHome home;
+        UsageWriter writer(home);
+        QVERIFY(writer.start({support::strace(), QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
+                              QStringLiteral("/dev/null"), QStringLiteral("-e"),
+                              QStringLiteral("inject=%1:error=%2").arg(call, error)}));
+        const QString failure = QStringLiteral("The usage data could not be written to %1 (").arg(home.dataFilePath());
+        QVERIFY2(writer.waitFor(failure, 30000), qPrintable(writer.said().right(3000)));
+        const QString all = writer.said();
+        const int start = all.indexOf(failure) + failure.size();
+        QCOMPARE(all.mid(start, all.indexOf(QStringLiteral("); "), start) - start),
+                 QString(reason).replace(QStringLiteral("%1"), QDir::toNativeSeparators(home.dataFolder())));
     }
 
     // Qt would abort inside the application object; the program says why and ends by itself.

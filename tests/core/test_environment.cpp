@@ -132,6 +132,23 @@ private slots:
         QCOMPARE(env.surveysLocation(), installFolder()); // exactly one trailing slash
     }
 
+    // As a Windows editor saves it: a byte order mark, then a comment, then the locations.
+    void locationsAfterAByteOrderMark_data()
+    {
+        QTest::addColumn<QByteArray>("start");
+        QTest::newRow("mark and comment") << QByteArray("\xEF\xBB\xBF; where the history is kept\r\n");
+        QTest::newRow("mark and blank line") << QByteArray("\xEF\xBB\xBF\r\n");
+        QTest::newRow("mark alone") << QByteArray("\xEF\xBB\xBF");
+    }
+
+    void locationsAfterAByteOrderMark()
+    {
+        QFETCH(QByteArray, start);
+        const QString data = m_install.path() + QStringLiteral("/shared data");
+        writeEnvironmentIni(start + QStringLiteral("DataLocation=%1\r\n").arg(data).toUtf8());
+        QCOMPARE(initialize().dataLocation(), data + '/');
+    }
+
     void commasInValuesAreKept()
     {
         const QString folder = m_install.path() + QStringLiteral("/a,b");

@@ -4,12 +4,14 @@
 #include "support/TestMain.h"
 
 #include <QDateTime>
+#include <QRandomGenerator>
 #include <QRect>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 
 namespace {
 using Change = std::function<void(QSettings*, core::IniSettings*)>;
@@ -62,9 +64,68 @@ const QByteArray kTexts[] = {
     "[A]\nlatin=caf\xE9\n=nokey\n[]\nweird=1\n",
     "",
 };
+
+const QByteArray kMark = "\xEF\xBB\xBF";
+
+// Pieces that the reader treats in a way of their own, put together at random into texts.
+const char* const kPieces[] = {
+    "[",     "]",           "=",          ";",           "\"",       "\\",      ",",        " ",      "\t",
+    "\n",    "\r",          "\r\n",       "a",           "B",        "k1",      "%41",      "%U00E9", "%",
+    "%G",    "@",           "@@",         "@Rect(",      "@Size(",   "@Point(", "@String(", ")",      "1",
+    "2 3 4", "1  2",        "@Invalid()", "@ByteArray(", "\\x41",    "\\x",     "\\0",      "\\101",  "\\n",
+    "\\\n",  "\\\r\n",      "General",    "%General",    "\xC3\xA9", "\xE9",    "  ",       "\t ",    "; c\n",
+    "[S]\n", "[General]\n", "k=v\n",      " = ",         "x,y",      "\"a,b\"", ",,",
+};
+
+QByteArray generatedText(QRandomGenerator& random)
+{
+    QByteArray text;
+    if (random.bounded(3) == 0)
+        text += kMark;
+    const int pieces = random.bounded(1, 24);
+    for (int i = 0; i < pieces; ++i)
+        text += kPieces[random.bounded(int(std::size(kPieces)))];
+    return text;
+}
+
+struct Expected
+{
+    bool contains = false;
+    QVariant value;
+};
+
+struct Reading
+{
+    QMap<QString, Expected> keys;
+    QSettings::Status status = QSettings::NoError;
+};
+
+// What QSettings reads from the text as a file, with one difference: the keys and values of a text
+// that begins with the mark are those of the text without it, read as UTF-8 as the mark says, so
+// the mark is no part of the first key. The status is that of the text as it is.
+Reading readByQSettings(const QString& path, const QString& unmarkedPath)
+{
+    const QSettings file(path, QSettings::IniFormat);
+    QSettings unmarked(unmarkedPath.isEmpty() ? path : unmarkedPath, QSettings::IniFormat);
+    if (!unmarkedPath.isEmpty())
+        unmarked.setIniCodec("UTF-8");
+    Reading reading;
+    file.allKeys();
+    // Known only once the file has been read.
+    reading.status = file.status();
+    for (const QString& key : unmarked.allKeys())
+        reading.keys.insert(key, Expected{unmarked.contains(key), unmarked.value(key)});
+    return reading;
+}
+
+QString joinedText(const QVariant& value)
+{
+    return value.userType() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char(',')) : value.toString();
+}
 } // namespace
 
 Q_DECLARE_METATYPE(Change)
+Q_DECLARE_METATYPE(QSettings::Status)
 
 class TestIniText : public QObject
 {
@@ -90,27 +151,101 @@ private slots:
         int row = 0;
         for (const QByteArray& text : kTexts)
             QTest::newRow(qPrintable(QStringLiteral("text %1").arg(++row))) << text;
+        // Seeded, so a failing row names a text that can be made again.
+        QRandomGenerator random(37);
+        for (int i = 1; i <= 6000; ++i)
+            QTest::newRow(qPrintable(QStringLiteral("generated %1").arg(i))) << generatedText(random);
     }
 
     void readsAsQSettingsReads()
     {
         QFETCH(QByteArray, text);
-        const QSettings file(fileWith(text), QSettings::IniFormat);
-        const QStringList keys = file.allKeys();
+        const Reading file =
+            readByQSettings(fileWith(text), text.startsWith(kMark) ? fileWith(text.mid(kMark.size())) : QString());
         const core::IniContent content(text);
         const core::IniSettings& memory = content.settings();
-        QCOMPARE(memory.allKeys(), keys);
-        for (const QString& key : keys) {
-            QCOMPARE(memory.contains(key), file.contains(key));
-            QCOMPARE(memory.value(key), file.value(key));
-            QCOMPARE(core::iniText(memory, key), file.value(key).userType() == QMetaType::QStringList
-                                                     ? file.value(key).toStringList().join(QLatin1Char(','))
-                                                     : file.value(key).toString());
+        QCOMPARE(memory.allKeys(), file.keys.keys());
+        for (auto it = file.keys.cbegin(); it != file.keys.cend(); ++it) {
+            QCOMPARE(memory.contains(it.key()), it->contains);
+            QCOMPARE(memory.value(it.key()), it->value);
+            QCOMPARE(core::iniText(memory, it.key()), joinedText(it->value));
         }
-        QCOMPARE(memory.status(), file.status());
+        QCOMPARE(memory.status(), file.status);
         QByteArray unchanged;
         QVERIFY(content.text(unchanged));
         QCOMPARE(unchanged, text);
+    }
+
+    // A text saved by an editor that puts a byte order mark before it: the mark is no part of a
+    // key, and whatever follows it reads as it would without it, only a mark on a line of its own
+    // is a line that cannot be read.
+    void byteOrderMarkIsNoPartOfAKey_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QVariantMap>("values");
+        QTest::addColumn<QSettings::Status>("status");
+        const QVariantMap location{{"DataLocation", "/srv/postura/"}};
+        QTest::newRow("before a comment") << kMark + "; saved on Windows\r\nDataLocation=/srv/postura/\r\n"
+                                          << location << QSettings::FormatError;
+        QTest::newRow("before comments and blank lines") << kMark + "; one\n\n; two\n\nDataLocation=/srv/postura/\n"
+                                                         << location << QSettings::FormatError;
+        QTest::newRow("before a blank line") << kMark + "\nDataLocation=/srv/postura/\n"
+                                             << location << QSettings::FormatError;
+        QTest::newRow("before a key") << kMark + "DataLocation=/srv/postura/\nOther=1\n"
+                                      << QVariantMap{{"DataLocation", "/srv/postura/"}, {"Other", "1"}}
+                                      << QSettings::NoError;
+        QTest::newRow("before spaces and a key") << kMark + "  DataLocation = /srv/postura/\n"
+                                                 << location << QSettings::NoError;
+        QTest::newRow("before a section") << kMark + "[Settings]\nConnectedDesk=true\n"
+                                          << QVariantMap{{"Settings/ConnectedDesk", "true"}} << QSettings::FormatError;
+        QTest::newRow("before a comment and a section")
+            << kMark + ";c\n[Settings]\nConnectedDesk=true\n"
+            << QVariantMap{{"Settings/ConnectedDesk", "true"}} << QSettings::FormatError;
+        QTest::newRow("alone") << kMark << QVariantMap() << QSettings::FormatError;
+        QTest::newRow("before spaces only") << kMark + "  " << QVariantMap() << QSettings::FormatError;
+        QTest::newRow("with a later key of the same name") << kMark + "Key=1\nKey=2\n"
+                                                           << QVariantMap{{"Key", "2"}} << QSettings::NoError;
+        QTest::newRow("value in UTF-8") << kMark + "; c\nName=J\xC3\xBCrgen\n"
+                                        << QVariantMap{{"Name", QString::fromUtf8("J\xC3\xBCrgen")}}
+                                        << QSettings::FormatError;
+    }
+
+    void byteOrderMarkIsNoPartOfAKey()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QVariantMap, values);
+        QFETCH(QSettings::Status, status);
+        const core::IniContent content(text);
+        const core::IniSettings& ini = content.settings();
+        QCOMPARE(ini.allKeys(), values.keys());
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            QCOMPARE(ini.value(it.key()), it.value());
+        QCOMPARE(ini.status(), status);
+    }
+
+    // The smaller differences that generated texts found, each on its own.
+    void readsLikeQSettingsWhereTheyOnceDiffered_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("spaces before a final backslash") << QByteArray("k=a  \\") << QVariant(QStringLiteral("a  "));
+        QTest::newRow("spaces before a final backslash of a list item")
+            << QByteArray("k=a, b \\") << QVariant(QStringList{"a", "b "});
+        QTest::newRow("rectangle with two spaces")
+            << QByteArray("k=@Rect(1  2 3 4)") << QVariant(QStringLiteral("@Rect(1  2 3 4)"));
+        QTest::newRow("rectangle with a parenthesis inside")
+            << QByteArray("k=@Rect(1)2 3 4)") << QVariant(QRect(1, 12, 3, 4));
+        QTest::newRow("size with a leading space")
+            << QByteArray("k=\"@Size( 5 6)\"") << QVariant(QStringLiteral("@Size( 5 6)"));
+    }
+
+    void readsLikeQSettingsWhereTheyOnceDiffered()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QVariant, value);
+        const QSettings file(fileWith(text), QSettings::IniFormat);
+        QCOMPARE(file.value(QStringLiteral("k")), value);
+        QCOMPARE(core::IniContent(text).settings().value(QStringLiteral("k")), value);
     }
 
     void writesAsQSettingsWrites_data()

@@ -20,6 +20,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -831,6 +832,43 @@ private slots:
         QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("%1 keys lost: %2").arg(lost.size()).arg(lost.join(' '))));
         QCOMPARE(ini.value("Settings/UserId").toString(), kUserId);
         QVERIFY(!QFile::exists(m_path + QStringLiteral(".lock")));
+    }
+
+    // A save the disk refuses (full, over the quota, an I/O error) says why in its error line.
+    void failedSaveNamesTheSystemsReason_data()
+    {
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<int>("number");
+        QTest::newRow("disk full") << "ENOSPC" << ENOSPC;
+        QTest::newRow("quota reached") << "EDQUOT" << EDQUOT;
+        QTest::newRow("I/O error") << "EIO" << EIO;
+    }
+
+    void failedSaveNamesTheSystemsReason()
+    {
+        QFETCH(QString, error);
+        QFETCH(int, number);
+        if (support::strace().isEmpty())
+            QSKIP("strace is needed (scripts/deps.sh installs it).");
+        writeIni("[Settings]\nUserId=" + kUserId.toLatin1() + "\n");
+        const QByteArray before = support::data::readFile(m_path);
+        QProcess writer;
+        writer.start(support::strace(),
+                     {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                      QStringLiteral("-e"), QStringLiteral("inject=fsync:error=%1").arg(error),
+                      QStringLiteral(POSTURA_SETTINGS_WRITER), QStringLiteral("write"), m_path,
+                      QStringLiteral("Failing"), QStringLiteral("1")});
+        QVERIFY(writer.waitForFinished(60000));
+        const QString said = QString::fromLocal8Bit(writer.readAllStandardError());
+        QCOMPARE(writer.exitCode(), 1);
+        const QStringList lines =
+            said.split(QLatin1Char('\n'))
+                .filter(
+                    QStringLiteral("data.SettingsDataStore: The settings file %1 could not be written: ").arg(m_path));
+        QVERIFY2(!lines.isEmpty(), qPrintable(said));
+        for (const QString& line : lines)
+            QVERIFY2(line.endsWith(qt_error_string(number) + QLatin1Char('.')), qPrintable(line));
+        QCOMPARE(support::data::readFile(m_path), before);
     }
 
     // The lock is private whatever the umask, gone when let go, and a holder that is killed

@@ -440,6 +440,38 @@ private slots:
         QCOMPARE(told().size(), 1);
     }
 
+    // A save that fails where the check sees nothing wrong (the lock's place taken by a folder):
+    // the message by the tray names what the system said.
+    void settingsSaveFailureThatTheCheckDoesNotSeeIsNamed()
+    {
+        ControllerRig rig;
+        QVERIFY(rig.start());
+        gui::Controller_& controller = rig.controller();
+        QVERIFY(controller.trayIcon());
+        QSignalSpy shown(controller.trayIcon(), SIGNAL(messageShown(QString)));
+        const QString settingsFile = QFileInfo(data::SettingsDataStore_::instance().filePath()).canonicalFilePath();
+        const QString lockPath = settingsFile + QStringLiteral(".lock");
+        QVERIFY(QDir().mkdir(lockPath));
+        const auto removeFolder = qScopeGuard([&lockPath] { QDir().rmdir(lockPath); });
+        data::Settings settings = data::settings(true);
+        settings.setSittingDuration(43);
+        data::setSettings(settings, true);
+        QMetaObject::invokeMethod(&controller, "onSettingsNotSaved");
+        QStringList texts;
+        for (const QList<QVariant>& arguments : shown)
+            texts << arguments.first().toString();
+        texts = texts.filter(QStringLiteral("settings"));
+        QCOMPARE(texts.size(), 1);
+        const QString message = texts.first();
+        const QString start = QStringLiteral("Your settings file cannot be written, so changes to your settings cannot "
+                                             "be saved. The system reports: ");
+        const QString end = QStringLiteral(". Korvane Postura runs with the settings it has read.");
+        QVERIFY2(message.startsWith(start) && message.endsWith(end), qPrintable(message));
+        const QString reason = message.mid(start.size(), message.size() - start.size() - end.size());
+        QVERIFY2(reason.contains(lockPath), qPrintable(message));
+        QVERIFY(QFileInfo(lockPath).isDir());
+    }
+
     void installedInstanceMatchesTheInstallFolderExactly_data()
     {
         QTest::addColumn<QString>("location");

@@ -158,6 +158,10 @@ private slots:
                                     << "surveys";
         QTest::newRow("broken INI") << "configuration.ini" << QByteArray("[General\nSynchronizeInterval=5\n")
                                     << "configuration";
+        // The mark on a line of its own, before a comment, is a line that cannot be read.
+        QTest::newRow("INI with a byte order mark before a comment")
+            << "configuration.ini" << QByteArray("\xEF\xBB\xBF; set by IT\r\nSynchronizeInterval=5\r\n")
+            << "configuration";
     }
 
     void failedCopiesKeepTheOldFile()

@@ -65,4 +65,13 @@ bool databaseOpenGuarded()
     return guarded;
 }
 
+int databaseSystemError(const QVariant& handle)
+{
+    // Only an SQLite whose opens went through the guard is the one linked here.
+    if (!guarded || !handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return 0;
+    sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
+    return connection ? sqlite3_system_errno(connection) : 0;
+}
+
 } // namespace platform
