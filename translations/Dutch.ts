@@ -962,6 +962,25 @@ Start %1 opnieuw zodra dat programma klaar is met het bestand; de geschiedenis t
     </message>
 </context>
 <context>
+    <name>gui::PathCheck</name>
+    <message>
+        <source>%1 could not find the specified network folder &quot;%2&quot; to keep the %3 in. Ensure you&apos;re connected to the network and this folder is configured correctly with full read/write access for your user. If you continue to get this error please contact your IT support.
+
+The software can&apos;t start until the network folder is configured correctly.</source>
+        <translation>%1 kan de opgegeven netwerkmap &quot;%2&quot; voor het %3 niet vinden. Controleer of u met het netwerk bent verbonden en of deze map juist is ingesteld, met volledige lees- en schrijfrechten voor uw gebruiker. Neem contact op met uw IT-ondersteuning als deze fout blijft optreden.
+
+De software kan pas starten als de netwerkmap juist is ingesteld.</translation>
+    </message>
+    <message>
+        <source>user file</source>
+        <translation>gebruikersbestand</translation>
+    </message>
+    <message>
+        <source>settings file</source>
+        <translation>instellingenbestand</translation>
+    </message>
+</context>
+<context>
     <name>gui::dialog::About</name>
     <message>
         <source>%1 uses the Qt Library. For more information&lt;br/&gt;about Qt, Qt licensing and Qt source code, please visit &lt;br/&gt;</source>

@@ -932,6 +932,23 @@ When that program has finished with the file, start %1 again; the history so far
     </message>
 </context>
 <context>
+    <name>gui::PathCheck</name>
+    <message>
+        <source>%1 could not find the specified network folder &quot;%2&quot; to keep the %3 in. Ensure you&apos;re connected to the network and this folder is configured correctly with full read/write access for your user. If you continue to get this error please contact your IT support.
+
+The software can&apos;t start until the network folder is configured correctly.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>user file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>settings file</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>gui::dialog::About</name>
     <message>
         <source>%1 uses the Qt Library. For more information&lt;br/&gt;about Qt, Qt licensing and Qt source code, please visit &lt;br/&gt;</source>

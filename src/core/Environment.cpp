@@ -113,16 +113,12 @@ void Environment_::initialize(const QStringList& environment, const QString& app
     m_configurationLocation = location("ConfigurationLocation", "$AppInstall");
     m_presetsLocation = location("PresetsLocation", "$AppInstall");
     m_surveysLocation = location("SurveysLocation", "$AppInstall");
-
-    makeFolder(m_appDataLocation, "application data");
-    makeFolder(m_dataLocation, "data");
-    makeFolder(m_settingsLocation, "settings");
-    // What a save killed on the way left beside the settings and the local copies.
-    for (const char* name : {"settings.ini", "configuration.ini", "presets.xml", "surveys.xml"})
-        platform::removeLeftovers(m_settingsLocation, name);
-    checkReadFolder(m_configurationLocation, "configuration");
-    checkReadFolder(m_presetsLocation, "presets");
-    checkReadFolder(m_surveysLocation, "surveys");
+    // Still a share path after localFolder: no mount holds it here. Named to the user as written.
+    const auto unreachable = [&ini](const QString& folder, const char* key) {
+        return platform::isNetworkLocation(folder) ? iniText(ini, QString::fromLatin1(key)) : QString();
+    };
+    m_unreachableDataShare = unreachable(m_dataLocation, "DataLocation");
+    m_unreachableSettingsShare = unreachable(m_settingsLocation, "SettingsLocation");
 
     // Files on a share are used through local copies beside settings.ini, which the
     // network-folder synchronisation keeps current.
@@ -138,6 +134,21 @@ void Environment_::initialize(const QStringList& environment, const QString& app
     moveRemote(m_configurationLocation, m_remoteConfigurationLocation);
     moveRemote(m_presetsLocation, m_remotePresetsLocation);
     moveRemote(m_surveysLocation, m_remoteSurveysLocation);
+
+    // The start ends on it: neither a local folder of the share's spelling (Linux reads "//" as
+    // "/") nor the standard one in its place is made, cleaned or read.
+    if (hasUnreachableShare())
+        return;
+
+    makeFolder(m_appDataLocation, "application data");
+    makeFolder(m_dataLocation, "data");
+    makeFolder(m_settingsLocation, "settings");
+    // What a save killed on the way left beside the settings and the local copies.
+    for (const char* name : {"settings.ini", "configuration.ini", "presets.xml", "surveys.xml"})
+        platform::removeLeftovers(m_settingsLocation, name);
+    checkReadFolder(m_configurationLocation, "configuration");
+    checkReadFolder(m_presetsLocation, "presets");
+    checkReadFolder(m_surveysLocation, "surveys");
 }
 
 void Environment_::startSystemSignals(std::unique_ptr<platform::EndSessionSource> source)
