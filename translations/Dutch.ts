@@ -661,12 +661,12 @@ Start het met een taalinstelling waarvan de codering ze kan lezen, of geef de ma
         <translation>Een exemplaar dat al actief is afsluiten.</translation>
     </message>
     <message>
-        <source>Signal an uninstall.</source>
-        <translation>Een verwijdering van het programma melden.</translation>
+        <source>Tell the running instance of an uninstall; nothing is removed or changed.</source>
+        <translation>Het draaiende exemplaar een verwijdering melden; er wordt niets verwijderd of gewijzigd.</translation>
     </message>
     <message>
-        <source>Do not perform instance checks.</source>
-        <translation>Geen controles op andere exemplaren uitvoeren.</translation>
+        <source>Accepted; does nothing on Linux.</source>
+        <translation>Geaccepteerd; doet niets onder Linux.</translation>
     </message>
     <message>
         <source>Korvane Postura</source>

@@ -657,11 +657,11 @@ Start it with a language setting whose encoding reads them, or rename the folder
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Signal an uninstall.</source>
+        <source>Tell the running instance of an uninstall; nothing is removed or changed.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Do not perform instance checks.</source>
+        <source>Accepted; does nothing on Linux.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
