@@ -119,6 +119,20 @@ void Environment_::initialize(const QStringList& environment, const QString& app
     };
     m_unreachableDataShare = unreachable(m_dataLocation, "DataLocation");
     m_unreachableSettingsShare = unreachable(m_settingsLocation, "SettingsLocation");
+    // The start ends on it: neither a local folder of the share's spelling (Linux reads "//" as
+    // "/") nor the standard one in its place is made, cleaned or read.
+    if (hasUnreachableShare())
+        return;
+
+    makeFolder(m_appDataLocation, "application data");
+    makeFolder(m_dataLocation, "data");
+    makeFolder(m_settingsLocation, "settings");
+    // What a save killed on the way left beside the settings and the local copies.
+    for (const char* name : {"settings.ini", "configuration.ini", "presets.xml", "surveys.xml"})
+        platform::removeLeftovers(m_settingsLocation, name);
+    checkReadFolder(m_configurationLocation, "configuration");
+    checkReadFolder(m_presetsLocation, "presets");
+    checkReadFolder(m_surveysLocation, "surveys");
 
     // Files on a share are used through local copies beside settings.ini, which the
     // network-folder synchronisation keeps current.
@@ -134,21 +148,6 @@ void Environment_::initialize(const QStringList& environment, const QString& app
     moveRemote(m_configurationLocation, m_remoteConfigurationLocation);
     moveRemote(m_presetsLocation, m_remotePresetsLocation);
     moveRemote(m_surveysLocation, m_remoteSurveysLocation);
-
-    // The start ends on it: neither a local folder of the share's spelling (Linux reads "//" as
-    // "/") nor the standard one in its place is made, cleaned or read.
-    if (hasUnreachableShare())
-        return;
-
-    makeFolder(m_appDataLocation, "application data");
-    makeFolder(m_dataLocation, "data");
-    makeFolder(m_settingsLocation, "settings");
-    // What a save killed on the way left beside the settings and the local copies.
-    for (const char* name : {"settings.ini", "configuration.ini", "presets.xml", "surveys.xml"})
-        platform::removeLeftovers(m_settingsLocation, name);
-    checkReadFolder(m_configurationLocation, "configuration");
-    checkReadFolder(m_presetsLocation, "presets");
-    checkReadFolder(m_surveysLocation, "surveys");
 }
 
 void Environment_::startSystemSignals(std::unique_ptr<platform::EndSessionSource> source)
