@@ -1,15 +1,56 @@
 #!/bin/sh
 # Installs what is missing, builds the program and the files beside it (not the tests), and starts
-# it on the current display. A build with nothing to do is silent.
+# it on the current display. The build says nothing unless it fails.
 set -eu
 cd "$(dirname "$0")/.."
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "postura: no graphical display (DISPLAY is not set); it runs only in a graphical desktop session." >&2
+./scripts/deps.sh
+
+# The program's own display check, made before a build that would be of no use: the platforms Qt
+# tries ("-platform", else QT_QPA_PLATFORM, else xcb), the first that is reachable wins, and the
+# first one's reason is told.
+platforms=${QT_QPA_PLATFORM:-}
+previous=""
+for argument in "$@"; do
+    [ "$previous" = "-platform" ] && platforms=$argument
+    previous=$argument
+done
+[ -n "$platforms" ] || platforms=xcb
+reason=""
+reached=no
+IFS=';'
+for platform in $platforms; do
+    platform=${platform%%:*}
+    [ -n "$platform" ] || continue
+    why=""
+    case $platform in
+    xcb)
+        if [ -z "${DISPLAY:-}" ]; then
+            why="no graphical display (DISPLAY is not set)"
+        elif ! xdpyinfo >/dev/null 2>&1; then
+            why="the graphical display $DISPLAY cannot be reached"
+        fi
+        ;;
+    wayland*)
+        socket=${WAYLAND_DISPLAY:-wayland-0}
+        case $socket in
+        /*) ;;
+        *) socket="${XDG_RUNTIME_DIR:-}/$socket" ;;
+        esac
+        [ -e "$socket" ] || why="no Wayland display ($socket does not exist)"
+        ;;
+    esac
+    if [ -z "$why" ]; then
+        reached=yes
+        break
+    fi
+    [ -n "$reason" ] || reason=$why
+done
+unset IFS
+if [ "$reached" = no ]; then
+    echo "postura: $reason; it runs only in a graphical desktop session." >&2
     exit 2
 fi
+
 BUILD_DIR=${POSTURA_BUILD_DIR:-build}
-if [ ! -x "$BUILD_DIR/bin/postura" ]; then
-    echo "Building Postura; the first build takes a few minutes."
-fi
 POSTURA_BUILD_QUIET=1 ./scripts/build.sh postura postura_translations
 exec "$BUILD_DIR/bin/postura" "$@"

@@ -60,6 +60,9 @@ bool startup(gui::Application& application)
         core::Logger_::instance().clearPreviousLog();
     else
         core::Logger_::instance().keepPreviousLog();
+    // Before anything reads settings.ini or looks into the data folder.
+    if (!gui::checkShareLocations())
+        return false;
     if (!application.otherInstanceRunning()) {
         // Creates the settings store, which reads settings.ini (and makes the user id on a first run).
         [[maybe_unused]] const data::Settings settings = data::settings();

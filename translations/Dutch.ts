@@ -681,12 +681,12 @@ Start het met een taalinstelling waarvan de codering ze kan lezen, of geef de ma
         <translation>Een exemplaar dat al actief is afsluiten.</translation>
     </message>
     <message>
-        <source>Signal an uninstall.</source>
-        <translation>Een verwijdering van het programma melden.</translation>
+        <source>Tell the running instance of an uninstall; nothing is removed or changed.</source>
+        <translation>Het draaiende exemplaar een verwijdering melden; er wordt niets verwijderd of gewijzigd.</translation>
     </message>
     <message>
-        <source>Do not perform instance checks.</source>
-        <translation>Geen controles op andere exemplaren uitvoeren.</translation>
+        <source>Accepted; does nothing on Linux.</source>
+        <translation>Geaccepteerd; doet niets onder Linux.</translation>
     </message>
     <message>
         <source>Korvane Postura</source>
@@ -983,6 +983,25 @@ Start %1 opnieuw zodra dat programma klaar is met het bestand; de geschiedenis t
     <message>
         <source>Restore defaults</source>
         <translation>Standaardwaarden herstellen</translation>
+    </message>
+</context>
+<context>
+    <name>gui::PathCheck</name>
+    <message>
+        <source>%1 could not find the specified network folder &quot;%2&quot; to keep the %3 in. Ensure you&apos;re connected to the network and this folder is configured correctly with full read/write access for your user. If you continue to get this error please contact your IT support.
+
+The software can&apos;t start until the network folder is configured correctly.</source>
+        <translation>%1 kan de opgegeven netwerkmap &quot;%2&quot; voor het %3 niet vinden. Controleer of u met het netwerk bent verbonden en of deze map juist is ingesteld, met volledige lees- en schrijfrechten voor uw gebruiker. Neem contact op met uw IT-ondersteuning als deze fout blijft optreden.
+
+De software kan pas starten als de netwerkmap juist is ingesteld.</translation>
+    </message>
+    <message>
+        <source>user file</source>
+        <translation>gebruikersbestand</translation>
+    </message>
+    <message>
+        <source>settings file</source>
+        <translation>instellingenbestand</translation>
     </message>
 </context>
 <context>

@@ -677,11 +677,11 @@ Start it with a language setting whose encoding reads them, or rename the folder
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Signal an uninstall.</source>
+        <source>Tell the running instance of an uninstall; nothing is removed or changed.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Do not perform instance checks.</source>
+        <source>Accepted; does nothing on Linux.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -952,6 +952,23 @@ When that program has finished with the file, start %1 again; the history so far
     </message>
     <message>
         <source>Restore defaults</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gui::PathCheck</name>
+    <message>
+        <source>%1 could not find the specified network folder &quot;%2&quot; to keep the %3 in. Ensure you&apos;re connected to the network and this folder is configured correctly with full read/write access for your user. If you continue to get this error please contact your IT support.
+
+The software can&apos;t start until the network folder is configured correctly.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>user file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>settings file</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -113,6 +113,16 @@ void Environment_::initialize(const QStringList& environment, const QString& app
     m_configurationLocation = location("ConfigurationLocation", "$AppInstall");
     m_presetsLocation = location("PresetsLocation", "$AppInstall");
     m_surveysLocation = location("SurveysLocation", "$AppInstall");
+    // Still a share path after localFolder: no mount holds it here. Named to the user as written.
+    const auto unreachable = [&ini](const QString& folder, const char* key) {
+        return platform::isNetworkLocation(folder) ? iniText(ini, QString::fromLatin1(key)) : QString();
+    };
+    m_unreachableDataShare = unreachable(m_dataLocation, "DataLocation");
+    m_unreachableSettingsShare = unreachable(m_settingsLocation, "SettingsLocation");
+    // The start ends on it: neither a local folder of the share's spelling (Linux reads "//" as
+    // "/") nor the standard one in its place is made, cleaned or read.
+    if (hasUnreachableShare())
+        return;
 
     makeFolder(m_appDataLocation, "application data");
     makeFolder(m_dataLocation, "data");

@@ -59,6 +59,15 @@ public:
     const QString& remotePresetsLocation() const { return m_remotePresetsLocation; }
     const QString& remoteSurveysLocation() const { return m_remoteSurveysLocation; }
 
+    // The DataLocation or SettingsLocation of environment.ini, as written there, when it is a share
+    // path that no mount holds here; empty otherwise. No folder is made for either then.
+    const QString& unreachableDataShare() const { return m_unreachableDataShare; }
+    const QString& unreachableSettingsShare() const { return m_unreachableSettingsShare; }
+    bool hasUnreachableShare() const
+    {
+        return !m_unreachableDataShare.isEmpty() || !m_unreachableSettingsShare.isEmpty();
+    }
+
     // What could not be used at the last initialize (environment.ini, the locations it gives), one
     // sentence each for the log.
     const QStringList& locationFailures() const { return m_locationFailures; }
@@ -114,6 +123,8 @@ private:
     QString m_remoteConfigurationLocation;
     QString m_remotePresetsLocation;
     QString m_remoteSurveysLocation;
+    QString m_unreachableDataShare;
+    QString m_unreachableSettingsShare;
     QStringList m_locationFailures;
     std::unique_ptr<platform::RemoteSessionProbe> m_remoteSessionProbe;
     std::unique_ptr<platform::ShareResolver> m_shareResolver;

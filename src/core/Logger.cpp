@@ -129,7 +129,8 @@ void Logger_::configure()
 {
     QMutexLocker lock(&m_mutex);
     m_features.clear();
-    m_logFilePath = Environment_::instance().expandFilePath(QString::fromLatin1(kDefaultLogFile));
+    // Only the folder of the log in use is made, never that of a default the configuration replaces.
+    QString logFile = QString::fromLatin1(kDefaultLogFile);
     m_level = LogLevel::System;
     m_buffer.clear();
     m_autoclear = false;
@@ -150,7 +151,7 @@ void Logger_::configure()
             const auto attributes = xml.attributes();
             if (xml.name() == QLatin1String("logging")) {
                 const QString fileName = attributes.value(QLatin1String("filename")).toString();
-                m_logFilePath = fileName.isEmpty() ? QString() : Environment_::instance().expandFilePath(fileName);
+                logFile = fileName;
                 const QString level = attributes.value(QLatin1String("level")).toString().toUpper();
                 const auto found = m_levelNames.constFind(level);
                 if (found != m_levelNames.constEnd())
@@ -166,6 +167,8 @@ void Logger_::configure()
         if (xml.hasError())
             reportUnreadableConfiguration(xml, configured);
     }
+
+    m_logFilePath = logFile.isEmpty() ? QString() : Environment_::instance().expandFilePath(logFile);
 
     // Whether this process may clear the log is known only after the instance check.
     m_clearPending = m_autoclear && !m_logFilePath.isEmpty();

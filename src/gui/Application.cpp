@@ -33,8 +33,11 @@ const OptionEntry kOptions[] = {
      QT_TRANSLATE_NOOP("gui::Application", "Do not block user input during desk adjustment.")},
     {Application::OptionMulti, "multi", "m", QT_TRANSLATE_NOOP("gui::Application", "Allow multiple instances.")},
     {Application::OptionQuit, "quit", "q", QT_TRANSLATE_NOOP("gui::Application", "Quit an already running instance.")},
-    {Application::OptionUninstall, "uninstall", "u", QT_TRANSLATE_NOOP("gui::Application", "Signal an uninstall.")},
-    {Application::OptionNic, "nic", "n", QT_TRANSLATE_NOOP("gui::Application", "Do not perform instance checks.")},
+    {Application::OptionUninstall, "uninstall", "u",
+     QT_TRANSLATE_NOOP("gui::Application",
+                       "Tell the running instance of an uninstall; nothing is removed or changed.")},
+    // Linux has no installed copy to check against: kept so that existing command lines still start.
+    {Application::OptionNic, "nic", "n", QT_TRANSLATE_NOOP("gui::Application", "Accepted; does nothing on Linux.")},
 };
 
 void addOptions(QCommandLineParser& parser)

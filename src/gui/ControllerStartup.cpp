@@ -15,7 +15,9 @@
 #include "gui/Actions.h"
 #include "gui/Application.h"
 #include "gui/ControllerLog.h"
+#include "gui/Languages.h"
 #include "gui/MessageBox.h"
+#include "gui/PathCheck.h"
 #include "gui/Resources.h"
 #include "gui/SystemTrayIcon.h"
 #include "gui/dialog/StatusPanel.h"
@@ -80,6 +82,7 @@ bool Controller_::initialize(Application& application)
     // during its checks leaves settings.ini as it found it.
     if (!checkInstalledInstance(application) || !checkFilesOnce())
         return false;
+    Languages::storeUserLanguage(QLocale::system().language());
     data::Settings settings;
     loadSettings(settings);
     const data::Configuration configuration = data::configuration();
@@ -131,18 +134,6 @@ bool Controller_::checkInstalledInstance(Application& application)
                                       .arg(applicationTitle()));
     return false;
 }
-
-namespace {
-// A refused start is written to the log whatever its configuration (uncategorised lines always
-// pass), so that the reason can be found after the box has been closed.
-bool refuseStart(const QString& box, const QString& line)
-{
-    core::Logger_::instance().log(core::LogLevel::Error, QString(), QStringLiteral("Start refused: ") + line);
-    core::Logger_::instance().flush();
-    MessageBox::critical(nullptr, box);
-    return false;
-}
-} // namespace
 
 bool Controller_::checkFilesOnce()
 {

@@ -16,11 +16,9 @@ namespace gui {
 bool initialize(Application& application)
 {
     Languages::initialize();
-    // An instance that only passes a message to the running one, or ends at once, must leave
-    // settings.ini to that one.
-    const bool endsAtOnce = application.otherInstanceRunning() || application.testOption(Application::OptionQuit) ||
-                            application.testOption(Application::OptionUninstall);
-    Languages::installUserLanguage(QLocale::system().language(), !endsAtOnce);
+    // Stored only once the start goes ahead (the controller does): a start that ends at once, or
+    // is refused, leaves settings.ini as it found it.
+    Languages::installUserLanguage(QLocale::system().language(), false);
     MessageBox::initialize();
     initializeColors();
     initializeFonts();

@@ -156,24 +156,41 @@ LanguageInfo Languages::languageInfo(QLocale::Language language)
     return core::Manager<LanguageInfo>::instance().get(static_cast<ushort>(language));
 }
 
-void Languages::installUserLanguage(QLocale::Language systemLanguage, bool store)
+namespace {
+// False while the settings hold a language that the installation offers (the custom translation
+// counts for every stored language, 0 included).
+bool needsUserLanguage(QLocale::Language stored)
 {
-    data::Settings settings = data::settings(true);
-    const auto stored = static_cast<QLocale::Language>(settings.Language);
     // 0 stands for the custom translation; without one it means that no language was chosen yet,
-    // as on a first start, which is no error worth a log line.
+    // as on a first start.
     const auto& languages = core::Manager<LanguageInfo>::instance();
     const bool chosen = stored != kCustom || languages.contains(kCustom);
+    const bool available = languages.contains(kCustom) || languages.contains(static_cast<ushort>(stored));
+    return !chosen || !available;
+}
+} // namespace
+
+void Languages::installUserLanguage(QLocale::Language systemLanguage, bool store)
+{
+    const auto stored = static_cast<QLocale::Language>(data::settings(true).Language);
+    const bool chosen = stored != kCustom || core::Manager<LanguageInfo>::instance().contains(kCustom);
+    // Not choosing is no error worth a log line.
     if (chosen && loadLanguage(stored))
         return;
     // The system language is kept even without a translation (the texts then stay in English),
     // so one that an installation adds later is taken up at the next start.
     if (!loadLanguage(systemLanguage) && systemLanguage != QLocale::English)
         loadLanguage(QLocale::English);
+    if (store)
+        storeUserLanguage(systemLanguage);
+}
+
+void Languages::storeUserLanguage(QLocale::Language systemLanguage)
+{
     // A language whose file is there but failed to load stays the user's choice: a mended file
     // is taken up at the next start. Only one the installation lacks is replaced.
-    const bool available = languages.contains(kCustom) || languages.contains(static_cast<ushort>(stored));
-    if (!store || (chosen && available))
+    data::Settings settings = data::settings();
+    if (!needsUserLanguage(static_cast<QLocale::Language>(settings.Language)))
         return;
     settings.setLanguage(static_cast<unsigned int>(systemLanguage));
     data::setSettings(settings, true);

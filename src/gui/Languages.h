@@ -18,10 +18,12 @@ public:
     static bool loadLanguage(QLocale::Language language);
     // An entry with language 0 and empty texts when the language is not registered.
     static LanguageInfo languageInfo(QLocale::Language language);
-    // Installs the language stored in the settings, else the system's; when the installation has
-    // no such language (or none was chosen) and store is set, stores the system language,
-    // translated or not. A stored language whose file failed to load stays stored.
+    // Installs the language stored in the settings, else the system's; with store set, then
+    // stores it as storeUserLanguage does.
     static void installUserLanguage(QLocale::Language systemLanguage, bool store = true);
+    // When the installation has no language stored in the settings (or none was chosen), stores
+    // the system language, translated or not. A stored language whose file failed to load stays.
+    static void storeUserLanguage(QLocale::Language systemLanguage);
     // The loaded language's locale, for dates and numbers in the texts' language; the system's for
     // a custom translation or before any language is loaded.
     static QLocale locale();

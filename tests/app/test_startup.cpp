@@ -387,6 +387,9 @@ private slots:
         QVERIFY(makeUnusable(path, kind));
         if (recovered)
             QVERIFY(dropUserId(home.settingsFilePath()));
+        // Not read when it is the unusable file: a FIFO would hold the test.
+        const bool settingsUsable = file != QLatin1String("settings.ini");
+        const QByteArray settingsBefore = settingsUsable ? fileState(home.settingsFilePath()) : QByteArray();
 
         QProcess quitting;
         quitting.setProcessEnvironment(home.environment());
@@ -424,6 +427,9 @@ private slots:
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         QCOMPARE(refused(), needed);
+        // A refused start stores nothing, not even the language it chose.
+        if (needed && settingsUsable)
+            QCOMPARE(fileState(home.settingsFilePath()), settingsBefore);
         if (kind == QLatin1String("FIFO") || kind == QLatin1String("directory")) {
             const QFileInfo after(path);
             QVERIFY2(kind == QLatin1String("FIFO") ? !after.isFile() && after.exists() : after.isDir(),
@@ -784,6 +790,87 @@ private slots:
         QCOMPARE(treeListing(home.path()), before);
     }
 
+    // A data or settings location on a share that no mount holds here is not found: the start
+    // ends with one box naming the location as environment.ini writes it, and nothing is read,
+    // made or written in its place: neither in a local folder of the same spelling (Linux reads
+    // "//server/share" as "/server/share") nor in the standard folder.
+    void unmountedShareLocationEndsTheStart_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("file");   // the box's and the log line's name of what the folder holds
+        QTest::addColumn<bool>("lookAlike"); // a local folder of the share's spelling, and the standard one
+        for (const auto& location : {qMakePair(QStringLiteral("DataLocation"), QStringLiteral("data file")),
+                                     qMakePair(QStringLiteral("SettingsLocation"), QStringLiteral("settings file"))}) {
+            QTest::newRow(qPrintable(location.first + QStringLiteral(", a local folder of its spelling")))
+                << location.first << location.second << true;
+            QTest::newRow(qPrintable(location.first + QStringLiteral(", no folder of its spelling, no standard one")))
+                << location.first << location.second << false;
+        }
+    }
+
+    void unmountedShareLocationEndsTheStart()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, file);
+        QFETCH(bool, lookAlike);
+        core::Resources_::instance().initialize();
+        const support::ProgramHome home;
+        // The log lies beside the executable, so that the standard folder can be missing.
+        QTemporaryDir folder;
+        const QString logFile = folder.filePath(QStringLiteral("pta.log"));
+        const QString executable = programWithLogConfiguration(folder, "$AppData/pta.log", QFile::encodeName(logFile));
+        QVERIFY(!executable.isEmpty());
+        // A share path that Linux reads as a folder of this test's: "//tmp/<name>/location".
+        QTemporaryDir server;
+        const QString local = server.filePath(QStringLiteral("location"));
+        const QString share = QLatin1Char('/') + local;
+        QVERIFY2(share.startsWith(QLatin1String("//")) && !share.startsWith(QLatin1String("///")), qPrintable(share));
+        QFile environmentIni(folder.filePath(QStringLiteral("environment.ini")));
+        QVERIFY(environmentIni.open(QIODevice::WriteOnly));
+        environmentIni.write(QStringLiteral("%1=%2\n").arg(key, share).toUtf8());
+        environmentIni.close();
+        const QString standard = home.path() + QStringLiteral("/.local");
+        if (lookAlike) {
+            // The user's settings and history in the standard folder, another user's in the look-alike.
+            QVERIFY(data::Database(home.dataFilePath()).open());
+            QVERIFY(QDir().mkpath(local));
+            QFile other(local + QStringLiteral("/settings.ini"));
+            QVERIFY(other.open(QIODevice::WriteOnly));
+            other.write("[Settings]\nUserId=4a1c9e02-5b7d-4e3f-9a18-2c6d0b7e5f31\nDeskControllerId=1\n[State]\n"
+                        "ConfigurationProgress=100\nConfigurationVersion=2\n");
+            other.close();
+        } else {
+            QVERIFY(QDir(standard).removeRecursively());
+        }
+        const QByteArray standardBefore = treeListing(standard);
+        const QByteArray serverBefore = treeListing(server.path());
+
+        QProcess program;
+        program.setProcessEnvironment(home.environment());
+        program.start(executable, QStringList());
+        QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
+        const auto log = [&logFile]() { return textOf(logFile); };
+        const QString refused = QStringLiteral("Start refused: ");
+        QTRY_VERIFY2_WITH_TIMEOUT(log().contains(refused) || program.state() == QProcess::NotRunning, qPrintable(log()),
+                                  30000);
+        const QStringList lines = log().split(QLatin1Char('\n')).filter(refused);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(
+            lines.first().endsWith(
+                QStringLiteral("Start refused: the network folder %1 of the %2 cannot be reached.").arg(share, file)),
+            qPrintable(lines.first()));
+        // The box waits for its answer.
+        QCOMPARE(program.state(), QProcess::Running);
+        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+        QVERIFY(ended(program, 10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(treeListing(server.path()), serverBefore);
+        QCOMPARE(treeListing(standard), standardBefore);
+        QCOMPARE(QFileInfo::exists(local), lookAlike);
+        QCOMPARE(QFileInfo::exists(standard), lookAlike);
+    }
+
     // Another program holds the data file while the program starts (a backup or synchronisation
     // tool, the instance before a restart writing its last usage): a hold of a few seconds is
     // waited out and the program runs; one that outlasts the wait refuses the start as a file in
@@ -807,6 +894,7 @@ private slots:
         const QString path = home.dataFilePath();
         QVERIFY(data::Database(path).open());
         const QByteArray before = fileState(path);
+        const QByteArray settingsBefore = fileState(home.settingsFilePath());
 
         DataFileHold hold(path);
         QVERIFY2(hold.isHeld(), qPrintable(hold.failure()));
@@ -822,8 +910,6 @@ private slots:
                                              "start waits up to 10 s for it.")
                                   .arg(path);
         QTRY_VERIFY2_WITH_TIMEOUT(log().contains(waits), qPrintable(log()), 10000);
-        // As the start has left it: it is read and completed before the data file is looked at.
-        const QByteArray settingsBefore = fileState(home.settingsFilePath());
         const QString refused = QStringLiteral("Start refused: ");
         // Error lines about the data file or from the data layer (the recorder has one of its own
         // without an X display).

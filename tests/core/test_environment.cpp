@@ -263,19 +263,27 @@ private slots:
         QFile file(plainFile);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
-        writeEnvironmentIni(QStringLiteral("DataLocation=%1/data\nSettingsLocation=//nowhere-mounted/share/postura\n")
-                                .arg(plainFile)
+        writeEnvironmentIni(QStringLiteral("DataLocation=%1/data\n").arg(plainFile).toUtf8());
+        QCOMPARE(initialize().locationFailures(),
+                 QStringList{QStringLiteral("The data location %1/data/ cannot be created.").arg(plainFile)});
+        // A share that no mount holds is named as written; the start ends on it, so no folder is
+        // made at all: neither a local one of the share's name nor the data folder.
+        const QString dataFolder = installFolder() + QStringLiteral("data-new");
+        writeEnvironmentIni(QStringLiteral("DataLocation=%1\nSettingsLocation=//nowhere-mounted/share/postura\n")
+                                .arg(dataFolder)
                                 .toUtf8());
         const Environment_& env = initialize();
         QCOMPARE(env.locationFailures(),
-                 (QStringList{QStringLiteral("The settings location //nowhere-mounted/share/postura/ is on a share "
-                                             "that is not mounted on this computer."),
-                              QStringLiteral("The data location %1/data/ cannot be created.").arg(plainFile)}));
-        // An unmounted share is never created as a local folder of the same name.
+                 QStringList{QStringLiteral("The settings location //nowhere-mounted/share/postura/ is on a share "
+                                            "that is not mounted on this computer.")});
+        QCOMPARE(env.unreachableSettingsShare(), QStringLiteral("//nowhere-mounted/share/postura"));
+        QCOMPARE(env.unreachableDataShare(), QString());
         QVERIFY(!QDir(QStringLiteral("/nowhere-mounted")).exists());
+        QVERIFY(!QFileInfo::exists(dataFolder));
         QFile::remove(plainFile);
         writeEnvironmentIni(QByteArray());
         QVERIFY(initialize().locationFailures().isEmpty());
+        QVERIFY(!initialize().hasUnreachableShare());
     }
 
     // Each gets one line saying what is used instead; none of them stops the start.

@@ -1,7 +1,9 @@
+#include "core/Environment.h"
 #include "gui/Links.h"
 #include "gui/MessageBox.h"
 #include "gui/PathCheck.h"
 #include "platform/desktop/Desktop.h"
+#include "support/Fakes.h"
 #include "support/LogCapture.h"
 #include "support/ProcessFaults.h"
 #include "support/RecordingDesktop.h"
@@ -189,6 +191,59 @@ private slots:
             const QString text = boxes.shown().first().text;
             QVERIFY2(text.contains(QStringLiteral("HOME: /home/x/bad\\xFF\\xFE")), qPrintable(text));
         }
+    }
+
+    // A data or settings location on a share that no mount holds: one critical box names it as
+    // environment.ini gives it (an INI file doubles its backslashes); a mounted one passes without
+    // a box.
+    void unmountedShareLocationIsToldInOneCriticalBox_data()
+    {
+        QTest::addColumn<QString>("line");     // of environment.ini
+        QTest::addColumn<bool>("mounted");     // //fs01/home
+        QTest::addColumn<QString>("location"); // as the box names it; empty: no box
+        QTest::addColumn<QString>("purpose");
+        QTest::newRow("data, forward slashes")
+            << "DataLocation=//fs01/home/alice/data" << false << "//fs01/home/alice/data"
+            << "to keep the user file in";
+        QTest::newRow("settings, backslashes")
+            << "SettingsLocation=\\\\\\\\fs01\\\\home\\\\alice" << false << "\\\\fs01\\home\\alice"
+            << "to keep the settings file in";
+        QTest::newRow("data, mounted") << "DataLocation=//fs01/home/alice/data" << true << QString() << QString();
+    }
+
+    void unmountedShareLocationIsToldInOneCriticalBox()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, mounted);
+        QFETCH(QString, location);
+        QFETCH(QString, purpose);
+        QTemporaryDir install;
+        QTemporaryDir share;
+        QFile ini(install.filePath(QStringLiteral("environment.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(line.toUtf8() + '\n');
+        ini.close();
+        core::Environment_& environment = core::Environment_::instance();
+        auto resolver = std::make_unique<support::FakeShareResolver>();
+        if (mounted)
+            resolver->mount(QStringLiteral("//fs01/home"), share.path());
+        environment.setShareResolver(std::move(resolver));
+        environment.initialize(QProcess::systemEnvironment(), install.path());
+        const auto restore = qScopeGuard([&environment]() {
+            environment.setShareResolver(platform::createShareResolver());
+            environment.initialize();
+        });
+        support::MessageBoxRecorder boxes;
+        QCOMPARE(gui::checkShareLocations(), location.isEmpty());
+        QCOMPARE(boxes.shown().size(), location.isEmpty() ? 0 : 1);
+        if (location.isEmpty())
+            return;
+        QCOMPARE(boxes.shown().first().icon, QMessageBox::Critical);
+        const QString text = boxes.shown().first().text;
+        QVERIFY2(
+            text.startsWith(QStringLiteral("Korvane Postura could not find the specified network folder \"%1\" %2.")
+                                .arg(location, purpose)),
+            qPrintable(text));
     }
 
     void init()
