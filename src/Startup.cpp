@@ -60,8 +60,10 @@ bool startup(gui::Application& application)
         core::Logger_::instance().clearPreviousLog();
     else
         core::Logger_::instance().keepPreviousLog();
-    // Before anything reads settings.ini or looks into the data folder.
-    if (!gui::checkShareLocations())
+    // Before anything reads settings.ini or looks into the data folder; a start that only hands
+    // over to the running instance reads neither.
+    const bool handsOver = application.otherInstanceRunning() && !application.goesOnToRun();
+    if (!handsOver && !gui::checkShareLocations())
         return false;
     if (!application.otherInstanceRunning()) {
         // Creates the settings store, which reads settings.ini (and makes the user id on a first run).

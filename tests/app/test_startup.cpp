@@ -871,6 +871,51 @@ private slots:
         QCOMPARE(QFileInfo::exists(standard), lookAlike);
     }
 
+    // A share that goes away while the program runs: "postura -q" and a second start only hand over
+    // to the running instance, which reads nothing from the share, so they end at once without
+    // the box the first start of such a setup gets.
+    void aHandOverToTheRunningInstanceIgnoresAShareThatWentAway_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("postura -q") << QStringList{QStringLiteral("-q")};
+        QTest::newRow("a second start") << QStringList();
+    }
+
+    void aHandOverToTheRunningInstanceIgnoresAShareThatWentAway()
+    {
+        QFETCH(QStringList, arguments);
+        const support::ProgramHome home;
+        QTemporaryDir folder;
+        const QString executable = copyProgram(folder);
+        QVERIFY(!executable.isEmpty());
+        QProcess first;
+        first.setProcessEnvironment(home.environment());
+        first.start(executable, QStringList());
+        QVERIFY2(first.waitForStarted(5000), qPrintable(first.errorString()));
+        const auto running = [&home]() { return home.logLines().filter(QStringLiteral("core: language=")).size(); };
+        QTRY_COMPARE_WITH_TIMEOUT(running(), 1, 60000);
+
+        QTemporaryDir server;
+        QFile environmentIni(folder.filePath(QStringLiteral("environment.ini")));
+        QVERIFY(environmentIni.open(QIODevice::WriteOnly));
+        environmentIni.write("DataLocation=/" + QFile::encodeName(server.filePath(QStringLiteral("location"))) + '\n');
+        environmentIni.close();
+        QProcess second;
+        second.setProcessEnvironment(home.environment());
+        second.start(executable, arguments);
+        QVERIFY(ended(second, 60000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY(home.logLines().filter(QStringLiteral("Start refused: ")).isEmpty());
+        if (arguments.isEmpty()) {
+            QCOMPARE(first.state(), QProcess::Running);
+            ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
+        }
+        QVERIFY(ended(first, 60000));
+        QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(first.exitCode(), 0);
+    }
+
     // Another program holds the data file while the program starts (a backup or synchronisation
     // tool, the instance before a restart writing its last usage): a hold of a few seconds is
     // waited out and the program runs; one that outlasts the wait refuses the start as a file in
