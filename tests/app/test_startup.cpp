@@ -1108,6 +1108,7 @@ private slots:
         QTest::newRow("EOPNOTSUPP") << "EOPNOTSUPP";
         QTest::newRow("ENOSYS") << "ENOSYS";
     }
+
     void settingsAreSavedWhereFileLocksAreMissing()
     {
         QFETCH(QString, error);
