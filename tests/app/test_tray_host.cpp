@@ -535,12 +535,18 @@ public:
 
     bool isMounted() const { return m_mounted; }
 
+    // A remount to read-only is refused while the program has a file in the folder open for
+    // writing (its log, a save on the way), so it is asked again until it is done.
     bool setWritable(bool writable)
     {
-        return QProcess::execute(QStringLiteral("mount"),
-                                 {QStringLiteral("-o"),
-                                  writable ? QStringLiteral("remount,rw") : QStringLiteral("remount,ro"), m_folder}) ==
-               0;
+        return QTest::qWaitFor(
+            [&] {
+                return QProcess::execute(QStringLiteral("mount"),
+                                         {QStringLiteral("-o"),
+                                          writable ? QStringLiteral("remount,rw") : QStringLiteral("remount,ro"),
+                                          m_folder}) == 0;
+            },
+            apptest::kStepMs);
     }
 
 private:
@@ -746,10 +752,28 @@ private slots:
         QProcess program;
         QVERIFY(desktop.startProgram(program));
         const qint64 pid = program.processId();
-        const QRect setupCancel = desktop.shownButton(pid, cancel);
+        QRect setupCancel = desktop.shownButton(pid, cancel);
         QVERIFY(setupCancel.isValid());
         for (const QString& answer : {cancel, QStringLiteral("OK")}) {
-            clickAt(desktop.environment, setupCancel.center(), 1);
+            // The setup's Cancel is clicked again, where it is read anew, while no box has come: on a
+            // loaded machine the window manager may place the setup's window after it has shown. A
+            // click on the setup while the box is up goes nowhere: the box holds the setup's input.
+            QElapsedTimer asked;
+            asked.start();
+            for (bool again = false; asked.elapsed() < apptest::kStepMs; again = true) {
+                if (again)
+                    setupCancel = desktop.shownButton(pid, cancel);
+                QVERIFY(setupCancel.isValid());
+                clickAt(desktop.environment, setupCancel.center(), 1);
+                if (QTest::qWaitFor(
+                        [&] {
+                            return shownRect(accessible(desktop.environment, pid), QStringLiteral("push button"),
+                                             answer, setupCancel)
+                                .isValid();
+                        },
+                        20000))
+                    break;
+            }
             const QRect button = desktop.shownButton(pid, answer, setupCancel);
             QVERIFY2(button.isValid(), qPrintable(answer));
             clickAt(desktop.environment, button.center(), 1);
