@@ -1,14 +1,21 @@
 #include "gui/SystemTrayIcon.h"
 
-#include <QTimer>
-
 namespace gui::widget {
+
+namespace {
+// How often a waiting message looks whether the icon has reached a notification area, and how
+// long: a notification area that has not come by then is taken as none.
+constexpr int kMessageWaitMs = 250;
+constexpr int kMessageWaitLimitMs = 120000;
+} // namespace
 
 SystemTrayIcon::SystemTrayIcon(QObject* parent)
     : QSystemTrayIcon(parent)
 {
     connect(this, SIGNAL(activated(QSystemTrayIcon::ActivationReason)), this,
             SLOT(onSystemTrayIconActivated(QSystemTrayIcon::ActivationReason)));
+    m_messageWait.setInterval(kMessageWaitMs);
+    connect(&m_messageWait, SIGNAL(timeout()), this, SLOT(showWaitingMessage()));
 }
 
 bool SystemTrayIcon::connectClicked(QObject* receiver, const char* slot)
@@ -23,8 +30,26 @@ bool SystemTrayIcon::connectDoubleClicked(QObject* receiver, const char* slot)
 
 void SystemTrayIcon::showMessage(const QString& title, const QString& text, QSystemTrayIcon::MessageIcon icon)
 {
-    QSystemTrayIcon::showMessage(title, text, icon);
+    m_messageTitle = title;
+    m_messageText = text;
+    m_messageIcon = icon;
+    m_messageDeadline.setRemainingTime(kMessageWaitLimitMs);
+    showWaitingMessage();
     emit messageShown(text);
+}
+
+void SystemTrayIcon::showWaitingMessage()
+{
+    // The icon has a place on the screen only once it is in a notification area.
+    if (geometry().isEmpty()) {
+        if (m_messageDeadline.hasExpired())
+            m_messageWait.stop();
+        else if (!m_messageWait.isActive())
+            m_messageWait.start();
+        return;
+    }
+    m_messageWait.stop();
+    QSystemTrayIcon::showMessage(m_messageTitle, m_messageText, m_messageIcon);
 }
 
 void SystemTrayIcon::onSystemTrayIconActivated(QSystemTrayIcon::ActivationReason reason)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 namespace gui::widget {
 
@@ -18,7 +20,9 @@ public:
     bool connectClicked(QObject* receiver, const char* slot);
     bool connectDoubleClicked(QObject* receiver, const char* slot);
     // The platform's message by the icon, and messageShown with its text: where the platform
-    // shows none (no notification area), the program has still said it.
+    // shows none (no notification area), the program has still said it. The platform drops a
+    // message while the icon is in no notification area yet (the area's host may start after the
+    // program): the latest one waits until the icon is in one.
     void showMessage(const QString& title, const QString& text, QSystemTrayIcon::MessageIcon icon);
 
 signals:
@@ -30,8 +34,16 @@ public slots:
     void onSystemTrayIconActivated(QSystemTrayIcon::ActivationReason reason);
     void onTimeoutClickCheck();
 
+private slots:
+    void showWaitingMessage();
+
 private:
     int m_clickCount = 0;
+    QTimer m_messageWait;
+    QDeadlineTimer m_messageDeadline;
+    QString m_messageTitle;
+    QString m_messageText;
+    QSystemTrayIcon::MessageIcon m_messageIcon = QSystemTrayIcon::NoIcon;
 };
 
 } // namespace gui::widget

@@ -7,6 +7,10 @@
 
 namespace apptest {
 
+// A bound for a step that takes a moment on an idle machine: only a step that never comes meets it,
+// not one that a loaded machine makes slow.
+constexpr int kStepMs = 120000;
+
 // "postura -q" in the running program's environment: the program ends in order.
 // Runs "postura -q", which tells the running instance to quit and ends at once with 0.
 inline void askToQuit(const QProcessEnvironment& environment)
@@ -14,14 +18,14 @@ inline void askToQuit(const QProcessEnvironment& environment)
     QProcess second;
     second.setProcessEnvironment(environment);
     second.start(QStringLiteral(POSTURA_EXECUTABLE), {QStringLiteral("-q")});
-    QVERIFY(second.waitForFinished(10000));
+    QVERIFY(second.waitForFinished(kStepMs));
     QCOMPARE(second.exitCode(), 0);
 }
 
 inline void quit(const QProcessEnvironment& environment, QProcess& program)
 {
     askToQuit(environment);
-    QVERIFY(program.waitForFinished(10000));
+    QVERIFY(program.waitForFinished(kStepMs));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
 }

@@ -34,7 +34,7 @@
 namespace {
 // A tool run to its end: its standard output; ok tells whether it ended with 0 in time.
 QString run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
-            bool* ok = nullptr, int timeoutMs = 5000)
+            bool* ok = nullptr, int timeoutMs = apptest::kStepMs)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -89,7 +89,7 @@ QStringList embeddedIcons(const QProcessEnvironment& environment, QRect* panel =
 }
 
 // The program's icons in the host once there is exactly one and the host has laid it out in its
-// panel, or what there is after 60 s: on a loaded machine the program and the host take their
+// panel, or what there is after two minutes: on a loaded machine the program and the host take their
 // time to start, and the host embeds a new icon at its panel's corner, partly outside the panel,
 // before it moves the icon to its place (a click there meanwhile misses the icon).
 QStringList iconsOnceEmbedded(const QProcessEnvironment& environment)
@@ -99,7 +99,7 @@ QStringList iconsOnceEmbedded(const QProcessEnvironment& environment)
     QElapsedTimer waited;
     waited.start();
     while (((icons = embeddedIcons(environment, &panel)).size() != 1 || !panel.contains(onScreen(icons.first()))) &&
-           waited.elapsed() < 60000)
+           waited.elapsed() < apptest::kStepMs)
         QTest::qWait(100);
     return icons;
 }
@@ -184,7 +184,7 @@ public:
                         {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
         QByteArray address;
         while (!address.contains('\n')) {
-            if (!m_session.waitForReadyRead(10000))
+            if (!m_session.waitForReadyRead(apptest::kStepMs))
                 return false;
             address += m_session.readAllStandardOutput();
         }
@@ -198,7 +198,7 @@ public:
         QString a11y;
         QElapsedTimer waited;
         waited.start();
-        while ((a11y = accessibilityAddress(environment)).isEmpty() && waited.elapsed() < 10000)
+        while ((a11y = accessibilityAddress(environment)).isEmpty() && waited.elapsed() < apptest::kStepMs)
             QTest::qWait(100);
         bool set = false;
         if (!a11y.isEmpty())
@@ -258,9 +258,9 @@ QRect shownRect(const QStringList& objects, const QString& role, const QString& 
     return QRect();
 }
 
-// Reads the program's windows until a label with the text is shown, for up to 10 s: a reading of
-// the tree takes a while, so the wait is bounded by time, not by tries. objects keeps the last
-// reading, for the message of a failure.
+// Reads the program's windows until a label with the text is shown: a reading of the tree takes a
+// while, so the wait is bounded by time, not by tries, and by far more than a loaded machine needs.
+// objects keeps the last reading, for the message of a failure.
 QRect waitForLabel(const QProcessEnvironment& environment, qint64 pid, const QString& text, QStringList& objects)
 {
     QRect label;
@@ -269,7 +269,7 @@ QRect waitForLabel(const QProcessEnvironment& environment, qint64 pid, const QSt
             objects = accessible(environment, pid);
             return (label = shownRect(objects, QStringLiteral("label"), text)).isValid();
         },
-        10000);
+        apptest::kStepMs);
     return shown ? label : QRect();
 }
 
@@ -332,7 +332,8 @@ public:
     }
 
     // The home's environment on this desktop; false when the bus or the host does not start.
-    bool enter(support::ProgramHome& home)
+    // Without the host, startHost() starts it later.
+    bool enter(support::ProgramHome& home, bool withHost = true)
     {
         home.setEnvironmentValue(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display.name()));
         home.setEnvironmentValue(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
@@ -341,6 +342,11 @@ public:
             return false;
         if (m_framed && !startWindowManager())
             return false;
+        return !withHost || startHost();
+    }
+
+    bool startHost()
+    {
         m_host.setProcessEnvironment(environment);
         m_host.start(QStandardPaths::findExecutable(QStringLiteral("trayer")),
                      {"--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width", "100"});
@@ -352,6 +358,12 @@ public:
     {
         if (!startProgram(program))
             return QRect();
+        return embeddedIcon();
+    }
+
+    // Where the running program's icon is once the host has laid it out, or an invalid rectangle.
+    QRect embeddedIcon() const
+    {
         const QStringList icons = iconsOnceEmbedded(environment);
         return icons.size() == 1 ? onScreen(icons.first()) : QRect();
     }
@@ -400,7 +412,7 @@ public:
                 button = shownRect(accessible(environment, pid), QStringLiteral("push button"), name, except);
                 return button.isValid() && button == before;
             },
-            30000);
+            apptest::kStepMs);
         return shown ? button : QRect();
     }
 
@@ -415,7 +427,7 @@ public:
         const QString gone = goneWith.isEmpty() ? name : goneWith;
         return QTest::qWaitFor(
             [&] { return !shownRect(accessible(environment, pid), QStringLiteral("push button"), gone).isValid(); },
-            10000);
+            apptest::kStepMs);
     }
 
     // A real right click on the icon opens its menu; the History entry is walked to with the Down
@@ -463,7 +475,7 @@ private:
                            {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, environment)
                     .contains(QStringLiteral("window id"));
             },
-            10000);
+            apptest::kStepMs);
     }
 
     bool m_framed = false;
@@ -523,12 +535,18 @@ public:
 
     bool isMounted() const { return m_mounted; }
 
+    // A remount to read-only is refused while the program has a file in the folder open for
+    // writing (its log, a save on the way), so it is asked again until it is done.
     bool setWritable(bool writable)
     {
-        return QProcess::execute(QStringLiteral("mount"),
-                                 {QStringLiteral("-o"),
-                                  writable ? QStringLiteral("remount,rw") : QStringLiteral("remount,ro"), m_folder}) ==
-               0;
+        return QTest::qWaitFor(
+            [&] {
+                return QProcess::execute(QStringLiteral("mount"),
+                                         {QStringLiteral("-o"),
+                                          writable ? QStringLiteral("remount,rw") : QStringLiteral("remount,ro"),
+                                          m_folder}) == 0;
+            },
+            apptest::kStepMs);
     }
 
 private:
@@ -574,7 +592,7 @@ private slots:
         QProcess second;
         second.setProcessEnvironment(environment);
         second.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
-        QVERIFY(second.waitForFinished(10000));
+        QVERIFY(second.waitForFinished(apptest::kStepMs));
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(program.state(), QProcess::Running);
 
@@ -630,7 +648,7 @@ private slots:
         QStringList objects;
         QTRY_VERIFY2_WITH_TIMEOUT(
             (objects = accessible(environment, pid), shownRect(objects, QStringLiteral("label"), days).isValid()),
-            qPrintable(objects.join('\n')), 30000);
+            qPrintable(objects.join('\n')), apptest::kStepMs);
         QVERIFY(shownRect(objects, QStringLiteral("page tab"), QStringLiteral("History")).isValid());
 
         apptest::quit(environment, program);
@@ -676,7 +694,7 @@ private slots:
         QStringList objects;
         QTRY_VERIFY2_WITH_TIMEOUT((objects = accessible(environment, pid),
                                    shownRect(objects, QStringLiteral("label"), QStringLiteral("Stand")).isValid()),
-                                  qPrintable(objects.join('\n')), 30000);
+                                  qPrintable(objects.join('\n')), apptest::kStepMs);
         for (const QString& question : {QStringLiteral("I'm sitting"), standing})
             QVERIFY(!shownRect(objects, QStringLiteral("push button"), question).isValid());
 
@@ -734,10 +752,28 @@ private slots:
         QProcess program;
         QVERIFY(desktop.startProgram(program));
         const qint64 pid = program.processId();
-        const QRect setupCancel = desktop.shownButton(pid, cancel);
+        QRect setupCancel = desktop.shownButton(pid, cancel);
         QVERIFY(setupCancel.isValid());
         for (const QString& answer : {cancel, QStringLiteral("OK")}) {
-            clickAt(desktop.environment, setupCancel.center(), 1);
+            // The setup's Cancel is clicked again, where it is read anew, while no box has come: on a
+            // loaded machine the window manager may place the setup's window after it has shown. A
+            // click on the setup while the box is up goes nowhere: the box holds the setup's input.
+            QElapsedTimer asked;
+            asked.start();
+            for (bool again = false; asked.elapsed() < apptest::kStepMs; again = true) {
+                if (again)
+                    setupCancel = desktop.shownButton(pid, cancel);
+                QVERIFY(setupCancel.isValid());
+                clickAt(desktop.environment, setupCancel.center(), 1);
+                if (QTest::qWaitFor(
+                        [&] {
+                            return shownRect(accessible(desktop.environment, pid), QStringLiteral("push button"),
+                                             answer, setupCancel)
+                                .isValid();
+                        },
+                        20000))
+                    break;
+            }
             const QRect button = desktop.shownButton(pid, answer, setupCancel);
             QVERIFY2(button.isValid(), qPrintable(answer));
             clickAt(desktop.environment, button.center(), 1);
@@ -748,9 +784,9 @@ private slots:
                                           QStringLiteral("OK"))
                                     .isValid();
                     },
-                    10000));
+                    apptest::kStepMs));
         }
-        QVERIFY(program.waitForFinished(10000));
+        QVERIFY(program.waitForFinished(apptest::kStepMs));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         const QString said = saidBesideTheFrameRace(program);
         QVERIFY2(said.isEmpty(), qPrintable(said));
@@ -802,7 +838,7 @@ private slots:
         QVERIFY2(feedback.isValid(), "the main window's feedback button");
         clickAt(environment, feedback.center(), 1);
         const QString browserFile = programs.filePath(QStringLiteral("browser"));
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(browserFile).size() > 0, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(browserFile).size() > 0, apptest::kStepMs);
         QFile browserPid(browserFile);
         QVERIFY(browserPid.open(QIODevice::ReadOnly));
         const pid_t browser = pid_t(browserPid.readAll().trimmed().toInt());
@@ -813,7 +849,7 @@ private slots:
         QVERIFY(write.open(QIODevice::WriteOnly));
         write.close();
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(programs.filePath(QStringLiteral("written"))) || !isAlive(browser),
-                                 30000);
+                                 apptest::kStepMs);
         QFile target(programs.filePath(QStringLiteral("stderr")));
         QVERIFY(target.open(QIODevice::ReadOnly));
         const QByteArray standardError = target.readAll().trimmed();
@@ -865,7 +901,7 @@ private slots:
         QRegularExpressionMatch failure;
         QTRY_VERIFY2_WITH_TIMEOUT((standardError += QString::fromLocal8Bit(program.readAllStandardError()),
                                    (failure = failed.match(standardError)).hasMatch()),
-                                  qPrintable(standardError), 10000);
+                                  qPrintable(standardError), apptest::kStepMs);
         const QString told = QStringLiteral("Your usage could not be saved for a while. %1 It is kept and saved as "
                                             "soon as that works again.")
                                  .arg(failure.captured(1));
@@ -886,7 +922,8 @@ private slots:
         QVERIFY(folder.setWritable(true));
         // The kept periods are written together, at the first persist that can write.
         QStringList kept;
-        QTRY_VERIFY_WITH_TIMEOUT(!(kept = support::data::inspectRows(home.dataFilePath(), keptUse)).isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!(kept = support::data::inspectRows(home.dataFilePath(), keptUse)).isEmpty(),
+                                 apptest::kStepMs);
         support::data::closeInspector(home.dataFilePath());
         QVERIFY2(followOneAnother(kept), qPrintable(kept.join('\n')));
         // The later persists and the one at the quit write none of them again.
@@ -930,14 +967,24 @@ private slots:
         QCOMPARE(home.logLines().filter(QStringLiteral("gui.Application: No instance check: ")).size(), 1);
         // No quit message can reach it.
         ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-        QVERIFY(program.waitForFinished(10000));
+        QVERIFY(program.waitForFinished(apptest::kStepMs));
         QCOMPARE(program.exitCode(), 0);
     }
 
     // A settings file that cannot be written: the program runs on its values, its balloon by the
     // icon tells the user that changes to the settings cannot be saved, and the file stays as it was.
+    // So it does when the notification area's host comes only after the program has started and
+    // told it (a host that starts slowly at login).
+    void settingsThatCannotBeSavedAreToldThroughTheTray_data()
+    {
+        QTest::addColumn<bool>("hostLater");
+        QTest::newRow("host first") << false;
+        QTest::newRow("host after the start") << true;
+    }
+
     void settingsThatCannotBeSavedAreToldThroughTheTray()
     {
+        QFETCH(bool, hostLater);
         ReadableDesktop desktop;
         const QString unavailable = desktop.start();
         if (!unavailable.isEmpty())
@@ -947,11 +994,29 @@ private slots:
         const support::data::ReadOnlyFile readOnly(home.settingsFilePath());
         if (!readOnly.failure().isEmpty())
             QSKIP(qPrintable(readOnly.failure()));
-        QVERIFY(desktop.enter(home));
+        const QString startCompleted =
+            QStringLiteral("SELECT COUNT(*) FROM DeskUse WHERE EventType IN (130, 131)"); // with or without a desk
+        if (hostLater)
+            home.setEnvironmentValue(QStringLiteral("POSTURA_TEST_PERSIST_MS"), QStringLiteral("1000"));
+        QVERIFY(desktop.enter(home, !hostLater));
         const QProcessEnvironment& environment = desktop.environment;
 
         QProcess program;
-        const QRect icon = desktop.launch(program);
+        QRect icon;
+        if (hostLater) {
+            QVERIFY(desktop.startProgram(program));
+            // The end of the start, where the message is told, is written at the persist after it.
+            // The file is read only once the program has made it: a look before would make it.
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(home.dataFilePath()).size() > 0 &&
+                                         support::data::inspectRows(home.dataFilePath(), startCompleted) ==
+                                             QStringList{"1"},
+                                     apptest::kStepMs);
+            support::data::closeInspector(home.dataFilePath());
+            QVERIFY(desktop.startHost());
+            icon = desktop.embeddedIcon();
+        } else {
+            icon = desktop.launch(program);
+        }
         QVERIFY2(icon.isValid(), qPrintable(embeddedIcons(environment).join('\n')));
         const qint64 pid = program.processId();
         const QString told =
@@ -986,7 +1051,7 @@ private slots:
 
         QProcess old;
         QVERIFY(start(old, {}));
-        QTRY_COMPARE_WITH_TIMEOUT(logged(QStringLiteral("core: language=")), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(logged(QStringLiteral("core: language=")), 1, apptest::kStepMs);
         QProcess restarted;
         QVERIFY(start(restarted, {QStringLiteral("-m")}));
         // A second instance writes nothing early; give it the time to reach its event loop.
@@ -994,15 +1059,20 @@ private slots:
 
         QProcess quitOld;
         QVERIFY(start(quitOld, {QStringLiteral("-q")}));
-        QVERIFY(old.waitForFinished(10000));
+        QVERIFY(old.waitForFinished(apptest::kStepMs));
         QCOMPARE(restarted.state(), QProcess::Running);
 
-        // Within the bounded wait the restarted instance listens under the name.
-        QTest::qWait(1500);
-        QProcess quitRestarted;
-        QVERIFY(start(quitRestarted, {QStringLiteral("-q")}));
-        QVERIFY(quitRestarted.waitForFinished(10000));
-        QVERIFY(restarted.waitForFinished(10000));
+        // Within its bounded wait the restarted instance listens under the name; a quit asked for
+        // before that reaches no one and ends all the same, so it is asked again until one is heard.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                QProcess quitRestarted;
+                return start(quitRestarted, {QStringLiteral("-q")}) &&
+                       quitRestarted.waitForFinished(apptest::kStepMs) && quitRestarted.exitCode() == 0 &&
+                       (restarted.state() == QProcess::NotRunning || restarted.waitForFinished(1000));
+            },
+            apptest::kStepMs));
+        QCOMPARE(restarted.exitStatus(), QProcess::NormalExit);
         QCOMPARE(restarted.exitCode(), 0);
     }
 };

@@ -421,6 +421,42 @@ private slots:
         QCOMPARE(db.selectVersion(), 1U);
     }
 
+    // Another program that wants to write while a transaction has read and not yet written waits
+    // for the transaction's end: the transaction's write goes through, and the other's comes after.
+    void anotherWriterWaitsForATransactionThatHasRead()
+    {
+        const QString path = freshPath();
+        Database db(path);
+        QVERIFY(db.open());
+        const QDateTime start = QDateTime::currentDateTime();
+        QVERIFY(db.transaction());
+        QVector<record::ComputerUse> rows;
+        QVERIFY(db.selectComputerUse(start.date(), rows));
+        QVERIFY(rows.isEmpty());
+
+        // Refused at once rather than after a wait, so the moment of the try is the moment above.
+        QSqlQuery other(inspector(path));
+        QVERIFY(other.exec(QStringLiteral("PRAGMA busy_timeout = 0")));
+        const bool otherHolds = other.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        const bool written = db.insertComputerUse(computerUse(start, 5));
+        if (otherHolds)
+            other.exec(QStringLiteral("ROLLBACK"));
+        QVERIFY2(written, "the other connection's write lock refused the transaction's write");
+        QVERIFY(!otherHolds);
+        QVERIFY(db.commit());
+
+        QVERIFY2(other.exec(QStringLiteral("BEGIN IMMEDIATE")), qPrintable(other.lastError().text()));
+        QVERIFY(other.prepare(QStringLiteral("INSERT INTO ComputerUse (DateStart, DateStop, DeskPosition) VALUES "
+                                             "(:DateStart, :DateStop, 2)")));
+        other.bindValue(QStringLiteral(":DateStart"), start.addSecs(60));
+        other.bindValue(QStringLiteral(":DateStop"), start.addSecs(65));
+        QVERIFY2(other.exec(), qPrintable(other.lastError().text()));
+        QVERIFY(other.exec(QStringLiteral("COMMIT")));
+        QCOMPARE(inspectRows(path, QStringLiteral("SELECT DeskPosition FROM ComputerUse ORDER BY DateStart")),
+                 (QStringList{"1", "2"}));
+        closeInspector(path);
+    }
+
     void failedOpenSaysWhy_data()
     {
         QTest::addColumn<QString>("fixture");

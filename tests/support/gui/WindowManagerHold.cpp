@@ -1,15 +1,17 @@
 // Preloaded into the built program (LD_PRELOAD) with POSTURA_TEST_WM_PID set to the window
 // manager's process, it gives the program's steps and the window manager's the worst order, every
-// time: the window manager is stopped from the program's unmap of a modal window until the
-// program has had its first answer about the windows under a point (which child of the root holds
-// it); the program then waits until the window named in that answer is gone (the window manager
-// drops a frame once its window is unmapped) before it goes on. Without such a question the window
-// manager goes on at the program's next flush but one (the first belongs to the unmap).
+// time: the window manager is stopped (where it holds no grab of the display, which would hold
+// the program too) from the program's unmap of a modal window until the program has had its first
+// answer about the windows under a point (which child of the root holds it); the program then
+// waits until the window named in that answer is gone (the window manager drops a frame once its
+// window is unmapped) before it goes on. Without such a question the window manager goes on at the
+// program's next flush but one (the first belongs to the unmap).
 //
 // Right after each such unmap has reached the server, another connection asks the server a
 // question: a line in the file named by POSTURA_TEST_UNMAP_REPORT says whether it was answered
 // ("answered") or the display served only the program meanwhile ("held").
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 #include <dlfcn.h>
 #include <poll.h>
@@ -93,14 +95,52 @@ constexpr long kWaitMs = 30000;
 // Long enough for a window manager that drops the frame at all; one that does not only takes the
 // worst order away.
 constexpr long kFrameGoneMs = 5000;
+// A display that leaves the other client unanswered this long while the window manager stands
+// still is taken as grabbed by it; a slow one only costs another try.
+constexpr long kGrabCheckMs = 1000;
 
-void stopWindowManager()
+// Whether the other client's question is answered within the time.
+bool answeredWithin(xcb_get_input_focus_cookie_t cookie, long ms)
 {
-    if (::kill(windowManager(), SIGSTOP) != 0)
-        return;
+    realFlush(otherClient);
     const long start = nowMs();
-    while (processState(windowManager()) != 'T' && nowMs() - start < kWaitMs)
-        sleepMs(1);
+    for (;;) {
+        void* reply = nullptr;
+        if (xcb_poll_for_reply(otherClient, cookie.sequence, &reply, nullptr)) {
+            std::free(reply);
+            return true;
+        }
+        const long left = ms - (nowMs() - start);
+        if (left <= 0)
+            return false;
+        pollfd readable{xcb_get_file_descriptor(otherClient), POLLIN, 0};
+        poll(&readable, 1, int(left));
+    }
+}
+
+// Stops the window manager where it holds no grab of the display: stopped inside one, it would
+// keep every other client waiting, the program too, which then never comes to let it go. Stopped
+// inside a grab, it goes on until the grab is over and is stopped again; false when it could not
+// be stopped outside one.
+bool stopWindowManager()
+{
+    const long start = nowMs();
+    while (nowMs() - start < kWaitMs) {
+        if (::kill(windowManager(), SIGSTOP) != 0)
+            return false;
+        while (processState(windowManager()) != 'T' && nowMs() - start < kWaitMs)
+            sleepMs(1);
+        if (!otherClient)
+            return true;
+        const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(otherClient);
+        if (answeredWithin(cookie, kGrabCheckMs))
+            return true;
+        ::kill(windowManager(), SIGCONT);
+        if (!answeredWithin(cookie, kWaitMs))
+            break;
+    }
+    ::kill(windowManager(), SIGCONT);
+    return false;
 }
 
 void letGo()
@@ -206,9 +246,8 @@ xcb_void_cookie_t xcb_unmap_window(xcb_connection_t* connection, xcb_window_t wi
     static const auto unmap = real<xcb_void_cookie_t (*)(xcb_connection_t*, xcb_window_t)>("xcb_unmap_window");
     if (windowManager() <= 0 || held || !isModal(connection, window))
         return unmap(connection, window);
-    stopWindowManager();
     flushesWhileHeld = 0;
-    held = true;
+    held = stopWindowManager();
     const xcb_void_cookie_t cookie = unmap(connection, window);
     // Everything the program asked for so far, the unmap too, reaches the server before the question.
     realFlush(connection);
