@@ -80,7 +80,6 @@ void logError(const QSqlError& error)
 // SQLite's primary result codes.
 constexpr int kSqliteBusy = 5;
 constexpr int kSqliteLocked = 6;
-constexpr int kSqliteReadOnly = 8;
 constexpr int kSqliteIoError = 10;
 constexpr int kSqliteCorrupt = 11;
 constexpr int kSqliteFull = 13;
@@ -247,14 +246,12 @@ void Database::noteFailure(const QSqlError& error)
 
 void Database::keepFailure(const QSqlError& error)
 {
-    m_failureCode = sqliteCode(error);
-    m_failureText = error.databaseText();
+    m_lastFailure = {sqliteCode(error), 0, error.databaseText()};
     // SQLite keeps the system's error only for a file it could not open, read or write.
-    m_failureSystemError = 0;
-    if (m_failureCode == kSqliteIoError || m_failureCode == kSqliteCannotOpen) {
+    if (m_lastFailure.code == kSqliteIoError || m_lastFailure.code == kSqliteCannotOpen) {
         const QSqlDatabase db = connection(false);
         if (db.isOpen() && db.driver())
-            m_failureSystemError = platform::databaseSystemError(db.driver()->handle());
+            m_lastFailure.systemError = platform::databaseSystemError(db.driver()->handle());
     }
 }
 
@@ -265,7 +262,7 @@ bool Database::isLocked() const
 
 Database::Failure Database::failure() const
 {
-    switch (m_failureCode) {
+    switch (m_lastFailure.code) {
     case 0:
         return Failure::None;
     case kSqliteBusy:
@@ -276,10 +273,6 @@ Database::Failure Database::failure() const
         return Failure::Damaged;
     case kSqliteFull:
         return Failure::Full;
-    case kSqliteReadOnly:
-        return Failure::ReadOnly;
-    case kSqliteCannotOpen:
-        return Failure::NotMade;
     case kSqliteIoError:
         return Failure::Disk;
     default:
@@ -292,9 +285,7 @@ bool Database::open()
     const core::TraceScope scope(log, "open");
     m_openFailure.clear();
     m_damaged = false;
-    m_failureCode = 0;
-    m_failureSystemError = 0;
-    m_failureText.clear();
+    m_lastFailure = {};
     if (m_path.isEmpty()) {
         log.error("No user id names the data file; no usage is read or recorded.");
         m_openFailure = QCoreApplication::translate("data::Database", "No user id names the data file.");
@@ -337,7 +328,7 @@ bool Database::open()
     unsigned int current = 0;
     QSqlError versionError;
     if (!readVersion(current, &versionError)) {
-        m_damaged = m_failureCode == kSqliteCorrupt || m_failureCode == kSqliteNotADatabase;
+        m_damaged = failure() == Failure::Damaged;
         m_openFailure = describeOpenFailure(versionError.text());
         db.close();
         return false;
@@ -501,9 +492,7 @@ bool Database::runScript(QSqlDatabase& db, const QString& resource, bool trimmed
 bool Database::integrityCheck()
 {
     const core::TraceScope scope(log, "integrityCheck");
-    m_failureCode = 0;
-    m_failureSystemError = 0;
-    m_failureText.clear();
+    m_lastFailure = {};
     QSqlQuery query(connection());
     if (!execute(query, QStringLiteral("PRAGMA integrity_check")))
         return false;
@@ -640,16 +629,12 @@ bool Database::replaceRows(const QString& deleteStatement, const Parameters& del
     }
     // Where SQLite has rolled the whole transaction back on its own (a full disk, an I/O error),
     // the savepoint is gone and these fail too: the failure that led here is the one kept.
-    const int code = m_failureCode;
-    const int systemError = m_failureSystemError;
-    const QString text = m_failureText;
+    const StatementFailure kept = m_lastFailure;
     QSqlQuery undo(db);
     execute(undo, QStringLiteral("ROLLBACK TO ReplaceRows"));
     QSqlQuery release(db);
     execute(release, QStringLiteral("RELEASE ReplaceRows"));
-    m_failureCode = code;
-    m_failureSystemError = systemError;
-    m_failureText = text;
+    m_lastFailure = kept;
     return false;
 }
 

@@ -65,19 +65,17 @@ public:
     enum class Failure
     {
         None,
-        Held,     // another connection holds the file
-        Damaged,  // the file is no sound data file
-        Full,     // the disk is full
-        ReadOnly, // the file cannot be written
-        NotMade,  // a file could not be opened or made, such as the journal beside the file
-        Disk,     // the disk reported an error
+        Held,    // another connection holds the file
+        Damaged, // the file is no sound data file
+        Full,    // the disk is full
+        Disk,    // the disk reported an error
         Other
     };
     Failure failure() const;
     // The system's error number behind the last failure where SQLite kept one, else 0.
-    int failureSystemError() const { return m_failureSystemError; }
+    int failureSystemError() const { return m_lastFailure.systemError; }
     // SQLite's text of the last failure.
-    const QString& failureText() const { return m_failureText; }
+    const QString& failureText() const { return m_lastFailure.text; }
     bool create();
     unsigned int selectVersion();
     bool upgrade(unsigned int currentVersion);
@@ -139,10 +137,15 @@ private:
     QString m_creationError;
     bool m_damaged = false;
     bool m_holdExpected = false;
-    // SQLite's result code of the last failed statement, 0 when none failed.
-    int m_failureCode = 0;
-    int m_failureSystemError = 0;
-    QString m_failureText;
+    // The last failed statement: SQLite's result code (0 when none failed), the system's error
+    // number behind it where SQLite kept one, and SQLite's text.
+    struct StatementFailure
+    {
+        int code = 0;
+        int systemError = 0;
+        QString text;
+    };
+    StatementFailure m_lastFailure;
 };
 
 } // namespace data

@@ -157,25 +157,28 @@ LanguageInfo Languages::languageInfo(QLocale::Language language)
 }
 
 namespace {
+// 0 stands for the custom translation; without one it means that no language was chosen yet, as
+// on a first start.
+bool isChosen(QLocale::Language stored)
+{
+    return stored != kCustom || core::Manager<LanguageInfo>::instance().contains(kCustom);
+}
+
 // False while the settings hold a language that the installation offers (the custom translation
 // counts for every stored language, 0 included).
 bool needsUserLanguage(QLocale::Language stored)
 {
-    // 0 stands for the custom translation; without one it means that no language was chosen yet,
-    // as on a first start.
     const auto& languages = core::Manager<LanguageInfo>::instance();
-    const bool chosen = stored != kCustom || languages.contains(kCustom);
     const bool available = languages.contains(kCustom) || languages.contains(static_cast<ushort>(stored));
-    return !chosen || !available;
+    return !isChosen(stored) || !available;
 }
 } // namespace
 
 void Languages::installUserLanguage(QLocale::Language systemLanguage, bool store)
 {
     const auto stored = static_cast<QLocale::Language>(data::settings(true).Language);
-    const bool chosen = stored != kCustom || core::Manager<LanguageInfo>::instance().contains(kCustom);
     // Not choosing is no error worth a log line.
-    if (chosen && loadLanguage(stored))
+    if (isChosen(stored) && loadLanguage(stored))
         return;
     // The system language is kept even without a translation (the texts then stay in English),
     // so one that an installation adds later is taken up at the next start.

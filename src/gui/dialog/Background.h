@@ -12,13 +12,13 @@ class DisplayDesktop;
 
 namespace gui::dialog {
 
+// The desktop's notification-area panel in Qt's scaled pixels, as window geometries are.
+QRect panelOnScreen(platform::DisplayDesktop& desktop);
+
 // A dimmed, always-on-top window over every screen, behind the adjust-workstation dialog while
 // input is blocked. A click or Escape hides it, so the user can never be locked out. It leaves out
 // the panel of the notification area, so the program's icon stays in reach, and it stays hidden
 // without a compositing manager: the window system would draw it opaque, a black screen.
-// The desktop's notification-area panel in Qt's scaled pixels, as window geometries are.
-QRect panelOnScreen(platform::DisplayDesktop& desktop);
-
 class Background : public QDialog
 {
     Q_OBJECT

@@ -32,11 +32,11 @@ namespace {
 const core::Log log("gui.dialog.StatusPanel");
 
 constexpr int kHeight = 24;
-// How often the icon's place is looked at while the panel waits for it, and for how long: a
-// notification area that never lays the icon out leaves the panel where it went without it.
-constexpr int kIconWatchMs = 200;
-constexpr int kIconWatchTicks = 300;
-constexpr int kIconWatchAskEvery = 5;
+// How often the icon's place is looked at while the panel waits for it (finding the notification
+// area walks the window tree), and for how long: a notification area that never lays the icon out
+// leaves the panel where it went without it.
+constexpr int kIconWatchMs = 1000;
+constexpr int kIconWatchTicks = 60;
 constexpr ushort kButtonEdge = 21;
 
 constexpr std::array<int, StatusPanel::kKeySequenceLength> kGameSequence = {
@@ -205,16 +205,9 @@ void StatusPanel::positionWidget()
 QRect StatusPanel::settledTrayIcon()
 {
     // A notification area may embed a new icon at its panel's corner, partly outside the panel,
-    // and move it into place later: only an icon inside the panel is where it stays. Finding the
-    // panel walks the window tree, so it is asked when the icon has moved, else once a second.
+    // and move it into place later: only an icon inside the panel is where it stays.
     const QRect icon = promptHost().trayIconGeometry();
-    if (icon.isEmpty())
-        return QRect();
-    if (icon == m_watchedIcon && m_iconWatchTicks % kIconWatchAskEvery != 0)
-        return QRect();
-    const bool settled = promptHost().notificationAreaPanel().contains(icon);
-    m_watchedIcon = settled ? QRect() : icon;
-    return settled ? icon : QRect();
+    return !icon.isEmpty() && promptHost().notificationAreaPanel().contains(icon) ? icon : QRect();
 }
 
 void StatusPanel::onTimeoutIconWatch()

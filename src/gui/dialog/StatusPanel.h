@@ -76,7 +76,6 @@ private:
     // While the panel waits at its first place for the icon to settle.
     QTimer* m_iconWatch = nullptr;
     int m_iconWatchTicks = 0;
-    QRect m_watchedIcon;
 };
 
 } // namespace gui::dialog

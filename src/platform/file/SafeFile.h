@@ -76,10 +76,11 @@ bool replaceInFolder(const QString& folder, const QString& name, const QByteArra
 
 // Replaces the file at the path with the content in one step, never opening what is there: the
 // content goes to a new private file beside it (as above, of the temporary name
-// "<name>.~postura~<computer>~<pid>~<random>" where it needs one), which is then renamed over it. A link at the path is
-// followed, so the file it leads to is replaced, keeping its permissions; a new file is 0600. The new file's
-// modification time is modified when valid. Anything there but a regular file is left as it is and refused. On failure
-// the reason is in error and nothing at the path has changed.
+// "<name>.~postura~<computer>~<pid>~<random>" where it needs one), which is then renamed over
+// it. A link at the path is followed, so the file it leads to is replaced, keeping its
+// permissions; a new file is 0600. The new file's modification time is modified when valid.
+// Anything there but a regular file is left as it is and refused. On failure the reason is in
+// error and nothing at the path has changed.
 bool replaceFile(const QString& path, const QByteArray& content, QString& error,
                  const QDateTime& modified = QDateTime());
 
