@@ -9,7 +9,8 @@ qttools5-dev qttools5-dev-tools
 libhidapi-dev libx11-dev libxi-dev libxtst-dev
 xvfb xauth tzdata fonts-dejavu-core libbenchmark-dev
 trayer x11-utils xdg-utils qtbase5-private-dev python3 xcompmgr
-xdotool dbus-daemon dbus-bin at-spi2-core python3-pyatspi strace openbox"
+xdotool dbus-daemon dbus-bin at-spi2-core python3-pyatspi strace openbox
+mutter bindfs fuse3"
 
 missing=""
 for p in $PACKAGES; do
