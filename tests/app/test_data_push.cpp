@@ -243,7 +243,7 @@ private slots:
             if (!before.contains(name))
                 left << m_dataFolder + QLatin1Char('/') + name;
         }
-        const QString computer = QStringLiteral(".ptad.~postura~%1~").arg(support::hostNameInFileNames());
+        const QString computer = QStringLiteral(".ptad.~postura~%1~").arg(support::computerInFileNames());
         QStringList expected = {m_dataFolder + QStringLiteral("/.snapshot") + computer};
         if (!unnamedFiles)
             expected.prepend(m_share + QStringLiteral("/.") + m_id + computer);

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -174,7 +175,8 @@ private slots:
     // leads to are found too.
     void aStartRemovesOnlyWhatAKilledSaveLeft_data()
     {
-        // In the names: %1 this computer, %2 a process that has ended, %3 one that runs.
+        // In the names: %1 this computer's machine id, %h its host name, %2 a process that has
+        // ended, %3 one that runs.
         QTest::addColumn<QString>("name");
         // The name is beside the file that settings.ini, a link, leads to ("kept.ini" elsewhere).
         QTest::addColumn<bool>("linked");
@@ -190,6 +192,7 @@ private slots:
         QTest::newRow("another computer's save") << "settings.ini.~postura~desk-17~%2~k3j9" << false << false;
         QTest::newRow("another computer's save, named as before") << "settings.ini.%2.k3j9" << false << false;
         QTest::newRow("a computer named longer") << "settings.ini.~postura~%1.example~%2~k3j9" << false << false;
+        QTest::newRow("this computer's host name") << "settings.ini.~postura~%h~%2~k3j9" << false << false;
         QTest::newRow("another computer's snapshot") << ".snapshot.ptad.~postura~desk-17~%2~k3j9" << false << false;
         QTest::newRow("a save that runs") << "settings.ini.~postura~%1~%3~k3j9" << false << false;
         QTest::newRow("a killed save's name, longer") << "settings.ini.~postura~%1~%2~k3j9.bak" << false << false;
@@ -220,7 +223,8 @@ private slots:
         const qint64 endedId = support::endedProcessId();
         QVERIFY(endedId > 0);
         // Replaced each by itself: not every row has each marker.
-        name.replace(QLatin1String("%1"), support::hostNameInFileNames())
+        name.replace(QLatin1String("%1"), support::computerInFileNames())
+            .replace(QLatin1String("%h"), QSysInfo::machineHostName())
             .replace(QLatin1String("%2"), QString::number(endedId))
             .replace(QLatin1String("%3"), QString::number(QCoreApplication::applicationPid()));
         const QString path = folder + QLatin1Char('/') + name;
@@ -248,50 +252,88 @@ private slots:
 
     // Killed in the sync of the new settings file, the program leaves nothing with a name where the
     // file system makes files without one; where it does not, it leaves a private file named after
-    // the computer, which the next start there removes. A start on another computer sharing the
-    // folder leaves it, and so does one on a computer whose name names none.
+    // the computer's machine id, which the next start there removes, whatever the host name. Two
+    // computers sharing the folder never remove each other's, even of one host name, and without a
+    // machine id to tell computers apart nothing is removed.
     void aKilledSaveLeavesNothingAfterTheNextStart_data()
     {
         QTest::addColumn<bool>("unnamedFiles");
         QTest::addColumn<QString>("killedOn"); // the host name of the killed start; this computer's when empty
+        // Its machine id: "" this computer's, "other" another computer's, "none" no valid one.
+        QTest::addColumn<QString>("killedId");
         QTest::addColumn<QString>("nextOn");
+        QTest::addColumn<QString>("nextId");
         QTest::addColumn<bool>("removed");
-        QTest::newRow("unnamed files") << true << QString() << QString() << true;
-        QTest::newRow("no unnamed files") << false << QString() << QString() << true;
-        QTest::newRow("another computer's save") << false << "desk-17" << QString() << false;
-        QTest::newRow("a computer named localhost") << false << "localhost"
-                                                    << "localhost" << false;
+        QTest::newRow("unnamed files") << true << QString() << QString() << QString() << QString() << true;
+        QTest::newRow("no unnamed files") << false << QString() << QString() << QString() << QString() << true;
+        QTest::newRow("one host name, two machine ids") << false << "debian"
+                                                        << "other"
+                                                        << "debian" << QString() << false;
+        QTest::newRow("one host name, two machine ids, the other way") << false << "debian" << QString() << "debian"
+                                                                       << "other" << false;
+        QTest::newRow("two host names, two machine ids") << false << "desk-17"
+                                                         << "other"
+                                                         << "desk-18" << QString() << false;
+        QTest::newRow("two host names, one machine id")
+            << false << "desk-17" << QString() << "desk-18" << QString() << true;
+        QTest::newRow("a computer named localhost")
+            << false << "localhost" << QString() << "localhost" << QString() << true;
+        QTest::newRow("no machine id") << false << QString() << "none" << QString() << "none" << false;
     }
 
     void aKilledSaveLeavesNothingAfterTheNextStart()
     {
         QFETCH(bool, unnamedFiles);
         QFETCH(QString, killedOn);
+        QFETCH(QString, killedId);
         QFETCH(QString, nextOn);
+        QFETCH(QString, nextId);
         QFETCH(bool, removed);
         if (support::strace().isEmpty())
             QSKIP("strace is needed (scripts/deps.sh installs it).");
         if (!unnamedFiles && !support::canRefuseUnnamedFiles())
             QSKIP("Files without a name cannot be refused on this architecture.");
-        if (!(killedOn + nextOn).isEmpty() && !support::canNameMachine())
-            QSKIP("A process of another host name needs the privilege to make a UTS namespace.");
-        const auto process = [unnamedFiles](const QString& hostName) {
+        if (!(killedOn + nextOn + killedId + nextId).isEmpty() && !support::canNameMachine())
+            QSKIP("A process of another host name or machine id needs the privilege to make namespaces.");
+        QTemporaryDir ids;
+        const auto idFile = [&ids](const QString& id) {
+            if (id.isEmpty())
+                return QString();
+            const QString path = ids.filePath(id);
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly))
+                file.write(id == QLatin1String("other") ? "5b0f7c1e9a2d4e6f8a1b3c5d7e9f0a2b\n" : "uninitialized\n");
+            return path;
+        };
+        const auto process = [unnamedFiles, &idFile](const QString& hostName, const QString& id) {
             auto made = std::make_unique<support::MachineProcess>();
             made->unnamedFiles = unnamedFiles;
             made->hostName = hostName;
+            made->machineIdFile = idFile(id);
             return made;
         };
         support::ProgramHome home;
+        // "postura -q" on the computer of the program it ends: a start of its own elsewhere would
+        // judge the leftovers as that computer does.
+        const auto quit = [&home, &process](const QString& hostName, const QString& id, QProcess& program) {
+            const auto second = process(hostName, id);
+            second->setProcessEnvironment(home.environment());
+            second->start(QStringLiteral(POSTURA_EXECUTABLE), {QStringLiteral("-q")});
+            QVERIFY(second->waitForFinished(apptest::kStepMs));
+            QCOMPARE(second->exitCode(), 0);
+            QVERIFY(program.waitForFinished(apptest::kStepMs));
+            QCOMPARE(program.exitCode(), 0);
+        };
         // The first start writes the settings file, with the user id it makes.
         QVERIFY(QFile::remove(home.settingsFilePath()));
         QTemporaryDir folder;
         const QString trace = folder.filePath(QStringLiteral("trace"));
         {
-            const auto traced = process(killedOn);
+            const auto traced = process(killedOn, killedId);
             QVERIFY(startProgram(*traced, home, 022,
                                  {support::strace(), QStringLiteral("-f"), QStringLiteral("-y"), QStringLiteral("-qq"),
                                   QStringLiteral("-e"), QStringLiteral("trace=fsync"), QStringLiteral("-o"), trace}));
-            apptest::quit(home.environment(), *traced);
+            quit(killedOn, killedId, *traced);
         }
         // A file without a name shows as "#<inode>" in its folder.
         const QByteArray marker =
@@ -301,7 +343,7 @@ private slots:
         QVERIFY(QFile::remove(home.settingsFilePath()));
         QFile::remove(home.logFilePath());
 
-        const auto killed = process(killedOn);
+        const auto killed = process(killedOn, killedId);
         killed->setProcessEnvironment(home.environment());
         killed->start(support::strace(),
                       {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
@@ -317,13 +359,13 @@ private slots:
         } else {
             QCOMPARE(left.size(), 1);
             const QString shape =
-                QStringLiteral("settings.ini.~postura~%1~").arg(support::hostNameInFileNames(killedOn));
+                QStringLiteral("settings.ini.~postura~%1~").arg(support::computerInFileNames(idFile(killedId)));
             QVERIFY2(left.first().startsWith(shape), qPrintable(left.first()));
             QCOMPARE(modeOf(home.dataFolder() + QLatin1Char('/') + left.first()), 0600);
         }
 
         // Where files without a name cannot be made, the next start saves with a named one.
-        const auto next = process(nextOn);
+        const auto next = process(nextOn, nextId);
         const auto ended = qScopeGuard([&next] {
             next->kill();
             next->waitForFinished(10000);
@@ -331,7 +373,7 @@ private slots:
         QVERIFY(startProgram(*next, home));
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(home.settingsFilePath()), 30000);
         // Looked at once it has ended: while it runs, a save of its own may be on the way.
-        apptest::quit(home.environment(), *next);
+        quit(nextOn, nextId, *next);
         QCOMPARE(settingsLeftovers(home), removed ? QStringList() : left);
     }
 

@@ -1,16 +1,19 @@
 #include "support/ProcessFaults.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QStandardPaths>
-#include <QSysInfo>
 
 #include <cerrno>
 #include <cstddef>
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <pwd.h>
 #include <sched.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -42,10 +45,55 @@ bool canRefuseUnnamedFiles()
 #endif
 }
 
+TestUser normalUser(QString& why)
+{
+    TestUser user;
+    const auto take = [&user](const struct passwd* entry) {
+        user.valid = true;
+        user.uid = entry->pw_uid;
+        user.gid = entry->pw_gid;
+        user.name = QString::fromLocal8Bit(entry->pw_name);
+    };
+    if (::geteuid() != 0) {
+        if (const struct passwd* self = ::getpwuid(::geteuid()))
+            take(self);
+        else
+            why = QStringLiteral("This process's user has no entry in the user database.");
+        return user;
+    }
+    const QByteArray name = "postura-tester";
+    if (!::getpwnam(name.constData())) {
+        QProcess add;
+        add.start(QStringLiteral("useradd"),
+                  {QStringLiteral("--no-create-home"), QStringLiteral("--user-group"), QStringLiteral("--shell"),
+                   QStringLiteral("/usr/sbin/nologin"), QString::fromLatin1(name)});
+        // Another test may make it at the same moment: whichever made it, it is there now.
+        if (!add.waitForStarted(30000))
+            why = QStringLiteral("useradd is needed to make a normal user for the test.");
+        add.waitForFinished(60000);
+    }
+    if (const struct passwd* entry = ::getpwnam(name.constData()))
+        take(entry);
+    else if (why.isEmpty())
+        why = QStringLiteral("No normal user \"%1\" could be made.").arg(QString::fromLatin1(name));
+    return user;
+}
+
+bool giveTo(const QString& path, const TestUser& user)
+{
+    bool given = ::lchown(QFile::encodeName(path).constData(), user.uid, user.gid) == 0;
+    QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        given = ::lchown(QFile::encodeName(it.next()).constData(), user.uid, user.gid) == 0 && given;
+    return given;
+}
+
 bool canNameMachine()
 {
     MachineProcess named;
     named.hostName = QStringLiteral("postura-test");
+    named.machineIdFile = QStringLiteral("/etc/machine-id");
     named.start(QStringLiteral("/bin/true"), QStringList());
     return named.waitForFinished(30000) && named.exitStatus() == QProcess::NormalExit && named.exitCode() == 0;
 }
@@ -55,6 +103,17 @@ void MachineProcess::setupChildProcess()
     if (!hostName.isEmpty()) {
         const QByteArray name = hostName.toLocal8Bit();
         if (::unshare(CLONE_NEWUTS) != 0 || ::sethostname(name.constData(), size_t(name.size())) != 0)
+            ::_exit(126);
+    }
+    if (!machineIdFile.isEmpty()) {
+        // The bind stays in this process's namespace: the computer's own file is untouched.
+        const QByteArray file = QFile::encodeName(machineIdFile);
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(file.constData(), "/etc/machine-id", nullptr, MS_BIND, nullptr) != 0)
+            ::_exit(126);
+    }
+    if (user.valid && ::geteuid() != user.uid) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0)
             ::_exit(126);
     }
     if (unnamedFiles)
@@ -98,10 +157,19 @@ qint64 endedProcessId()
     return ended.waitForFinished(30000) ? id : -1;
 }
 
-QString hostNameInFileNames(const QString& hostName)
+QString computerInFileNames(const QString& machineIdFile)
 {
-    const QString name = hostName.isEmpty() ? QSysInfo::machineHostName() : hostName;
-    return QString::fromLatin1(name.toLocal8Bit().toPercentEncoding(QByteArray(), "~"));
+    QFile file(machineIdFile.isEmpty() ? QStringLiteral("/etc/machine-id") : machineIdFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray id = file.readAll().trimmed();
+    if (id.size() != 32 || id == QByteArray(32, '0'))
+        return QString();
+    for (const char c : id) {
+        if ((c < '0' || c > '9') && (c < 'a' || c > 'f'))
+            return QString();
+    }
+    return QString::fromLatin1(id);
 }
 
 StoppedLockHolder::StoppedLockHolder(const QString& program, const QString& settingsPath)

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <sys/resource.h>
+#include <sys/types.h>
 
 namespace support {
 
@@ -18,15 +19,34 @@ protected:
     void setupChildProcess() override;
 };
 
+// A normal user for the tests to run the program as: this process's own user when it is not
+// root; as root a user "postura-tester" (made with useradd when there is none yet, and left in
+// place). Invalid, with the reason for QSKIP in why, when there is none.
+struct TestUser
+{
+    bool valid = false;
+    uid_t uid = 0;
+    gid_t gid = 0;
+    QString name;
+};
+TestUser normalUser(QString& why);
+
+// Gives the folder and everything below it to the user; false when it cannot.
+bool giveTo(const QString& path, const TestUser& user);
+
 // A process as another machine would run it: one on whose file systems no file can be made
 // without a name (O_TMPFILE), as on a network file system, where each such open fails with
-// EOPNOTSUPP (a seccomp filter); or one of another host name (a UTS namespace of its own). A child
-// in which either cannot be set ends at once with exit code 126.
+// EOPNOTSUPP (a seccomp filter); one of another host name (a UTS namespace of its own); one of
+// another machine id (a mount namespace of its own, with the given file bound over
+// /etc/machine-id). It runs as the given user when there is one. A child in which any of it
+// cannot be set ends at once with exit code 126.
 class MachineProcess : public QProcess
 {
 public:
     bool unnamedFiles = true;
-    QString hostName; // this computer's when empty
+    QString hostName;      // this computer's when empty
+    QString machineIdFile; // this computer's /etc/machine-id when empty
+    TestUser user;         // this process's user when not valid
 
 protected:
     void setupChildProcess() override;
@@ -35,15 +55,16 @@ protected:
 // Whether a MachineProcess can refuse unnamed files on this architecture.
 bool canRefuseUnnamedFiles();
 
-// Whether a MachineProcess can have a host name of its own here (it needs the privilege).
+// Whether a MachineProcess can have a host name and a machine id of its own here (it needs the
+// privilege).
 bool canNameMachine();
 
 // The id of a process that has ended: no process of this computer runs with it now.
 qint64 endedProcessId();
 
-// A host name, this computer's when empty, as the temporary files of a write carry it in their
-// names.
-QString hostNameInFileNames(const QString& hostName = QString());
+// The machine id in a machine id file (this computer's /etc/machine-id when empty), as the
+// temporary files of a write carry it in their names; empty when it holds none.
+QString computerInFileNames(const QString& machineIdFile = QString());
 
 // A second instance that holds a settings file's lock and hangs: the given helper program
 // ("<program> hold <settings file>") is started, and stopped (SIGSTOP) once it holds the lock;

@@ -15,7 +15,6 @@
 #include <limits>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/utsname.h>
 #include <unistd.h>
 
 namespace platform {
@@ -147,24 +146,35 @@ bool isForbidden(const struct stat& info, const QVector<FileIdentity>& forbidden
     return false;
 }
 
-// What every temporary name of a write has after its base: no user names a file so. The computer's
-// name and the process id after it tell a later start, beyond doubt, a file that a write of this
-// computer left when its process ended: another computer's ids mean nothing here.
+// What every temporary name of a write has after its base: no user names a file so. The
+// computer's machine id and the process id after it tell a later start, beyond doubt, a file that
+// a write of this computer left when its process ended: another computer's ids mean nothing here.
 const QByteArray kTemporaryMark = QByteArrayLiteral(".~postura~");
 
-// This computer's name as it may stand in a file name.
+// This computer's machine id, as systemd and D-Bus keep it: unlike a host name, which many
+// computers share (a distribution's default, a cloned image), it tells computers apart. Empty
+// when there is no valid one; then no file is ever taken for one of this computer's.
 QByteArray computerName()
 {
-    struct utsname names;
-    if (::uname(&names) != 0)
-        return QByteArray();
-    return QByteArray(names.nodename).toPercentEncoding(QByteArray(), "~");
-}
-
-// A name that many computers may have tells none of them apart.
-bool tellsComputerApart(const QByteArray& name)
-{
-    return !name.isEmpty() && name != "%28none%29" && name != "localhost" && name != "localhost.localdomain";
+    static const QByteArray id = [] {
+        // Opened as any file is, so that a pipe or device there never blocks the write.
+        const OpenedFile opened = openForReading(QStringLiteral("/etc/machine-id"), 64);
+        QByteArray read;
+        if (opened.status == OpenStatus::Opened) {
+            if (!readAll(opened.fd, 64, read))
+                read.clear();
+            ::close(opened.fd);
+        }
+        read = read.trimmed();
+        if (read.size() != 32 || read == QByteArray(32, '0'))
+            return QByteArray();
+        for (const char c : read) {
+            if ((c < '0' || c > '9') && (c < 'a' || c > 'f'))
+                return QByteArray();
+        }
+        return read;
+    }();
+    return id;
 }
 
 // "<base>.~postura~<computer>~<pid>~<random>".
@@ -238,7 +248,7 @@ bool nameUnnamed(int fd, int dir, const QByteArray& base, QByteArray& made)
 void removeLeftoversIn(int dir, const QByteArray& base)
 {
     const QByteArray computer = computerName();
-    if (!tellsComputerApart(computer))
+    if (computer.isEmpty())
         return;
     const QByteArray prefix = base + kTemporaryMark + computer + "~";
     // A descriptor of its own for the listing, which closedir takes.

@@ -68,8 +68,9 @@ FileIdentity identityOf(const QString& path);
 // reach by another route), and so is a link or a forbidden file at the name. The content goes to
 // a new private (0600) file in the folder (never an existing file, never through a link), which
 // is then renamed over the name: one without a name until it is whole where the file system has
-// such files, else of the temporary name ".<name>.~postura~<computer>~<pid>~<random>"; such files
-// that a killed process of this computer left there are removed first. On failure the reason
+// such files, else of the temporary name ".<name>.~postura~<computer>~<pid>~<random>", where
+// <computer> is this computer's machine id (/etc/machine-id; empty when it has no valid one);
+// such files that a killed process of this computer left there are removed first. On failure the reason
 // (with the error of the call that failed) is in error and nothing at the name has changed.
 bool replaceInFolder(const QString& folder, const QString& name, const QByteArray& content,
                      const QVector<FileIdentity>& forbidden, QString& error);
@@ -91,8 +92,8 @@ bool createPrivateFile(const QString& folder, const QByteArray& base, QString& p
 
 // Removes the temporary files of the writes above for base that a killed process left in the
 // folder, and beside the file that a link at base there leads to: only names of exactly that
-// shape that name this computer (a computer name that many share, such as "localhost", names
-// none), regular files of this user only, never links, and none of a process that still runs.
+// shape that name this computer by its machine id (none at all on a computer without a valid
+// one), regular files of this user only, never links, and none of a process that still runs.
 // Everything else stays, whatever its name looks like.
 void removeLeftovers(const QString& folder, const QByteArray& base);
 
