@@ -192,7 +192,7 @@ bool SettingsDataStore_::checkWritable() const
 QString SettingsDataStore_::lockPath() const
 {
     const QString target = QFileInfo(m_filePath).canonicalFilePath();
-    return (target.isEmpty() ? m_filePath : target) + QStringLiteral(".lock");
+    return target.isEmpty() ? m_filePath : target;
 }
 
 void SettingsDataStore_::takeLock(platform::FileLock& lock)
@@ -201,7 +201,7 @@ void SettingsDataStore_::takeLock(platform::FileLock& lock)
     if (writeCheck().isUnusable())
         return;
     // As the write does, a missing folder is made; this user's alone.
-    platform::makePrivateFolders(QFileInfo(lock.path()).absolutePath());
+    platform::makePrivateFolders(lock.path());
     // A holder that kept it through a whole wait is stopped or hung: the quit's other writes do not
     // wait for it again.
     if (!lock.tryLock(m_lockMissedAtQuit ? 0 : kLockWaitMs) && m_quitting &&
@@ -215,7 +215,8 @@ bool SettingsDataStore_::mayWrite(const platform::FileLock& lock) const
         return false;
     if (lock.isLocked())
         return true;
-    // As before there was a lock: where the file system keeps none, nothing can be held anyway.
+    // As before there was a lock: where the file system gives none (it keeps none, or fails with an
+    // I/O error), nothing can be held anyway.
     if (lock.failure() == platform::FileLock::Failure::NoLocks) {
         if (!m_reportedNoLocks)
             log.error("The settings file %1 is written without a lock: %2.", m_filePath, lock.error());

@@ -89,7 +89,7 @@ private:
     void takeLock(platform::FileLock& lock);
     // For save(): the record waits in memory, and the rest of the program hears of it.
     void saveFailed();
-    // Beside the file the path leads to, which is the one both instances write.
+    // The file the path leads to, which is the one both instances write: its folder is locked.
     QString lockPath() const;
     QByteArray readBytes(const QString& key) const;
     void writeBytes(const QString& key, const QByteArray& bytes);

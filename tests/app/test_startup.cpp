@@ -1098,7 +1098,7 @@ private slots:
         QVERIFY2(match.captured(3).toInt() >= 2, qPrintable(lines.first()));
     }
 
-    // Where the file system keeps no locks, the running program saves its settings as it did
+    // Where the file system gives no lock, the running program saves its settings as it did
     // before it had a lock: what the start and the quit change is in settings.ini afterwards, and
     // one line says once that it is written without the lock.
     void settingsAreSavedWhereFileLocksAreMissing_data()
@@ -1107,6 +1107,7 @@ private slots:
         QTest::newRow("ENOLCK") << "ENOLCK";
         QTest::newRow("EOPNOTSUPP") << "EOPNOTSUPP";
         QTest::newRow("ENOSYS") << "ENOSYS";
+        QTest::newRow("EIO") << "EIO";
     }
 
     void settingsAreSavedWhereFileLocksAreMissing()

@@ -30,7 +30,7 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
     if (arguments.size() == 3 && arguments.at(1) == QLatin1String("hold")) {
-        platform::FileLock lock(arguments.at(2) + QStringLiteral(".lock"));
+        platform::FileLock lock(arguments.at(2));
         if (!lock.tryLock(10000))
             return 2;
         say("held");

@@ -871,24 +871,23 @@ private slots:
         QCOMPARE(support::data::readFile(m_path), before);
     }
 
-    // The lock is private whatever the umask, gone when let go, and a holder that is killed
-    // leaves nothing that holds the next one back: while it lives a save waits a moment and the
-    // change waits in memory; once it is killed the next save goes through and removes its file.
+    // The lock makes nothing in the folder, whatever the umask, and a holder that is killed leaves
+    // nothing that holds the next one back: while it lives a save waits a moment and the change
+    // waits in memory; once it is killed the next save goes through.
     void killedLockHolderDoesNotBlockTheNextSave()
     {
         writeIni("[Settings]\nUserId=" + kUserId.toLatin1() + "\n");
-        const QString lockPath = m_path + QStringLiteral(".lock");
+        const QDir folder(m_dir.path());
+        const QStringList before =
+            folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         {
             const mode_t umask = ::umask(0);
-            platform::FileLock lock(lockPath);
+            platform::FileLock lock(m_path);
             const bool locked = lock.tryLock(1000);
             ::umask(umask);
             QVERIFY(locked);
-            struct stat info;
-            QCOMPARE(::stat(QFile::encodeName(lockPath).constData(), &info), 0);
-            QCOMPARE(info.st_mode & 0777, 0600u);
+            QCOMPARE(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), before);
         }
-        QVERIFY(!QFile::exists(lockPath));
 
         QProcess holder;
         holder.start(QStringLiteral(POSTURA_SETTINGS_WRITER), {QStringLiteral("hold"), m_path});
@@ -904,22 +903,21 @@ private slots:
         QVERIFY(!store.isSaved());
         QVERIFY2(log.contains(QStringLiteral("data.SettingsDataStore: The settings file %1 is not written now: %2 is "
                                              "held by another process.")
-                                  .arg(m_path, lockPath)),
+                                  .arg(m_path, m_dir.path())),
                  qPrintable(log.messages().join('\n')));
 
         ::kill(static_cast<pid_t>(holder.processId()), SIGKILL);
         QVERIFY(holder.waitForFinished(60000));
-        QVERIFY(QFile::exists(lockPath));
         store.setSettings(s, true);
         QCOMPARE(notSaved.count(), 1);
         QVERIFY(store.isSaved());
         QCOMPARE(QSettings(m_path, QSettings::IniFormat).value("Settings/SittingDuration").toUInt(), 45U);
-        QVERIFY(!QFile::exists(lockPath));
+        QCOMPARE(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), before);
     }
 
-    // On a file system that keeps no locks (NFS without a lock manager, and others), saves go on
-    // as they did before there was a lock: every change is written, one line says once that it
-    // is written without the lock, and no lock file is left.
+    // On a file system that gives no lock (NFS without a lock manager, an I/O error, and others),
+    // saves go on as they did before there was a lock: every change is written, one line says once
+    // that it is written without the lock, and no lock file is left.
     void fileSystemWithoutLocksStillSaves_data()
     {
         QTest::addColumn<QString>("error");
@@ -930,6 +928,8 @@ private slots:
                                     << "Operation not supported";
         QTest::newRow("ENOSYS") << "ENOSYS"
                                 << "Function not implemented";
+        QTest::newRow("EIO") << "EIO"
+                             << "Input/output error";
     }
     void fileSystemWithoutLocksStillSaves()
     {
@@ -954,15 +954,15 @@ private slots:
         QCOMPARE(ini.value("Settings/SittingDuration").toUInt(), unsigned(kCount));
         QCOMPARE(ini.value("Settings/UserId").toString(), kUserId);
         const QString line = QStringLiteral("data.SettingsDataStore: The settings file %1 is written without a "
-                                            "lock: %1.lock cannot be locked: %2.")
-                                 .arg(m_path, reason);
+                                            "lock: %2 cannot be locked: %3.")
+                                 .arg(m_path, m_dir.path(), reason);
         QVERIFY2(said.trimmed().split(QLatin1Char('\n')) == QStringList{line}, qPrintable(said));
         QVERIFY(!QFile::exists(m_path + QStringLiteral(".lock")));
     }
 
-    // Whatever else is at the lock's name is not the lock's to take: it is neither changed nor
-    // removed, nor is what a link there leads to; the change waits in memory, and the line names
-    // the lock's path.
+    // Whatever is at the name the lock file once had (a user's file, a link, a FIFO, a folder, or
+    // an earlier version's lock file that a kill left, of any mode) is neither changed nor removed,
+    // nor is what a link there leads to, and it holds no save back.
     void somethingElseAtTheLockPathIsLeftAlone_data()
     {
         QTest::addColumn<QString>("kind");
@@ -972,12 +972,12 @@ private slots:
         QTest::newRow("symbolic link to a file") << "symbolic link";
         QTest::newRow("FIFO") << "FIFO";
         QTest::newRow("folder") << "folder";
+        QTest::newRow("an empty lock file of 0755 a kill left") << "empty 0755";
     }
     void somethingElseAtTheLockPathIsLeftAlone()
     {
         QFETCH(QString, kind);
         writeIni("[Settings]\nUserId=" + kUserId.toLatin1() + "\n");
-        const QByteArray before = support::data::readFile(m_path);
         const QString lockPath = m_path + QStringLiteral(".lock");
         const QByteArray lock = QFile::encodeName(lockPath);
         const QString other = m_dir.filePath(QStringLiteral("other%1").arg(m_counter));
@@ -990,6 +990,9 @@ private slots:
             makeFile(kind == QLatin1String("hard link 0644") ? QByteArray("the user's\n") : QByteArray(),
                      kind == QLatin1String("hard link 0644") ? 0644 : 0600);
             QCOMPARE(::link(target.constData(), lock.constData()), 0);
+        } else if (kind == QLatin1String("empty 0755")) {
+            QVERIFY(support::data::writeFile(lockPath, QByteArray()));
+            QCOMPARE(::chmod(lock.constData(), 0755), 0);
         } else if (kind == QLatin1String("content")) {
             QVERIFY(support::data::writeFile(lockPath, "the user's\n"));
             QCOMPARE(::chmod(lock.constData(), 0600), 0);
@@ -1026,18 +1029,13 @@ private slots:
         s.setSittingDuration(45);
         store.setSettings(s, true);
         QCOMPARE(state(), found);
-        QCOMPARE(support::data::readFile(m_path), before);
-        QCOMPARE(notSaved.count(), 2);
-        QVERIFY(!store.isSaved());
-        const QString line = QStringLiteral("The settings file %1 is not written now: %2 ").arg(m_path, lockPath);
-        QVERIFY2(!log.messages().filter(line).isEmpty(), qPrintable(log.messages().join('\n')));
-        if (kind == QLatin1String("folder"))
-            QVERIFY(QDir().rmdir(lockPath));
-        else
-            QVERIFY(QFile::remove(lockPath));
-        store.setSettings(s, true);
+        QCOMPARE(notSaved.count(), 0);
         QVERIFY(store.isSaved());
-        QCOMPARE(QSettings(m_path, QSettings::IniFormat).value("Settings/SittingDuration").toUInt(), 45U);
+        QVERIFY2(log.messages().filter(lockPath).isEmpty(), qPrintable(log.messages().join('\n')));
+        QSettings ini(m_path, QSettings::IniFormat);
+        QCOMPARE(ini.value("Settings/SittingDuration").toUInt(), 45U);
+        QCOMPARE(ini.value("Dialog/geometry").toByteArray(), QByteArray("place"));
+        QCOMPARE(ini.value("Settings/UserId").toString(), kUserId);
     }
 
     // The writes of a quit while another instance holds the lock and does not let go (stopped):
@@ -1082,8 +1080,8 @@ private slots:
             counts << QString::number(count);
         QVERIFY2(tries.size() == 4 && tries.at(0) > 1 && tries.mid(1) == (QList<int>{1, 1, 0}),
                  qPrintable(counts.join(' ')));
-        // The stopped holder's file is its own still.
-        QVERIFY(QFile::exists(m_path + QStringLiteral(".lock")));
+        // Neither the stopped holder nor the quit made anything at the lock file's old name.
+        QVERIFY(!QFile::exists(m_path + QStringLiteral(".lock")));
     }
 
     void missingFileTakesTheIdOfTheDataFolderWithoutACopy()

@@ -17,6 +17,7 @@
 #include "gui/dialog/Taking.h"
 #include "gui/dialog/WrongPosition.h"
 #include "gui/widget/IconButton.h"
+#include "platform/lock/FileLock.h"
 #include "state/postura/Types.h"
 #include "support/FakeClock.h"
 #include "support/FolderWithoutNewFiles.h"
@@ -440,8 +441,8 @@ private slots:
         QCOMPARE(told().size(), 1);
     }
 
-    // A save that fails where the check sees nothing wrong (the lock's place taken by a folder):
-    // the message by the tray names what the system said.
+    // A save that fails where the check sees nothing wrong (the lock held by another holder all
+    // the wait): the message by the tray names the reason.
     void settingsSaveFailureThatTheCheckDoesNotSeeIsNamed()
     {
         ControllerRig rig;
@@ -450,9 +451,9 @@ private slots:
         QVERIFY(controller.trayIcon());
         QSignalSpy shown(controller.trayIcon(), SIGNAL(messageShown(QString)));
         const QString settingsFile = QFileInfo(data::SettingsDataStore_::instance().filePath()).canonicalFilePath();
-        const QString lockPath = settingsFile + QStringLiteral(".lock");
-        QVERIFY(QDir().mkdir(lockPath));
-        const auto removeFolder = qScopeGuard([&lockPath] { QDir().rmdir(lockPath); });
+        const QString folder = QFileInfo(settingsFile).absolutePath();
+        platform::FileLock holder(settingsFile);
+        QVERIFY(holder.tryLock(10000));
         data::Settings settings = data::settings(true);
         settings.setSittingDuration(43);
         data::setSettings(settings, true);
@@ -468,8 +469,9 @@ private slots:
         const QString end = QStringLiteral(". Korvane Postura runs with the settings it has read.");
         QVERIFY2(message.startsWith(start) && message.endsWith(end), qPrintable(message));
         const QString reason = message.mid(start.size(), message.size() - start.size() - end.size());
-        QVERIFY2(reason.contains(lockPath), qPrintable(message));
-        QVERIFY(QFileInfo(lockPath).isDir());
+        QVERIFY2(reason.contains(folder), qPrintable(message));
+        // The change waits in memory.
+        QVERIFY(QSettings(settingsFile, QSettings::IniFormat).value("Settings/SittingDuration").toUInt() != 43U);
     }
 
     void installedInstanceMatchesTheInstallFolderExactly_data()

@@ -337,7 +337,10 @@ Written writeNewFile(int dir, const QByteArray& name, const QByteArray& content,
         const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(ms / 1000), long(ms % 1000) * 1000000}};
         written = ::futimens(fd, times) == 0 || failed(errno);
     }
-    written = written && ((options.mode == 0600 || ::fchmod(fd, options.mode) == 0) || failed(errno));
+    // A mode the file system cannot keep (vfat, exFAT, a share of fixed modes) is no reason to
+    // lose the content: the file is written all the same.
+    if (written && options.mode != 0600)
+        ::fchmod(fd, options.mode);
     written = written && (::fsync(fd) == 0 || failed(errno));
     if (written && unnamed && !nameUnnamed(fd, dir, options.temporaryBase, temporary)) {
         ::close(fd);

@@ -79,7 +79,8 @@ bool replaceInFolder(const QString& folder, const QString& name, const QByteArra
 // content goes to a new private file beside it (as above, of the temporary name
 // "<name>.~postura~<computer>~<pid>~<random>" where it needs one), which is then renamed over
 // it. A link at the path is followed, so the file it leads to is replaced, keeping its
-// permissions; a new file is 0600. The new file's modification time is modified when valid.
+// permissions where the file system can keep them (a chmod it refuses fails no write); a new file
+// is 0600. The new file's modification time is modified when valid.
 // Anything there but a regular file is left as it is and refused. On failure the reason is in
 // error and nothing at the path has changed.
 bool replaceFile(const QString& path, const QByteArray& content, QString& error,

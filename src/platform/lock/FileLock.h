@@ -5,10 +5,10 @@
 
 namespace platform {
 
-// A lock between processes held on a file of its own (made 0600). The system lets go of it when
-// its holder ends in any way, so a killed holder never blocks the next one; its file is removed
-// when the lock is let go, and one a kill left behind is taken over by the next holder. Anything
-// else at the path (a link, a file with content, a folder) is neither taken, changed nor removed.
+// A lock between processes on the changes of a file, held on the folder that holds it (its own
+// descriptor). The system lets go of it when its holder ends in any way, and nothing is made for
+// it, so a killed holder leaves nothing behind that could block the next one, whatever modes the
+// file system shows; nothing at any name in the folder is made, changed or removed.
 class FileLock
 {
 public:
@@ -16,11 +16,11 @@ public:
     enum class Failure
     {
         None,
-        Held,    // another process held it all the wait
-        NoLocks, // the file system keeps no locks (a network file system without a lock manager)
-        Other    // the path holds something else, or the file cannot be made
+        Held,   // another process held it all the wait
+        NoLocks // the file system gives none here (no lock manager, an I/O error, no such locks)
     };
 
+    // The file whose changes the lock guards.
     explicit FileLock(const QString& path);
     ~FileLock();
     FileLock(const FileLock&) = delete;
@@ -31,16 +31,15 @@ public:
     bool tryLock(int waitMs);
     void unlock();
     bool isLocked() const { return m_fd >= 0; }
+    // The folder that is locked.
     QString path() const;
     Failure failure() const { return m_failure; }
     const QString& error() const { return m_error; }
 
 private:
-    // The lock file, made or one left behind, open; -1 with the reason set when there is none.
-    int openFile(bool& made);
     void setFailure(Failure failure, const QString& error);
 
-    QByteArray m_path;
+    QByteArray m_folder;
     int m_fd = -1;
     Failure m_failure = Failure::None;
     QString m_error;
