@@ -70,8 +70,8 @@ FileIdentity identityOf(const QString& path);
 // is then renamed over the name: one without a name until it is whole where the file system has
 // such files, else of the temporary name ".<name>.~postura~<computer>~<pid>~<random>", where
 // <computer> is this computer's machine id (/etc/machine-id; empty when it has no valid one);
-// such files that a killed process of this computer left there are removed first. On failure the reason
-// (with the error of the call that failed) is in error and nothing at the name has changed.
+// such files that a killed process of this computer left there are removed first. On failure the
+// reason (with the error of the call that failed) is in error and nothing at the name has changed.
 bool replaceInFolder(const QString& folder, const QString& name, const QByteArray& content,
                      const QVector<FileIdentity>& forbidden, QString& error);
 
