@@ -47,8 +47,9 @@ bool SystemTrayIcon::isInNotificationArea() const
     // messages go to the desktop's notification service.
     if (static_cast<const QSystemTrayIconPrivate*>(QObjectPrivate::get(this))->qpa_sys)
         return true;
-    // The window Qt embeds in an XEmbed area has a place on the screen once the area has taken it.
-    return isSystemTrayAvailable() && !geometry().isEmpty();
+    // Otherwise Qt makes the window an XEmbed area embeds only once it has found the area: the
+    // window's place on the screen says that it has.
+    return !geometry().isEmpty();
 }
 
 void SystemTrayIcon::showWaitingMessage()
