@@ -1,9 +1,11 @@
 #include "gui/SystemTrayIcon.h"
 
+#include <QtWidgets/private/qsystemtrayicon_p.h>
+
 namespace gui::widget {
 
 namespace {
-// How often a waiting message looks whether the icon has reached a notification area, and how
+// How often a waiting message looks whether a notification area has taken the icon, and how
 // long: a notification area that has not come by then is taken as none.
 constexpr int kMessageWaitMs = 250;
 constexpr int kMessageWaitLimitMs = 120000;
@@ -38,10 +40,21 @@ void SystemTrayIcon::showMessage(const QString& title, const QString& text, QSys
     emit messageShown(text);
 }
 
+bool SystemTrayIcon::isInNotificationArea() const
+{
+    // Qt's own icon for the platform is the one a StatusNotifierItem host shows, chosen because a
+    // host was there; the host shows it where it likes, so it has no place on the screen, and its
+    // messages go to the desktop's notification service.
+    if (static_cast<const QSystemTrayIconPrivate*>(QObjectPrivate::get(this))->qpa_sys)
+        return true;
+    // Otherwise Qt makes the window an XEmbed area embeds only once it has found the area: the
+    // window's place on the screen says that it has.
+    return !geometry().isEmpty();
+}
+
 void SystemTrayIcon::showWaitingMessage()
 {
-    // The icon has a place on the screen only once it is in a notification area.
-    if (geometry().isEmpty()) {
+    if (!isInNotificationArea()) {
         if (m_messageDeadline.hasExpired())
             m_messageWait.stop();
         else if (!m_messageWait.isActive())

@@ -21,8 +21,8 @@ public:
     bool connectDoubleClicked(QObject* receiver, const char* slot);
     // The platform's message by the icon, and messageShown with its text: where the platform
     // shows none (no notification area), the program has still said it. The platform drops a
-    // message while the icon is in no notification area yet (the area's host may start after the
-    // program): the latest one waits until the icon is in one.
+    // message while no notification area has taken the icon yet (the area's host may start after
+    // the program): the latest one waits until one has.
     void showMessage(const QString& title, const QString& text, QSystemTrayIcon::MessageIcon icon);
 
 signals:
@@ -38,6 +38,8 @@ private slots:
     void showWaitingMessage();
 
 private:
+    bool isInNotificationArea() const;
+
     int m_clickCount = 0;
     QTimer m_messageWait;
     QDeadlineTimer m_messageDeadline;

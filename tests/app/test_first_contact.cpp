@@ -129,7 +129,6 @@ private:
         environment.insert(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_GB.UTF-8"));
         environment.remove(QStringLiteral("QT_LOGGING_RULES"));
-        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         return environment;
     }
 

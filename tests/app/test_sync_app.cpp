@@ -88,7 +88,6 @@ private slots:
         QProcessEnvironment environment = home.environment();
         for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
             environment.remove(QLatin1String(name));
-        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         QProcess postura;
         postura.setProcessEnvironment(environment);
         postura.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -2,13 +2,17 @@
 // embedded in the host, shows the tooltip on hover, and "postura -q" ends it in order; a real
 // click on the icon opens its menu, whose History entry shows the main window on the days of the
 // data file; the manual desk's posture question, left open, is asked again at the next start and
-// its answer is kept across a restart; usage that cannot be saved is told in a balloon by the icon
-// and written once the data folder is writable again, and settings that cannot be saved are told too.
+// its answer is kept across a restart; usage that cannot be saved is told by the icon and written
+// once the data folder is writable again, and settings that cannot be saved are told too. Each
+// message is looked for where it reaches the user: in a balloon by the icon on an XEmbed area, as
+// a notification on a StatusNotifierItem one, whose host shows the icon, its menu and its clicks
+// as a panel does.
 #include "core/Resources.h"
 #include "data/Database.h"
 #include "program_rig.h"
 #include "support/ProgramHome.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/StatusNotifierDesktop.h"
 #include "support/TestMain.h"
 #include "support/data/FileFixtures.h"
 #include "support/data/Inspector.h"
@@ -291,6 +295,17 @@ void clickAt(const QProcessEnvironment& environment, const QPoint& point, int bu
     xdotool(environment, {QStringLiteral("click"), QString::number(button)});
 }
 
+// The two kinds of notification area: one that embeds the icon's window (XEmbed, trayer here),
+// and one that shows icons registered over D-Bus (StatusNotifierItem, most desktops).
+enum class Tray
+{
+    XEmbed,
+    StatusNotifierItem
+};
+} // namespace
+Q_DECLARE_METATYPE(Tray)
+namespace {
+
 // A private X server that keeps the accessibility bus's address between programs, the bus and a
 // notification-area host: what the tests that read the program's windows need. Framed, a window
 // manager puts frames around the windows and takes them away when a window goes, at the worst
@@ -298,8 +313,9 @@ void clickAt(const QProcessEnvironment& environment, const QPoint& point, int bu
 class ReadableDesktop
 {
 public:
-    explicit ReadableDesktop(bool framed = false)
+    explicit ReadableDesktop(bool framed = false, Tray tray = Tray::XEmbed)
         : m_framed(framed)
+        , m_tray(tray)
     {
     }
 
@@ -342,6 +358,8 @@ public:
             return false;
         if (m_framed && !startWindowManager())
             return false;
+        if (m_tray == Tray::StatusNotifierItem)
+            return m_notificationArea.start(nullptr, environment.value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")));
         return !withHost || startHost();
     }
 
@@ -367,6 +385,55 @@ public:
         const QStringList icons = iconsOnceEmbedded(environment);
         return icons.size() == 1 ? onScreen(icons.first()) : QRect();
     }
+
+    // Whether the notification area has the running program's icon, once it has.
+    bool iconInArea()
+    {
+        if (m_tray == Tray::StatusNotifierItem)
+            return !(m_item = m_notificationArea.waitForItem(apptest::kStepMs)).isEmpty();
+        m_icon = embeddedIcon();
+        return m_icon.isValid();
+    }
+
+    // Starts the program and waits until the notification area has its icon.
+    bool launchInArea(QProcess& program) { return startProgram(program) && iconInArea(); }
+
+    // What the notification area holds, for the message of a failure.
+    QString areaContents() const
+    {
+        if (m_tray == Tray::StatusNotifierItem)
+            return QStringLiteral("registered icons: ") + m_notificationArea.items().join(' ');
+        return embeddedIcons(environment).join('\n');
+    }
+
+    // Empty once the text has reached the user by the icon: in a balloon pointing at it on an
+    // XEmbed area, as a notification on a StatusNotifierItem one. Otherwise what the user got.
+    QString waitForMessage(qint64 pid, const QString& text)
+    {
+        if (m_tray == Tray::StatusNotifierItem) {
+            const auto told = [&] {
+                for (const support::StatusNotifierDesktop::Notification& notification :
+                     m_notificationArea.notifications()) {
+                    if (notification.body == text && notification.summary == QLatin1String("Korvane Postura"))
+                        return true;
+                }
+                return false;
+            };
+            if (QTest::qWaitFor(told, apptest::kStepMs))
+                return QString();
+            QStringList got;
+            for (const support::StatusNotifierDesktop::Notification& notification : m_notificationArea.notifications())
+                got << notification.summary + QStringLiteral(": ") + notification.body;
+            return QStringLiteral("notifications: ") + got.join('\n');
+        }
+        QStringList objects;
+        const QRect message = waitForLabel(environment, pid, text, objects);
+        return message.isValid() && pointsAt(message, m_icon) ? QString() : objects.join('\n');
+    }
+
+    // The StatusNotifierItem area's side: the icon's menu and clicks as a panel gives them.
+    support::StatusNotifierDesktop& notificationArea() { return m_notificationArea; }
+    QString item() const { return m_item; }
 
     // On this desktop: starts the program at a manual desk, answers its question with "I'm sitting"
     // (the question holds the input of every other window, the icon's too) and opens the main
@@ -479,9 +546,13 @@ private:
     }
 
     bool m_framed = false;
+    Tray m_tray = Tray::XEmbed;
+    QRect m_icon;
+    QString m_item;
     QTemporaryDir m_reports;
     support::PrivateDisplay m_display;
     AccessibilityBus m_bus;
+    support::StatusNotifierDesktop m_notificationArea;
     QProcess m_windowManager;
     QProcess m_host;
 };
@@ -573,7 +644,6 @@ private slots:
         support::ProgramHome home(QStringLiteral("xcb"));
         home.setEnvironmentValue(QStringLiteral("DISPLAY"), QString::fromLatin1(display.name()));
         QProcessEnvironment environment = home.environment();
-        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
 
         QProcess host;
         host.setProcessEnvironment(environment);
@@ -652,6 +722,62 @@ private slots:
         QVERIFY(shownRect(objects, QStringLiteral("page tab"), QStringLiteral("History")).isValid());
 
         apptest::quit(environment, program);
+    }
+
+    // On a StatusNotifierItem area the icon's menu holds the seven entries, in order, and what a
+    // panel does with the icon acts as on an XEmbed area: History from the menu opens the main
+    // window on that page, a click opens the adjust step.
+    void theRegisteredIconActsAsTheEmbeddedOne_data()
+    {
+        QTest::addColumn<QString>("entry"); // the menu entry chosen; none: a click on the icon
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("History from the menu") << "History"
+                                               << "page tab"
+                                               << "History";
+        QTest::newRow("click") << QString() << "label"
+                               << "Adjust your workstation to standing height";
+    }
+
+    void theRegisteredIconActsAsTheEmbeddedOne()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, role);
+        QFETCH(QString, shown);
+        ReadableDesktop desktop(false, Tray::StatusNotifierItem);
+        const QString unavailable = desktop.start();
+        if (!unavailable.isEmpty())
+            QSKIP(qPrintable(unavailable));
+        support::ProgramHome home(QStringLiteral("xcb"));
+        QVERIFY(desktop.enter(home));
+        QProcess program;
+        QVERIFY2(desktop.launchInArea(program), qPrintable(desktop.areaContents()));
+        const qint64 pid = program.processId();
+        QVERIFY(desktop.clickButton(pid, QStringLiteral("I'm sitting")));
+        QVERIFY(!shownRect(accessible(desktop.environment, pid), role, shown).isValid());
+
+        support::StatusNotifierDesktop& area = desktop.notificationArea();
+        QStringList labels;
+        int chosen = 0;
+        for (const support::StatusNotifierDesktop::MenuEntry& menuEntry : area.menu(desktop.item())) {
+            if (menuEntry.separator)
+                continue;
+            labels << menuEntry.label;
+            if (menuEntry.label == entry)
+                chosen = menuEntry.id;
+        }
+        QCOMPARE(labels, (QStringList{"Adjust workstation", "Standby", "Display Status Panel", "History", "Settings",
+                                      "Sync with server", "Exit"}));
+        if (entry.isEmpty())
+            QVERIFY(area.activate(desktop.item()));
+        else
+            QVERIFY(area.clickMenuEntry(desktop.item(), chosen));
+        QStringList objects;
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            (objects = accessible(desktop.environment, pid), shownRect(objects, role, shown).isValid()),
+            qPrintable(objects.join('\n')), apptest::kStepMs);
+
+        apptest::quit(desktop.environment, program);
     }
 
     // The manual desk's question left open at a quit is asked again at the next start; once
@@ -864,11 +990,19 @@ private slots:
     }
 
     // The data folder turns read-only while the program runs: the program runs on and keeps the
-    // usage; once persisting has failed for a whole interval its balloon by the tray icon tells
+    // usage; once persisting has failed for a whole interval its message by the tray icon tells
     // the user why, and once the folder is writable again the usage of that time is written, once.
+    void usageThatCannotBeSavedIsToldThroughTheTray_data()
+    {
+        QTest::addColumn<Tray>("tray");
+        QTest::newRow("XEmbed") << Tray::XEmbed;
+        QTest::newRow("StatusNotifierItem") << Tray::StatusNotifierItem;
+    }
+
     void usageThatCannotBeSavedIsToldThroughTheTray()
     {
-        ReadableDesktop desktop;
+        QFETCH(Tray, tray);
+        ReadableDesktop desktop(false, tray);
         const QString unavailable = desktop.start();
         if (!unavailable.isEmpty())
             QSKIP(qPrintable(unavailable));
@@ -884,8 +1018,7 @@ private slots:
         const QProcessEnvironment& environment = desktop.environment;
 
         QProcess program;
-        const QRect icon = desktop.launch(program);
-        QVERIFY2(icon.isValid(), qPrintable(embeddedIcons(environment).join('\n')));
+        QVERIFY2(desktop.launchInArea(program), qPrintable(desktop.areaContents()));
         const qint64 pid = program.processId();
         const QString readOnlySince = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
         QVERIFY(folder.setWritable(false));
@@ -905,10 +1038,8 @@ private slots:
         const QString told = QStringLiteral("Your usage could not be saved for a while. %1 It is kept and saved as "
                                             "soon as that works again.")
                                  .arg(failure.captured(1));
-        QStringList objects;
-        const QRect message = waitForLabel(environment, pid, told, objects);
-        QVERIFY2(message.isValid(), qPrintable(objects.join('\n')));
-        QVERIFY2(pointsAt(message, icon), qPrintable(objects.join('\n')));
+        const QString got = desktop.waitForMessage(pid, told);
+        QVERIFY2(got.isEmpty(), qPrintable(got));
 
         const QString writableSince = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
         // The click's press and release make one period or two: the answer may change the posture
@@ -933,10 +1064,18 @@ private slots:
     }
 
     // No socket for the instance check can be made anywhere (no runtime folder, a read-only home, the
-    // temporary folder's name taken by an open folder): the balloon by the icon says so.
+    // temporary folder's name taken by an open folder): the message by the icon says so.
+    void noInstanceCheckIsToldThroughTheTray_data()
+    {
+        QTest::addColumn<Tray>("tray");
+        QTest::newRow("XEmbed") << Tray::XEmbed;
+        QTest::newRow("StatusNotifierItem") << Tray::StatusNotifierItem;
+    }
+
     void noInstanceCheckIsToldThroughTheTray()
     {
-        ReadableDesktop desktop;
+        QFETCH(Tray, tray);
+        ReadableDesktop desktop(false, tray);
         const QString unavailable = desktop.start();
         if (!unavailable.isEmpty())
             QSKIP(qPrintable(unavailable));
@@ -956,14 +1095,12 @@ private slots:
         desktop.environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
 
         QProcess program;
-        const QRect icon = desktop.launch(program);
-        QVERIFY2(icon.isValid(), qPrintable(embeddedIcons(desktop.environment).join('\n')));
+        QVERIFY2(desktop.launchInArea(program), qPrintable(desktop.areaContents()));
         const QString told = QStringLiteral("Korvane Postura could not set up its check for a second start: another "
                                             "start will run beside this one, and a quit from the command line will "
                                             "not reach it. The log says why.");
-        QStringList objects;
-        QVERIFY2(waitForLabel(desktop.environment, program.processId(), told, objects).isValid(),
-                 qPrintable(objects.join('\n')));
+        const QString got = desktop.waitForMessage(program.processId(), told);
+        QVERIFY2(got.isEmpty(), qPrintable(got));
         QCOMPARE(home.logLines().filter(QStringLiteral("gui.Application: No instance check: ")).size(), 1);
         // No quit message can reach it.
         ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
@@ -971,21 +1108,24 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
     }
 
-    // A settings file that cannot be written: the program runs on its values, its balloon by the
+    // A settings file that cannot be written: the program runs on its values, its message by the
     // icon tells the user that changes to the settings cannot be saved, and the file stays as it was.
     // So it does when the notification area's host comes only after the program has started and
     // told it (a host that starts slowly at login).
     void settingsThatCannotBeSavedAreToldThroughTheTray_data()
     {
+        QTest::addColumn<Tray>("tray");
         QTest::addColumn<bool>("hostLater");
-        QTest::newRow("host first") << false;
-        QTest::newRow("host after the start") << true;
+        QTest::newRow("XEmbed, host first") << Tray::XEmbed << false;
+        QTest::newRow("XEmbed, host after the start") << Tray::XEmbed << true;
+        QTest::newRow("StatusNotifierItem") << Tray::StatusNotifierItem << false;
     }
 
     void settingsThatCannotBeSavedAreToldThroughTheTray()
     {
+        QFETCH(Tray, tray);
         QFETCH(bool, hostLater);
-        ReadableDesktop desktop;
+        ReadableDesktop desktop(false, tray);
         const QString unavailable = desktop.start();
         if (!unavailable.isEmpty())
             QSKIP(qPrintable(unavailable));
@@ -1002,7 +1142,6 @@ private slots:
         const QProcessEnvironment& environment = desktop.environment;
 
         QProcess program;
-        QRect icon;
         if (hostLater) {
             QVERIFY(desktop.startProgram(program));
             // The end of the start, where the message is told, is written at the persist after it.
@@ -1013,19 +1152,16 @@ private slots:
                                      apptest::kStepMs);
             support::data::closeInspector(home.dataFilePath());
             QVERIFY(desktop.startHost());
-            icon = desktop.embeddedIcon();
+            QVERIFY2(desktop.iconInArea(), qPrintable(desktop.areaContents()));
         } else {
-            icon = desktop.launch(program);
+            QVERIFY2(desktop.launchInArea(program), qPrintable(desktop.areaContents()));
         }
-        QVERIFY2(icon.isValid(), qPrintable(embeddedIcons(environment).join('\n')));
         const qint64 pid = program.processId();
         const QString told =
             QStringLiteral("Your settings file cannot be written, so changes to your settings cannot be saved. This "
                            "user may not write it. Korvane Postura runs with the settings it has read.");
-        QStringList objects;
-        const QRect message = waitForLabel(environment, pid, told, objects);
-        QVERIFY2(message.isValid(), qPrintable(objects.join('\n')));
-        QVERIFY2(pointsAt(message, icon), qPrintable(objects.join('\n')));
+        const QString got = desktop.waitForMessage(pid, told);
+        QVERIFY2(got.isEmpty(), qPrintable(got));
 
         apptest::quit(environment, program);
         QCOMPARE(support::data::readFile(home.settingsFilePath()), before);

@@ -33,6 +33,9 @@ TestHome::TestHome()
     qunsetenv("USERDOMAIN");
     if (!qEnvironmentVariableIsSet("POSTURA_TEST_NEEDS_X11"))
         qunsetenv("DISPLAY");
+    // No session bus unless a test starts one of its own: with the address unset, libdbus would
+    // start one for the display and leave its files in the home of the program it serves.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", kNoSessionBus);
 }
 
 void setApplicationIdentity()
