@@ -132,7 +132,8 @@ public:
         // Whatever a failed check left waiting ends, and has said so, before the next test.
         for (const QString& name : qAsConst(m_names))
             letEnd(name);
-        QTest::qWaitFor([] { return !QGuiApplication::overrideCursor(); }, 30000);
+        if (!QTest::qWaitFor([] { return !QGuiApplication::overrideCursor(); }, 30000))
+            qWarning("A busy cursor outlived the programs it was shown for.");
         qputenv("PATH", m_path);
         platform::Desktop::setInstance(nullptr);
     }
