@@ -1550,8 +1550,8 @@ Ik stuur dit omdat ik de volgende problemen met de software heb gehad, die ik gr
         <translation>Er kon geen programma worden gestart om %1 te openen.</translation>
     </message>
     <message>
-        <source>No mail program could be started. The message to support is saved in %1.</source>
-        <translation>Er kon geen e-mailprogramma worden gestart. Het bericht aan de ondersteuning is opgeslagen in %1.</translation>
+        <source>No mail program could be started. The message to support is saved in %1 until you close the %2 window or click Open, Send to support or Clear. Copy it elsewhere to send it by hand.</source>
+        <translation>Er kon geen e-mailprogramma worden gestart. Het bericht aan de ondersteuning is opgeslagen in %1 totdat u het venster van %2 sluit of op Openen, Naar ondersteuning sturen of Wissen klikt. Kopieer het naar een andere plek om het zelf te versturen.</translation>
     </message>
     <message>
         <source>The log file is too large to send whole: only its last %1 MiB are attached.</source>

@@ -1507,7 +1507,7 @@ I&apos;m sending this because I&apos;ve had the following issues with the softwa
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>No mail program could be started. The message to support is saved in %1.</source>
+        <source>No mail program could be started. The message to support is saved in %1 until you close the %2 window or click Open, Send to support or Clear. Copy it elsewhere to send it by hand.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

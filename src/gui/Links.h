@@ -26,7 +26,8 @@ bool openLink(const QUrl& url);
 // no browser could be started.
 bool openInBrowser(const QUrl& url);
 // Opens a file in the default program for its type. The failure text is shown in a box (on the
-// parent while it lives) when no program could be started.
+// parent while it lives) when no program could be started. Both this and composeMail show the busy
+// cursor while the program is looked for.
 bool openFile(const QString& path, QWidget* parent, const QString& failureText);
 // Hands a draft to the user's mail program; done gets whether one took it.
 void composeMail(const platform::MailDraft& draft, std::function<void(bool)> done);

@@ -665,6 +665,81 @@ private slots:
             QCOMPARE(rig.desk->position(), sitting ? 1 : 2);
         }
     }
+
+    void postponedPeriodGoesOnAfterARestart_data()
+    {
+        QTest::addColumn<ushort>("posture");
+        QTest::addColumn<int>("secondsOff");
+        // The reminder is put off for 5 minutes and the program quits one working minute later, with
+        // 4 minutes of the postponement left; it starts again before or after those would have run out.
+        QTest::newRow("sitting, back before the postponement ends") << ushort(STATE_SITTING) << 120;
+        QTest::newRow("sitting, back after the postponement ends") << ushort(STATE_SITTING) << 600;
+        QTest::newRow("standing, back before the postponement ends") << ushort(STATE_STANDING) << 120;
+        QTest::newRow("standing, back after the postponement ends") << ushort(STATE_STANDING) << 600;
+    }
+
+    void postponedPeriodGoesOnAfterARestart()
+    {
+        QFETCH(ushort, posture);
+        QFETCH(int, secondsOff);
+        data::Settings settings = ControllerRig::configuredSettings();
+        settings.setConnectedDesk(false);
+        settings.setSittingDuration(40);
+        settings.setStandingDuration(5);
+        settings.setPostponeDuration(5);
+        data::SettingsDataStore_::instance().setStateMachineState(QByteArray());
+        const ushort timer = posture == STATE_SITTING ? TIMER_SITTING : TIMER_STANDING;
+        const quint32 postponedLimit = (posture == STATE_SITTING ? 40u : 5u) * 60 + 300;
+        quint32 countAtQuit = 0;
+        {
+            const LocalDesktopAhead local;
+            ControllerRig first(false);
+            QVERIFY(first.start(STATE_TAKING, settings));
+            QVERIFY(answer(first, posture));
+            for (int i = 0; i < 3000 && first.state() != STATE_WARNING; ++i)
+                first.pulse(1, true);
+            QCOMPARE(first.state(), ushort(STATE_WARNING));
+            QTRY_VERIFY(first.controller().dialogWarning() && first.controller().dialogWarning()->isVisible());
+            gui::dialog::Warning* reminder = first.controller().dialogWarning();
+            auto* close = reminder->findChild<QWidget*>(QStringLiteral("closeButton"));
+            QVERIFY(close);
+            // Its buttons show once it has come to rest, and work while the mouse is over it.
+            QTRY_VERIFY_WITH_TIMEOUT(close->isVisible(), 30000);
+            QEvent enter(QEvent::Enter);
+            QCoreApplication::sendEvent(reminder, &enter);
+            QTest::mouseClick(close, Qt::LeftButton);
+            QTRY_COMPARE(first.state(), posture);
+            QCOMPARE(first.machine->timerLimit(timer), postponedLimit);
+            first.pulse(60, true);
+            countAtQuit = first.machine->timerValue(timer);
+            QVERIFY(countAtQuit < postponedLimit);
+            // The quit happened secondsOff ago.
+            const support::FakeClock clock(QDateTime::currentDateTime().addSecs(-secondsOff));
+            QMetaObject::invokeMethod(qApp, "aboutToQuit");
+        }
+
+        const LocalDesktopAhead local;
+        ControllerRig second(false);
+        QVERIFY(second.start(posture, settings));
+        QTRY_VERIFY(second.deskUse->codes.contains(int(DeskEvent::StartCompleteDesk)));
+        QCoreApplication::processEvents();
+        QCOMPARE(second.state(), posture);
+        QVERIFY(visibleDialogs(second.controller()).isEmpty());
+        // The postponed period goes on from where it was when the program ended.
+        QCOMPARE(second.machine->timerLimit(timer), postponedLimit);
+        QCOMPARE(second.machine->postponeCount(), ushort(1));
+        QVERIFY2(second.machine->timerValue(timer) >= countAtQuit,
+                 qPrintable(QStringLiteral("%1 < %2").arg(second.machine->timerValue(timer)).arg(countAtQuit)));
+        int worked = 0;
+        while (worked <= int(postponedLimit) && second.state() == posture) {
+            second.pulse(1, true);
+            ++worked;
+        }
+        QCOMPARE(second.state(), ushort(STATE_WARNING));
+        // The reminder is back after what was left of the postponement, not after a whole period.
+        QVERIFY2(worked <= int(postponedLimit - countAtQuit) + 1,
+                 qPrintable(QStringLiteral("back after %1 s of work").arg(worked)));
+    }
 };
 
 POSTURA_TEST_APP_MAIN(TestControllerPaths)

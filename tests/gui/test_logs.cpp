@@ -7,10 +7,12 @@
 #include "gui/Application.h"
 #include "gui/SupportMail.h"
 #include "gui/widget/Logs.h"
+#include "platform/desktop/Desktop.h"
 #include "support/RecordingDesktop.h"
 #include "support/TempInstall.h"
 #include "support/TestMain.h"
 #include "support/data/FileFixtures.h"
+#include "support/gui/Language.h"
 #include "support/gui/MessageBoxRecorder.h"
 
 #include <QCheckBox>
@@ -18,11 +20,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <memory>
+#include <qpa/qwindowsysteminterface.h>
 #include <sys/stat.h>
 
 using gui::widget::Logs;
@@ -111,6 +116,59 @@ QByteArray attachmentOf(const QByteArray& message)
     return QByteArray::fromBase64(message.mid(from + start.size(), to - from - start.size()));
 }
 
+// Fake desktop programs alone on PATH, with the real desktop backend. Each one waits, once
+// started, until the test lets it end with its exit status, or until its folder is gone.
+class WaitingPrograms
+{
+public:
+    WaitingPrograms()
+        : m_path(qgetenv("PATH"))
+    {
+        qputenv("PATH", QFile::encodeName(m_dir.path()));
+        platform::Desktop::setInstance(&m_desktop);
+    }
+    ~WaitingPrograms()
+    {
+        // Whatever a failed check left waiting ends, and has said so, before the next test.
+        for (const QString& name : qAsConst(m_names))
+            letEnd(name);
+        if (!QTest::qWaitFor([] { return !QGuiApplication::overrideCursor(); }, 30000))
+            qWarning("A busy cursor outlived the programs it was shown for.");
+        qputenv("PATH", m_path);
+        platform::Desktop::setInstance(nullptr);
+    }
+    WaitingPrograms(const WaitingPrograms&) = delete;
+    WaitingPrograms& operator=(const WaitingPrograms&) = delete;
+
+    void add(const QString& name, int status)
+    {
+        const QString script =
+            QStringLiteral("#!/bin/sh\n"
+                           ": > \"${0%/*}/%1.started\"\n"
+                           "while [ ! -e \"${0%/*}/%1.go\" ] && [ -d \"${0%/*}\" ]; do /bin/sleep 0.05; done\n"
+                           "exit %2\n")
+                .arg(name)
+                .arg(status);
+        m_names << name;
+        QVERIFY(writeFile(m_dir.filePath(name), script.toUtf8()));
+        QVERIFY(QFile::setPermissions(m_dir.filePath(name),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    }
+    bool started(const QString& name) const { return QFile::exists(m_dir.filePath(name + QStringLiteral(".started"))); }
+    void letEnd(const QString& name) { QVERIFY(writeFile(m_dir.filePath(name + QStringLiteral(".go")), "")); }
+
+private:
+    QByteArray m_path;
+    QStringList m_names;
+    QTemporaryDir m_dir;
+    platform::LinuxDesktop m_desktop;
+};
+
+bool busy()
+{
+    return QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::BusyCursor;
+}
+
 } // namespace
 
 class TestLogs : public QObject
@@ -132,6 +190,9 @@ private slots:
         core::Logger_::instance().flush();
         core::Logger_::instance().setLevel(core::LogLevel::System);
         Logs::removeTemporaryFiles();
+        // A failed look for a program leaves no busy cursor to the next test.
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
     }
 
     void sizeLimit_data()
@@ -286,7 +347,9 @@ private slots:
         QTest::newRow("open, no viewer") << "Open" << false << "No program could be started to open %1.";
         QTest::newRow("send, the message opens") << "Send to support" << true << QString();
         QTest::newRow("send, no mail program")
-            << "Send to support" << false << "No mail program could be started. The message to support is saved in %1.";
+            << "Send to support" << false
+            << "No mail program could be started. The message to support is saved in %1 until you close the %2 "
+               "window or click Open, Send to support or Clear. Copy it elsewhere to send it by hand.";
     }
     void desktopThatStartsNothingIsShown()
     {
@@ -301,11 +364,113 @@ private slots:
         QTest::mouseClick(button(page, press), Qt::LeftButton);
         QCOMPARE(desktop.openedFiles.size(), 1);
         const bool sending = press == QLatin1String("Send to support");
-        QCOMPARE(boxes.texts(), box.isEmpty()
-                                    ? QStringList{}
-                                    : QStringList{box.arg(sending ? Logs::messagePath() : Logs::logCopyPath())});
+        QCOMPARE(boxes.texts(), box.isEmpty() ? QStringList{}
+                                              : QStringList{sending ? box.arg(Logs::messagePath(),
+                                                                              gui::Application::applicationTitle())
+                                                                    : box.arg(Logs::logCopyPath())});
         // The saved message stays for the user to send by hand.
         if (sending)
+            QVERIFY(readFile(Logs::messagePath()).startsWith("To: <"));
+    }
+
+    // The box that names the saved message says, in the user's language, how long it is there.
+    void savedMessageBoxInEachLanguage_data()
+    {
+        QTest::addColumn<QLocale::Language>("language");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("English") << QLocale::English << "Send to support"
+                                 << "No mail program could be started. The message to support is saved in %1 until "
+                                    "you close the %2 window or click Open, Send to support or Clear. Copy it "
+                                    "elsewhere to send it by hand.";
+        QTest::newRow("Dutch") << QLocale::Dutch << "Naar ondersteuning sturen"
+                               << "Er kon geen e-mailprogramma worden gestart. Het bericht aan de ondersteuning is "
+                                  "opgeslagen in %1 totdat u het venster van %2 sluit of op Openen, Naar "
+                                  "ondersteuning sturen of Wissen klikt. Kopieer het naar een andere plek om het zelf "
+                                  "te versturen.";
+    }
+    void savedMessageBoxInEachLanguage()
+    {
+        QFETCH(QLocale::Language, language);
+        QFETCH(QString, press);
+        QFETCH(QString, box);
+        QVERIFY(writeFile(logPath(), "a line\n"));
+        const support::Language texts(*m_install, language);
+        QVERIFY(texts.loaded());
+        support::RecordingDesktop desktop;
+        desktop.opens = false;
+        support::MessageBoxRecorder boxes;
+        Logs page;
+        QPushButton* send = button(page, press);
+        QVERIFY(send);
+        QTest::mouseClick(send, Qt::LeftButton);
+        QCOMPARE(boxes.texts(), QStringList{box.arg(Logs::messagePath(), gui::Application::applicationTitle())});
+        QVERIFY(readFile(Logs::messagePath()).startsWith("To: <"));
+    }
+
+    // With the real desktop backend: the cursor is busy while each program is looked for, and the
+    // box comes as soon as the last one says it found none.
+    void busyWhileAProgramIsLookedFor_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<QStringList>("programs"); // in the order they are asked
+        QTest::addColumn<QList<int>>("statuses");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("focusTaken"); // the found program's window takes the focus while it runs
+        const QString noViewer = QStringLiteral("No program could be started to open %1.");
+        const QString noMail = QStringLiteral("No mail program could be started. The message to support is saved "
+                                              "in %1 until you close the %2 window or click Open, Send to support "
+                                              "or Clear. Copy it elsewhere to send it by hand.");
+        const QString open = QStringLiteral("xdg-open");
+        const QString email = QStringLiteral("xdg-email");
+        QTest::newRow("open, an editor takes it") << "Open" << QStringList{open} << QList<int>{0} << QString() << false;
+        QTest::newRow("open, the editor's window takes the focus")
+            << "Open" << QStringList{open} << QList<int>{0} << QString() << true;
+        QTest::newRow("open, no editor") << "Open" << QStringList{open} << QList<int>{3} << noViewer << false;
+        QTest::newRow("send, a mail program takes it")
+            << "Send to support" << QStringList{email} << QList<int>{0} << QString() << false;
+        QTest::newRow("send, no mail program, the message opens")
+            << "Send to support" << QStringList{email, open} << QList<int>{3, 0} << QString() << false;
+        QTest::newRow("send, no mail program, nothing opens the message")
+            << "Send to support" << QStringList{email, open} << QList<int>{3, 3} << noMail << false;
+    }
+    void busyWhileAProgramIsLookedFor()
+    {
+        QFETCH(QString, press);
+        QFETCH(QStringList, programs);
+        QFETCH(QList<int>, statuses);
+        QFETCH(QString, box);
+        QFETCH(bool, focusTaken);
+        QVERIFY(writeFile(logPath(), "a line\n"));
+        WaitingPrograms desktop;
+        QWindowSystemInterface::handleApplicationStateChanged<QWindowSystemInterface::SynchronousDelivery>(
+            Qt::ApplicationActive);
+        for (int i = 0; i < programs.size(); ++i)
+            desktop.add(programs.at(i), statuses.at(i));
+        support::MessageBoxRecorder boxes;
+        Logs page;
+        QTest::mouseClick(button(page, press), Qt::LeftButton);
+        for (const QString& program : qAsConst(programs)) {
+            QTRY_VERIFY_WITH_TIMEOUT(desktop.started(program), 30000);
+            QVERIFY2(busy(), qPrintable(program));
+            QVERIFY(boxes.shown().isEmpty());
+            if (focusTaken) {
+                QWindowSystemInterface::handleApplicationStateChanged<QWindowSystemInterface::SynchronousDelivery>(
+                    Qt::ApplicationInactive);
+                QVERIFY(!QGuiApplication::overrideCursor());
+            }
+            desktop.letEnd(program);
+        }
+        if (!box.isEmpty())
+            QTRY_COMPARE_WITH_TIMEOUT(boxes.shown().size(), 1, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QGuiApplication::overrideCursor(), 30000);
+        const bool sending = press == QLatin1String("Send to support");
+        QCOMPARE(boxes.texts(), box.isEmpty() ? QStringList{}
+                                : sending
+                                    ? QStringList{box.arg(Logs::messagePath(), gui::Application::applicationTitle())}
+                                    : QStringList{box.arg(Logs::logCopyPath())});
+        // The box names a file the user can reach.
+        if (!box.isEmpty() && sending)
             QVERIFY(readFile(Logs::messagePath()).startsWith("To: <"));
     }
 

@@ -284,8 +284,11 @@ void Logs::onButtonSendLogsClicked()
             log.error("The support message cannot be written to %1.", messagePath());
             return;
         }
+        // The page removes the file at its next action and when it goes, so the box says how long it is there.
         openFile(messagePath(), self,
-                 tr("No mail program could be started. The message to support is saved in %1.").arg(messagePath()));
+                 tr("No mail program could be started. The message to support is saved in %1 until you close the %2 "
+                    "window or click Open, Send to support or Clear. Copy it elsewhere to send it by hand.")
+                     .arg(messagePath(), Application::applicationTitle()));
     });
 }
 

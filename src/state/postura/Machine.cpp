@@ -49,6 +49,16 @@ std::optional<Period> periodOf(ushort deskPosition)
     return std::nullopt;
 }
 
+// Switches to the period's posture and carries the period on with the given limit: the posture's
+// enter rules would reset or stop it, and start it again from its full length.
+void continuePeriod(Machine& machine, const Period& period, quint32 limit)
+{
+    const quint32 count = machine.timerValue(period.timer);
+    machine.doSwitchTo(period.state);
+    machine.setTimerValue(period.timer, count);
+    machine.setTimerLimit(period.timer, limit);
+}
+
 QByteArray number(quint64 value)
 {
     return QByteArray::number(value);
@@ -200,18 +210,13 @@ void Machine::postpone()
     const std::optional<Period> period = periodOf(m_deskPosition);
     if (!period)
         return;
-    const auto [timer, state] = *period;
     log.debug("Postpone request.");
-    quint32 limit = timerLimit(timer);
-    if (isTimerExpired(timer)) {
+    quint32 limit = timerLimit(period->timer);
+    if (isTimerExpired(period->timer)) {
         limit += static_cast<quint32>(postponeDuration());
         incrementPostponeCount();
     }
-    // The posture's enter rules may reset or stop the period; a postpone continues it instead.
-    const quint32 count = timerValue(timer);
-    doSwitchTo(state);
-    setTimerValue(timer, count);
-    setTimerLimit(timer, limit);
+    continuePeriod(*this, *period, limit);
 }
 
 void Machine::ignore()
@@ -293,7 +298,10 @@ void Machine::fromByteArray(const QByteArray& data)
         setPromptShown(savedPromptShown);
         setDeskPosition(savedDeskPosition);
         setTimerValue(TIMER_RESTORED, 1);
-        doSwitchTo(savedState);
+        // The stored period goes on where it was, a postponement's longer limit included.
+        const Period period =
+            savedState == STATE_SITTING ? Period{TIMER_SITTING, STATE_SITTING} : Period{TIMER_STANDING, STATE_STANDING};
+        continuePeriod(*this, period, timerLimit(period.timer));
     } else {
         snapshotLog.debug("Resetting internal state.");
         setTimerValue(TIMER_RESTORED, 0);
