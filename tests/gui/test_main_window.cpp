@@ -14,6 +14,8 @@
 #include "gui/widget/Settings.h"
 #include "gui/widget/SettingsPresets.h"
 #include "gui/widget/Statistics.h"
+#include "gui/wizard/SittingPosition.h"
+#include "gui/wizard/StandingPosition.h"
 #include "support/RecordingDesktop.h"
 #include "support/TestMain.h"
 #include "support/analysis/FakeDeskDriver.h"
@@ -39,6 +41,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTranslator>
+#include <QWizard>
 
 using namespace state::postura;
 using gui::dialog::Main;
@@ -67,9 +70,36 @@ public:
     QList<QPair<int, QString>> changes;
 };
 
-struct Rig
+// The height wizards themselves, finished on their first page as the user would.
+class HeightWizardHost : public Host
 {
-    Rig()
+public:
+    bool runSittingPositionWizard() override
+    {
+        calls << QStringLiteral("sittingWizard");
+        gui::wizard::SittingPosition wizard;
+        return finish(wizard);
+    }
+    bool runStandingPositionWizard() override
+    {
+        calls << QStringLiteral("standingWizard");
+        gui::wizard::StandingPosition wizard;
+        return finish(wizard);
+    }
+
+private:
+    static bool finish(QWizard& wizard)
+    {
+        wizard.show();
+        wizard.button(QWizard::FinishButton)->click();
+        return wizard.result() == QDialog::Accepted;
+    }
+};
+
+template <typename HostType>
+struct BasicRig
+{
+    BasicRig()
     {
         dialogtest::installation();
         dialogtest::configure({});
@@ -89,17 +119,18 @@ struct Rig
         sources.listener = &analysisListener;
         analysis::setProducerSources(sources);
     }
-    ~Rig()
+    ~BasicRig()
     {
         analysis::setProducerSources(analysis::ProducerSources());
         host.deskController.setDriver(nullptr, QString());
     }
 
-    Host host;
+    HostType host;
     support::RecordingDesktop desktop;
     analysis::Listener_ analysisListener{QDir::temp().filePath(QStringLiteral("unused.pdb"))};
     std::shared_ptr<SettingChanges> changes;
 };
+using Rig = BasicRig<Host>;
 
 template <typename T>
 T* child(QWidget* parent, int index = 0)
@@ -588,6 +619,49 @@ private slots:
         QCOMPARE(desk.standingPosition(), standStored);
         QCOMPARE(int(data::settings().SittingPosition), sitStored);
         QCOMPARE(int(data::settings().StandingPosition), standStored);
+    }
+
+    // A height changed with its wizard reaches the data file as a setting change, as any other setting.
+    void heightChangedWithTheWizardIsRecorded_data()
+    {
+        QTest::addColumn<bool>("sitting");
+        QTest::addColumn<bool>("storedConnected");
+        QTest::addColumn<int>("measured");
+        QTest::newRow("sitting") << true << true << 3058;
+        QTest::newRow("sitting, stored standalone") << true << false << 3058;
+        QTest::newRow("standing") << false << true << 6100;
+    }
+
+    void heightChangedWithTheWizardIsRecorded()
+    {
+        QFETCH(bool, sitting);
+        QFETCH(bool, storedConnected);
+        QFETCH(int, measured);
+        BasicRig<HeightWizardHost> rig;
+        const std::shared_ptr<support::analysis::FakeDeskDriver> driver = connectedDesk(desk::driver::CanMove);
+        rig.host.useDriver(driver);
+        rig.host.deskController.setSittingPosition(2500);
+        rig.host.deskController.setStandingPosition(5735);
+        data::Settings settings = dialogtest::storedSettings();
+        settings.setConnectedDesk(storedConnected);
+        settings.setDeskHasPresets(false);
+        settings.setSittingPosition(2500);
+        settings.setStandingPosition(5735);
+        dialogtest::storeSettings(settings);
+        driver->place(measured);
+        auto* window = new Main(rig.host);
+        Settings* page = window->settingsPage();
+        rig.changes->changes.clear();
+        if (sitting)
+            emit page->sittingPositionChangeRequest();
+        else
+            emit page->standingPositionChangeRequest();
+        const analysis::Setting setting =
+            sitting ? analysis::Setting::SittingPosition : analysis::Setting::StandingPosition;
+        QCOMPARE(int(sitting ? data::settings().SittingPosition : data::settings().StandingPosition), measured);
+        QCOMPARE(rig.changes->changes, (QList<QPair<int, QString>>{{int(setting), QString::number(measured)}}));
+        window->close();
+        delete window;
     }
 
     void typedHeightsKeepStandingAboveSitting_data()

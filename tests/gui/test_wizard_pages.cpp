@@ -585,18 +585,6 @@ private slots:
             << true << DeskKind::Electric << true << 0 << 0u << 0u << higher << "StandingPosition=0";
         QTest::newRow("standing, desk unplugged")
             << true << DeskKind::None << true << 0 << 7200u << 0u << unreadable << "StandingPosition=0";
-        QTest::newRow("typed sitting below standing")
-            << false << DeskKind::None << false << 70 << 0u << 120u << QString() << "SittingPositionDisplay=70";
-        QTest::newRow("typed sitting at standing")
-            << false << DeskKind::None << false << 120 << 0u << 120u << lower << "SittingPositionDisplay=0";
-        QTest::newRow("typed sitting without standing")
-            << false << DeskKind::None << false << 0 << 0u << 0u << QString() << "SittingPositionDisplay=0";
-        QTest::newRow("typed standing above sitting")
-            << true << DeskKind::None << false << 120 << 70u << 0u << QString() << "StandingPositionDisplay=120";
-        QTest::newRow("typed standing below sitting")
-            << true << DeskKind::None << false << 5 << 300u << 0u << higher << "StandingPositionDisplay=0";
-        QTest::newRow("typed standing 0")
-            << true << DeskKind::None << false << 0 << 0u << 0u << higher << "StandingPositionDisplay=0";
     }
     void heightPagesRefuseWhatCannotBeAHeight()
     {
@@ -646,6 +634,118 @@ private slots:
         }
         const QString key = stored.section(QLatin1Char('='), 0, 0);
         QCOMPARE(QStringLiteral("%1=%2").arg(key, wizardtest::field(data::settings(), key)), stored);
+    }
+
+    // A height page takes the desk's height where it shows the move buttons and the typed height
+    // where it shows the entry box, and holds what it takes to the other stored height of its kind.
+    void heightPagesCompareWhatTheyTake_data()
+    {
+        QTest::addColumn<int>("wizardType");
+        QTest::addColumn<bool>("standing");
+        QTest::addColumn<DeskKind>("deskKind");
+        QTest::addColumn<bool>("connectedDesk"); // the stored ConnectedDesk
+        QTest::addColumn<int>("position");       // the desk's raw position, or the typed height
+        QTest::addColumn<QString>("stored");     // the other heights stored before: "sit stand sitShown standShown"
+        QTest::addColumn<QString>("warning");    // empty: accepted
+        QTest::addColumn<QString>("after");      // "field=value" after the page
+        const QString lower = QStringLiteral("Sitting height must be lower than standing height.");
+        const QString higher = QStringLiteral("Standing height must be higher than sitting height.");
+        const int sittingWizard = WIZARD_SITTING_POSITION;
+        const int standingWizard = WIZARD_STANDING_POSITION;
+        const int setup = WIZARD_CONFIGURATION;
+        // Both shown heights are 55 after a display calibration; the page reads the desk instead.
+        QTest::newRow("sitting read, stored standalone, below standing")
+            << sittingWizard << false << DeskKind::Electric << false << 3058 << "0 5735 55 55" << QString()
+            << "SittingPosition=3058";
+        QTest::newRow("sitting read, stored standalone, at standing")
+            << sittingWizard << false << DeskKind::Electric << false << 5735 << "2000 5735 55 55" << lower
+            << "SittingPosition=2000";
+        QTest::newRow("sitting read, connected, below standing")
+            << sittingWizard << false << DeskKind::Electric << true << 3058 << "0 5735 55 55" << QString()
+            << "SittingPosition=3058";
+        QTest::newRow("sitting read, stored standalone, no desk")
+            << sittingWizard << false << DeskKind::None << false << 0 << "2000 5735 55 55"
+            << QStringLiteral("The height of the desk cannot be read.") << "SittingPosition=2000";
+        QTest::newRow("standing read, stored standalone, above sitting")
+            << standingWizard << true << DeskKind::Electric << false << 6000 << "3058 5735 55 55" << QString()
+            << "StandingPositionDisplay=55";
+        QTest::newRow("standing read, stored standalone, below sitting")
+            << standingWizard << true << DeskKind::Electric << false << 3000 << "3058 5735 55 55" << higher
+            << "StandingPosition=5735";
+        QTest::newRow("standing read, connected, at sitting")
+            << standingWizard << true << DeskKind::Electric << true << 3058 << "3058 5735 55 55" << higher
+            << "StandingPosition=5735";
+        // In the setup without a desk the heights are typed; the sitting one is checked on the standing page.
+        QTest::newRow("setup, sitting typed below standing") << setup << false << DeskKind::None << false << 70
+                                                             << "0 0 0 120" << QString() << "SittingPositionDisplay=70";
+        QTest::newRow("setup, sitting typed at standing") << setup << false << DeskKind::None << false << 120
+                                                          << "0 0 0 120" << QString() << "SittingPositionDisplay=120";
+        QTest::newRow("setup, sitting typed 0")
+            << setup << false << DeskKind::None << false << 0 << "0 0 0 0" << QString() << "SittingPositionDisplay=0";
+        QTest::newRow("setup, standing typed above sitting")
+            << setup << true << DeskKind::None << false << 120 << "0 0 70 0" << QString()
+            << "StandingPositionDisplay=120";
+        QTest::newRow("setup, standing typed at sitting")
+            << setup << true << DeskKind::None << false << 70 << "0 0 70 0" << higher << "StandingPositionDisplay=0";
+        QTest::newRow("setup, standing typed below sitting")
+            << setup << true << DeskKind::None << false << 5 << "0 0 300 0" << higher << "StandingPositionDisplay=0";
+        QTest::newRow("setup, standing typed 0")
+            << setup << true << DeskKind::None << false << 0 << "0 0 0 0" << higher << "StandingPositionDisplay=0";
+    }
+    void heightPagesCompareWhatTheyTake()
+    {
+        QFETCH(int, wizardType);
+        QFETCH(bool, standing);
+        QFETCH(DeskKind, deskKind);
+        QFETCH(bool, connectedDesk);
+        QFETCH(int, position);
+        QFETCH(QString, stored);
+        QFETCH(QString, warning);
+        QFETCH(QString, after);
+        wizardtest::Rig rig(deskKind, position);
+        const QStringList heights = stored.split(QLatin1Char(' '));
+        storeFresh([&](data::Settings& s) {
+            s.setConnectedDesk(connectedDesk);
+            s.setDeskHasPresets(false);
+            s.setDeskHasDisplay(true);
+            s.setDisplayUnit(0);
+            s.setSittingPosition(heights.at(0).toUInt());
+            s.setStandingPosition(heights.at(1).toUInt());
+            s.setSittingPositionDisplay(heights.at(2).toUInt());
+            s.setStandingPositionDisplay(heights.at(3).toUInt());
+        });
+        const int pageId = standing ? PAGE_STANDING_POSITION : PAGE_SITTING_POSITION;
+        std::unique_ptr<Base> wizard;
+        if (wizardType == WIZARD_CONFIGURATION) {
+            wizard = std::make_unique<Configuration>();
+            wizard->setStartId(pageId);
+        } else if (standing) {
+            wizard = std::make_unique<StandingPosition>();
+        } else {
+            wizard = std::make_unique<SittingPosition>();
+        }
+        wizard->show();
+        gui::widget::DeskHeightAdjuster* adjuster =
+            standing ? wizardtest::page<page::StandingPosition>(*wizard, pageId)->adjuster()
+                     : wizardtest::page<page::SittingPosition>(*wizard, pageId)->adjuster();
+        // What the page shows is what it takes.
+        const bool typed = wizardType == WIZARD_CONFIGURATION;
+        QCOMPARE(adjuster->typedHeightPanel()->isVisible(), typed);
+        QCOMPARE(adjuster->buttonsPanel()->isVisible(), !typed);
+        if (typed)
+            adjuster->heightSpin()->setValue(position);
+        const bool last = wizardtest::hasButton(*wizard, QWizard::FinishButton);
+        wizard->button(last ? QWizard::FinishButton : QWizard::NextButton)->click();
+        if (warning.isEmpty()) {
+            QVERIFY2(rig.boxes.shown().isEmpty(), qPrintable(rig.boxes.texts().join(QLatin1Char('|'))));
+            QVERIFY(wizard->currentId() != pageId || wizard->result() == QDialog::Accepted);
+        } else {
+            QCOMPARE(wizard->currentId(), pageId);
+            QCOMPARE(rig.boxes.shown().size(), 1);
+            QVERIFY2(rig.boxes.texts().first().startsWith(warning), qPrintable(rig.boxes.texts().first()));
+        }
+        const QString key = after.section(QLatin1Char('='), 0, 0);
+        QCOMPARE(QStringLiteral("%1=%2").arg(key, wizardtest::field(data::settings(), key)), after);
     }
 
     // What the Linak cable reports, taken as the sitting height by the sitting-height wizard, and the

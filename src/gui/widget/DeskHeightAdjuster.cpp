@@ -95,7 +95,8 @@ void DeskHeightAdjuster::onDeskPositionChanged()
 void DeskHeightAdjuster::loadData()
 {
     const data::Settings s = data::settings();
-    const bool connectedDesk = s.ConfigurationConnectedDesk;
+    // The desk's texts wherever the page reads the desk, whatever the stored connection says.
+    const bool connectedDesk = !takesTypedHeight();
     const QString display =
         s.DeskHasDisplay ? tr("When the height is correct enter the value displayed on your desk control.") : QString();
     QStringList texts;
@@ -144,12 +145,17 @@ void DeskHeightAdjuster::loadData()
     }
 
     const bool canMove = m_desk.hasCapability(desk::driver::CanMove);
-    m_buttonsPanel->setVisible(connectedDesk || !m_inConfigurationWizard);
+    m_buttonsPanel->setVisible(connectedDesk);
     m_upButton->setVisible(canMove);
     m_downButton->setVisible(canMove);
-    m_typedHeightPanel->setVisible(!connectedDesk && s.DeskHasDisplay && m_inConfigurationWizard);
+    m_typedHeightPanel->setVisible(!connectedDesk && s.DeskHasDisplay);
     m_heightLabel->setVisible(!s.DeskHasDisplay);
     onDeskPositionChanged();
+}
+
+bool DeskHeightAdjuster::takesTypedHeight() const
+{
+    return m_inConfigurationWizard && !data::settings().ConfigurationConnectedDesk;
 }
 
 int DeskHeightAdjuster::value() const
