@@ -392,7 +392,7 @@ private slots:
         QTest::addColumn<unsigned int>("saved");
         QTest::newRow("80 kg in metric") << 80u << 0 << "80"
                                          << "" << 80u;
-        QTest::newRow("odd 75 kg shows 74, keeps 75") << 75u << 0 << "74"
+        QTest::newRow("odd 75 kg shows 75, keeps 75") << 75u << 0 << "75"
                                                       << "" << 75u;
         QTest::newRow("80 kg in imperial is 175 lb") << 80u << 1 << "175"
                                                      << "" << 80u;

@@ -981,6 +981,40 @@ private slots:
 
     // Weight
 
+    // The list shows the weight that is stored, also one between its steps, and keeps it.
+    void weightShownIsTheWeightStored_data()
+    {
+        QTest::addColumn<uint>("stored");
+        QTest::addColumn<uint>("unit");
+        QTest::addColumn<QString>("shown"); // the entries before, at and after the selection
+        QTest::newRow("default 75 kg") << 75u << 0u << "74 75 76";
+        QTest::newRow("even 74 kg") << 74u << 0u << "72 74 76";
+        QTest::newRow("25 kg, above the lowest") << 25u << 0u << "24 25 26";
+        QTest::newRow("199 kg, below the highest") << 199u << 0u << "198 199 200";
+        QTest::newRow("200 kg, the highest") << 200u << 0u << "198 200 -";
+        QTest::newRow("75 kg in pounds") << 75u << 1u << "160 165 170";
+    }
+    void weightShownIsTheWeightStored()
+    {
+        QFETCH(uint, stored);
+        QFETCH(uint, unit);
+        QFETCH(QString, shown);
+        wizardtest::Rig rig(DeskKind::None);
+        storeFresh([&](data::Settings& s) {
+            s.setDisplayUnit(unit);
+            s.setUserWeight(stored);
+        });
+        Configuration wizard;
+        wizard.setStartId(PAGE_USER_WEIGHT);
+        wizard.show();
+        QComboBox* list = wizardtest::page<page::UserWeight>(wizard, PAGE_USER_WEIGHT)->weightCombo();
+        const int at = list->currentIndex();
+        const QString next = at + 1 < list->count() ? list->itemText(at + 1) : QStringLiteral("-");
+        QCOMPARE(QStringList({list->itemText(at - 1), list->currentText(), next}).join(QLatin1Char(' ')), shown);
+        wizard.next();
+        QCOMPARE(data::settings().UserWeight, stored);
+    }
+
     void weightListsAndUnits()
     {
         wizardtest::Rig rig(DeskKind::None);
@@ -993,10 +1027,11 @@ private slots:
         wizard.show();
         auto* weight = wizardtest::page<page::UserWeight>(wizard, PAGE_USER_WEIGHT);
         QComboBox* list = weight->weightCombo();
-        QCOMPARE(list->count(), 89);
+        // The even weights, and the stored odd one in its place.
+        QCOMPARE(list->count(), 90);
         QCOMPARE(list->itemText(0), QStringLiteral("24"));
-        QCOMPARE(list->itemText(88), QStringLiteral("200"));
-        QCOMPARE(list->currentText(), QStringLiteral("74"));
+        QCOMPARE(list->itemText(89), QStringLiteral("200"));
+        QCOMPARE(list->currentText(), QStringLiteral("75"));
         QCOMPARE(data::settings().UserWeight, 75u);
 
         weight->unitCombo()->setCurrentIndex(1);
