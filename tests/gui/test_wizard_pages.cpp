@@ -266,6 +266,40 @@ private slots:
         QCOMPARE(noCable->nextId(), answer == 2 ? -1 : int(PAGE_SITTING_POSITION));
     }
 
+    // A failed connection test points to what the wizard has: its Help button, or else the contact.
+    void failedConnectionTestSaysWhereHelpIs_data()
+    {
+        QTest::addColumn<bool>("setup");
+        QTest::addColumn<QString>("help");
+        QTest::newRow("setup") << true
+                               << "If you cannot get your connection working click Help for further assistance.";
+        QTest::newRow("desk error") << false
+                                    << "If you cannot get your connection working <a "
+                                       "href=\"https://help.example/?a=1&amp;b=%2\">contact Desk &amp; Co %2</a> for "
+                                       "further assistance.";
+    }
+    void failedConnectionTestSaysWhereHelpIs()
+    {
+        QFETCH(bool, setup);
+        QFETCH(QString, help);
+        dialogtest::configure({QStringLiteral("ConnectedDesk=true"), QStringLiteral("SupportContact=Desk & Co %2"),
+                               QStringLiteral("SupportURL=https://help.example/?a=1&b=%2")});
+        wizardtest::Rig rig(DeskKind::None);
+        std::unique_ptr<Base> wizard;
+        if (setup)
+            wizard = std::make_unique<Configuration>();
+        else
+            wizard = std::make_unique<DeskError>();
+        wizard->setStartId(PAGE_TEST_CONNECTION);
+        wizard->show();
+        auto* test = wizardtest::page<page::TestConnection>(*wizard, PAGE_TEST_CONNECTION);
+        QCOMPARE(wizardtest::hasButton(*wizard, QWizard::HelpButton), setup);
+        QVERIFY(test->helpText()->isVisible());
+        QCOMPARE(test->helpText()->text(), help);
+        if (!setup)
+            QCOMPARE(test->helpText()->textFormat(), Qt::RichText);
+    }
+
     void connectionTestFollowsTheCable()
     {
         wizardtest::Rig rig(DeskKind::Electric);
