@@ -497,6 +497,41 @@ private slots:
         QCOMPARE(wizardtest::isEnabled(wizard, QWizard::FinishButton), shown);
     }
 
+    // While the second number is still the first one, the page says so beside the box.
+    void secondReadingSaysWhyItWaits_data()
+    {
+        QTest::addColumn<int>("change"); // added to the first reading
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("the first number") << 0
+                                          << "This is the number of the first reading. Enter the number your "
+                                             "desk control shows now.";
+        QTest::newRow("another number") << 5 << "";
+    }
+    void secondReadingSaysWhyItWaits()
+    {
+        QFETCH(int, change);
+        QFETCH(QString, hint);
+        wizardtest::Rig rig(DeskKind::Electric, 7000);
+        CalibrateDesk wizard;
+        wizard.show();
+        wizard.next();
+        auto* other = wizardtest::page<page::CalibrateDeskOtherPosition>(wizard, PAGE_CALIBRATE_DESK_OTHER_POSITION);
+        rig.moveDesk(8000);
+        other->displaySpin()->setValue(wizard.field(QStringLiteral("CurrentPositionDisplay")).toInt() + change);
+        QStringList shown;
+        for (QLabel* label : other->numberRow()->findChildren<QLabel*>()) {
+            if (label->isVisible() && !label->text().isEmpty() && label->text() != QLatin1String("Current height"))
+                shown << label->text();
+        }
+        QCOMPARE(shown, hint.isEmpty() ? QStringList() : QStringList{hint});
+        QCOMPARE(wizardtest::isEnabled(wizard, QWizard::FinishButton), hint.isEmpty());
+        // The words fit beside the box.
+        for (QLabel* label : other->numberRow()->findChildren<QLabel*>()) {
+            if (label->isVisible())
+                QVERIFY(label->geometry().right() <= other->numberRow()->width());
+        }
+    }
+
     void holdToMoveStopsOnceOnEveryWayOut_data()
     {
         QTest::addColumn<QString>("way");
