@@ -740,7 +740,7 @@ Start het met een taalinstelling waarvan de codering ze kan lezen, of geef de ma
         <translation>Opnieuw starten</translation>
     </message>
     <message>
-        <source>You recently upgraded to a new version with one or more new features. The Setup needs need to be run again to configure these new features.</source>
+        <source>You recently upgraded to a new version with one or more new features. The Setup needs to be run again to configure these new features.</source>
         <translation>U hebt onlangs bijgewerkt naar een nieuwe versie met een of meer nieuwe functies. De installatie moet opnieuw worden doorlopen om deze nieuwe functies in te stellen.</translation>
     </message>
     <message>

@@ -736,7 +736,7 @@ Start it with a language setting whose encoding reads them, or rename the folder
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>You recently upgraded to a new version with one or more new features. The Setup needs need to be run again to configure these new features.</source>
+        <source>You recently upgraded to a new version with one or more new features. The Setup needs to be run again to configure these new features.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
