@@ -27,6 +27,7 @@
 #include "gui/wizard/configuration/TestConnection.h"
 #include "gui/wizard/configuration/UserWeight.h"
 #include "support/TestMain.h"
+#include "support/gui/HeldKeys.h"
 #include "support/gui/Language.h"
 #include "test_wizard_rig.h"
 
@@ -613,6 +614,50 @@ private slots:
         sendKey(other, QEvent::KeyPress, Qt::Key_Down);
         other->holdMover()->onTimerMoveTimeout();
         QCOMPARE(rig.tilt->downMoves, 1);
+    }
+
+    // A held key repeated by the window system comes as release and press; only the release of a
+    // key no longer held stops the desk, and the press after a repeat's release starts nothing anew.
+    void repeatReleaseOfAHeldKeyKeepsTheMove_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<int>("stops");
+        QTest::newRow("still held: a repeat") << true << 0;
+        QTest::newRow("let go") << false << 1;
+    }
+    void repeatReleaseOfAHeldKeyKeepsTheMove()
+    {
+        QFETCH(bool, held);
+        QFETCH(int, stops);
+        support::FakeClock clock;
+        support::HeldKeys keys;
+        wizardtest::Rig rig(DeskKind::Electric, 7000);
+        CalibrateDesk wizard;
+        wizard.show();
+        wizard.next();
+        auto* other = wizardtest::page<page::CalibrateDeskOtherPosition>(wizard, PAGE_CALIBRATE_DESK_OTHER_POSITION);
+        constexpr quint32 upCode = 111;
+        auto send = [other](QEvent::Type type) {
+            QKeyEvent event(type, Qt::Key_Up, Qt::NoModifier, upCode, 0, 0);
+            QCoreApplication::sendEvent(other, &event);
+        };
+        rig.tilt->stops = 0;
+        keys.held.insert(upCode);
+        send(QEvent::KeyPress);
+        clock.advanceMSecs(20);
+        other->holdMover()->onTimerMoveTimeout();
+        if (!held)
+            keys.held.clear();
+        send(QEvent::KeyRelease);
+        QCOMPARE(rig.tilt->stops, stops);
+        if (held) {
+            send(QEvent::KeyPress);
+            // The hold goes on from its first press: the cap is not pushed back by repeats.
+            clock.advanceMSecs(page::CalibrateDeskOtherPosition::maximumHoldMs);
+            other->holdMover()->onTimerMoveTimeout();
+            QCOMPARE(rig.tilt->stops, 1);
+        }
+        QCOMPARE(rig.tilt->upMoves, 1);
     }
 
     // Heights
