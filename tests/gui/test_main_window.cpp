@@ -721,6 +721,59 @@ private slots:
         }
     }
 
+    // The typed heights name their unit beside their boxes, and a decimal as the desk's display
+    // shows it is refused with a word rather than read as another number.
+    void typedHeightsShowTheirUnitAndRefuseADecimal_data()
+    {
+        QTest::addColumn<uint>("unit");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("centimetres, point") << 0u << "cm"
+                                            << "72.5";
+        QTest::newRow("inches, comma") << 1u << "inches"
+                                       << "28,5";
+    }
+    void typedHeightsShowTheirUnitAndRefuseADecimal()
+    {
+        QFETCH(uint, unit);
+        QFETCH(QString, shown);
+        QFETCH(QString, typed);
+        Rig rig;
+        support::MessageBoxRecorder boxes;
+        rig.host.useDriver(std::make_shared<desk::driver::Manual>());
+        data::Settings settings = dialogtest::storedSettings();
+        settings.setDisplayDeskHeight(true);
+        settings.setDisplayUnitDesk(unit);
+        settings.setSittingPositionDisplay(20);
+        settings.setStandingPositionDisplay(120);
+        dialogtest::storeSettings(settings);
+        Settings page(rig.host);
+        page.loadData();
+        page.show();
+        QSpinBox* sitting = spinWithRange(&page, 0, 300, 0);
+        QSpinBox* standing = spinWithRange(&page, 0, 300, 1);
+        for (QSpinBox* spin : {sitting, standing}) {
+            QLabel* unitLabel = nullptr;
+            for (QLabel* label : page.findChildren<QLabel*>()) {
+                if (label->isVisible() && label->text() == shown &&
+                    label->mapTo(&page, QPoint()).x() >= spin->mapTo(&page, QPoint(spin->width(), 0)).x() &&
+                    qAbs(label->mapTo(&page, label->rect().center()).y() -
+                         spin->mapTo(&page, spin->rect().center()).y()) < spin->height())
+                    unitLabel = label;
+            }
+            QVERIFY2(unitLabel, qPrintable(shown));
+        }
+        sitting->setFocus();
+        sitting->selectAll();
+        QTest::keyClicks(sitting, typed);
+        QCOMPARE(sitting->text(), typed);
+        page.findChild<QPushButton*>(QStringLiteral("apply"))->click();
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Please enter a whole number from 0 to 300, without a "
+                                                           "decimal.")});
+        QCOMPARE(sitting->text(), typed);
+        QCOMPARE(data::settings().SittingPositionDisplay, 20u);
+    }
+
     // "Yes" to the apply question with a number typed out of range: the range is named, and the
     // window stays on the Settings page with that field focused and the typed number kept.
     void refusedApplyKeepsTheUserOnThePage_data()

@@ -660,6 +660,101 @@ private slots:
         QCOMPARE(rig.tilt->upMoves, 1);
     }
 
+    // A number typed as the desk's display shows it, with a decimal, is refused with a word and kept
+    // as typed; nothing is stored from it.
+    void decimalHeightIsRefusedWithAWord_data()
+    {
+        QTest::addColumn<int>("box"); // the page holding the box
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("first reading, point") << int(PAGE_CALIBRATE_DESK_CURRENT_POSITION) << "72.5";
+        QTest::newRow("first reading, comma") << int(PAGE_CALIBRATE_DESK_CURRENT_POSITION) << "72,5";
+        QTest::newRow("second reading") << int(PAGE_CALIBRATE_DESK_OTHER_POSITION) << "82.5";
+        QTest::newRow("typed sitting height") << int(PAGE_SITTING_POSITION) << "72.5";
+    }
+    void decimalHeightIsRefusedWithAWord()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, typed);
+        wizardtest::Rig rig(box == PAGE_SITTING_POSITION ? DeskKind::None : DeskKind::Electric, 7000);
+        storeFresh([](data::Settings& s) {
+            s.setDeskHasDisplay(true);
+            s.setDeskHasPresets(false);
+            s.setSittingPositionDisplay(70);
+        });
+        std::unique_ptr<Base> wizard;
+        QSpinBox* spin = nullptr;
+        if (box == PAGE_SITTING_POSITION) {
+            wizard = std::make_unique<Configuration>();
+            wizard->setStartId(PAGE_SITTING_POSITION);
+            wizard->show();
+            spin = wizardtest::page<page::SittingPosition>(*wizard, box)->adjuster()->heightSpin();
+        } else {
+            wizard = std::make_unique<CalibrateDesk>();
+            wizard->show();
+            if (box == PAGE_CALIBRATE_DESK_OTHER_POSITION) {
+                wizard->next();
+                rig.moveDesk(8000);
+                spin = wizardtest::page<page::CalibrateDeskOtherPosition>(*wizard, box)->displaySpin();
+            } else {
+                spin = wizardtest::page<page::CalibrateDeskCurrentPosition>(*wizard, box)->displaySpin();
+            }
+        }
+        QCOMPARE(wizard->currentId(), box);
+        const QStringList before = wizardtest::allFields(data::settings());
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClicks(spin, typed);
+        QCOMPARE(spin->text(), typed);
+        const bool last = wizardtest::hasButton(*wizard, QWizard::FinishButton);
+        if (!wizardtest::isEnabled(*wizard, last ? QWizard::FinishButton : QWizard::NextButton)) {
+            // The second reading waits for another number: the decimal is no such number.
+            QCOMPARE(box, int(PAGE_CALIBRATE_DESK_OTHER_POSITION));
+        } else {
+            wizard->button(last ? QWizard::FinishButton : QWizard::NextButton)->click();
+        }
+        QCOMPARE(wizard->currentId(), box);
+        QCOMPARE(rig.boxes.texts(), QStringList{QStringLiteral("Please enter a whole number from %1 to %2, without a "
+                                                               "decimal.")
+                                                    .arg(spin->minimum())
+                                                    .arg(spin->maximum())});
+        QCOMPARE(spin->text(), typed);
+        QCOMPARE(wizardtest::allFields(data::settings()), before);
+    }
+
+    // The typed height box names its unit, the desk display's.
+    void typedHeightBoxShowsItsUnit_data()
+    {
+        QTest::addColumn<uint>("unit");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("centimetres") << 0u << "cm";
+        QTest::newRow("inches") << 1u << "inches";
+    }
+    void typedHeightBoxShowsItsUnit()
+    {
+        QFETCH(uint, unit);
+        QFETCH(QString, shown);
+        wizardtest::Rig rig(DeskKind::None);
+        storeFresh([&](data::Settings& s) {
+            s.setDeskHasDisplay(true);
+            s.setDisplayUnitDesk(unit);
+        });
+        Configuration wizard;
+        wizard.setStartId(PAGE_STANDING_POSITION);
+        wizard.show();
+        QWidget* panel =
+            wizardtest::page<page::StandingPosition>(wizard, PAGE_STANDING_POSITION)->adjuster()->typedHeightPanel();
+        QSpinBox* spin = panel->findChild<QSpinBox*>();
+        QLabel* unitLabel = nullptr;
+        for (QLabel* label : panel->findChildren<QLabel*>()) {
+            if (label->isVisible() && label->text() == shown)
+                unitLabel = label;
+        }
+        QVERIFY(unitLabel);
+        // Beside the box, on its right.
+        QVERIFY(unitLabel->geometry().left() >= spin->geometry().right());
+        QVERIFY(qAbs(unitLabel->geometry().center().y() - spin->geometry().center().y()) < spin->height());
+    }
+
     // Heights
 
     void heightPagesRefuseWhatCannotBeAHeight_data()

@@ -26,6 +26,7 @@ DeskHeightAdjuster::DeskHeightAdjuster(desk::Controller_& desk, bool standing, b
     , m_downButton(new PushButton(this))
     , m_heightLabel(new QLabel(this))
     , m_heightSpin(new SpinBox(this))
+    , m_unitLabel(new QLabel(this))
     , m_holdMover(new DeskHoldMover(desk, this, m_upButton, m_downButton))
     , m_buttonsPanel(new QWidget(this))
     , m_typedHeightPanel(new QWidget(this))
@@ -63,6 +64,7 @@ DeskHeightAdjuster::DeskHeightAdjuster(desk::Controller_& desk, bool standing, b
     auto* typedRow = new QHBoxLayout(m_typedHeightPanel);
     typedRow->addWidget(new QLabel(standing ? tr("Standing height") : tr("Sitting height"), m_typedHeightPanel));
     typedRow->addWidget(m_heightSpin);
+    typedRow->addWidget(m_unitLabel);
 
     auto* controls = new QVBoxLayout;
     controls->addStretch();
@@ -137,6 +139,8 @@ void DeskHeightAdjuster::loadData()
         m_instructionLabels[i]->setText(texts.at(i));
 
     m_heightSpin->setRange(0, 300);
+    // The number as the desk's display shows it, in the display's unit.
+    m_unitLabel->setText(s.DisplayUnitDesk == 0 ? tr("cm") : tr("inches"));
     if (!connectedDesk) {
         const unsigned int stored = m_standing ? s.StandingPositionDisplay : s.SittingPositionDisplay;
         const bool inches = s.DisplayUnit == 1;

@@ -49,6 +49,7 @@ private:
     QLabel* m_heightLabel;
     QLabel* m_instructionLabels[4];
     QSpinBox* m_heightSpin;
+    QLabel* m_unitLabel;
     DeskHoldMover* m_holdMover;
     QWidget* m_buttonsPanel;
     QWidget* m_typedHeightPanel;
