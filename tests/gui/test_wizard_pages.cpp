@@ -1188,6 +1188,75 @@ private slots:
         QVERIFY(recorder::Listener_::isValidHotkey(data::settings().Hotkey));
     }
 
+    // The words added beside the boxes and under the connection test fit on their pages, wholly
+    // shown, in each language.
+    void newWordsFitOnTheirPages_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("scene");
+        for (const auto& [language, name] : support::kLayoutLanguages) {
+            for (const char* scene : {"second reading", "connection help", "typed height"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name), QLatin1String(scene))))
+                    << int(language) << QString::fromLatin1(scene);
+        }
+    }
+    void newWordsFitOnTheirPages()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, scene);
+        const support::Language translation(dialogtest::installation(), QLocale::Language(language));
+        QVERIFY(translation.loaded());
+        dialogtest::configure({QStringLiteral("ConnectedDesk=true"), QStringLiteral("SupportContact=Desk Support"),
+                               QStringLiteral("SupportURL=https://help.example/")});
+        const bool secondReading = scene == QLatin1String("second reading");
+        wizardtest::Rig rig(secondReading ? DeskKind::Electric : DeskKind::None, 7000);
+        storeFresh([](data::Settings& s) {
+            s.setDeskHasDisplay(true);
+            s.setDisplayUnitDesk(1);
+        });
+        std::unique_ptr<Base> wizard;
+        QWidget* words = nullptr;
+        if (secondReading) {
+            wizard = std::make_unique<CalibrateDesk>();
+            wizard->show();
+            wizard->next();
+            rig.moveDesk(8000);
+            auto* other =
+                wizardtest::page<page::CalibrateDeskOtherPosition>(*wizard, PAGE_CALIBRATE_DESK_OTHER_POSITION);
+            other->displaySpin()->setValue(wizard->field(QStringLiteral("CurrentPositionDisplay")).toInt());
+            words = other->numberRow();
+        } else if (scene == QLatin1String("connection help")) {
+            wizard = std::make_unique<DeskError>();
+            wizard->setStartId(PAGE_TEST_CONNECTION);
+            wizard->show();
+            words = wizardtest::page<page::TestConnection>(*wizard, PAGE_TEST_CONNECTION)->helpText();
+        } else {
+            wizard = std::make_unique<Configuration>();
+            wizard->setStartId(PAGE_SITTING_POSITION);
+            wizard->show();
+            words =
+                wizardtest::page<page::SittingPosition>(*wizard, PAGE_SITTING_POSITION)->adjuster()->typedHeightPanel();
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(wizard.get()));
+        QWidget* shownPage = wizard->currentPage();
+        QList<QLabel*> labels = words->findChildren<QLabel*>();
+        if (auto* label = qobject_cast<QLabel*>(words))
+            labels << label;
+        int checked = 0;
+        for (QLabel* label : labels) {
+            if (!label->isVisible() || label->text().isEmpty())
+                continue;
+            ++checked;
+            const QRect onPage(label->mapTo(shownPage, QPoint()), label->size());
+            QVERIFY2(shownPage->rect().contains(onPage), qPrintable(label->text()));
+            const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+            QVERIFY2(needed <= label->height(), qPrintable(label->text()));
+            if (!label->wordWrap())
+                QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(label->text()));
+        }
+        QVERIFY(checked > 0);
+    }
+
     // Weight
 
     // The list shows the weight that is stored, also one between its steps, and keeps it.
