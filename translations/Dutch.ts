@@ -740,7 +740,7 @@ Start het met een taalinstelling waarvan de codering ze kan lezen, of geef de ma
         <translation>Opnieuw starten</translation>
     </message>
     <message>
-        <source>You recently upgraded to a new version with one or more new features. The Setup needs need to be run again to configure these new features.</source>
+        <source>You recently upgraded to a new version with one or more new features. The Setup needs to be run again to configure these new features.</source>
         <translation>U hebt onlangs bijgewerkt naar een nieuwe versie met een of meer nieuwe functies. De installatie moet opnieuw worden doorlopen om deze nieuwe functies in te stellen.</translation>
     </message>
     <message>
@@ -1475,6 +1475,14 @@ Gebruik de pijltoetsen om de richting te wijzigen.</translation>
         <source>Now raise or lower your workstation so your desk surface (or keyboard tray) is about elbow height. Your forearms should be able to rest on the desk surface when your elbows are bent to a right angle.</source>
         <translation>Zet uw werkplek nu hoger of lager totdat uw bureaublad (of toetsenbordlade) ongeveer op ellebooghoogte is. Uw onderarmen moeten op het bureaublad kunnen rusten wanneer uw ellebogen in een rechte hoek gebogen zijn.</translation>
     </message>
+    <message>
+        <source>cm</source>
+        <translation>cm</translation>
+    </message>
+    <message>
+        <source>inches</source>
+        <translation>inch</translation>
+    </message>
 </context>
 <context>
     <name>gui::widget::DeskIndicator</name>
@@ -1750,6 +1758,14 @@ gewicht blijft privé en wordt in geen enkele statistiek vastgelegd</translation
         <source>Changing the selected language requires %1 to restart. Click OK to restart %1.</source>
         <translation>Voor het wijzigen van de taal moet %1 opnieuw worden gestart. Klik op OK om %1 opnieuw te starten.</translation>
     </message>
+    <message>
+        <source>cm</source>
+        <translation>cm</translation>
+    </message>
+    <message>
+        <source>inches</source>
+        <translation>inch</translation>
+    </message>
 </context>
 <context>
     <name>gui::widget::SettingsPresets</name>
@@ -1831,6 +1847,10 @@ gewicht blijft privé en wordt in geen enkele statistiek vastgelegd</translation
     <message>
         <source>Please enter a number from %1 to %2.</source>
         <translation>Voer een getal van %1 tot en met %2 in.</translation>
+    </message>
+    <message>
+        <source>Please enter a whole number from %1 to %2, without a decimal.</source>
+        <translation>Voer een geheel getal van %1 tot en met %2 in, zonder decimalen.</translation>
     </message>
 </context>
 <context>
@@ -2036,6 +2056,10 @@ Dubbelklik op het pictogram van %1 om de installatie te voltooien.
     <message>
         <source>Move your workstation up or down a few inches until you see a green tick appear.</source>
         <translation>Zet uw werkplek enkele centimeters hoger of lager totdat er een groen vinkje verschijnt.</translation>
+    </message>
+    <message>
+        <source>This is the number of the first reading. Enter the number your desk control shows now.</source>
+        <translation>Dit is het getal van de eerste aflezing. Voer het getal in dat uw bureaubesturing nu toont.</translation>
     </message>
 </context>
 <context>
@@ -2370,6 +2394,10 @@ Gebruikt u een elektrische zit-stawerkplek met een Linak-bureaubesturing?</trans
     <message>
         <source>If you cannot get your connection working click Help for further assistance.</source>
         <translation>Krijgt u de verbinding niet werkend, klik dan op Help voor verdere hulp.</translation>
+    </message>
+    <message>
+        <source>If you cannot get your connection working &lt;a href=&quot;%2&quot;&gt;contact %1&lt;/a&gt; for further assistance.</source>
+        <translation>Krijgt u de verbinding niet werkend, &lt;a href=&quot;%2&quot;&gt;neem dan contact op met %1&lt;/a&gt; voor verdere hulp.</translation>
     </message>
 </context>
 <context>

@@ -736,7 +736,7 @@ Start it with a language setting whose encoding reads them, or rename the folder
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>You recently upgraded to a new version with one or more new features. The Setup needs need to be run again to configure these new features.</source>
+        <source>You recently upgraded to a new version with one or more new features. The Setup needs to be run again to configure these new features.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1438,6 +1438,14 @@ Use arrow keys to change workstation direction.</source>
         <source>Now raise or lower your workstation so your desk surface (or keyboard tray) is about elbow height. Your forearms should be able to rest on the desk surface when your elbows are bent to a right angle.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>cm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>inches</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>gui::widget::DeskIndicator</name>
@@ -1702,6 +1710,14 @@ information is kept private and not recorded in any statistics</source>
         <source>Changing the selected language requires %1 to restart. Click OK to restart %1.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>cm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>inches</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>gui::widget::SettingsPresets</name>
@@ -1782,6 +1798,10 @@ information is kept private and not recorded in any statistics</source>
     <name>gui::widget::SpinBox</name>
     <message>
         <source>Please enter a number from %1 to %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter a whole number from %1 to %2, without a decimal.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1981,6 +2001,10 @@ Double-click on %1 icon to complete setup.
     </message>
     <message>
         <source>Move your workstation up or down a few inches until you see a green tick appear.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This is the number of the first reading. Enter the number your desk control shows now.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2309,6 +2333,10 @@ Are you using an electric sit - stand workstation with a Linak desk controller?<
     </message>
     <message>
         <source>If you cannot get your connection working click Help for further assistance.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If you cannot get your connection working &lt;a href=&quot;%2&quot;&gt;contact %1&lt;/a&gt; for further assistance.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -89,9 +89,10 @@ bool Controller_::initialize(Application& application)
 
     if (isConfigurationUpgrade()) {
         MessageBox::information(nullptr, tr("You recently upgraded to a new version with one or more new features. "
-                                            "The Setup needs need to be run again to configure these new features."));
+                                            "The Setup needs to be run again to configure these new features."));
+        // Only this start runs the setup: the stored progress still says the earlier setup was
+        // complete, so a cancelled run comes back as the same upgrade.
         settings.setConfigurationProgress(0);
-        data::setSettings(settings, false);
     }
 
     desk().activate();

@@ -17,6 +17,8 @@
 #include "gui/dialog/Taking.h"
 #include "gui/dialog/WrongPosition.h"
 #include "gui/widget/IconButton.h"
+#include "gui/wizard/Configuration.h"
+#include "gui/wizard/Types.h"
 #include "platform/lock/FileLock.h"
 #include "state/postura/Types.h"
 #include "support/FakeClock.h"
@@ -228,6 +230,53 @@ private slots:
         QCOMPARE(controller.isQuitting(), !accepts);
         QCOMPARE(controller.trayIcon() != nullptr, accepts);
         QCOMPARE(rig.takeDeskUse().contains(110), accepts);
+    }
+
+    // Only a setup that was once complete comes back as an upgrade; one never finished is resumed
+    // from its start, desk pages included.
+    void unfinishedSetupIsResumedAsAFirstSetup_data()
+    {
+        QTest::addColumn<uint>("progress");
+        QTest::addColumn<uint>("version");
+        QTest::addColumn<bool>("upgrade");
+        QTest::addColumn<int>("route"); // the page after the start page
+        QTest::newRow("first setup cancelled on its last page")
+            << 3u << 0u << false << int(gui::wizard::PAGE_CONTROL_HAS_DISPLAY);
+        QTest::newRow("first setup cancelled at the calibration")
+            << 2u << 0u << false << int(gui::wizard::PAGE_CONTROL_HAS_DISPLAY);
+        QTest::newRow("set up by version 0") << 100u << 0u << true << int(gui::wizard::PAGE_HOTKEY_OPTIONS);
+        QTest::newRow("set up by version 1") << 100u << 1u << true << int(gui::wizard::PAGE_SETTINGS_PRESETS);
+    }
+
+    void unfinishedSetupIsResumedAsAFirstSetup()
+    {
+        QFETCH(uint, progress);
+        QFETCH(uint, version);
+        QFETCH(bool, upgrade);
+        QFETCH(int, route);
+        ControllerRig rig;
+        // The setup waits in the tray for the desk, which is there: a cancelled setup leaves the
+        // program waiting rather than ending it.
+        const ConfigurationChange configuration("ForceConfiguration=false\n");
+        data::Settings settings = ControllerRig::configuredSettings();
+        settings.setConnectedDesk(false);
+        settings.setSittingPosition(3058);
+        settings.setStandingPosition(5735);
+        settings.setConfigurationProgress(progress);
+        settings.setConfigurationVersion(version);
+        ControllerRig::storeSettings(settings);
+        gui::Controller_& controller = rig.make();
+        rig.pollDesk();
+        QVERIFY(controller.initialize(app()));
+        QCOMPARE(rig.calls, (QStringList{"configurationWizard"}));
+        // Where the setup goes from its start page.
+        gui::wizard::Configuration wizard;
+        QCOMPARE(wizard.page(gui::wizard::PAGE_START)->nextId(), route);
+        const QString notice = QStringLiteral("You recently upgraded to a new version with one or more new features. "
+                                              "The Setup needs to be run again to configure these new features.");
+        QCOMPARE(rig.boxes.texts().contains(notice), upgrade);
+        if (!upgrade)
+            QCOMPARE(data::settings().ConfigurationProgress, progress);
     }
 
     void failedChecksShowTheirBox_data()

@@ -14,6 +14,8 @@
 #include "gui/widget/Settings.h"
 #include "gui/widget/SettingsPresets.h"
 #include "gui/widget/Statistics.h"
+#include "gui/wizard/SittingPosition.h"
+#include "gui/wizard/StandingPosition.h"
 #include "support/RecordingDesktop.h"
 #include "support/TestMain.h"
 #include "support/analysis/FakeDeskDriver.h"
@@ -39,6 +41,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTranslator>
+#include <QWizard>
 
 using namespace state::postura;
 using gui::dialog::Main;
@@ -67,9 +70,36 @@ public:
     QList<QPair<int, QString>> changes;
 };
 
-struct Rig
+// The height wizards themselves, finished on their first page as the user would.
+class HeightWizardHost : public Host
 {
-    Rig()
+public:
+    bool runSittingPositionWizard() override
+    {
+        calls << QStringLiteral("sittingWizard");
+        gui::wizard::SittingPosition wizard;
+        return finish(wizard);
+    }
+    bool runStandingPositionWizard() override
+    {
+        calls << QStringLiteral("standingWizard");
+        gui::wizard::StandingPosition wizard;
+        return finish(wizard);
+    }
+
+private:
+    static bool finish(QWizard& wizard)
+    {
+        wizard.show();
+        wizard.button(QWizard::FinishButton)->click();
+        return wizard.result() == QDialog::Accepted;
+    }
+};
+
+template <typename HostType>
+struct BasicRig
+{
+    BasicRig()
     {
         dialogtest::installation();
         dialogtest::configure({});
@@ -89,17 +119,18 @@ struct Rig
         sources.listener = &analysisListener;
         analysis::setProducerSources(sources);
     }
-    ~Rig()
+    ~BasicRig()
     {
         analysis::setProducerSources(analysis::ProducerSources());
         host.deskController.setDriver(nullptr, QString());
     }
 
-    Host host;
+    HostType host;
     support::RecordingDesktop desktop;
     analysis::Listener_ analysisListener{QDir::temp().filePath(QStringLiteral("unused.pdb"))};
     std::shared_ptr<SettingChanges> changes;
 };
+using Rig = BasicRig<Host>;
 
 template <typename T>
 T* child(QWidget* parent, int index = 0)
@@ -361,7 +392,7 @@ private slots:
         QTest::addColumn<unsigned int>("saved");
         QTest::newRow("80 kg in metric") << 80u << 0 << "80"
                                          << "" << 80u;
-        QTest::newRow("odd 75 kg shows 74, keeps 75") << 75u << 0 << "74"
+        QTest::newRow("odd 75 kg shows 75, keeps 75") << 75u << 0 << "75"
                                                       << "" << 75u;
         QTest::newRow("80 kg in imperial is 175 lb") << 80u << 1 << "175"
                                                      << "" << 80u;
@@ -590,6 +621,49 @@ private slots:
         QCOMPARE(int(data::settings().StandingPosition), standStored);
     }
 
+    // A height changed with its wizard reaches the data file as a setting change, as any other setting.
+    void heightChangedWithTheWizardIsRecorded_data()
+    {
+        QTest::addColumn<bool>("sitting");
+        QTest::addColumn<bool>("storedConnected");
+        QTest::addColumn<int>("measured");
+        QTest::newRow("sitting") << true << true << 3058;
+        QTest::newRow("sitting, stored standalone") << true << false << 3058;
+        QTest::newRow("standing") << false << true << 6100;
+    }
+
+    void heightChangedWithTheWizardIsRecorded()
+    {
+        QFETCH(bool, sitting);
+        QFETCH(bool, storedConnected);
+        QFETCH(int, measured);
+        BasicRig<HeightWizardHost> rig;
+        const std::shared_ptr<support::analysis::FakeDeskDriver> driver = connectedDesk(desk::driver::CanMove);
+        rig.host.useDriver(driver);
+        rig.host.deskController.setSittingPosition(2500);
+        rig.host.deskController.setStandingPosition(5735);
+        data::Settings settings = dialogtest::storedSettings();
+        settings.setConnectedDesk(storedConnected);
+        settings.setDeskHasPresets(false);
+        settings.setSittingPosition(2500);
+        settings.setStandingPosition(5735);
+        dialogtest::storeSettings(settings);
+        driver->place(measured);
+        auto* window = new Main(rig.host);
+        Settings* page = window->settingsPage();
+        rig.changes->changes.clear();
+        if (sitting)
+            emit page->sittingPositionChangeRequest();
+        else
+            emit page->standingPositionChangeRequest();
+        const analysis::Setting setting =
+            sitting ? analysis::Setting::SittingPosition : analysis::Setting::StandingPosition;
+        QCOMPARE(int(sitting ? data::settings().SittingPosition : data::settings().StandingPosition), measured);
+        QCOMPARE(rig.changes->changes, (QList<QPair<int, QString>>{{int(setting), QString::number(measured)}}));
+        window->close();
+        delete window;
+    }
+
     void typedHeightsKeepStandingAboveSitting_data()
     {
         QTest::addColumn<bool>("manual"); // the heights are typed: no desk to take them from
@@ -645,6 +719,59 @@ private slots:
             QCOMPARE(int(stored.StandingPositionDisplay), stand);
             QCOMPARE(int(stored.Postpones), wantedPostpones);
         }
+    }
+
+    // The typed heights name their unit beside their boxes, and a decimal as the desk's display
+    // shows it is refused with a word rather than read as another number.
+    void typedHeightsShowTheirUnitAndRefuseADecimal_data()
+    {
+        QTest::addColumn<uint>("unit");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("centimetres, point") << 0u << "cm"
+                                            << "72.5";
+        QTest::newRow("inches, comma") << 1u << "inches"
+                                       << "28,5";
+    }
+    void typedHeightsShowTheirUnitAndRefuseADecimal()
+    {
+        QFETCH(uint, unit);
+        QFETCH(QString, shown);
+        QFETCH(QString, typed);
+        Rig rig;
+        support::MessageBoxRecorder boxes;
+        rig.host.useDriver(std::make_shared<desk::driver::Manual>());
+        data::Settings settings = dialogtest::storedSettings();
+        settings.setDisplayDeskHeight(true);
+        settings.setDisplayUnitDesk(unit);
+        settings.setSittingPositionDisplay(20);
+        settings.setStandingPositionDisplay(120);
+        dialogtest::storeSettings(settings);
+        Settings page(rig.host);
+        page.loadData();
+        page.show();
+        QSpinBox* sitting = spinWithRange(&page, 0, 300, 0);
+        QSpinBox* standing = spinWithRange(&page, 0, 300, 1);
+        for (QSpinBox* spin : {sitting, standing}) {
+            QLabel* unitLabel = nullptr;
+            for (QLabel* label : page.findChildren<QLabel*>()) {
+                if (label->isVisible() && label->text() == shown &&
+                    label->mapTo(&page, QPoint()).x() >= spin->mapTo(&page, QPoint(spin->width(), 0)).x() &&
+                    qAbs(label->mapTo(&page, label->rect().center()).y() -
+                         spin->mapTo(&page, spin->rect().center()).y()) < spin->height())
+                    unitLabel = label;
+            }
+            QVERIFY2(unitLabel, qPrintable(shown));
+        }
+        sitting->setFocus();
+        sitting->selectAll();
+        QTest::keyClicks(sitting, typed);
+        QCOMPARE(sitting->text(), typed);
+        page.findChild<QPushButton*>(QStringLiteral("apply"))->click();
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Please enter a whole number from 0 to 300, without a "
+                                                           "decimal.")});
+        QCOMPARE(sitting->text(), typed);
+        QCOMPARE(data::settings().SittingPositionDisplay, 20u);
     }
 
     // "Yes" to the apply question with a number typed out of range: the range is named, and the

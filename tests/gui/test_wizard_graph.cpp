@@ -156,15 +156,15 @@ private slots:
                            "StandingPositionDisplay=120", "Hotkey=F6",        "HotkeyEnabled=0"};
         QTest::newRow("upgrade from version 1 with the desk unplugged")
             << linak << DeskKind::None
-            << QStringList{"ConfigurationVersion=1", "ConnectedDesk=1", "SittingPosition=7200",
-                           "StandingPosition=11000", "DeskHasDisplay=1"}
+            << QStringList{"ConfigurationProgress=100", "ConfigurationVersion=1", "ConnectedDesk=1",
+                           "SittingPosition=7200",      "StandingPosition=11000", "DeskHasDisplay=1"}
             << QStringList() << "0 27 28" << QStringList() << int(QDialog::Accepted)
             << QStringList{"ConfigurationProgress=100", "ConnectedDesk=1", "DeskHasDisplay=1", "SittingPosition=7200",
                            "StandingPosition=11000"};
         QTest::newRow("upgrade from version 0")
             << linak << DeskKind::Linak
-            << QStringList{"ConfigurationVersion=0", "ConnectedDesk=1", "SittingPosition=7200",
-                           "StandingPosition=11000", "DeskAutoAdjust=2"}
+            << QStringList{"ConfigurationProgress=100", "ConfigurationVersion=0", "ConnectedDesk=1",
+                           "SittingPosition=7200",      "StandingPosition=11000", "DeskAutoAdjust=2"}
             << QStringList{"24=1", "25=0", "22=0"} << "0 24 25 22 27 28" << QStringList() << int(QDialog::Accepted)
             << QStringList{"ConfigurationProgress=100", "ConnectedDesk=1", "DeskAutoAdjust=2",
                            "StandingPosition=11000"};
@@ -210,6 +210,8 @@ private slots:
             const QString value = entry.section(QLatin1Char('='), 1);
             if (key == QLatin1String("Hotkey"))
                 settings.setHotkey(value);
+            else if (key == QLatin1String("ConfigurationProgress"))
+                settings.setConfigurationProgress(value.toUInt());
             else if (key == QLatin1String("ConfigurationVersion"))
                 settings.setConfigurationVersion(value.toUInt());
             else if (key == QLatin1String("ConnectedDesk"))

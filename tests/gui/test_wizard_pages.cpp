@@ -27,6 +27,7 @@
 #include "gui/wizard/configuration/TestConnection.h"
 #include "gui/wizard/configuration/UserWeight.h"
 #include "support/TestMain.h"
+#include "support/gui/HeldKeys.h"
 #include "support/gui/Language.h"
 #include "test_wizard_rig.h"
 
@@ -266,6 +267,40 @@ private slots:
         QCOMPARE(noCable->nextId(), answer == 2 ? -1 : int(PAGE_SITTING_POSITION));
     }
 
+    // A failed connection test points to what the wizard has: its Help button, or else the contact.
+    void failedConnectionTestSaysWhereHelpIs_data()
+    {
+        QTest::addColumn<bool>("setup");
+        QTest::addColumn<QString>("help");
+        QTest::newRow("setup") << true
+                               << "If you cannot get your connection working click Help for further assistance.";
+        QTest::newRow("desk error") << false
+                                    << "If you cannot get your connection working <a "
+                                       "href=\"https://help.example/?a=1&amp;b=%2\">contact Desk &amp; Co %2</a> for "
+                                       "further assistance.";
+    }
+    void failedConnectionTestSaysWhereHelpIs()
+    {
+        QFETCH(bool, setup);
+        QFETCH(QString, help);
+        dialogtest::configure({QStringLiteral("ConnectedDesk=true"), QStringLiteral("SupportContact=Desk & Co %2"),
+                               QStringLiteral("SupportURL=https://help.example/?a=1&b=%2")});
+        wizardtest::Rig rig(DeskKind::None);
+        std::unique_ptr<Base> wizard;
+        if (setup)
+            wizard = std::make_unique<Configuration>();
+        else
+            wizard = std::make_unique<DeskError>();
+        wizard->setStartId(PAGE_TEST_CONNECTION);
+        wizard->show();
+        auto* test = wizardtest::page<page::TestConnection>(*wizard, PAGE_TEST_CONNECTION);
+        QCOMPARE(wizardtest::hasButton(*wizard, QWizard::HelpButton), setup);
+        QVERIFY(test->helpText()->isVisible());
+        QCOMPARE(test->helpText()->text(), help);
+        if (!setup)
+            QCOMPARE(test->helpText()->textFormat(), Qt::RichText);
+    }
+
     void connectionTestFollowsTheCable()
     {
         wizardtest::Rig rig(DeskKind::Electric);
@@ -463,6 +498,41 @@ private slots:
         QCOMPARE(wizardtest::isEnabled(wizard, QWizard::FinishButton), shown);
     }
 
+    // While the second number is still the first one, the page says so beside the box.
+    void secondReadingSaysWhyItWaits_data()
+    {
+        QTest::addColumn<int>("change"); // added to the first reading
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("the first number") << 0
+                                          << "This is the number of the first reading. Enter the number your "
+                                             "desk control shows now.";
+        QTest::newRow("another number") << 5 << "";
+    }
+    void secondReadingSaysWhyItWaits()
+    {
+        QFETCH(int, change);
+        QFETCH(QString, hint);
+        wizardtest::Rig rig(DeskKind::Electric, 7000);
+        CalibrateDesk wizard;
+        wizard.show();
+        wizard.next();
+        auto* other = wizardtest::page<page::CalibrateDeskOtherPosition>(wizard, PAGE_CALIBRATE_DESK_OTHER_POSITION);
+        rig.moveDesk(8000);
+        other->displaySpin()->setValue(wizard.field(QStringLiteral("CurrentPositionDisplay")).toInt() + change);
+        QStringList shown;
+        for (QLabel* label : other->numberRow()->findChildren<QLabel*>()) {
+            if (label->isVisible() && !label->text().isEmpty() && label->text() != QLatin1String("Current height"))
+                shown << label->text();
+        }
+        QCOMPARE(shown, hint.isEmpty() ? QStringList() : QStringList{hint});
+        QCOMPARE(wizardtest::isEnabled(wizard, QWizard::FinishButton), hint.isEmpty());
+        // The words fit beside the box.
+        for (QLabel* label : other->numberRow()->findChildren<QLabel*>()) {
+            if (label->isVisible())
+                QVERIFY(label->geometry().right() <= other->numberRow()->width());
+        }
+    }
+
     void holdToMoveStopsOnceOnEveryWayOut_data()
     {
         QTest::addColumn<QString>("way");
@@ -546,6 +616,145 @@ private slots:
         QCOMPARE(rig.tilt->downMoves, 1);
     }
 
+    // A held key repeated by the window system comes as release and press; only the release of a
+    // key no longer held stops the desk, and the press after a repeat's release starts nothing anew.
+    void repeatReleaseOfAHeldKeyKeepsTheMove_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<int>("stops");
+        QTest::newRow("still held: a repeat") << true << 0;
+        QTest::newRow("let go") << false << 1;
+    }
+    void repeatReleaseOfAHeldKeyKeepsTheMove()
+    {
+        QFETCH(bool, held);
+        QFETCH(int, stops);
+        support::FakeClock clock;
+        support::HeldKeys keys;
+        wizardtest::Rig rig(DeskKind::Electric, 7000);
+        CalibrateDesk wizard;
+        wizard.show();
+        wizard.next();
+        auto* other = wizardtest::page<page::CalibrateDeskOtherPosition>(wizard, PAGE_CALIBRATE_DESK_OTHER_POSITION);
+        constexpr quint32 upCode = 111;
+        auto send = [other](QEvent::Type type) {
+            QKeyEvent event(type, Qt::Key_Up, Qt::NoModifier, upCode, 0, 0);
+            QCoreApplication::sendEvent(other, &event);
+        };
+        rig.tilt->stops = 0;
+        keys.held.insert(upCode);
+        send(QEvent::KeyPress);
+        clock.advanceMSecs(20);
+        other->holdMover()->onTimerMoveTimeout();
+        if (!held)
+            keys.held.clear();
+        send(QEvent::KeyRelease);
+        QCOMPARE(rig.tilt->stops, stops);
+        if (held) {
+            send(QEvent::KeyPress);
+            // The hold goes on from its first press: the cap is not pushed back by repeats.
+            clock.advanceMSecs(page::CalibrateDeskOtherPosition::maximumHoldMs);
+            other->holdMover()->onTimerMoveTimeout();
+            QCOMPARE(rig.tilt->stops, 1);
+        }
+        QCOMPARE(rig.tilt->upMoves, 1);
+    }
+
+    // A number typed as the desk's display shows it, with a decimal, is refused with a word and kept
+    // as typed; nothing is stored from it.
+    void decimalHeightIsRefusedWithAWord_data()
+    {
+        QTest::addColumn<int>("box"); // the page holding the box
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("first reading, point") << int(PAGE_CALIBRATE_DESK_CURRENT_POSITION) << "72.5";
+        QTest::newRow("first reading, comma") << int(PAGE_CALIBRATE_DESK_CURRENT_POSITION) << "72,5";
+        QTest::newRow("second reading") << int(PAGE_CALIBRATE_DESK_OTHER_POSITION) << "82.5";
+        QTest::newRow("typed sitting height") << int(PAGE_SITTING_POSITION) << "72.5";
+    }
+    void decimalHeightIsRefusedWithAWord()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, typed);
+        wizardtest::Rig rig(box == PAGE_SITTING_POSITION ? DeskKind::None : DeskKind::Electric, 7000);
+        storeFresh([](data::Settings& s) {
+            s.setDeskHasDisplay(true);
+            s.setDeskHasPresets(false);
+            s.setSittingPositionDisplay(70);
+        });
+        std::unique_ptr<Base> wizard;
+        QSpinBox* spin = nullptr;
+        if (box == PAGE_SITTING_POSITION) {
+            wizard = std::make_unique<Configuration>();
+            wizard->setStartId(PAGE_SITTING_POSITION);
+            wizard->show();
+            spin = wizardtest::page<page::SittingPosition>(*wizard, box)->adjuster()->heightSpin();
+        } else {
+            wizard = std::make_unique<CalibrateDesk>();
+            wizard->show();
+            if (box == PAGE_CALIBRATE_DESK_OTHER_POSITION) {
+                wizard->next();
+                rig.moveDesk(8000);
+                spin = wizardtest::page<page::CalibrateDeskOtherPosition>(*wizard, box)->displaySpin();
+            } else {
+                spin = wizardtest::page<page::CalibrateDeskCurrentPosition>(*wizard, box)->displaySpin();
+            }
+        }
+        QCOMPARE(wizard->currentId(), box);
+        const QStringList before = wizardtest::allFields(data::settings());
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClicks(spin, typed);
+        QCOMPARE(spin->text(), typed);
+        const bool last = wizardtest::hasButton(*wizard, QWizard::FinishButton);
+        if (!wizardtest::isEnabled(*wizard, last ? QWizard::FinishButton : QWizard::NextButton)) {
+            // The second reading waits for another number: the decimal is no such number.
+            QCOMPARE(box, int(PAGE_CALIBRATE_DESK_OTHER_POSITION));
+        } else {
+            wizard->button(last ? QWizard::FinishButton : QWizard::NextButton)->click();
+        }
+        QCOMPARE(wizard->currentId(), box);
+        QCOMPARE(rig.boxes.texts(), QStringList{QStringLiteral("Please enter a whole number from %1 to %2, without a "
+                                                               "decimal.")
+                                                    .arg(spin->minimum())
+                                                    .arg(spin->maximum())});
+        QCOMPARE(spin->text(), typed);
+        QCOMPARE(wizardtest::allFields(data::settings()), before);
+    }
+
+    // The typed height box names its unit, the desk display's.
+    void typedHeightBoxShowsItsUnit_data()
+    {
+        QTest::addColumn<uint>("unit");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("centimetres") << 0u << "cm";
+        QTest::newRow("inches") << 1u << "inches";
+    }
+    void typedHeightBoxShowsItsUnit()
+    {
+        QFETCH(uint, unit);
+        QFETCH(QString, shown);
+        wizardtest::Rig rig(DeskKind::None);
+        storeFresh([&](data::Settings& s) {
+            s.setDeskHasDisplay(true);
+            s.setDisplayUnitDesk(unit);
+        });
+        Configuration wizard;
+        wizard.setStartId(PAGE_STANDING_POSITION);
+        wizard.show();
+        QWidget* panel =
+            wizardtest::page<page::StandingPosition>(wizard, PAGE_STANDING_POSITION)->adjuster()->typedHeightPanel();
+        QSpinBox* spin = panel->findChild<QSpinBox*>();
+        QLabel* unitLabel = nullptr;
+        for (QLabel* label : panel->findChildren<QLabel*>()) {
+            if (label->isVisible() && label->text() == shown)
+                unitLabel = label;
+        }
+        QVERIFY(unitLabel);
+        // Beside the box, on its right.
+        QVERIFY(unitLabel->geometry().left() >= spin->geometry().right());
+        QVERIFY(qAbs(unitLabel->geometry().center().y() - spin->geometry().center().y()) < spin->height());
+    }
+
     // Heights
 
     void heightPagesRefuseWhatCannotBeAHeight_data()
@@ -585,18 +794,6 @@ private slots:
             << true << DeskKind::Electric << true << 0 << 0u << 0u << higher << "StandingPosition=0";
         QTest::newRow("standing, desk unplugged")
             << true << DeskKind::None << true << 0 << 7200u << 0u << unreadable << "StandingPosition=0";
-        QTest::newRow("typed sitting below standing")
-            << false << DeskKind::None << false << 70 << 0u << 120u << QString() << "SittingPositionDisplay=70";
-        QTest::newRow("typed sitting at standing")
-            << false << DeskKind::None << false << 120 << 0u << 120u << lower << "SittingPositionDisplay=0";
-        QTest::newRow("typed sitting without standing")
-            << false << DeskKind::None << false << 0 << 0u << 0u << QString() << "SittingPositionDisplay=0";
-        QTest::newRow("typed standing above sitting")
-            << true << DeskKind::None << false << 120 << 70u << 0u << QString() << "StandingPositionDisplay=120";
-        QTest::newRow("typed standing below sitting")
-            << true << DeskKind::None << false << 5 << 300u << 0u << higher << "StandingPositionDisplay=0";
-        QTest::newRow("typed standing 0")
-            << true << DeskKind::None << false << 0 << 0u << 0u << higher << "StandingPositionDisplay=0";
     }
     void heightPagesRefuseWhatCannotBeAHeight()
     {
@@ -646,6 +843,118 @@ private slots:
         }
         const QString key = stored.section(QLatin1Char('='), 0, 0);
         QCOMPARE(QStringLiteral("%1=%2").arg(key, wizardtest::field(data::settings(), key)), stored);
+    }
+
+    // A height page takes the desk's height where it shows the move buttons and the typed height
+    // where it shows the entry box, and holds what it takes to the other stored height of its kind.
+    void heightPagesCompareWhatTheyTake_data()
+    {
+        QTest::addColumn<int>("wizardType");
+        QTest::addColumn<bool>("standing");
+        QTest::addColumn<DeskKind>("deskKind");
+        QTest::addColumn<bool>("connectedDesk"); // the stored ConnectedDesk
+        QTest::addColumn<int>("position");       // the desk's raw position, or the typed height
+        QTest::addColumn<QString>("stored");     // the other heights stored before: "sit stand sitShown standShown"
+        QTest::addColumn<QString>("warning");    // empty: accepted
+        QTest::addColumn<QString>("after");      // "field=value" after the page
+        const QString lower = QStringLiteral("Sitting height must be lower than standing height.");
+        const QString higher = QStringLiteral("Standing height must be higher than sitting height.");
+        const int sittingWizard = WIZARD_SITTING_POSITION;
+        const int standingWizard = WIZARD_STANDING_POSITION;
+        const int setup = WIZARD_CONFIGURATION;
+        // Both shown heights are 55 after a display calibration; the page reads the desk instead.
+        QTest::newRow("sitting read, stored standalone, below standing")
+            << sittingWizard << false << DeskKind::Electric << false << 3058 << "0 5735 55 55" << QString()
+            << "SittingPosition=3058";
+        QTest::newRow("sitting read, stored standalone, at standing")
+            << sittingWizard << false << DeskKind::Electric << false << 5735 << "2000 5735 55 55" << lower
+            << "SittingPosition=2000";
+        QTest::newRow("sitting read, connected, below standing")
+            << sittingWizard << false << DeskKind::Electric << true << 3058 << "0 5735 55 55" << QString()
+            << "SittingPosition=3058";
+        QTest::newRow("sitting read, stored standalone, no desk")
+            << sittingWizard << false << DeskKind::None << false << 0 << "2000 5735 55 55"
+            << QStringLiteral("The height of the desk cannot be read.") << "SittingPosition=2000";
+        QTest::newRow("standing read, stored standalone, above sitting")
+            << standingWizard << true << DeskKind::Electric << false << 6000 << "3058 5735 55 55" << QString()
+            << "StandingPositionDisplay=55";
+        QTest::newRow("standing read, stored standalone, below sitting")
+            << standingWizard << true << DeskKind::Electric << false << 3000 << "3058 5735 55 55" << higher
+            << "StandingPosition=5735";
+        QTest::newRow("standing read, connected, at sitting")
+            << standingWizard << true << DeskKind::Electric << true << 3058 << "3058 5735 55 55" << higher
+            << "StandingPosition=5735";
+        // In the setup without a desk the heights are typed; the sitting one is checked on the standing page.
+        QTest::newRow("setup, sitting typed below standing") << setup << false << DeskKind::None << false << 70
+                                                             << "0 0 0 120" << QString() << "SittingPositionDisplay=70";
+        QTest::newRow("setup, sitting typed at standing") << setup << false << DeskKind::None << false << 120
+                                                          << "0 0 0 120" << QString() << "SittingPositionDisplay=120";
+        QTest::newRow("setup, sitting typed 0")
+            << setup << false << DeskKind::None << false << 0 << "0 0 0 0" << QString() << "SittingPositionDisplay=0";
+        QTest::newRow("setup, standing typed above sitting")
+            << setup << true << DeskKind::None << false << 120 << "0 0 70 0" << QString()
+            << "StandingPositionDisplay=120";
+        QTest::newRow("setup, standing typed at sitting")
+            << setup << true << DeskKind::None << false << 70 << "0 0 70 0" << higher << "StandingPositionDisplay=0";
+        QTest::newRow("setup, standing typed below sitting")
+            << setup << true << DeskKind::None << false << 5 << "0 0 300 0" << higher << "StandingPositionDisplay=0";
+        QTest::newRow("setup, standing typed 0")
+            << setup << true << DeskKind::None << false << 0 << "0 0 0 0" << higher << "StandingPositionDisplay=0";
+    }
+    void heightPagesCompareWhatTheyTake()
+    {
+        QFETCH(int, wizardType);
+        QFETCH(bool, standing);
+        QFETCH(DeskKind, deskKind);
+        QFETCH(bool, connectedDesk);
+        QFETCH(int, position);
+        QFETCH(QString, stored);
+        QFETCH(QString, warning);
+        QFETCH(QString, after);
+        wizardtest::Rig rig(deskKind, position);
+        const QStringList heights = stored.split(QLatin1Char(' '));
+        storeFresh([&](data::Settings& s) {
+            s.setConnectedDesk(connectedDesk);
+            s.setDeskHasPresets(false);
+            s.setDeskHasDisplay(true);
+            s.setDisplayUnit(0);
+            s.setSittingPosition(heights.at(0).toUInt());
+            s.setStandingPosition(heights.at(1).toUInt());
+            s.setSittingPositionDisplay(heights.at(2).toUInt());
+            s.setStandingPositionDisplay(heights.at(3).toUInt());
+        });
+        const int pageId = standing ? PAGE_STANDING_POSITION : PAGE_SITTING_POSITION;
+        std::unique_ptr<Base> wizard;
+        if (wizardType == WIZARD_CONFIGURATION) {
+            wizard = std::make_unique<Configuration>();
+            wizard->setStartId(pageId);
+        } else if (standing) {
+            wizard = std::make_unique<StandingPosition>();
+        } else {
+            wizard = std::make_unique<SittingPosition>();
+        }
+        wizard->show();
+        gui::widget::DeskHeightAdjuster* adjuster =
+            standing ? wizardtest::page<page::StandingPosition>(*wizard, pageId)->adjuster()
+                     : wizardtest::page<page::SittingPosition>(*wizard, pageId)->adjuster();
+        // What the page shows is what it takes.
+        const bool typed = wizardType == WIZARD_CONFIGURATION;
+        QCOMPARE(adjuster->typedHeightPanel()->isVisible(), typed);
+        QCOMPARE(adjuster->buttonsPanel()->isVisible(), !typed);
+        if (typed)
+            adjuster->heightSpin()->setValue(position);
+        const bool last = wizardtest::hasButton(*wizard, QWizard::FinishButton);
+        wizard->button(last ? QWizard::FinishButton : QWizard::NextButton)->click();
+        if (warning.isEmpty()) {
+            QVERIFY2(rig.boxes.shown().isEmpty(), qPrintable(rig.boxes.texts().join(QLatin1Char('|'))));
+            QVERIFY(wizard->currentId() != pageId || wizard->result() == QDialog::Accepted);
+        } else {
+            QCOMPARE(wizard->currentId(), pageId);
+            QCOMPARE(rig.boxes.shown().size(), 1);
+            QVERIFY2(rig.boxes.texts().first().startsWith(warning), qPrintable(rig.boxes.texts().first()));
+        }
+        const QString key = after.section(QLatin1Char('='), 0, 0);
+        QCOMPARE(QStringLiteral("%1=%2").arg(key, wizardtest::field(data::settings(), key)), after);
     }
 
     // What the Linak cable reports, taken as the sitting height by the sitting-height wizard, and the
@@ -879,7 +1188,110 @@ private slots:
         QVERIFY(recorder::Listener_::isValidHotkey(data::settings().Hotkey));
     }
 
+    // The words added beside the boxes and under the connection test fit on their pages, wholly
+    // shown, in each language.
+    void newWordsFitOnTheirPages_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("scene");
+        for (const auto& [language, name] : support::kLayoutLanguages) {
+            for (const char* scene : {"second reading", "connection help", "typed height"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name), QLatin1String(scene))))
+                    << int(language) << QString::fromLatin1(scene);
+        }
+    }
+    void newWordsFitOnTheirPages()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, scene);
+        const support::Language translation(dialogtest::installation(), QLocale::Language(language));
+        QVERIFY(translation.loaded());
+        dialogtest::configure({QStringLiteral("ConnectedDesk=true"), QStringLiteral("SupportContact=Desk Support"),
+                               QStringLiteral("SupportURL=https://help.example/")});
+        const bool secondReading = scene == QLatin1String("second reading");
+        wizardtest::Rig rig(secondReading ? DeskKind::Electric : DeskKind::None, 7000);
+        storeFresh([](data::Settings& s) {
+            s.setDeskHasDisplay(true);
+            s.setDisplayUnitDesk(1);
+        });
+        std::unique_ptr<Base> wizard;
+        QWidget* words = nullptr;
+        if (secondReading) {
+            wizard = std::make_unique<CalibrateDesk>();
+            wizard->show();
+            wizard->next();
+            rig.moveDesk(8000);
+            auto* other =
+                wizardtest::page<page::CalibrateDeskOtherPosition>(*wizard, PAGE_CALIBRATE_DESK_OTHER_POSITION);
+            other->displaySpin()->setValue(wizard->field(QStringLiteral("CurrentPositionDisplay")).toInt());
+            words = other->numberRow();
+        } else if (scene == QLatin1String("connection help")) {
+            wizard = std::make_unique<DeskError>();
+            wizard->setStartId(PAGE_TEST_CONNECTION);
+            wizard->show();
+            words = wizardtest::page<page::TestConnection>(*wizard, PAGE_TEST_CONNECTION)->helpText();
+        } else {
+            wizard = std::make_unique<Configuration>();
+            wizard->setStartId(PAGE_SITTING_POSITION);
+            wizard->show();
+            words =
+                wizardtest::page<page::SittingPosition>(*wizard, PAGE_SITTING_POSITION)->adjuster()->typedHeightPanel();
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(wizard.get()));
+        QWidget* shownPage = wizard->currentPage();
+        QList<QLabel*> labels = words->findChildren<QLabel*>();
+        if (auto* label = qobject_cast<QLabel*>(words))
+            labels << label;
+        int checked = 0;
+        for (QLabel* label : labels) {
+            if (!label->isVisible() || label->text().isEmpty())
+                continue;
+            ++checked;
+            const QRect onPage(label->mapTo(shownPage, QPoint()), label->size());
+            QVERIFY2(shownPage->rect().contains(onPage), qPrintable(label->text()));
+            const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+            QVERIFY2(needed <= label->height(), qPrintable(label->text()));
+            if (!label->wordWrap())
+                QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(label->text()));
+        }
+        QVERIFY(checked > 0);
+    }
+
     // Weight
+
+    // The list shows the weight that is stored, also one between its steps, and keeps it.
+    void weightShownIsTheWeightStored_data()
+    {
+        QTest::addColumn<uint>("stored");
+        QTest::addColumn<uint>("unit");
+        QTest::addColumn<QString>("shown"); // the entries before, at and after the selection
+        QTest::newRow("default 75 kg") << 75u << 0u << "74 75 76";
+        QTest::newRow("even 74 kg") << 74u << 0u << "72 74 76";
+        QTest::newRow("25 kg, above the lowest") << 25u << 0u << "24 25 26";
+        QTest::newRow("199 kg, below the highest") << 199u << 0u << "198 199 200";
+        QTest::newRow("200 kg, the highest") << 200u << 0u << "198 200 -";
+        QTest::newRow("75 kg in pounds") << 75u << 1u << "160 165 170";
+    }
+    void weightShownIsTheWeightStored()
+    {
+        QFETCH(uint, stored);
+        QFETCH(uint, unit);
+        QFETCH(QString, shown);
+        wizardtest::Rig rig(DeskKind::None);
+        storeFresh([&](data::Settings& s) {
+            s.setDisplayUnit(unit);
+            s.setUserWeight(stored);
+        });
+        Configuration wizard;
+        wizard.setStartId(PAGE_USER_WEIGHT);
+        wizard.show();
+        QComboBox* list = wizardtest::page<page::UserWeight>(wizard, PAGE_USER_WEIGHT)->weightCombo();
+        const int at = list->currentIndex();
+        const QString next = at + 1 < list->count() ? list->itemText(at + 1) : QStringLiteral("-");
+        QCOMPARE(QStringList({list->itemText(at - 1), list->currentText(), next}).join(QLatin1Char(' ')), shown);
+        wizard.next();
+        QCOMPARE(data::settings().UserWeight, stored);
+    }
 
     void weightListsAndUnits()
     {
@@ -893,10 +1305,11 @@ private slots:
         wizard.show();
         auto* weight = wizardtest::page<page::UserWeight>(wizard, PAGE_USER_WEIGHT);
         QComboBox* list = weight->weightCombo();
-        QCOMPARE(list->count(), 89);
+        // The even weights, and the stored odd one in its place.
+        QCOMPARE(list->count(), 90);
         QCOMPARE(list->itemText(0), QStringLiteral("24"));
-        QCOMPARE(list->itemText(88), QStringLiteral("200"));
-        QCOMPARE(list->currentText(), QStringLiteral("74"));
+        QCOMPARE(list->itemText(89), QStringLiteral("200"));
+        QCOMPARE(list->currentText(), QStringLiteral("75"));
         QCOMPARE(data::settings().UserWeight, 75u);
 
         weight->unitCombo()->setCurrentIndex(1);

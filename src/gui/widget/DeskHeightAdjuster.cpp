@@ -26,6 +26,7 @@ DeskHeightAdjuster::DeskHeightAdjuster(desk::Controller_& desk, bool standing, b
     , m_downButton(new PushButton(this))
     , m_heightLabel(new QLabel(this))
     , m_heightSpin(new SpinBox(this))
+    , m_unitLabel(new QLabel(this))
     , m_holdMover(new DeskHoldMover(desk, this, m_upButton, m_downButton))
     , m_buttonsPanel(new QWidget(this))
     , m_typedHeightPanel(new QWidget(this))
@@ -63,6 +64,7 @@ DeskHeightAdjuster::DeskHeightAdjuster(desk::Controller_& desk, bool standing, b
     auto* typedRow = new QHBoxLayout(m_typedHeightPanel);
     typedRow->addWidget(new QLabel(standing ? tr("Standing height") : tr("Sitting height"), m_typedHeightPanel));
     typedRow->addWidget(m_heightSpin);
+    typedRow->addWidget(m_unitLabel);
 
     auto* controls = new QVBoxLayout;
     controls->addStretch();
@@ -95,7 +97,8 @@ void DeskHeightAdjuster::onDeskPositionChanged()
 void DeskHeightAdjuster::loadData()
 {
     const data::Settings s = data::settings();
-    const bool connectedDesk = s.ConfigurationConnectedDesk;
+    // The desk's texts wherever the page reads the desk, whatever the stored connection says.
+    const bool connectedDesk = !takesTypedHeight();
     const QString display =
         s.DeskHasDisplay ? tr("When the height is correct enter the value displayed on your desk control.") : QString();
     QStringList texts;
@@ -136,6 +139,8 @@ void DeskHeightAdjuster::loadData()
         m_instructionLabels[i]->setText(texts.at(i));
 
     m_heightSpin->setRange(0, 300);
+    // The number as the desk's display shows it, in the display's unit.
+    m_unitLabel->setText(s.DisplayUnitDesk == 0 ? tr("cm") : tr("inches"));
     if (!connectedDesk) {
         const unsigned int stored = m_standing ? s.StandingPositionDisplay : s.SittingPositionDisplay;
         const bool inches = s.DisplayUnit == 1;
@@ -144,12 +149,17 @@ void DeskHeightAdjuster::loadData()
     }
 
     const bool canMove = m_desk.hasCapability(desk::driver::CanMove);
-    m_buttonsPanel->setVisible(connectedDesk || !m_inConfigurationWizard);
+    m_buttonsPanel->setVisible(connectedDesk);
     m_upButton->setVisible(canMove);
     m_downButton->setVisible(canMove);
-    m_typedHeightPanel->setVisible(!connectedDesk && s.DeskHasDisplay && m_inConfigurationWizard);
+    m_typedHeightPanel->setVisible(!connectedDesk && s.DeskHasDisplay);
     m_heightLabel->setVisible(!s.DeskHasDisplay);
     onDeskPositionChanged();
+}
+
+bool DeskHeightAdjuster::takesTypedHeight() const
+{
+    return m_inConfigurationWizard && !data::settings().ConfigurationConnectedDesk;
 }
 
 int DeskHeightAdjuster::value() const

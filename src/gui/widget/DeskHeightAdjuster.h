@@ -26,6 +26,9 @@ public:
 
     void loadData();
     int value() const;
+    // Whether the height is the typed one: only in the setup without a connected desk, where the
+    // move buttons give way to the entry box; everywhere else it is the desk's.
+    bool takesTypedHeight() const;
 
     DeskHoldMover* holdMover() const { return m_holdMover; }
     PushButton* upButton() const { return m_upButton; }
@@ -46,6 +49,7 @@ private:
     QLabel* m_heightLabel;
     QLabel* m_instructionLabels[4];
     QSpinBox* m_heightSpin;
+    QLabel* m_unitLabel;
     DeskHoldMover* m_holdMover;
     QWidget* m_buttonsPanel;
     QWidget* m_typedHeightPanel;

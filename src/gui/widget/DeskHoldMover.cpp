@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "desk/Controller.h"
 #include "gui/widget/PushButton.h"
+#include "platform/keyboard/KeyboardState.h"
 
 #include <QKeyEvent>
 #include <QTimer>
@@ -15,6 +16,15 @@ namespace {
 bool isMoveKey(int key)
 {
     return key == Qt::Key_Space || key == Qt::Key_Up || key == Qt::Key_Down;
+}
+
+int directionOf(int key)
+{
+    if (key == Qt::Key_Up)
+        return DeskHoldMover::DirectionUp;
+    if (key == Qt::Key_Down)
+        return DeskHoldMover::DirectionDown;
+    return DeskHoldMover::DirectionNone;
 }
 
 } // namespace
@@ -100,19 +110,24 @@ bool DeskHoldMover::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
         if (watched == m_owner) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->isAutoRepeat())
+            const int direction = directionOf(key->key());
+            // A press of the key already moving the desk is a repeat, whether or not it says so.
+            if (key->isAutoRepeat() || (direction != DirectionNone && direction == m_direction))
                 return true;
-            if (key->key() == Qt::Key_Up)
-                startMove(DirectionUp);
-            else if (key->key() == Qt::Key_Down)
-                startMove(DirectionDown);
+            if (direction != DirectionNone)
+                startMove(Direction(direction));
         }
         break;
     case QEvent::KeyRelease:
         if (watched == m_owner) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            if (!key->isAutoRepeat() && isMoveKey(key->key()))
-                stopMove();
+            if (key->isAutoRepeat() || !isMoveKey(key->key()))
+                break;
+            // The window system repeats a held key as release and press; a release while the key
+            // is still held is one of those, not the user letting go.
+            if (m_direction != DirectionNone && platform::keyboardState().isKeyDown(key->nativeScanCode()))
+                return true;
+            stopMove();
         }
         break;
     case QEvent::FocusOut:

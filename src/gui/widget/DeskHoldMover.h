@@ -16,7 +16,8 @@ class PushButton;
 // Moves the desk while an up or down button, or the Up or Down key on its owner, is held: a
 // move command every 20 ms, and one stop when the hold ends (button or key released, the owner
 // losing the focus or hidden, a lost mouse grab, a new desk driver, destruction). The owner is
-// its parent; repeats of a held key are dropped before the owner sees them.
+// its parent; repeats of a held key, presses and releases alike, are dropped before the owner
+// sees them.
 class DeskHoldMover : public QObject
 {
     Q_OBJECT

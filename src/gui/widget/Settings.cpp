@@ -131,6 +131,8 @@ QWidget* Settings::createBasicTab()
     m_spinStandingDisplay = spinBox(page, 0, 300);
     m_spinSittingDisplay->setMinimumWidth(50);
     m_spinStandingDisplay->setMinimumWidth(50);
+    m_labelSittingUnit = new QLabel(page);
+    m_labelStandingUnit = new QLabel(page);
     m_buttonSitting = new QPushButton(tr("Change"), page);
     m_buttonSitting->setToolTip(tr("Use the desk's current position for the sitting height"));
     m_buttonStanding = new QPushButton(tr("Change"), page);
@@ -152,17 +154,20 @@ QWidget* Settings::createBasicTab()
     auto* heights = new QGridLayout;
     heights->setColumnMinimumWidth(0, 20);
     heights->setColumnStretch(5, 1);
-    auto heightRow = [this, heights](int row, const QString& text, QLabel* height, QSpinBox* spin,
+    auto heightRow = [this, heights](int row, const QString& text, QLabel* height, QSpinBox* spin, QLabel* unit,
                                      QPushButton* button) {
         heights->addWidget(rowLabel(spin, text), row, 1);
         heights->addWidget(height, row, 2);
-        heights->addWidget(spin, row, 3);
+        auto* typed = new QHBoxLayout;
+        typed->addWidget(spin);
+        typed->addWidget(unit);
+        heights->addLayout(typed, row, 3);
         heights->addWidget(button, row, 4);
     };
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(heading(tr("Workstation height"), page));
-    heightRow(0, tr("Sit"), m_labelSittingHeight, m_spinSittingDisplay, m_buttonSitting);
-    heightRow(1, tr("Stand"), m_labelStandingHeight, m_spinStandingDisplay, m_buttonStanding);
+    heightRow(0, tr("Sit"), m_labelSittingHeight, m_spinSittingDisplay, m_labelSittingUnit, m_buttonSitting);
+    heightRow(1, tr("Stand"), m_labelStandingHeight, m_spinStandingDisplay, m_labelStandingUnit, m_buttonStanding);
     layout->addLayout(heights);
     layout->addWidget(heading(tr("Keyboard shortcut"), page));
     auto* hotkeyRow = new QHBoxLayout;
@@ -352,6 +357,10 @@ bool Settings::loadData()
     m_checkDeskHasPresets->setChecked(settings.DeskHasPresets);
     m_spinSittingDisplay->setValue(int(settings.SittingPositionDisplay));
     m_spinStandingDisplay->setValue(int(settings.StandingPositionDisplay));
+    // The typed heights are numbers as the desk's display shows them, in its unit.
+    const QString displayUnit = settings.DisplayUnitDesk == 0 ? tr("cm") : tr("inches");
+    m_labelSittingUnit->setText(displayUnit);
+    m_labelStandingUnit->setText(displayUnit);
     m_spinPostponeDuration->setValue(int(settings.PostponeDuration));
     m_spinPostpones->setValue(int(settings.Postpones));
     m_comboTimerMode->setCurrentIndex(comboIndex(settings.TimerMode, m_comboTimerMode));
@@ -387,6 +396,8 @@ bool Settings::loadData()
     const bool manual = desk.isManual();
     m_spinSittingDisplay->setVisible(manual);
     m_spinStandingDisplay->setVisible(manual);
+    m_labelSittingUnit->setVisible(manual);
+    m_labelStandingUnit->setVisible(manual);
     m_labelSittingHeight->setVisible(!manual);
     m_labelStandingHeight->setVisible(!manual);
     m_buttonSitting->setVisible(!manual);
@@ -629,6 +640,8 @@ void Settings::onCheckConnectedDeskStateChanged(int)
     m_buttonStanding->setVisible(connected);
     m_spinSittingDisplay->setVisible(!connected);
     m_spinStandingDisplay->setVisible(!connected);
+    m_labelSittingUnit->setVisible(!connected);
+    m_labelStandingUnit->setVisible(!connected);
 }
 
 void Settings::onCheckDisplayDeskHeightStateChanged(int state)

@@ -92,6 +92,8 @@ private:
     QLabel* m_labelStandingHeight;
     QSpinBox* m_spinSittingDisplay;
     QSpinBox* m_spinStandingDisplay;
+    QLabel* m_labelSittingUnit;
+    QLabel* m_labelStandingUnit;
     QPushButton* m_buttonSitting;
     QPushButton* m_buttonStanding;
     QCheckBox* m_checkHotkey;

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 namespace gui::widget {
 
@@ -16,8 +17,19 @@ SpinBox::SpinBox(QWidget* parent)
     lineEdit()->setText(textFromValue(value()));
 }
 
+bool SpinBox::isDecimalEntry(const QString& text)
+{
+    // Either mark, whatever the language: a number on a desk's display has no thousands to group.
+    static const QRegularExpression decimal(QStringLiteral("^\\s*\\d+[.,]\\d*\\s*$"));
+    return decimal.match(text).hasMatch();
+}
+
 QValidator::State SpinBox::validate(QString& text, int& pos) const
 {
+    // A number typed with its decimal, as a display shows it, is kept as typed and never read as
+    // the whole number its digits make.
+    if (isDecimalEntry(text))
+        return QValidator::Intermediate;
     const QValidator::State state = QSpinBox::validate(text, pos);
     if (state != QValidator::Invalid)
         return state;
@@ -79,10 +91,13 @@ void reportInvalidEntry(SpinBox* spin)
 {
     spin->setFocus();
     spin->selectAll();
-    MessageBox::warning(spin->window(),
-                        QCoreApplication::translate("gui::widget::SpinBox", "Please enter a number from %1 to %2.")
-                            .arg(spin->minimum())
-                            .arg(spin->maximum()));
+    const QString text =
+        SpinBox::isDecimalEntry(spin->text())
+            ? QCoreApplication::translate("gui::widget::SpinBox",
+                                          "Please enter a whole number from %1 to %2, without a "
+                                          "decimal.")
+            : QCoreApplication::translate("gui::widget::SpinBox", "Please enter a number from %1 to %2.");
+    MessageBox::warning(spin->window(), text.arg(spin->minimum()).arg(spin->maximum()));
 }
 
 bool checkEntries(QWidget* root)

@@ -16,6 +16,8 @@ public:
     explicit SpinBox(QWidget* parent = nullptr);
 
     QValidator::State validate(QString& text, int& pos) const override;
+    // A whole number followed by a decimal point or comma (and digits): no entry for these boxes.
+    static bool isDecimalEntry(const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

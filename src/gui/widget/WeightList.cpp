@@ -27,9 +27,12 @@ void fillWeightList(QComboBox* list, bool pounds, unsigned int kilograms)
     } else {
         for (unsigned int kg = kKilogramsMin; kg <= kKilogramsMax; kg += kKilogramsStep)
             list->addItem(QString::number(kg), kg);
-        // A weight between two entries shows the lower one.
-        list->setCurrentIndex(int(qBound(kKilogramsMin, kilograms, kKilogramsMax) - kKilogramsMin) /
-                              int(kKilogramsStep));
+        const unsigned int weight = qBound(kKilogramsMin, kilograms, kKilogramsMax);
+        int index = int((weight - kKilogramsMin) / kKilogramsStep);
+        // A stored weight between two entries gets one of its own: the list shows what is stored.
+        if ((weight - kKilogramsMin) % kKilogramsStep != 0)
+            list->insertItem(++index, QString::number(weight), weight);
+        list->setCurrentIndex(index);
     }
 }
 

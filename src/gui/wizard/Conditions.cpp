@@ -34,7 +34,9 @@ bool isMonitorOnly()
 bool isConfigurationUpgrade()
 {
     const data::Settings settings = data::settings();
-    return settings.ConfigurationVersion < 2 && !isMonitorOnly() && settings.StandingPosition != 0;
+    // A setup never finished is no earlier version's: it is resumed from its start.
+    return settings.ConfigurationProgress == 100 && settings.ConfigurationVersion < 2 && !isMonitorOnly() &&
+           settings.StandingPosition != 0;
 }
 
 QString withSupportLink(const QString& text, const QString& extra)

@@ -16,7 +16,7 @@ bool isDeskConnected();
 bool deskHasCapability(int mask);
 // The baseline period: the configuration's reminder level 0 until its end date.
 bool isMonitorOnly();
-// A user set up by an earlier version, who sees only the steps that are new to them.
+// A user whose setup an earlier version completed, who sees only the steps that are new to them.
 bool isConfigurationUpgrade();
 // Fills a rich text's %1 with the configured support contact and %2 with its address (and %3 with
 // the extra text), each escaped, in one pass so that a placeholder inside them stays as it is.

@@ -1,11 +1,13 @@
 #include "gui/wizard/PageBase.h"
 
+#include "gui/Links.h"
 #include "gui/Resources.h"
 #include "gui/widget/RadioButtonOptions.h"
 #include "gui/wizard/Base.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace gui::wizard {
@@ -69,6 +71,14 @@ QLabel* PageBase::addText(QVBoxLayout* layout, const QString& text, int spacingA
     if (spacingAfter > 0)
         layout->addSpacing(spacingAfter);
     return label;
+}
+
+void PageBase::makeLinkText(QLabel* label)
+{
+    label->setTextFormat(Qt::RichText);
+    label->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    label->setOpenExternalLinks(false);
+    connect(label, &QLabel::linkActivated, [](const QString& link) { openLink(QUrl(link)); });
 }
 
 widget::RadioButtonOptions* PageBase::addOptions(QVBoxLayout* layout)

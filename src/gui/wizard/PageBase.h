@@ -40,6 +40,8 @@ protected:
     QVBoxLayout* createPageLayout();
     // A word-wrapped paragraph followed by the given spacing.
     QLabel* addText(QVBoxLayout* layout, const QString& text, int spacingAfter = 10);
+    // Turns a paragraph into rich text whose links open through the program's rule for addresses.
+    static void makeLinkText(QLabel* label);
     // An option list indented by 20 pixels.
     widget::RadioButtonOptions* addOptions(QVBoxLayout* layout);
     // A picture of the registry, centred in a row of its own.

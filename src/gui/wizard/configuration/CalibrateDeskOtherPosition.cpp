@@ -25,6 +25,9 @@ CalibrateDeskOtherPosition::CalibrateDeskOtherPosition(QWidget* parent)
     , m_numberRow(new QWidget(this))
     , m_display(new widget::SpinBox(m_numberRow))
     , m_statusIcon(new QLabel(m_numberRow))
+    , m_sameNumber(new QLabel(tr("This is the number of the first reading. Enter the number your desk control shows "
+                                 "now."),
+                              m_numberRow))
     , m_up(new widget::PushButton(this))
     , m_down(new widget::PushButton(this))
     , m_holdMover(new widget::DeskHoldMover(deskController(), this, m_up, m_down))
@@ -38,7 +41,8 @@ CalibrateDeskOtherPosition::CalibrateDeskOtherPosition(QWidget* parent)
     numbers->addWidget(new QLabel(tr("Current height"), m_numberRow));
     numbers->addWidget(m_display);
     numbers->addWidget(m_statusIcon);
-    numbers->addStretch(1);
+    m_sameNumber->setWordWrap(true);
+    numbers->addWidget(m_sameNumber, 1);
     m_numberRow->setLayout(numbers);
     layout->addWidget(m_numberRow);
     layout->addStretch(1);
@@ -109,6 +113,7 @@ void CalibrateDeskOtherPosition::onDeskPositionChanged()
         m_statusIcon->clear();
     }
     m_numberRow->setVisible(moved);
+    m_sameNumber->setVisible(isFirstNumber());
     if (moved != m_moved) {
         m_moved = moved;
         emit completeChanged();
@@ -118,12 +123,18 @@ void CalibrateDeskOtherPosition::onDeskPositionChanged()
 void CalibrateDeskOtherPosition::onSpinHeightValueChanged(int value)
 {
     Q_UNUSED(value)
+    m_sameNumber->setVisible(isFirstNumber());
     emit completeChanged();
+}
+
+bool CalibrateDeskOtherPosition::isFirstNumber() const
+{
+    return m_display->value() == field(CalibrateDeskCurrentPosition::displayField()).toInt();
 }
 
 bool CalibrateDeskOtherPosition::isComplete() const
 {
-    return m_moved && m_display->value() != field(CalibrateDeskCurrentPosition::displayField()).toInt();
+    return m_moved && !isFirstNumber();
 }
 
 bool CalibrateDeskOtherPosition::validatePage()

@@ -49,10 +49,13 @@ protected:
 
 private:
     bool hasMoved() const;
+    bool isFirstNumber() const;
 
     QWidget* m_numberRow;
     QSpinBox* m_display;
     QLabel* m_statusIcon;
+    // Why Next waits while the number is still the first reading.
+    QLabel* m_sameNumber;
     QLabel* m_instruction;
     widget::PushButton* m_up;
     widget::PushButton* m_down;

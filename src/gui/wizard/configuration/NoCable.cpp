@@ -2,28 +2,15 @@
 
 #include "data/SettingsDataStore.h"
 #include "desk/driver/Base.h"
-#include "gui/Links.h"
 #include "gui/Resources.h"
 #include "gui/wizard/Conditions.h"
 #include "gui/wizard/Types.h"
 #include "gui/wizard/configuration/ConnectCable.h"
 
 #include <QLabel>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace gui::wizard::configuration {
-
-namespace {
-void makeRichText(QLabel* label)
-{
-    label->setTextFormat(Qt::RichText);
-    label->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    // Links go through the program's rule for opening addresses, not straight to the browser.
-    label->setOpenExternalLinks(false);
-    QObject::connect(label, &QLabel::linkActivated, [](const QString& link) { openLink(QUrl(link)); });
-}
-} // namespace
 
 NoCable::NoCable(QWidget* parent)
     : PageBase(parent)
@@ -31,8 +18,8 @@ NoCable::NoCable(QWidget* parent)
     QVBoxLayout* layout = createPageLayout();
     m_first = addText(layout, QString());
     m_second = addText(layout, QString());
-    makeRichText(m_first);
-    makeRichText(m_second);
+    makeLinkText(m_first);
+    makeLinkText(m_second);
     layout->addStretch(1);
     addPicture(layout, ResourceConfigurationWizardNoCable);
 }

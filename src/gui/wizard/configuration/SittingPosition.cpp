@@ -1,5 +1,6 @@
 #include "gui/wizard/configuration/SittingPosition.h"
 
+#include "analysis/Producers.h"
 #include "data/SettingsDataStore.h"
 #include "gui/MessageBox.h"
 #include "gui/widget/DeskHeightAdjuster.h"
@@ -47,8 +48,8 @@ bool SittingPosition::validatePage()
     if (!widget::checkEntries(this))
         return false;
     data::Settings settings = data::settings();
-    // Without a connected desk the heights are the typed ones, held to the same rule.
-    const bool typed = !settings.ConfigurationConnectedDesk;
+    // The page takes the height it shows: the typed one where it asks for it, else the desk's.
+    const bool typed = m_adjuster->takesTypedHeight();
     const int height = typed ? m_adjuster->value() : readableDeskPosition(this);
     if (height < 0)
         return false;
@@ -62,6 +63,9 @@ bool SittingPosition::validatePage()
         settings.setSittingPositionDisplay(unsigned(height));
     else
         settings.setSittingPosition(unsigned(height));
+    // Stored here, the change would be gone before the runner's comparison could see it.
+    if (isWizard(WIZARD_SITTING_POSITION))
+        analysis::recordSettingChanges(settings, false);
     data::setSettings(settings, false);
     return true;
 }

@@ -37,8 +37,8 @@ bool StandingPosition::validatePage()
     if (!widget::checkEntries(this))
         return false;
     data::Settings settings = data::settings();
-    // Without a connected desk the heights are the typed ones, held to the same rule.
-    const bool typed = !settings.ConfigurationConnectedDesk;
+    // The page takes the height it shows: the typed one where it asks for it, else the desk's.
+    const bool typed = m_adjuster->takesTypedHeight();
     const int height = typed ? m_adjuster->value() : readableDeskPosition(this);
     if (height < 0)
         return false;

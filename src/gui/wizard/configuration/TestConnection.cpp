@@ -33,6 +33,8 @@ TestConnection::TestConnection(QWidget* parent)
     layout->addLayout(row);
     layout->addSpacing(10);
     m_help = addText(layout, QString());
+    if (!isWizard(WIZARD_CONFIGURATION))
+        makeLinkText(m_help);
     layout->addStretch(1);
     m_statusIcon->hide();
     m_statusText->hide();
@@ -56,7 +58,11 @@ void TestConnection::updateStatus(bool connected)
     } else {
         m_statusText->setText(tr("Connection not working. Check plugs are inserted correctly."));
         m_statusIcon->setPixmap(gui::pixmap(ResourceNo21));
-        m_help->setText(tr("If you cannot get your connection working click Help for further assistance."));
+        // Only the setup has a Help button; elsewhere the page names the contact itself.
+        m_help->setText(isWizard(WIZARD_CONFIGURATION)
+                            ? tr("If you cannot get your connection working click Help for further assistance.")
+                            : withSupportLink(tr("If you cannot get your connection working <a href=\"%2\">contact "
+                                                 "%1</a> for further assistance.")));
     }
     m_statusText->show();
     m_statusIcon->show();
