@@ -1,5 +1,6 @@
 #include "platform/input/IdleMonitor.h"
 
+#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -17,9 +18,10 @@ const QString kScreenSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");
 const QString kScreenSaverInterface = QStringLiteral("org.freedesktop.ScreenSaver");
 
 // The user counts as active while the last input is at most this old; the computer-use periods
-// and the posture timers are counted in seconds, so a second and a half is near enough.
-constexpr qint64 kActiveWithinMs = 1500;
-constexpr int kActivePollMs = 1000;
+// and the posture timers are counted in seconds, so a second is near enough. Asked twice as often,
+// a period that a persist closed goes on within half a second, as it would at the next key.
+constexpr qint64 kActiveWithinMs = 1000;
+constexpr int kActivePollMs = 500;
 // The screen saver interface has no watches: while the user is away it is asked this often.
 constexpr int kScreenSaverIdlePollMs = 2000;
 // Idle times read later than expected by less than this are the same idle spell.
@@ -68,7 +70,9 @@ void IdleMonitor::stop()
 {
     if (!m_started)
         return;
-    if (m_kind == Kind::Mutter) {
+    // The compositor drops our watches with our connection; a stop with the program running hands
+    // them back, so they do not wake us at each pause.
+    if (m_kind == Kind::Mutter && QCoreApplication::instance()) {
         for (uint watch : {m_idleWatch, m_activeWatch}) {
             if (watch != 0)
                 callMonitor(Kind::Mutter, QStringLiteral("RemoveWatch"), {watch})->deleteLater();

@@ -14,7 +14,7 @@ namespace platform {
 // The user's keyboard and mouse activity as the desktop itself sees it, in every program: the GNOME
 // compositor's idle monitor (its watches wake us only when the user comes back or pauses), or the
 // idle time of the desktop's screen saver service (KDE Plasma), which has to be asked.
-// While the user is active the idle time is asked once a second, and activity() comes only
+// While the user is active the idle time is asked twice a second, and activity() comes only
 // while that time is short, so a watch that never fires leaves no one counted active; a later
 // idle time shorter than the idle spell so far shows input that a user-active watch missed.
 class IdleMonitor : public QObject
