@@ -240,6 +240,29 @@ private slots:
         QVERIFY(log.contains("recorder.Listener: Only X11 programs are seen."));
     }
 
+    // The desktop's own activity report counts as computer use, with no typed event for dialogs;
+    // what the source notes about the desktop is logged as it stands.
+    void desktopActivity_data()
+    {
+        QTest::addColumn<int>("reports");
+        QTest::addColumn<QStringList>("seen");
+        QTest::newRow("one report") << 1 << QStringList{"computer"};
+        QTest::newRow("three reports") << 3 << QStringList{"computer", "computer", "computer"};
+    }
+
+    void desktopActivity()
+    {
+        QFETCH(int, reports);
+        QFETCH(QStringList, seen);
+        support::LogCapture log;
+        Fixture f;
+        for (int i = 0; i < reports; ++i)
+            f.source->activity();
+        QCOMPARE(f.receiver.seen, seen);
+        f.source->note(QStringLiteral("The desktop's idle monitor went away."));
+        QVERIFY(log.contains("recorder.Listener: The desktop's idle monitor went away."));
+    }
+
     void connectionLost()
     {
         support::LogCapture log;

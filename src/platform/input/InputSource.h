@@ -83,7 +83,10 @@ public:
     virtual QString limitation() const { return QString(); }
 };
 
-// The backend for this desktop: X11 (also under XWayland).
+// Whether the desktop session is a Wayland one (the program itself then runs through XWayland).
+bool isWaylandSession();
+
+// The backend for this desktop: X11, or on Wayland X11 through XWayland with the desktop's idle monitor.
 std::unique_ptr<InputSource> createInputSource();
 
 } // namespace platform

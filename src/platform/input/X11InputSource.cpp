@@ -562,16 +562,6 @@ void X11InputSource::ungrabHotkey(int id)
     d->scheduleQueued();
 }
 
-QString X11InputSource::limitation() const
-{
-    if (qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
-        qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) {
-        return QStringLiteral("Wayland session: keyboard and mouse activity is seen only in X11 programs "
-                              "(XWayland), and the shortcut works only while one of them has the focus.");
-    }
-    return QString();
-}
-
 quint16 X11InputSource::keyCodeForKeycode(int keycode) const
 {
     return d->keyCodeFor(keycode);

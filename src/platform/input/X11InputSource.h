@@ -27,7 +27,6 @@ public:
     void setSink(InputSink* sink) override;
     GrabResult grabHotkey(int id, int modifiers, quint16 key) override;
     void ungrabHotkey(int id) override;
-    QString limitation() const override;
 
     // The key code an X keycode stands for on the current keyboard mapping; 0 when none.
     quint16 keyCodeForKeycode(int keycode) const;

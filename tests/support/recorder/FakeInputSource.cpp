@@ -22,6 +22,18 @@ void FakeInputSource::hotkey(int id)
         sink->onInputHotkey(id);
 }
 
+void FakeInputSource::activity()
+{
+    if (auto* sink = deliveringSink())
+        sink->onInputActivity();
+}
+
+void FakeInputSource::note(const QString& text)
+{
+    if (auto* sink = deliveringSink())
+        sink->onInputNote(text);
+}
+
 void FakeInputSource::lose()
 {
     m_open = false;

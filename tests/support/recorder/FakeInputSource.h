@@ -6,7 +6,7 @@
 
 namespace support {
 
-// An input source the test drives: it delivers mouse, key and hotkey reports to the sink
+// An input source the test drives: it delivers mouse, key, hotkey and activity reports to the sink
 // while it is open and has one, and records what was grabbed.
 class FakeInputSource : public platform::InputSource
 {
@@ -31,6 +31,9 @@ public:
     void mouse(int x, int y, int buttons = 0);
     void key(quint16 key, bool down);
     void hotkey(int id = 1);
+    // What the desktop's idle monitor reports: activity without a key or pointer report, a note.
+    void activity();
+    void note(const QString& text);
     void lose();
 
     // Every grabHotkey call, in order, and the grabs held now.

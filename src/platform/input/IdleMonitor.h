@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+class QDBusPendingCallWatcher;
+class QDBusServiceWatcher;
+
+namespace platform {
+
+// The user's keyboard and mouse activity as the desktop itself sees it, in every program: the GNOME
+// compositor's idle monitor (its watches wake us only when the user comes back or pauses), or the
+// idle time of the desktop's screen saver service (KDE Plasma), which has to be asked.
+// While the user is active the idle time is asked twice a second, and activity() comes only
+// while that time is short, so a watch that never fires leaves no one counted active; a later
+// idle time shorter than the idle spell so far shows input that a user-active watch missed.
+class IdleMonitor : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Kind
+    {
+        None,
+        Mutter,     // org.gnome.Mutter.IdleMonitor
+        ScreenSaver // org.freedesktop.ScreenSaver
+    };
+
+    explicit IdleMonitor(const QDBusConnection& bus, QObject* parent = nullptr);
+    ~IdleMonitor() override;
+
+    // Looks for a monitor on the bus, and follows it from then on.
+    void start();
+    void stop();
+    Kind kind() const { return m_kind; }
+
+signals:
+    // The user is using the computer now.
+    void activity();
+    // What changed about the monitor, to be logged: none found, gone away, back.
+    void note(const QString& text);
+
+private slots:
+    void onServiceOwnerChanged(const QString& service, const QString& oldOwner, const QString& newOwner);
+    void onWatchFired(uint id);
+    void onPoll();
+
+private:
+    void probe();
+    void probeScreenSaver();
+    void use(Kind kind, qint64 idleMs);
+    void lose();
+    void becomeActive();
+    void becomeIdle(qint64 idleMs);
+    void addActiveWatch();
+    void askIdleTime();
+    void onIdleTime(qint64 idleMs);
+    QDBusPendingCallWatcher* callMonitor(Kind kind, const QString& method, const QVariantList& arguments = {});
+
+    QDBusConnection m_bus;
+    QDBusServiceWatcher* m_serviceWatcher = nullptr;
+    QTimer m_poll;
+    Kind m_kind = Kind::None;
+    bool m_started = false;
+    bool m_probing = false;
+    bool m_active = false;
+    bool m_saidAbsent = false;
+    bool m_asking = false;
+    uint m_idleWatch = 0;
+    uint m_activeWatch = 0;
+    bool m_activeWatchPending = false;
+    // The idle time at the start of the current idle spell and the clock since then.
+    qint64 m_idleAtStart = 0;
+    QElapsedTimer m_idleClock;
+    // Bumped at each start, loss and stop, so replies to an earlier monitor are dropped.
+    int m_generation = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,192 @@
+// The desktop's idle monitor as the Wayland input source reads it, against a GNOME idle monitor of
+// the test's own on a private session bus: activity while the user works and none once they stop,
+// also when the compositor ignores one kind of watch; one note when there is no monitor, and one
+// when it goes away, after which it is used again as soon as it is back.
+#include "platform/input/IdleMonitor.h"
+#include "support/TestMain.h"
+#include "support/recorder/FakeMutterIdleMonitor.h"
+
+#include <QDBusConnection>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+
+#include <memory>
+
+namespace {
+
+constexpr int kBoundMs = 60000;
+
+// A private session bus; it ends with the object.
+class SessionBus
+{
+public:
+    ~SessionBus()
+    {
+        QDBusConnection::disconnectFromBus(QStringLiteral("idle-monitor-client"));
+        m_daemon.terminate();
+        if (!m_daemon.waitForFinished(5000)) {
+            m_daemon.kill();
+            m_daemon.waitForFinished(2000);
+        }
+    }
+
+    bool start()
+    {
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        QByteArray address;
+        while (!address.contains('\n')) {
+            if (!m_daemon.waitForReadyRead(kBoundMs))
+                return false;
+            address += m_daemon.readAllStandardOutput();
+        }
+        m_address = QString::fromUtf8(address.trimmed());
+        return client().isConnected();
+    }
+
+    QString address() const { return m_address; }
+    // The connection the program's side uses.
+    QDBusConnection client() const
+    {
+        return QDBusConnection::connectToBus(m_address, QStringLiteral("idle-monitor-client"));
+    }
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+};
+
+const QString kNoMonitor = QStringLiteral(
+    "No idle monitor of the desktop on the session bus: keyboard and mouse activity is seen only in X11 programs.");
+const QString kUsed = QStringLiteral(
+    "Keyboard and mouse activity is read from the desktop's idle monitor (org.gnome.Mutter.IdleMonitor).");
+const QString kGone = QStringLiteral("The desktop's idle monitor went away: keyboard and mouse activity is seen only "
+                                     "in X11 programs until it is back.");
+
+QStringList notes(const QSignalSpy& spy)
+{
+    QStringList texts;
+    for (const QList<QVariant>& arguments : spy)
+        texts << arguments.first().toString();
+    return texts;
+}
+
+// Input every tenth of a second for the time.
+void inputFor(support::FakeMutterIdleMonitor& monitor, int ms)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < ms) {
+        monitor.input();
+        QTest::qWait(100);
+    }
+}
+
+} // namespace
+
+class TestIdleMonitor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+            QSKIP("dbus-daemon is needed (scripts/deps.sh installs it).");
+    }
+
+    // Input, then a stop: activity comes while the input lasts and ends once the user is idle,
+    // whichever watch the compositor leaves unfired.
+    void activityFollowsTheInput_data()
+    {
+        QTest::addColumn<bool>("firesActive");
+        QTest::addColumn<bool>("firesIdle");
+        QTest::newRow("both watches fire") << true << true;
+        QTest::newRow("idle watch never fires") << true << false;
+        QTest::newRow("user-active watch never fires") << false << true;
+    }
+
+    void activityFollowsTheInput()
+    {
+        QFETCH(bool, firesActive);
+        QFETCH(bool, firesIdle);
+        SessionBus bus;
+        QVERIFY(bus.start());
+        support::FakeMutterIdleMonitor fake(bus.address());
+        fake.setFiresActiveWatches(firesActive);
+        fake.setFiresIdleWatches(firesIdle);
+        QVERIFY(fake.appear());
+        platform::IdleMonitor monitor(bus.client());
+        QSignalSpy activity(&monitor, &platform::IdleMonitor::activity);
+        QSignalSpy noted(&monitor, &platform::IdleMonitor::note);
+        monitor.start();
+        // Long idle at the start: it waits for the user.
+        QTRY_VERIFY_WITH_TIMEOUT(fake.calls().contains(QStringLiteral("AddUserActiveWatch")), kBoundMs);
+        QCOMPARE(notes(noted), QStringList{kUsed});
+        QCOMPARE(activity.count(), 0);
+
+        const int watchesBefore = fake.calls().count(QStringLiteral("AddUserActiveWatch"));
+        inputFor(fake, 4000);
+        // Without the user-active watch, the input is seen at the first pause after it.
+        QTRY_VERIFY_WITH_TIMEOUT(activity.count() > 0, kBoundMs);
+        if (firesActive)
+            QVERIFY2(activity.count() >= 2, qPrintable(QString::number(activity.count())));
+
+        // Idle again: waiting for the user once more, then nothing.
+        QTRY_VERIFY_WITH_TIMEOUT(fake.calls().count(QStringLiteral("AddUserActiveWatch")) > watchesBefore, kBoundMs);
+        const int atIdle = activity.count();
+        const int callsAtIdle = fake.calls().size();
+        QTest::qWait(3000);
+        QCOMPARE(activity.count(), atIdle);
+        // Idle costs no call to the monitor.
+        QCOMPARE(fake.calls().size(), callsAtIdle);
+    }
+
+    // What the monitor's coming and going does: one note each time, no activity while it is away,
+    // and activity again once it is back.
+    void monitorChangesAreSaidOnce_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::newRow("no monitor on the bus") << false;
+        QTest::newRow("monitor goes away and comes back") << true;
+    }
+
+    void monitorChangesAreSaidOnce()
+    {
+        QFETCH(bool, present);
+        SessionBus bus;
+        QVERIFY(bus.start());
+        auto fake = std::make_unique<support::FakeMutterIdleMonitor>(bus.address());
+        if (present)
+            QVERIFY(fake->appear());
+        platform::IdleMonitor monitor(bus.client());
+        QSignalSpy activity(&monitor, &platform::IdleMonitor::activity);
+        QSignalSpy noted(&monitor, &platform::IdleMonitor::note);
+        monitor.start();
+        QTRY_VERIFY_WITH_TIMEOUT(noted.count() > 0, kBoundMs);
+        if (!present) {
+            QTest::qWait(1000);
+            QCOMPARE(notes(noted), QStringList{kNoMonitor});
+            QCOMPARE(monitor.kind(), platform::IdleMonitor::Kind::None);
+            return;
+        }
+        QCOMPARE(notes(noted), QStringList{kUsed});
+        QTRY_VERIFY_WITH_TIMEOUT(fake->calls().contains(QStringLiteral("AddUserActiveWatch")), kBoundMs);
+
+        // The compositor restarts: its service ends, and a new one comes later.
+        fake.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(notes(noted), (QStringList{kUsed, kGone}), kBoundMs);
+        QCOMPARE(monitor.kind(), platform::IdleMonitor::Kind::None);
+        fake = std::make_unique<support::FakeMutterIdleMonitor>(bus.address());
+        QVERIFY(fake->appear());
+        QTRY_COMPARE_WITH_TIMEOUT(notes(noted), (QStringList{kUsed, kGone, kUsed}), kBoundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(fake->calls().contains(QStringLiteral("AddUserActiveWatch")), kBoundMs);
+        QCOMPARE(activity.count(), 0);
+        inputFor(*fake, 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(activity.count() > 0, kBoundMs);
+    }
+};
+
+POSTURA_TEST_CORE_MAIN(TestIdleMonitor)
+#include "test_idle_monitor.moc"

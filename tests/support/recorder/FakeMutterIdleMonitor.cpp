@@ -1,0 +1,92 @@
+#include "support/recorder/FakeMutterIdleMonitor.h"
+
+#include <QUuid>
+
+namespace support {
+
+namespace {
+const QString kService = QStringLiteral("org.gnome.Mutter.IdleMonitor");
+const QString kPath = QStringLiteral("/org/gnome/Mutter/IdleMonitor/Core");
+} // namespace
+
+FakeMutterIdleMonitor::FakeMutterIdleMonitor(const QString& busAddress)
+    : m_bus(QDBusConnection::connectToBus(busAddress, QUuid::createUuid().toString()))
+    , m_connectionName(m_bus.name())
+{
+    m_sinceInput.start();
+}
+
+FakeMutterIdleMonitor::~FakeMutterIdleMonitor()
+{
+    disappear();
+    QDBusConnection::disconnectFromBus(m_connectionName);
+}
+
+bool FakeMutterIdleMonitor::appear()
+{
+    return m_bus.registerObject(kPath, this,
+                                QDBusConnection::ExportScriptableSlots | QDBusConnection::ExportScriptableSignals) &&
+           m_bus.registerService(kService);
+}
+
+void FakeMutterIdleMonitor::disappear()
+{
+    m_bus.unregisterService(kService);
+    m_bus.unregisterObject(kPath);
+    // A compositor that ends takes its watches with it.
+    qDeleteAll(m_idleWatches);
+    m_idleWatches.clear();
+    m_activeWatches.clear();
+}
+
+void FakeMutterIdleMonitor::input()
+{
+    m_idleBefore = 0;
+    m_sinceInput.restart();
+    for (QTimer* watch : qAsConst(m_idleWatches))
+        watch->start();
+    const QList<uint> active = m_activeWatches;
+    m_activeWatches.clear();
+    if (m_firesActive) {
+        for (uint id : active)
+            emit WatchFired(id);
+    }
+}
+
+qulonglong FakeMutterIdleMonitor::GetIdletime()
+{
+    m_calls << QStringLiteral("GetIdletime");
+    return qulonglong(m_idleBefore + m_sinceInput.elapsed());
+}
+
+uint FakeMutterIdleMonitor::AddIdleWatch(qulonglong interval)
+{
+    m_calls << QStringLiteral("AddIdleWatch");
+    const uint id = m_nextId++;
+    auto* watch = new QTimer(this);
+    watch->setSingleShot(true);
+    watch->setInterval(int(interval));
+    connect(watch, &QTimer::timeout, this, [this, id] {
+        if (m_firesIdle)
+            emit WatchFired(id);
+    });
+    m_idleWatches.insert(id, watch);
+    return id;
+}
+
+uint FakeMutterIdleMonitor::AddUserActiveWatch()
+{
+    m_calls << QStringLiteral("AddUserActiveWatch");
+    const uint id = m_nextId++;
+    m_activeWatches << id;
+    return id;
+}
+
+void FakeMutterIdleMonitor::RemoveWatch(uint id)
+{
+    m_calls << QStringLiteral("RemoveWatch");
+    delete m_idleWatches.take(id);
+    m_activeWatches.removeAll(id);
+}
+
+} // namespace support

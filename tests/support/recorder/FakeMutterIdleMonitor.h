@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+namespace support {
+
+// The GNOME compositor's idle monitor as a service of the test's own on a bus the test started:
+// the idle time since the test's last input(), user-active watches fired at the next input and
+// idle watches fired when the idle time reaches their interval. Either kind can be told never to
+// fire, as a compositor that ignores them would.
+class FakeMutterIdleMonitor : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.gnome.Mutter.IdleMonitor")
+
+public:
+    // Its own connection to the bus at the address; the user starts out long idle.
+    explicit FakeMutterIdleMonitor(const QString& busAddress);
+    ~FakeMutterIdleMonitor() override;
+
+    // Takes the service name (and puts the object on the bus), or gives it up as a compositor that ends.
+    bool appear();
+    void disappear();
+
+    void input();
+    void setFiresActiveWatches(bool fires) { m_firesActive = fires; }
+    void setFiresIdleWatches(bool fires) { m_firesIdle = fires; }
+    // The methods called on it, in order.
+    QStringList calls() const { return m_calls; }
+
+public slots:
+    Q_SCRIPTABLE qulonglong GetIdletime();
+    Q_SCRIPTABLE uint AddIdleWatch(qulonglong interval);
+    Q_SCRIPTABLE uint AddUserActiveWatch();
+    Q_SCRIPTABLE void RemoveWatch(uint id);
+
+signals:
+    Q_SCRIPTABLE void WatchFired(uint id);
+
+private:
+    QDBusConnection m_bus;
+    QString m_connectionName;
+    QElapsedTimer m_sinceInput;
+    qint64 m_idleBefore = 60000;
+    uint m_nextId = 1;
+    QHash<uint, QTimer*> m_idleWatches;
+    QList<uint> m_activeWatches;
+    bool m_firesActive = true;
+    bool m_firesIdle = true;
+    QStringList m_calls;
+};
+
+} // namespace support
