@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QRegion>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -47,6 +48,32 @@ void centreInFreeArea(QWidget* window)
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         centreFrame(window, screen->availableGeometry());
+}
+
+void keepInFreeArea(QWidget* window)
+{
+    QRect frame = window->frameGeometry();
+    QRegion free;
+    const QScreen* nearest = nullptr;
+    qint64 most = -1;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        free += screen->availableGeometry();
+        const QRect part = screen->geometry().intersected(frame);
+        const qint64 shown = qint64(part.width()) * part.height();
+        if (shown > most) {
+            most = shown;
+            nearest = screen;
+        }
+    }
+    // Across two screens side by side is still in reach.
+    if (!nearest || QRegion(frame).subtracted(free).isEmpty())
+        return;
+    const QRect area = nearest->availableGeometry();
+    frame.moveRight(qMin(frame.right(), area.right()));
+    frame.moveBottom(qMin(frame.bottom(), area.bottom()));
+    frame.moveLeft(qMax(frame.left(), area.left()));
+    frame.moveTop(qMax(frame.top(), area.top()));
+    window->move(frame.topLeft());
 }
 
 } // namespace gui

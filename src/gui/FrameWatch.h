@@ -32,5 +32,8 @@ private:
 void centreFrame(QWidget* window, const QRect& area);
 // The same in the primary screen's free area, the part the panels leave.
 void centreInFreeArea(QWidget* window);
+// Moves the window's frame, where it reaches out of the screens' free areas, back into the free
+// area of the screen that shows most of it, as far as it must go.
+void keepInFreeArea(QWidget* window);
 
 } // namespace gui
