@@ -465,51 +465,73 @@ void Main::hideEvent(QHideEvent* event)
 
 void Main::positionWidget()
 {
+    // Placed within the free area while first shown; after that the window comes back where the
+    // user last had it, at the size it had.
+    if (m_placed) {
+        if (!freeArea().contains(m_area))
+            m_area = QRect();
+        fitTabs();
+        move(m_lastPosition);
+        return;
+    }
+    m_area = QRect();
+    place();
+    // The status panel stays on top of every window: where the window would open under it, it
+    // opens above or below it instead, in the larger part, when that leaves it room enough.
+    const QRect panel = m_host.statusPanelFrame();
+    if (rememberDialogPositions() || !panel.isValid() || !frameGeometry().intersects(panel))
+        return;
+    const QRect free = freeArea();
+    const QRect above(free.topLeft(), QPoint(free.right(), qMin(panel.top() - 1, free.bottom())));
+    const QRect below(QPoint(free.left(), qMax(panel.bottom() + 1, free.top())), free.bottomRight());
+    const QRect part = above.height() >= below.height() ? above : below;
+    if (2 * part.height() < free.height())
+        return;
+    m_area = part;
+    place();
+}
+
+void Main::place()
+{
     // Its size first: the place depends on it.
     fitTabs();
     for (QWidget* w : {m_content, static_cast<QWidget*>(this)}) {
         if (w && w->layout())
             w->layout()->activate();
     }
-    // Placed within the free area while first shown; after that the window comes back where the
-    // user last had it.
-    if (!m_placed) {
-        Base::positionWidget();
-        keepOnScreen();
-    } else {
-        move(m_lastPosition);
-    }
+    Base::positionWidget();
+    if (rememberDialogPositions())
+        return;
+    const QRect area = m_area.isValid() ? m_area : freeArea();
+    QRect frame = frameGeometry();
+    if (m_area.isValid())
+        frame.moveTop(area.center().y() - frame.height() / 2);
+    frame.moveRight(qMin(frame.right(), area.right()));
+    frame.moveBottom(qMin(frame.bottom(), area.bottom()));
+    frame.moveLeft(qMax(frame.left(), area.left()));
+    frame.moveTop(qMax(frame.top(), area.top()));
+    move(frame.topLeft());
 }
 
-QSize Main::roomForTabs() const
+QRect Main::freeArea() const
 {
     const QScreen* screen = m_placed ? QGuiApplication::screenAt(frameGeometry().center()) : nullptr;
     if (!screen)
         screen = QGuiApplication::screenAt(QCursor::pos());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    if (!screen)
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+QSize Main::roomForTabs() const
+{
+    const QRect area = m_area.isValid() ? m_area : freeArea();
+    if (!area.isValid())
         return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     const QSize frame = frameGeometry().size() - size();
     // Above and below the tabs: the banner, toolbar and status bar; beside them nothing.
     const QSize around(width() - m_content->width(), height() - m_tabs->height());
-    return screen->availableGeometry().size() - frame - around;
-}
-
-void Main::keepOnScreen()
-{
-    const QScreen* screen = QGuiApplication::screenAt(frameGeometry().center());
-    if (!screen || rememberDialogPositions())
-        return;
-    const QRect free = screen->availableGeometry();
-    QRect frame = frameGeometry();
-    if (free.contains(frame))
-        return;
-    frame.moveRight(qMin(frame.right(), free.right()));
-    frame.moveBottom(qMin(frame.bottom(), free.bottom()));
-    frame.moveLeft(qMax(frame.left(), free.left()));
-    frame.moveTop(qMax(frame.top(), free.top()));
-    move(frame.topLeft());
+    return area.size() - frame - around;
 }
 
 bool Main::eventFilter(QObject* watched, QEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 
 #include "gui/dialog/Base.h"
 
@@ -90,8 +91,10 @@ private:
     void fitTabs();
     QSize roomForTabs() const;
     int toolBarWidth() const;
-    // Moves the window back into the free area of its screen where it reaches out of it.
-    void keepOnScreen();
+    // Sized for the area it opens in and placed within it.
+    void place();
+    // The free area of the window's screen, or of the screen it opens on.
+    QRect freeArea() const;
     void removeStatusTab();
     bool hasStatusTab() const;
     void applyStoredSettings();
@@ -119,6 +122,9 @@ private:
     QPoint m_lastPosition;
     // Hidden once: from then on the window opens where it was left.
     bool m_placed = false;
+    // The part of the free area the window opened in, clear of the status panel; invalid where
+    // it has the whole free area.
+    QRect m_area;
 };
 
 } // namespace gui::dialog

@@ -3,6 +3,7 @@
 #include "gui/dialog/PromptHost.h"
 
 class QObject;
+class QRect;
 
 namespace data {
 struct Settings;
@@ -34,6 +35,8 @@ public:
     // The server client's synchronizing(), synchronized() and progress(QString) to the window's
     // onVantorSynchronizing, onVantorSynchronized and onVantorSyncProgress.
     virtual void connectSynchronization(QObject* window) = 0;
+    // Where the status panel shows, frame included; empty while it is hidden.
+    virtual QRect statusPanelFrame() const = 0;
 };
 
 } // namespace gui::dialog
