@@ -788,11 +788,12 @@ private slots:
             }
             QTRY_COMPARE(firstCutOff(window), QString());
         }
-        // Closed again, the detail gives its room back.
+        // Closed again, the window keeps its size: it had room for the detail from the start.
         tabs->setCurrentIndex(0);
         const int open = window->height();
         QMetaObject::invokeMethod(presets, "onButtonPresetsClicked");
-        QTRY_VERIFY(window->height() < open);
+        QTRY_VERIFY(!sitting->isVisible());
+        QCOMPARE(window->height(), open);
         QCOMPARE(firstCutOff(window), QString());
         window->close();
     }

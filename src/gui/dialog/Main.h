@@ -61,6 +61,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void positionWidget() override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
@@ -93,6 +94,8 @@ private:
     int toolBarWidth() const;
     // Sized for the area it opens in and placed within it.
     void place();
+    // Moves the frame, where it reaches out of the area, back into it.
+    void moveInto(const QRect& area);
     // The free area of the window's screen, or of the screen it opens on.
     QRect freeArea() const;
     void removeStatusTab();
@@ -118,13 +121,15 @@ private:
     QStatusBar* m_statusBar = nullptr;
     QToolBar* m_toolBar = nullptr;
     QTimer* m_timerSwitchToHistory = nullptr;
-    // Where the window was when it was last hidden; it reopens there.
+    // Where the window's frame was when it was last hidden; it reopens there.
     QPoint m_lastPosition;
     // Hidden once: from then on the window opens where it was left.
     bool m_placed = false;
     // The part of the free area the window opened in, clear of the status panel; invalid where
     // it has the whole free area.
     QRect m_area;
+    // What the tabs asked for as the window was first shown; they never take less.
+    QSize m_leastTabs;
 };
 
 } // namespace gui::dialog
