@@ -222,7 +222,6 @@ public:
     void persistUsage() override {}
     void setSynchronizationEnabled(bool) override {}
     void connectSynchronization(QObject*) override {}
-    QRect statusPanelFrame() const override { return QRect(); }
 
 private:
     state::postura::Machine m_machine;

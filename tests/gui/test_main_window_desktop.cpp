@@ -182,6 +182,11 @@ private slots:
                 QVERIFY(QTest::qWaitForWindowExposed(panel.data()));
                 // A window without a title bar gets no frame.
                 panelFrame = settledFrame(panel.data(), false);
+                // At its first place, by the notification area at the bottom right, once the window
+                // manager has put it where the panel asked (it may first put it elsewhere).
+                QTRY_VERIFY2_WITH_TIMEOUT(
+                    (panelFrame = settledFrame(panel.data(), false), panelFrame.bottom() == free.bottom()),
+                    qPrintable(rect(panelFrame)), kWaitMs);
                 QVERIFY2(free.contains(panelFrame), qPrintable(rect(panelFrame)));
                 rig.host.statusPanel = panelFrame;
             }

@@ -2,8 +2,9 @@
 
 #include "gui/dialog/PromptHost.h"
 
+#include <QRect>
+
 class QObject;
-class QRect;
 
 namespace data {
 struct Settings;
@@ -35,8 +36,8 @@ public:
     // The server client's synchronizing(), synchronized() and progress(QString) to the window's
     // onVantorSynchronizing, onVantorSynchronized and onVantorSyncProgress.
     virtual void connectSynchronization(QObject* window) = 0;
-    // Where the status panel shows, frame included; empty while it is hidden.
-    virtual QRect statusPanelFrame() const = 0;
+    // Where the status panel shows, frame included; empty while it is hidden or where there is none.
+    virtual QRect statusPanelFrame() const { return QRect(); }
 };
 
 } // namespace gui::dialog
