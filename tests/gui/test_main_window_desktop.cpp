@@ -89,7 +89,8 @@ QRect settledFrame(QWidget* window, bool withFrame = true)
 {
     QRect before;
     int same = 0;
-    QTest::qWaitFor(
+    // The callers judge the frame, settled or not.
+    (void)QTest::qWaitFor(
         [&] {
             const QRect frame = gui::frameRect(window);
             const bool framed = !withFrame || frame.size() != window->size();
