@@ -4,6 +4,7 @@
 #include "gui/Controller.h"
 #include "gui/SystemTrayIcon.h"
 #include "gui/dialog/Background.h"
+#include "gui/dialog/StatusPanel.h"
 #include "gui/wizard/Runners.h"
 #include "platform/display/Display.h"
 #include "sync/ClientController.h"
@@ -50,6 +51,12 @@ QRect ControllerPromptHost::notificationAreaPanel() const
     if (!m_desktop)
         m_desktop = platform::createDisplayDesktop();
     return dialog::panelOnScreen(*m_desktop);
+}
+
+QRect ControllerPromptHost::statusPanelFrame() const
+{
+    const dialog::StatusPanel* panel = m_controller.statusPanel();
+    return panel && panel->isVisible() ? panel->frameGeometry() : QRect();
 }
 
 void ControllerPromptHost::showDialogMainSettings()

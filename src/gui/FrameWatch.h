@@ -1,19 +1,22 @@
 #pragma once
 
+#include <QMargins>
 #include <QObject>
 #include <functional>
 
+class QPoint;
 class QRect;
 class QWidget;
 
 namespace gui {
 
 // The window system tells the frame it puts around a window only once the window is on the
-// screen: a window placed by its frame before then is placed again when the frame is known.
+// screen, and may correct it after: a window placed by its frame is placed again each time the
+// frame changes while it is shown.
 class FrameWatch : public QObject
 {
 public:
-    // The watch is a child of the window and calls `known` once per showing that had to wait.
+    // The watch is a child of the window and calls `known` at each change of the frame.
     FrameWatch(QWidget* window, std::function<void()> known);
 
     // Called as the window shows; a frameless window has none to wait for.
@@ -25,12 +28,22 @@ protected:
 private:
     QWidget* m_window;
     std::function<void()> m_known;
-    bool m_unknown = false;
+    QMargins m_margins;
+    bool m_watching = false;
 };
 
+// The frame the window manager has put around the window, as it says now; none while it has not
+// said. Qt's frameGeometry() keeps what it saw at the window's last move, which may be before.
+QMargins frameMargins(const QWidget* window);
+QRect frameRect(const QWidget* window);
+// Moves the window so that its frame's top left is there.
+void moveFrame(QWidget* window, const QPoint& topLeft);
 // Moves the window so that the centre of its frame is the area's centre.
 void centreFrame(QWidget* window, const QRect& area);
 // The same in the primary screen's free area, the part the panels leave.
 void centreInFreeArea(QWidget* window);
+// Moves the window's frame, where it reaches out of the screens' free areas, back into the free
+// area of the screen that shows most of it, as far as it must go.
+void keepInFreeArea(QWidget* window);
 
 } // namespace gui

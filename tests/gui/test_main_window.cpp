@@ -915,11 +915,12 @@ private slots:
             }
             QTRY_COMPARE(firstCutOff(window), QString());
         }
-        // Closed again, the detail gives its room back.
+        // Closed again, the window keeps its size: it had room for the detail from the start.
         tabs->setCurrentIndex(0);
         const int open = window->height();
         QMetaObject::invokeMethod(presets, "onButtonPresetsClicked");
-        QTRY_VERIFY(window->height() < open);
+        QTRY_VERIFY(!sitting->isVisible());
+        QCOMPARE(window->height(), open);
         QCOMPARE(firstCutOff(window), QString());
         window->close();
     }
@@ -1123,6 +1124,66 @@ private slots:
         const QSize own = shownSize(QSize(4000, 3000));
         QCOMPARE(shownSize(screen), own);
         QVERIFY2(own.height() > 600, qPrintable(QString::number(own.height())));
+    }
+
+    // The status panel stays on top of every window: the window opens clear of it, in the free
+    // area, all its buttons in reach, and keeps its size from page to page.
+    void opensClearOfTheStatusPanel_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("panel");
+        for (const auto& [language, name] : support::kLayoutLanguages) {
+            QTest::addRow("%s, 1280x800, panel at the bottom right", name)
+                << int(language) << QRect(0, 0, 1280, 800) << QRect(0, 0, 1280, 776) << QRect(938, 752, 172, 24);
+            QTest::addRow("%s, 800x600, panel at the bottom right", name)
+                << int(language) << QRect(0, 0, 800, 600) << QRect(0, 0, 800, 576) << QRect(458, 551, 172, 24);
+            QTest::addRow("%s, 800x600, panel at the top right", name)
+                << int(language) << QRect(0, 0, 800, 600) << QRect(0, 24, 800, 576) << QRect(458, 24, 172, 24);
+            QTest::addRow("%s, 1280x800, panel at the bottom left", name)
+                << int(language) << QRect(0, 0, 1280, 800) << QRect(0, 0, 1280, 800) << QRect(0, 776, 172, 24);
+        }
+    }
+    void opensClearOfTheStatusPanel()
+    {
+        QFETCH(int, language);
+        QFETCH(QRect, screen);
+        QFETCH(QRect, available);
+        QFETCH(QRect, panel);
+        const support::Language translation(dialogtest::installation(), QLocale::Language(language));
+        QVERIFY(translation.loaded());
+        const support::ScreenArea area(screen, available);
+        Rig rig;
+        dialogtest::Actions actions;
+        rig.host.useDriver(connectedDesk(desk::driver::CanMove));
+        rig.host.statusPanel = panel;
+        auto* window = new Main(rig.host);
+        window->show();
+        QCoreApplication::processEvents();
+        const auto where = [&] {
+            const QRect frame = window->frameGeometry();
+            return QStringLiteral("window at %1,%2 %3x%4")
+                .arg(frame.x())
+                .arg(frame.y())
+                .arg(frame.width())
+                .arg(frame.height());
+        };
+        const QSize size = window->size();
+        const auto check = [&](const QString& page) {
+            QVERIFY2(available.contains(window->frameGeometry()), qPrintable(page + QLatin1String(": ") + where()));
+            QVERIFY2(!window->frameGeometry().intersects(panel), qPrintable(page + QLatin1String(": ") + where()));
+            QCOMPARE(window->size(), size);
+            QCOMPARE(dialogtest::firstOutOfReach(window), QString());
+        };
+        for (const int tab : {int(Main::TAB_HISTORY), int(Main::TAB_SETTINGS), int(Main::TAB_SYSTEM)}) {
+            window->setCurrentTab(tab);
+            QCoreApplication::processEvents();
+            check(window->tabs()->tabText(tab));
+            if (QTest::currentTestFailed())
+                break;
+        }
+        window->close();
     }
 
     void reopensWhereItWasLeft()

@@ -47,6 +47,7 @@ public:
     void persistUsage() override { calls << QStringLiteral("persist"); }
     void setSynchronizationEnabled(bool enabled) override { syncEnabled = enabled; }
     void connectSynchronization(QObject*) override {}
+    QRect statusPanelFrame() const override { return statusPanel; }
 
     bool wizard(const QString& name)
     {
@@ -67,6 +68,8 @@ public:
     bool remote = false;
     bool quitting = false;
     bool syncEnabled = true;
+    // Where the status panel shows; empty while it is hidden.
+    QRect statusPanel;
 };
 
 } // namespace mainwindowtest

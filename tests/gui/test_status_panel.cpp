@@ -591,6 +591,112 @@ private slots:
         rig.panel->hide();
     }
 
+    // Where the icon gives no place of its own (a notification area reached over D-Bus), the panel
+    // opens by the notification area's panel: at the top of the screen when that is at the top.
+    void firstPlaceByTheNotificationArea_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("trayPanel");
+        QTest::addColumn<int>("corner");
+        // Where the panel's top edge is in a top corner, its bottom edge in a bottom one.
+        QTest::addColumn<int>("edge");
+        const QRect whole(0, 0, 800, 600);
+        QTest::newRow("top right, strip")
+            << QRect(0, 24, 800, 576) << QRect(700, 0, 100, 24) << int(Qt::TopRightCorner) << 24;
+        QTest::newRow("top left, strip") << QRect(0, 24, 800, 576) << QRect(0, 0, 100, 24) << int(Qt::TopLeftCorner)
+                                         << 24;
+        QTest::newRow("across the top, no strip") << whole << QRect(0, 0, 800, 26) << int(Qt::TopRightCorner) << 26;
+        QTest::newRow("bottom right, strip")
+            << QRect(0, 0, 800, 576) << QRect(700, 576, 100, 24) << int(Qt::BottomRightCorner) << 575;
+        QTest::newRow("bottom left, strip")
+            << QRect(0, 0, 800, 576) << QRect(0, 576, 100, 24) << int(Qt::BottomLeftCorner) << 575;
+        QTest::newRow("across the bottom, no strip")
+            << whole << QRect(0, 574, 800, 26) << int(Qt::BottomRightCorner) << 573;
+    }
+    void firstPlaceByTheNotificationArea()
+    {
+        QFETCH(QRect, available);
+        QFETCH(QRect, trayPanel);
+        QFETCH(int, corner);
+        QFETCH(int, edge);
+        const QRect screen(0, 0, 800, 600);
+        const support::ScreenArea area(screen, available);
+        data::SettingsDataStore_::instance().setGeometry(QStringLiteral("DialogStatusPanel"), QByteArray());
+        Rig rig;
+        rig.host.trayIcon = QRect();
+        rig.host.trayPanel = trayPanel;
+        rig.machine().doSwitchTo(STATE_SITTING);
+        QTRY_VERIFY(rig.panel->isVisible());
+        const QRect panel = rig.panel->frameGeometry();
+        const QString where =
+            QStringLiteral("panel at %1,%2 %3x%4").arg(panel.x()).arg(panel.y()).arg(panel.width()).arg(panel.height());
+        QVERIFY2(available.contains(panel), qPrintable(where));
+        QVERIFY2(!panel.intersects(trayPanel), qPrintable(where));
+        const bool top = corner == Qt::TopLeftCorner || corner == Qt::TopRightCorner;
+        const bool left = corner == Qt::TopLeftCorner || corner == Qt::BottomLeftCorner;
+        QVERIFY2((top ? panel.top() : panel.bottom()) == edge, qPrintable(where));
+        // On the notification area's side, at most a reminder's width from the corner.
+        if (left)
+            QVERIFY2(panel.left() - available.left() <= 250, qPrintable(where));
+        else
+            QVERIFY2(available.right() - panel.right() <= 250, qPrintable(where));
+        rig.panel->hide();
+    }
+
+    // A panel wider than the one whose place was stored (another language's texts, a larger
+    // font) is pulled back into the free area of its screen, its close button in reach.
+    void widerPanelStaysInTheFreeArea_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("available");
+        // How far the stored place's right edge is left of the free area's.
+        QTest::addColumn<int>("gap");
+        for (const auto& [language, name] : support::kLayoutLanguages) {
+            QTest::addRow("%s, 1920x1080, at the right edge", name)
+                << int(language) << QRect(0, 0, 1920, 1080) << QRect(0, 0, 1920, 1054) << 0;
+            QTest::addRow("%s, 800x600, 10 px from the right edge", name)
+                << int(language) << QRect(0, 0, 800, 600) << QRect(0, 0, 800, 576) << 10;
+            QTest::addRow("%s, 800x600, strip at the top", name)
+                << int(language) << QRect(0, 0, 800, 600) << QRect(0, 24, 800, 576) << 0;
+        }
+    }
+    void widerPanelStaysInTheFreeArea()
+    {
+        QFETCH(int, language);
+        QFETCH(QRect, screen);
+        QFETCH(QRect, available);
+        QFETCH(int, gap);
+        const support::ScreenArea area(screen, available);
+        const support::Language translation(dialogtest::installation(), QLocale::Language(language));
+        QVERIFY(translation.loaded());
+        // Stored by a panel narrower than this one, its right edge at the free area's right edge
+        // (less the gap), its bottom edge at the free area's bottom.
+        constexpr int kNarrower = 150;
+        const QRect stored(available.right() - gap - kNarrower + 1, available.top() + 100, kNarrower, 24);
+        {
+            QWidget before;
+            before.setGeometry(stored);
+            data::SettingsDataStore_::instance().setGeometry(QStringLiteral("DialogStatusPanel"),
+                                                             before.saveGeometry());
+        }
+        Rig rig;
+        rig.machine().doSwitchTo(STATE_SITTING);
+        QTRY_VERIFY(rig.panel->isVisible());
+        const QRect panel = rig.panel->frameGeometry();
+        QVERIFY2(panel.width() > kNarrower + gap, qPrintable(QString::number(panel.width())));
+        QVERIFY2(available.contains(panel), qPrintable(QStringLiteral("panel at %1,%2 %3x%4 in a free area to %5")
+                                                           .arg(panel.x())
+                                                           .arg(panel.y())
+                                                           .arg(panel.width())
+                                                           .arg(panel.height())
+                                                           .arg(available.right())));
+        // Moved only as far as it must be.
+        QCOMPARE(panel.right(), available.right());
+        QCOMPARE(panel.top(), stored.top());
+        rig.panel->hide();
+    }
+
     // A place kept from a screen that is gone, or from a panel left half over an edge, is not
     // taken: the panel opens at its first place instead. A place mostly on the screens is taken.
     void storedPlaceMostlyOffTheScreens_data()
@@ -634,7 +740,9 @@ private slots:
         QTRY_VERIFY(rig.panel->isVisible());
         const QRect panel = rig.panel->frameGeometry();
         if (restored) {
-            QCOMPARE(panel.topLeft(), stored.topLeft());
+            // Where it reaches past the free area, pulled back in as far as it must be.
+            QCOMPARE(panel.top(), stored.top());
+            QCOMPARE(panel.left(), qMin(stored.left(), screen.united(second).right() + 1 - panel.width()));
         } else {
             QVERIFY2(screen.contains(panel),
                      qPrintable(QStringLiteral("panel at %1,%2").arg(panel.x()).arg(panel.y())));

@@ -8,6 +8,7 @@
 #include "data/record/UserInformation.h"
 #include "desk/Controller.h"
 #include "gui/Actions.h"
+#include "gui/FrameWatch.h"
 #include "gui/Languages.h"
 #include "gui/MessageBox.h"
 #include "gui/Resources.h"
@@ -458,58 +459,100 @@ void Main::showEvent(QShowEvent* event)
 
 void Main::hideEvent(QHideEvent* event)
 {
-    m_lastPosition = pos();
+    m_lastPosition = frameRect(this).topLeft();
     m_placed = true;
     Base::hideEvent(event);
 }
 
 void Main::positionWidget()
 {
-    // Its size first: the place depends on it.
-    fitTabs();
-    for (QWidget* w : {m_content, static_cast<QWidget*>(this)}) {
-        if (w && w->layout())
-            w->layout()->activate();
-    }
     // Placed within the free area while first shown; after that the window comes back where the
-    // user last had it.
-    if (!m_placed) {
-        Base::positionWidget();
-        keepOnScreen();
-    } else {
-        move(m_lastPosition);
+    // user last had it, at the size it had.
+    if (m_placed) {
+        if (!freeArea().contains(m_area))
+            m_area = QRect();
+        fitTabs();
+        moveFrame(this, m_lastPosition);
+        return;
     }
+    m_area = QRect();
+    m_leastTabs = QSize();
+    place();
+    // The status panel stays on top of every window: where the window would open under it, it
+    // opens above or below it instead, in the larger part, when that leaves it room enough.
+    const QRect panel = m_host.statusPanelFrame();
+    if (rememberDialogPositions() || !panel.isValid() || !frameRect(this).intersects(panel))
+        return;
+    const QRect free = freeArea();
+    const QRect above(free.topLeft(), QPoint(free.right(), qMin(panel.top() - 1, free.bottom())));
+    const QRect below(QPoint(free.left(), qMax(panel.bottom() + 1, free.top())), free.bottomRight());
+    const QRect part = above.height() >= below.height() ? above : below;
+    if (2 * part.height() < free.height())
+        return;
+    m_area = part;
+    place();
 }
 
-QSize Main::roomForTabs() const
+void Main::resizeEvent(QResizeEvent* event)
 {
-    const QScreen* screen = m_placed ? QGuiApplication::screenAt(frameGeometry().center()) : nullptr;
+    Base::resizeEvent(event);
+    // Grown while shown (the presets opened, a page asked for more): still all in its area.
+    if (isVisible() && !rememberDialogPositions())
+        moveInto(m_area.isValid() ? m_area : freeArea());
+}
+
+void Main::moveInto(const QRect& area)
+{
+    QRect frame = frameRect(this);
+    frame.moveRight(qMin(frame.right(), area.right()));
+    frame.moveBottom(qMin(frame.bottom(), area.bottom()));
+    frame.moveLeft(qMax(frame.left(), area.left()));
+    frame.moveTop(qMax(frame.top(), area.top()));
+    if (frame.topLeft() != frameRect(this).topLeft())
+        moveFrame(this, frame.topLeft());
+}
+
+void Main::place()
+{
+    // Its size first: the place depends on it. The room for the tabs is what the window has less
+    // what lies around them, known only once the window has been laid out at least once: twice.
+    for (int pass = 0; pass < 2; ++pass) {
+        fitTabs();
+        for (QWidget* w : {m_content, static_cast<QWidget*>(this)}) {
+            if (w && w->layout())
+                w->layout()->activate();
+        }
+    }
+    Base::positionWidget();
+    if (rememberDialogPositions())
+        return;
+    if (m_area.isValid()) {
+        QRect frame = frameRect(this);
+        frame.moveTop(m_area.center().y() - frame.height() / 2);
+        moveFrame(this, frame.topLeft());
+    }
+    moveInto(m_area.isValid() ? m_area : freeArea());
+}
+
+QRect Main::freeArea() const
+{
+    const QScreen* screen = m_placed ? QGuiApplication::screenAt(frameRect(this).center()) : nullptr;
     if (!screen)
         screen = QGuiApplication::screenAt(QCursor::pos());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    const QSize frame = frameGeometry().size() - size();
-    // Above and below the tabs: the banner, toolbar and status bar; beside them nothing.
-    const QSize around(width() - m_content->width(), height() - m_tabs->height());
-    return screen->availableGeometry().size() - frame - around;
+    return screen ? screen->availableGeometry() : QRect();
 }
 
-void Main::keepOnScreen()
+QSize Main::roomForTabs() const
 {
-    const QScreen* screen = QGuiApplication::screenAt(frameGeometry().center());
-    if (!screen || rememberDialogPositions())
-        return;
-    const QRect free = screen->availableGeometry();
-    QRect frame = frameGeometry();
-    if (free.contains(frame))
-        return;
-    frame.moveRight(qMin(frame.right(), free.right()));
-    frame.moveBottom(qMin(frame.bottom(), free.bottom()));
-    frame.moveLeft(qMax(frame.left(), free.left()));
-    frame.moveTop(qMax(frame.top(), free.top()));
-    move(frame.topLeft());
+    const QRect area = m_area.isValid() ? m_area : freeArea();
+    if (!area.isValid())
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const QSize frame = frameRect(this).size() - size();
+    // Above and below the tabs: the banner, toolbar and status bar; beside them nothing.
+    const QSize around(width() - m_content->width(), height() - m_tabs->height());
+    return area.size() - frame - around;
 }
 
 bool Main::eventFilter(QObject* watched, QEvent* event)
@@ -541,7 +584,14 @@ void Main::fitTabs()
     // 600 × 550 unless a page needs more, as with larger fonts than the window was drawn for; as
     // wide as the toolbar when that is wider, so the tabs always span the window. On a screen
     // smaller than that, what the screen has.
-    const QSize wanted = QSize(600, 550).expandedTo(m_tabs->minimumSizeHint()).expandedTo(QSize(toolBarWidth(), 0));
+    // Never less than at the first showing: a page that has not been shown yet asks for more
+    // height than it takes once laid out, and the window keeps that size from page to page.
+    const QSize wanted = QSize(600, 550)
+                             .expandedTo(m_tabs->minimumSizeHint())
+                             .expandedTo(QSize(toolBarWidth(), 0))
+                             .expandedTo(m_leastTabs);
+    if (!m_placed && !m_leastTabs.isValid())
+        m_leastTabs = wanted;
     const QSize room = roomForTabs();
     m_tabs->setFixedSize(wanted.boundedTo(room));
     // A toolbar wider than the screen shows the actions it has no room for behind its extension button.

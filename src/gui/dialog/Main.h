@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 
 #include "gui/dialog/Base.h"
 
@@ -60,6 +61,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void positionWidget() override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
@@ -90,8 +92,12 @@ private:
     void fitTabs();
     QSize roomForTabs() const;
     int toolBarWidth() const;
-    // Moves the window back into the free area of its screen where it reaches out of it.
-    void keepOnScreen();
+    // Sized for the area it opens in and placed within it.
+    void place();
+    // Moves the frame, where it reaches out of the area, back into it.
+    void moveInto(const QRect& area);
+    // The free area of the window's screen, or of the screen it opens on.
+    QRect freeArea() const;
     void removeStatusTab();
     bool hasStatusTab() const;
     void applyStoredSettings();
@@ -115,10 +121,15 @@ private:
     QStatusBar* m_statusBar = nullptr;
     QToolBar* m_toolBar = nullptr;
     QTimer* m_timerSwitchToHistory = nullptr;
-    // Where the window was when it was last hidden; it reopens there.
+    // Where the window's frame was when it was last hidden; it reopens there.
     QPoint m_lastPosition;
     // Hidden once: from then on the window opens where it was left.
     bool m_placed = false;
+    // The part of the free area the window opened in, clear of the status panel; invalid where
+    // it has the whole free area.
+    QRect m_area;
+    // What the tabs asked for as the window was first shown; they never take less.
+    QSize m_leastTabs;
 };
 
 } // namespace gui::dialog

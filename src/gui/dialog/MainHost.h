@@ -2,6 +2,8 @@
 
 #include "gui/dialog/PromptHost.h"
 
+#include <QRect>
+
 class QObject;
 
 namespace data {
@@ -34,6 +36,8 @@ public:
     // The server client's synchronizing(), synchronized() and progress(QString) to the window's
     // onVantorSynchronizing, onVantorSynchronized and onVantorSyncProgress.
     virtual void connectSynchronization(QObject* window) = 0;
+    // Where the status panel shows, frame included; empty while it is hidden or where there is none.
+    virtual QRect statusPanelFrame() const { return QRect(); }
 };
 
 } // namespace gui::dialog

@@ -4,6 +4,7 @@
 #include "data/SettingsDataStore.h"
 #include "desk/Controller.h"
 #include "gui/Actions.h"
+#include "gui/FrameWatch.h"
 #include "gui/Resources.h"
 #include "gui/dialog/EasterEgg.h"
 #include "gui/dialog/PromptHost.h"
@@ -149,12 +150,21 @@ void StatusPanel::loadWidgetData()
 
 void StatusPanel::positionWidget()
 {
-    // The panel stays where the user put it; before it has ever been placed it goes to the corner
-    // by the tray icon, clear of the windows in the middle of the screen. It is placed again once
-    // its frame is known, so the frame too keeps clear of the icon.
-    if (!m_placeInCorner)
+    // The panel stays where the user put it, all of it in the free area (a wider panel than the
+    // one whose place was stored, in another language, would reach past the edge); before it has
+    // ever been placed it goes to the corner by the tray icon, clear of the windows in the middle
+    // of the screen. It is placed again once its frame is known, so the frame too keeps clear of
+    // the icon.
+    if (!m_placeInCorner) {
+        keepInFreeArea(this);
         return;
-    const QRect icon = settledTrayIcon();
+    }
+    // An icon that has no place of its own (one shown over D-Bus) is where its notification
+    // area's panel is.
+    QRect icon = settledTrayIcon();
+    const bool iconPlaced = !icon.isEmpty();
+    if (!iconPlaced)
+        icon = promptHost().notificationAreaPanel();
     const QScreen* screen = icon.isEmpty() ? nullptr : QGuiApplication::screenAt(icon.center());
     const QScreen* primary = QGuiApplication::primaryScreen();
     if (!screen)
@@ -162,7 +172,7 @@ void StatusPanel::positionWidget()
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
-    // Without the icon's place: the bottom right, where notification areas mostly are.
+    // Without a place for the icon or its area: the bottom right, where notification areas mostly are.
     const QPoint mark = icon.isEmpty() ? available.bottomRight() : icon.center();
     const bool left = mark.x() < available.center().x();
     const bool top = mark.y() < available.center().y();
@@ -176,7 +186,8 @@ void StatusPanel::positionWidget()
     else
         frame.moveBottom(available.bottom());
     // A notification area that keeps no strip of the screen for itself has the icon in that corner:
-    // the panel goes beside it, towards the middle of the screen, so the icon and its menu stay in reach.
+    // the panel goes beside it (or beside the area), towards the middle of the screen, so the icon
+    // and its menu stay in reach.
     if (frame.intersects(icon)) {
         if (top)
             frame.moveTop(icon.bottom() + 1);
@@ -194,10 +205,10 @@ void StatusPanel::positionWidget()
     }
     move(frame.topLeft());
     // Placed without the icon: placed again beside it once it has settled.
-    if (icon.isEmpty() && !m_iconWatch->isActive()) {
+    if (!iconPlaced && !m_iconWatch->isActive()) {
         m_iconWatchTicks = 0;
         m_iconWatch->start();
-    } else if (!icon.isEmpty()) {
+    } else if (iconPlaced) {
         m_iconWatch->stop();
     }
 }
