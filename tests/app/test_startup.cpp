@@ -1274,6 +1274,63 @@ private slots:
                  QString(reason).replace(QStringLiteral("%1"), QDir::toNativeSeparators(home.dataFolder())));
     }
 
+    // A settings.ini or configuration.ini saved by an editor that puts a byte order mark first, on
+    // a line of its own before a section or a comment: no damaged copy, no line that calls it
+    // unreadable or invalid, and every value is read.
+    void aByteOrderMarkIsNoDamage_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("before"); // what follows the mark up to the first key
+        const QByteArray mark("\xEF\xBB\xBF");
+        for (const char* file : {"settings.ini", "configuration.ini"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, before a section").arg(QLatin1String(file))))
+                << QString::fromLatin1(file) << mark + "\r\n";
+            QTest::newRow(qPrintable(QStringLiteral("%1, before a comment").arg(QLatin1String(file))))
+                << QString::fromLatin1(file) << mark + "; saved by the administrator\r\n";
+        }
+    }
+
+    void aByteOrderMarkIsNoDamage()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, before);
+        const support::ProgramHome home;
+        QTemporaryDir folder;
+        const QString executable = copyProgram(folder);
+        QVERIFY(!executable.isEmpty());
+        const bool settings = file == QLatin1String("settings.ini");
+        const QString path = settings ? home.settingsFilePath() : folder.filePath(file);
+        QByteArray text = support::data::readFile(path);
+        QVERIFY(!text.isEmpty());
+        // The settings keep their own durations; without a desk id they take the configuration's.
+        if (settings)
+            text.replace("[Settings]\n", "[Settings]\nDeskControllerId=1\nSittingDuration=33\nStandingDuration=22\n");
+        else
+            text = QByteArray(text).replace("SittingDuration=", "SittingDuration=33\nIgnored=") +
+                   "\nStandingDuration=22\n";
+        if (!settings || !text.startsWith('['))
+            text.prepend("[General]\n");
+        QVERIFY(support::data::writeFile(path, before + text));
+
+        QProcess program;
+        program.setProcessEnvironment(home.environment());
+        program.start(executable, QStringList());
+        QVERIFY2(program.waitForStarted(apptest::kStepMs), qPrintable(program.errorString()));
+        const auto running = [&home]() { return home.logLines().filter(QStringLiteral("core: language=")).size(); };
+        QTRY_COMPARE_WITH_TIMEOUT(running(), 1, apptest::kStepMs);
+        apptest::quit(home.environment(), program);
+
+        const QStringList lines = home.logLines();
+        QCOMPARE(lines.filter(QStringLiteral("could not be read")), QStringList());
+        QCOMPARE(lines.filter(QStringLiteral("not a valid INI file")), QStringList());
+        QCOMPARE(QDir(home.dataFolder()).entryList({QStringLiteral("*.damaged-*")}, QDir::Files), QStringList());
+        const QSettings saved(home.settingsFilePath(), QSettings::IniFormat);
+        QCOMPARE(saved.value(QStringLiteral("Settings/UserId")).toString(), home.userId());
+        QCOMPARE(saved.value(QStringLiteral("Settings/SittingDuration")).toString(), QStringLiteral("33"));
+        QCOMPARE(saved.value(QStringLiteral("Settings/StandingDuration")).toString(), QStringLiteral("22"));
+        QCOMPARE(saved.value(QStringLiteral("State/ConfigurationProgress")).toString(), QStringLiteral("100"));
+    }
+
     // Qt would abort inside the application object; the program says why and ends by itself.
     void withoutADisplayOneLineAndAnExitCode_data()
     {
