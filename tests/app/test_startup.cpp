@@ -1274,6 +1274,128 @@ private slots:
                  QString(reason).replace(QStringLiteral("%1"), QDir::toNativeSeparators(home.dataFolder())));
     }
 
+    // The settings on a share that goes away while the program runs (its mount point folder stays
+    // or goes; here the desktop's mount of it, which goes): nothing is made where the share was,
+    // the changes wait in memory, one line says why, and once the share is back they are saved.
+    void aSettingsShareThatGoesAwayGetsNoLocalCopy()
+    {
+        core::Resources_::instance().initialize();
+        const support::ProgramHome home;
+        QTemporaryDir folder;
+        // The saves' lines, to tell when the start's change has been tried.
+        const QString executable = programWithLogConfiguration(folder, "level=\"SYSTEM\"", "level=\"DEBUG\"");
+        QVERIFY(!executable.isEmpty());
+        // The desktop's mount of //srv/pub, found in the runtime folder as gvfs makes it.
+        const QString gvfs = home.path() + QStringLiteral("/gvfs");
+        const QString mount = gvfs + QStringLiteral("/smb-share:server=srv,share=pub");
+        const QString away = home.path() + QStringLiteral("/unmounted");
+        const QString settingsPath = mount + QStringLiteral("/p/settings.ini");
+        QVERIFY(QDir().mkpath(mount + QStringLiteral("/p")));
+        QVERIFY(QFile::rename(home.settingsFilePath(), settingsPath));
+        QVERIFY(support::data::writeFile(folder.filePath(QStringLiteral("environment.ini")),
+                                         "SettingsLocation=//srv/pub/p\n"));
+        // The start waits for a data file another program holds: the share goes meanwhile, before
+        // the start makes its changes (the installation's durations for a new desk user).
+        QVERIFY(data::Database(home.dataFilePath()).open());
+        DataFileHold hold(home.dataFilePath());
+        QVERIFY2(hold.isHeld(), qPrintable(hold.failure()));
+
+        QProcess program;
+        program.setProcessEnvironment(home.environment());
+        program.start(executable, QStringList());
+        QVERIFY2(program.waitForStarted(apptest::kStepMs), qPrintable(program.errorString()));
+        const auto stop = qScopeGuard([&program]() {
+            if (program.state() != QProcess::NotRunning) {
+                ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+                program.waitForFinished(apptest::kStepMs);
+            }
+        });
+        const auto log = [&home]() { return home.logLines().join(QLatin1Char('\n')); };
+        QTRY_VERIFY2_WITH_TIMEOUT(log().contains(QStringLiteral("is in use by another program")), qPrintable(log()),
+                                  apptest::kStepMs);
+        QVERIFY(QFile::rename(mount, away));
+        QVERIFY(hold.release());
+        const QString gone = QStringLiteral("the network folder //srv/pub/p/ cannot be reached");
+        const auto made = [&gvfs]() { return QDir(gvfs).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); };
+        // The start's change is written 5 s after it was made, which the controller's start follows.
+        const auto changeTried = [&home]() {
+            const QStringList lines = home.logLines();
+            const int started =
+                lines.indexOf(QRegularExpression(QStringLiteral(".*Applying settings to the state machine.*")));
+            return started >= 0 &&
+                   lines.indexOf(QRegularExpression(QStringLiteral(".*Saving settings\\.$")), started) > started;
+        };
+        // The log is written in batches: second starts, each a few lines of the running instance's,
+        // bring the lines out.
+        for (int poke = 0; poke < 200 && !changeTried() && program.state() == QProcess::Running; ++poke) {
+            QProcess second;
+            second.setProcessEnvironment(home.environment());
+            second.start(executable, QStringList());
+            QVERIFY(second.waitForFinished(apptest::kStepMs));
+            if (!changeTried())
+                QTest::qWait(500);
+        }
+        QVERIFY2(changeTried(), qPrintable(log()));
+        QCOMPARE(made(), QStringList());
+        QCOMPARE(program.state(), QProcess::Running);
+
+        // Back again: the quit saves what waited.
+        QVERIFY(QFile::rename(away, mount));
+        apptest::quit(home.environment(), program);
+        const QSettings saved(settingsPath, QSettings::IniFormat);
+        QCOMPARE(saved.value(QStringLiteral("Settings/UserId")).toString(), home.userId());
+        QCOMPARE(saved.value(QStringLiteral("Settings/DeskControllerId")).toString(), QStringLiteral("1"));
+        QVERIFY(!saved.value(QStringLiteral("State/StateMachine")).toByteArray().isEmpty());
+        QCOMPARE(home.logLines().filter(gone).size(), 1);
+    }
+
+    // A settings.ini prepared without a user id (by an administrator) whose saves fail where it
+    // lies (a file system that refuses chmod): the start, its reloads and the next starts keep
+    // one copy of it at most, and its values stay the user's.
+    void aPreparedSettingsFileIsCopiedOnceAtMost()
+    {
+        const QString strace = support::strace();
+        if (strace.isEmpty())
+            QSKIP("strace is needed (scripts/deps.sh installs it).");
+        const support::ProgramHome home;
+        QVERIFY(support::data::writeFile(home.settingsFilePath(),
+                                         "[Settings]\nDeskControllerId=1\nSittingDuration=33\n[State]\n"
+                                         "ConfigurationProgress=100\nConfigurationVersion=2\n"));
+        QVERIFY(QFile::setPermissions(home.settingsFilePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                   QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        const auto copies = [&home]() {
+            return QDir(home.dataFolder()).entryList({QStringLiteral("settings.damaged-*")}, QDir::Files);
+        };
+        const QStringList refuseChmod = {QStringLiteral("-f"), QStringLiteral("-qq"),
+                                         QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                                         QStringLiteral("-e"), QStringLiteral("trace=fchmod"),
+                                         QStringLiteral("-e"), QStringLiteral("inject=fchmod:error=EPERM")};
+        // Two runs where chmod is refused, then one where it is not.
+        for (const bool refused : {true, true, false}) {
+            QProcess program;
+            program.setProcessEnvironment(home.environment());
+            if (refused)
+                program.start(strace, refuseChmod + QStringList{QStringLiteral(POSTURA_EXECUTABLE)});
+            else
+                program.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
+            QVERIFY2(program.waitForStarted(apptest::kStepMs), qPrintable(program.errorString()));
+            const auto running = [&home]() { return home.logLines().filter(QStringLiteral("core: language=")); };
+            const int before = running().size();
+            QTRY_VERIFY_WITH_TIMEOUT(running().size() > before || program.state() == QProcess::NotRunning,
+                                     apptest::kStepMs);
+            apptest::askToQuit(home.environment());
+            QVERIFY(ended(program, apptest::kStepMs));
+            QCOMPARE(program.exitCode(), 0);
+            QVERIFY2(copies().size() <= 1, qPrintable(copies().join(QLatin1Char(' '))));
+        }
+        const QSettings saved(home.settingsFilePath(), QSettings::IniFormat);
+        const QStringList dataFiles = QDir(home.dataFolder()).entryList({QStringLiteral("*.ptad")}, QDir::Files);
+        QCOMPARE(dataFiles.size(), 1);
+        QCOMPARE(saved.value(QStringLiteral("Settings/UserId")).toString() + QStringLiteral(".ptad"),
+                 dataFiles.first());
+        QCOMPARE(saved.value(QStringLiteral("Settings/SittingDuration")).toString(), QStringLiteral("33"));
+    }
+
     // A settings.ini or configuration.ini saved by an editor that puts a byte order mark first, on
     // a line of its own before a section or a comment: no damaged copy, no line that calls it
     // unreadable or invalid, and every value is read.
