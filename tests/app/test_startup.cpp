@@ -337,8 +337,9 @@ private slots:
 
         const QStringList lines = home.logLines();
         QCOMPARE(lines.filter(running).size(), cleared ? 0 : 1);
-        QCOMPARE(lines.filter(QStringLiteral("core: Application startup.")).size(), cleared ? 1 : 2);
-        QCOMPARE(lines.filter(QStringLiteral("core: Application shutdown.")).size(), 2);
+        // A start that only hands over writes nothing to the running instance's log.
+        QCOMPARE(lines.filter(QStringLiteral("core: Application startup.")).size(), 1);
+        QCOMPARE(lines.filter(QStringLiteral("core: Application shutdown.")).size(), cleared ? 2 : 1);
     }
 
     // A file that is no plain readable file neither hangs the start nor passes in silence: the
@@ -1272,6 +1273,128 @@ private slots:
         const int start = all.indexOf(failure) + failure.size();
         QCOMPARE(all.mid(start, all.indexOf(QStringLiteral("); "), start) - start),
                  QString(reason).replace(QStringLiteral("%1"), QDir::toNativeSeparators(home.dataFolder())));
+    }
+
+    // A hand-over ("postura -q", a second start) reads and writes no settings, and with nothing
+    // to hand over to, "postura -q" ends at once: with the settings on a share that is not
+    // mounted, no folder of the share's spelling is made (Linux reads "//server/share" as
+    // "/server/share"), and every folder stays as it was.
+    void aHandOverMakesNothing_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("boxUp"); // a first start shows its box about the share meanwhile
+        QTest::newRow("postura -q, nothing running") << QStringList{QStringLiteral("-q")} << false;
+        QTest::newRow("postura -q while the start's box is up") << QStringList{QStringLiteral("-q")} << true;
+        QTest::newRow("a second start while the start's box is up") << QStringList() << true;
+    }
+
+    void aHandOverMakesNothing()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, boxUp);
+        const support::ProgramHome home;
+        QTemporaryDir folder;
+        const QString executable = copyProgram(folder);
+        QVERIFY(!executable.isEmpty());
+        // A share path that Linux reads as a folder of this test's: "//tmp/<name>/p".
+        QTemporaryDir server;
+        const QString share = QLatin1Char('/') + server.filePath(QStringLiteral("p"));
+        QVERIFY2(share.startsWith(QLatin1String("//")) && !share.startsWith(QLatin1String("///")), qPrintable(share));
+        QVERIFY(support::data::writeFile(folder.filePath(QStringLiteral("environment.ini")),
+                                         "SettingsLocation=" + QFile::encodeName(share) + '\n'));
+
+        QProcess first;
+        const auto stopFirst = qScopeGuard([&first]() {
+            if (first.state() != QProcess::NotRunning) {
+                ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
+                first.waitForFinished(apptest::kStepMs);
+            }
+        });
+        if (boxUp) {
+            first.setProcessEnvironment(home.environment());
+            first.start(executable, QStringList());
+            QVERIFY2(first.waitForStarted(apptest::kStepMs), qPrintable(first.errorString()));
+            const auto refused = [&home]() {
+                return !home.logLines().filter(QStringLiteral("Start refused: ")).isEmpty();
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(refused() || first.state() == QProcess::NotRunning, apptest::kStepMs);
+            QCOMPARE(first.state(), QProcess::Running);
+        }
+        // A second start takes the instance lock beside the running one's socket for a moment, as
+        // two starts at once must not both run; "postura -q" makes nothing there either.
+        const QString homeTree = arguments.isEmpty() ? home.path() + QStringLiteral("/.local") : home.path();
+        const QByteArray homeBefore = treeListing(homeTree);
+        const QByteArray serverBefore = treeListing(server.path());
+        const QByteArray installBefore = treeListing(folder.path());
+
+        QProcess second;
+        second.setProcessEnvironment(home.environment());
+        second.start(executable, arguments);
+        QVERIFY2(second.waitForStarted(apptest::kStepMs), qPrintable(second.errorString()));
+        const bool endedAlone = second.waitForFinished(apptest::kStepMs);
+        if (!endedAlone) {
+            ::kill(static_cast<pid_t>(second.processId()), SIGTERM);
+            second.waitForFinished(apptest::kStepMs);
+        }
+        QVERIFY2(endedAlone, "it waited, as for the answer to a box");
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(treeListing(server.path()), serverBefore);
+        QCOMPARE(treeListing(homeTree), homeBefore);
+        QCOMPARE(treeListing(folder.path()), installBefore);
+        if (boxUp)
+            QCOMPARE(first.state(), QProcess::Running);
+    }
+
+    // A hand-over to the running instance writes nothing to its log, and the log's lines stay in
+    // the order they were written: one start and one end of the one instance that ran.
+    void aHandOverWritesNothingToTheLog_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("postura -q") << QStringList{QStringLiteral("-q")};
+        QTest::newRow("a second start") << QStringList();
+        QTest::newRow("postura -u") << QStringList{QStringLiteral("-u")};
+    }
+
+    void aHandOverWritesNothingToTheLog()
+    {
+        QFETCH(QStringList, arguments);
+        const support::ProgramHome home;
+        QTemporaryDir folder;
+        // Every line of the running instance, so that it has lines waiting in memory.
+        const QString executable = programWithLogConfiguration(folder, "level=\"SYSTEM\"", "level=\"TRACE\"");
+        QVERIFY(!executable.isEmpty());
+        QProcess first;
+        first.setProcessEnvironment(home.environment());
+        first.start(executable, QStringList());
+        QVERIFY2(first.waitForStarted(apptest::kStepMs), qPrintable(first.errorString()));
+        const auto running = [&home]() { return home.logLines().filter(QStringLiteral("core: language=")).size(); };
+        QTRY_COMPARE_WITH_TIMEOUT(running(), 1, apptest::kStepMs);
+
+        QProcess second;
+        second.setProcessEnvironment(home.environment());
+        second.start(executable, arguments);
+        QVERIFY(second.waitForFinished(apptest::kStepMs));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        if (first.state() != QProcess::NotRunning)
+            apptest::quit(home.environment(), first);
+        QVERIFY(ended(first, apptest::kStepMs));
+        QCOMPARE(first.exitCode(), 0);
+
+        const QStringList lines = home.logLines();
+        QCOMPARE(lines.filter(QStringLiteral("core: Application startup.")).size(), 1);
+        QCOMPARE(lines.filter(QStringLiteral("core: Application shutdown.")).size(), 1);
+        QCOMPARE(lines.filter(QStringLiteral("core: language=")).size(), 1);
+        // Lines with a time: "2026-12-16T22:13:30 [SYSTEM] core: ...".
+        QString previous;
+        for (const QString& line : lines) {
+            if (line.isEmpty())
+                continue;
+            const QString time = line.left(19);
+            QVERIFY2(time >= previous, qPrintable(lines.join(QLatin1Char('\n'))));
+            previous = time;
+        }
     }
 
     // The settings on a share that goes away while the program runs (its mount point folder stays
