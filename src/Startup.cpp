@@ -50,22 +50,24 @@ bool startup(gui::Application& application)
     if (!gui::checkNativePaths())
         return false;
     core::initialize();
+    // The log belongs to the instance that runs: a start that hands over to it neither clears it
+    // nor writes to it, and lines written by two processes would not keep their order.
+    core::Logger_::instance().holdUntilDecided();
     data::initialize();
     log.system("Application startup. Version %1.", QCoreApplication::applicationVersion());
 
     if (!application.initialize())
         return false;
-    // The log belongs to the instance that runs: a start that hands over to it must not clear it.
-    if (application.goesOnToRun())
+    const bool runs = application.goesOnToRun();
+    if (runs)
         core::Logger_::instance().clearPreviousLog();
     else
-        core::Logger_::instance().keepPreviousLog();
+        core::Logger_::instance().handOver();
     // Before anything reads settings.ini or looks into the data folder; a start that only hands
-    // over to the running instance reads neither.
-    const bool handsOver = application.otherInstanceRunning() && !application.goesOnToRun();
-    if (!handsOver && !gui::checkShareLocations())
+    // over to the running instance, or ends as there is none, reads neither.
+    if (runs && !gui::checkShareLocations())
         return false;
-    if (!application.otherInstanceRunning()) {
+    if (runs && !application.otherInstanceRunning()) {
         // Creates the settings store, which reads settings.ini (and makes the user id on a first run).
         [[maybe_unused]] const data::Settings settings = data::settings();
         logStartupFacts();

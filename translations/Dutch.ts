@@ -891,6 +891,10 @@ Start %1 opnieuw zodra dat programma klaar is met het bestand; de geschiedenis t
         <source>The system reports: %1.</source>
         <translation>Het systeem meldt: %1.</translation>
     </message>
+    <message>
+        <source>The network folder %1 cannot be reached.</source>
+        <translation>De netwerkmap %1 is niet bereikbaar.</translation>
+    </message>
 </context>
 <context>
     <name>gui::Languages</name>

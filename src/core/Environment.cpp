@@ -109,7 +109,9 @@ void Environment_::initialize(const QStringList& environment, const QString& app
     };
     m_appDataLocation = expandVariables(QStringLiteral("$AppData"), true);
     m_dataLocation = localFolder(location("DataLocation", "$AppData"), "data");
-    m_settingsLocation = localFolder(location("SettingsLocation", "$AppData"), "settings");
+    const QString settingsLocation = location("SettingsLocation", "$AppData");
+    m_settingsShare = platform::isNetworkLocation(settingsLocation) ? settingsLocation : QString();
+    m_settingsLocation = localFolder(settingsLocation, "settings");
     m_configurationLocation = location("ConfigurationLocation", "$AppInstall");
     m_presetsLocation = location("PresetsLocation", "$AppInstall");
     m_surveysLocation = location("SurveysLocation", "$AppInstall");

@@ -55,6 +55,9 @@ public:
     const QString& configurationLocation() const { return m_configurationLocation; }
     const QString& presetsLocation() const { return m_presetsLocation; }
     const QString& surveysLocation() const { return m_surveysLocation; }
+    // SettingsLocation when environment.ini gives a share path ("//server/share/folder/"), else
+    // empty: the settings location is where that share was mounted at the start.
+    const QString& settingsShare() const { return m_settingsShare; }
     const QString& remoteConfigurationLocation() const { return m_remoteConfigurationLocation; }
     const QString& remotePresetsLocation() const { return m_remotePresetsLocation; }
     const QString& remoteSurveysLocation() const { return m_remoteSurveysLocation; }
@@ -117,6 +120,7 @@ private:
     QString m_appDataLocation;
     QString m_dataLocation;
     QString m_settingsLocation;
+    QString m_settingsShare;
     QString m_configurationLocation;
     QString m_presetsLocation;
     QString m_surveysLocation;

@@ -470,16 +470,9 @@ void IniSettings::parse(const QByteArray& text)
 {
     int position = 0;
     const bool utf8 = m_utf8 = text.startsWith(kByteOrderMark);
-    if (utf8) {
+    // Editors put the mark first: it says how the text is encoded, and is no part of a line.
+    if (utf8)
         position = 3;
-        // The mark is the start of the first line: unless a key follows it on that line, it makes a
-        // line of its own that cannot be read. It is never part of the key.
-        int next = position;
-        while (next < text.size() && (text.at(next) == ' ' || text.at(next) == '\t'))
-            ++next;
-        if (next == text.size() || isNewline(text.at(next)) || text.at(next) == ';' || text.at(next) == '[')
-            m_status = QSettings::FormatError;
-    }
     QString section;
     Line line;
     while (nextLine(text, position, line)) {

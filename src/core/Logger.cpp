@@ -180,12 +180,37 @@ void Logger_::clearPreviousLog()
     if (m_clearPending && QFile::exists(m_logFilePath))
         QFile::remove(m_logFilePath);
     m_clearPending = false;
+    m_undecided = false;
 }
 
 void Logger_::keepPreviousLog()
 {
     QMutexLocker lock(&m_mutex);
     m_clearPending = false;
+    m_undecided = false;
+}
+
+void Logger_::holdUntilDecided()
+{
+    QMutexLocker lock(&m_mutex);
+    m_undecided = true;
+}
+
+void Logger_::handOver()
+{
+    QMutexLocker lock(&m_mutex);
+    // What the start found so far (the locations, say) the running instance has logged itself.
+    m_buffer.clear();
+    m_clearPending = false;
+    m_undecided = false;
+    m_handedOver = true;
+}
+
+void Logger_::reportError(const LogEntry& entry) const
+{
+    const QString line = QStringLiteral("postura: %1: %2\n").arg(entry.category, entry.message);
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
 }
 
 void Logger_::reportUnreadableConfiguration(const QXmlStreamReader& xml, bool configured) const
@@ -233,6 +258,11 @@ void Logger_::log(LogLevel level, const QString& category, const QString& messag
 
     LogEntry entry{QDateTime::currentDateTime(), category.isEmpty() ? QString::fromLatin1(kSystemCategory) : category,
                    level, message, QString()};
+    if (m_handedOver) {
+        if (level == LogLevel::Error)
+            reportError(entry);
+        return;
+    }
     entry.line = formatEntry(entry);
     m_buffer.push_back(std::move(entry));
     // ">=" so that lowering the level below the current count cannot stop automatic flushing.
@@ -252,6 +282,7 @@ void Logger_::close()
 {
     QMutexLocker lock(&m_mutex);
     m_clearPending = false;
+    m_undecided = false;
     flushLocked();
     m_closed = true;
 }
@@ -264,8 +295,9 @@ bool Logger_::isClosed() const
 
 bool Logger_::flushLocked()
 {
-    // Until then the entries wait: written now, they would be cleared with the previous log.
-    if (m_buffer.empty() || m_clearPending)
+    // Until then the entries wait: written now, they would be cleared with the previous log, or
+    // land in the log of the instance this process hands over to.
+    if (m_buffer.empty() || m_clearPending || m_undecided || m_handedOver)
         return m_lastWriteOk;
     m_lastWriteOk = false;
     if (!m_logFilePath.isEmpty()) {

@@ -53,6 +53,12 @@ public:
     // the two is called (close and the destructor keep the log).
     void clearPreviousLog();
     void keepPreviousLog();
+    // Entries wait in memory until the process knows whether it goes on to run (one of the calls
+    // above) or only hands over to the instance that runs (handOver).
+    void holdUntilDecided();
+    // The log is the running instance's: this process writes nothing to it, what waits is dropped,
+    // and later errors go to standard error instead.
+    void handOver();
     void log(LogLevel level, const QString& category, const QString& message);
     // Writes what is buffered; false when the last write did not reach the log file.
     bool flush();
@@ -78,6 +84,8 @@ private:
     void reportUnusableConfiguration(const QString& reason) const;
     // Once until the log can be written again: every flush would say it anew.
     void reportUnusableLog(const QString& reason) const;
+    // An error of a process that writes no log.
+    void reportError(const LogEntry& entry) const;
 
     mutable QMutex m_mutex;
     bool m_lastWriteOk = true;
@@ -90,6 +98,8 @@ private:
     unsigned short m_bufferedCount = 0;
     bool m_autoclear = false;
     bool m_clearPending = false;
+    bool m_undecided = false;
+    bool m_handedOver = false;
     bool m_closed = false;
     bool m_reportedUnusableLog = false;
 };

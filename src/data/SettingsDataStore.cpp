@@ -130,6 +130,8 @@ SettingsDataStore_& SettingsDataStore_::instance()
 {
     const core::Environment_& environment = core::Environment_::instance();
     static SettingsDataStore_ store(environment.settingsFilePath(), environment.dataLocation());
+    // Once, with the store: the location is fixed for the run.
+    [[maybe_unused]] static const bool shared = (store.setShare(environment.settingsShare()), true);
     return store;
 }
 
@@ -175,8 +177,38 @@ core::FileCheck SettingsDataStore_::writeCheck() const
     return core::FileCheck(m_filePath, core::kTextFileLimit, true);
 }
 
+bool SettingsDataStore_::isShareGone() const
+{
+    if (m_share.isEmpty())
+        return false;
+    QString mounted = core::Environment_::instance().resolveNetworkPath(m_share);
+    if (mounted.isEmpty())
+        return true;
+    if (!mounted.endsWith(QLatin1Char('/')))
+        mounted += QLatin1Char('/');
+    return mounted + QFileInfo(m_filePath).fileName() != m_filePath;
+}
+
+bool SettingsDataStore_::reportShareGone() const
+{
+    const bool gone = isShareGone();
+    if (gone) {
+        m_writeFailure = QStringLiteral("the network folder %1 cannot be reached").arg(m_share);
+        if (!m_reportedShareGone)
+            log.error("The settings file %1 is neither read nor saved now: %2; changes to the settings wait in "
+                      "memory until it can be reached again.",
+                      m_filePath, m_writeFailure);
+    }
+    m_reportedShareGone = gone;
+    return gone;
+}
+
 bool SettingsDataStore_::checkWritable() const
 {
+    // A share that went away leaves its mount point behind: a write would make a local folder
+    // there, which the share hides once it is back.
+    if (reportShareGone())
+        return false;
     const core::FileCheck check = writeCheck();
     const bool writable = !check.isUnusable();
     if (!writable)
@@ -198,7 +230,7 @@ QString SettingsDataStore_::lockPath() const
 void SettingsDataStore_::takeLock(platform::FileLock& lock)
 {
     // Not waited for when the file cannot be written anyway.
-    if (writeCheck().isUnusable())
+    if (isShareGone() || writeCheck().isUnusable())
         return;
     // As the write does, a missing folder is made; this user's alone.
     platform::makePrivateFolders(lock.path());
@@ -289,7 +321,8 @@ void SettingsDataStore_::load()
     platform::FileLock lock(lockPath());
     takeLock(lock);
     QByteArray text;
-    if (reportUnusable(readFile(text))) {
+    // Where the share was there is no file, or another one: the settings in memory stay.
+    if (reportShareGone() || reportUnusable(readFile(text))) {
         // Only in memory, so that nothing else takes the history for that of a new user.
         if (!isUserId(m_settings.UserId))
             m_settings.UserId = recoverUserId(m_dataFolder);
@@ -313,13 +346,16 @@ void SettingsDataStore_::load()
     }
     if (userId.isEmpty()) {
         bool generated = false;
+        // This process looked at the file when it first took the id; since then only the
+        // id's write has failed.
+        const bool held = isUserId(m_settings.UserId);
         userId = lostUserId(generated);
-        // A file prepared without an id, with no history to take one from, is a first run's.
-        if (writable && !keptAside && (invalid || !generated))
-            keepCopyWithoutUserId(text);
         if (writable) {
             ini.setValue(kUserIdKey, userId);
-            writeFile(*content);
+            // A file prepared without an id, with no history to take one from, is a first run's.
+            // Kept only once the id is written: until then the file stays as it is.
+            if (writeFile(*content) && !keptAside && (invalid || (!generated && !held)))
+                keepCopyWithoutUserId(text);
         }
     }
     m_settings.UserId = userId;
@@ -400,7 +436,7 @@ void SettingsDataStore_::save()
 QByteArray SettingsDataStore_::readBytes(const QString& key) const
 {
     QByteArray text;
-    if (readFile(text).isUnusable())
+    if (isShareGone() || readFile(text).isUnusable())
         return QByteArray();
     return core::IniContent(text).settings().value(key).toByteArray();
 }

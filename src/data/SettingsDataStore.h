@@ -33,6 +33,12 @@ public:
     core::FileCheck fileCheck() const;
     // Whether changes can be written to it; a missing file can be made.
     core::FileCheck writeCheck() const;
+    // The file's folder is where this share was mounted when the program started; from then on
+    // the file is read and written only while the share is mounted there.
+    void setShare(const QString& share) { m_share = share; }
+    const QString& share() const { return m_share; }
+    // Whether the share is no longer mounted there: what lies at the path now is a local folder.
+    bool isShareGone() const;
 
     Settings settings(bool force);
     void setSettings(const Settings& settings, bool immediate);
@@ -82,6 +88,8 @@ private:
     QString lostUserId(bool& generated) const;
     // Whether changes can be written now; the first time they cannot, one line says so.
     bool checkWritable() const;
+    // Whether the share is gone; the first time, one line says so.
+    bool reportShareGone() const;
     // Whether the file may be written now: it can be, and this process holds its lock, so that
     // no other instance writes between its read and its write.
     bool mayWrite(const platform::FileLock& lock) const;
@@ -96,11 +104,13 @@ private:
 
     const QString m_filePath;
     const QString m_dataFolder;
+    QString m_share;
     Settings m_settings;
     bool m_legacyGoalsTaken = false;
     bool m_dropLegacyGoals = false;
     bool m_reportedUnusable = false;
     mutable bool m_reportedReadOnly = false;
+    mutable bool m_reportedShareGone = false;
     mutable bool m_reportedNoLocks = false;
     mutable bool m_reportedHeldAtQuit = false;
     bool m_quitting = false;

@@ -143,9 +143,11 @@ void Application::probeInstance()
         log.debug("The instance socket is %1, not in the places before it: %2.", m_serverPath,
                   refusals.join(QStringLiteral("; ")));
 
-    // Two starts at the same moment must not both become the first instance.
+    // Two starts at the same moment must not both become the first instance. A start that only
+    // passes a message on never becomes one: it makes nothing here.
+    const bool passesOn = testOption(OptionQuit) || testOption(OptionUninstall);
     QLockFile lock(m_serverPath + QStringLiteral(".lock"));
-    if (!lock.tryLock(kLockTimeoutMs))
+    if (!passesOn && !lock.tryLock(kLockTimeoutMs))
         log.error("The instance lock could not be taken; checking without it.");
 
     m_client->connectToServer(m_serverPath);
@@ -157,6 +159,8 @@ void Application::probeInstance()
         return;
     }
     m_client->abort();
+    if (passesOn)
+        return;
 
     m_server = new detail::LocalServer(m_serverPath, this);
     connect(m_server, SIGNAL(dataReceived(QString)), this, SLOT(onDataReceived(QString)));

@@ -398,14 +398,16 @@ void Controller_::start()
 // later save fails alike until the cause is gone, and the log has each cause.
 void Controller_::tellSettingsCannotBeSaved(bool saveFailed)
 {
-    const core::FileCheck check = data::SettingsDataStore_::instance().writeCheck();
+    const data::SettingsDataStore_& store = data::SettingsDataStore_::instance();
+    const core::FileCheck check = store.writeCheck();
     if (!m_trayIcon || m_toldSettingsNotSaved || (!saveFailed && !check.isUnusable()))
         return;
     m_toldSettingsNotSaved = true;
     // A failure the check does not see (a full disk, a lock that cannot be made) is told as the
     // system told it.
-    QString reason = check.translatedSentence();
-    QString systemReason = data::SettingsDataStore_::instance().writeFailure();
+    QString reason = store.isShareGone() ? tr("The network folder %1 cannot be reached.").arg(store.share())
+                                         : check.translatedSentence();
+    QString systemReason = store.writeFailure();
     if (systemReason.endsWith(QLatin1Char('.')))
         systemReason.chop(1);
     if (reason.isEmpty() && !systemReason.isEmpty())

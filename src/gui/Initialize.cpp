@@ -17,8 +17,10 @@ bool initialize(Application& application)
 {
     Languages::initialize();
     // Stored only once the start goes ahead (the controller does): a start that ends at once, or
-    // is refused, leaves settings.ini as it found it.
-    Languages::installUserLanguage(QLocale::system().language(), false);
+    // is refused, leaves settings.ini as it found it. One that only hands over shows nothing and
+    // reads no settings.
+    if (application.goesOnToRun())
+        Languages::installUserLanguage(QLocale::system().language(), false);
     MessageBox::initialize();
     initializeColors();
     initializeFonts();

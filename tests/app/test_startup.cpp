@@ -337,8 +337,9 @@ private slots:
 
         const QStringList lines = home.logLines();
         QCOMPARE(lines.filter(running).size(), cleared ? 0 : 1);
-        QCOMPARE(lines.filter(QStringLiteral("core: Application startup.")).size(), cleared ? 1 : 2);
-        QCOMPARE(lines.filter(QStringLiteral("core: Application shutdown.")).size(), 2);
+        // A start that only hands over writes nothing to the running instance's log.
+        QCOMPARE(lines.filter(QStringLiteral("core: Application startup.")).size(), 1);
+        QCOMPARE(lines.filter(QStringLiteral("core: Application shutdown.")).size(), cleared ? 2 : 1);
     }
 
     // A file that is no plain readable file neither hangs the start nor passes in silence: the
@@ -1273,6 +1274,307 @@ private slots:
         const int start = all.indexOf(failure) + failure.size();
         QCOMPARE(all.mid(start, all.indexOf(QStringLiteral("); "), start) - start),
                  QString(reason).replace(QStringLiteral("%1"), QDir::toNativeSeparators(home.dataFolder())));
+    }
+
+    // A hand-over ("postura -q", a second start) reads and writes no settings, and with nothing
+    // to hand over to, "postura -q" ends at once: with the settings on a share that is not
+    // mounted, no folder of the share's spelling is made (Linux reads "//server/share" as
+    // "/server/share"), and every folder stays as it was.
+    void aHandOverMakesNothing_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("boxUp"); // a first start shows its box about the share meanwhile
+        QTest::newRow("postura -q, nothing running") << QStringList{QStringLiteral("-q")} << false;
+        QTest::newRow("postura -q while the start's box is up") << QStringList{QStringLiteral("-q")} << true;
+        QTest::newRow("a second start while the start's box is up") << QStringList() << true;
+    }
+
+    void aHandOverMakesNothing()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, boxUp);
+        const support::ProgramHome home;
+        QTemporaryDir folder;
+        const QString executable = copyProgram(folder);
+        QVERIFY(!executable.isEmpty());
+        // A share path that Linux reads as a folder of this test's: "//tmp/<name>/p".
+        QTemporaryDir server;
+        const QString share = QLatin1Char('/') + server.filePath(QStringLiteral("p"));
+        QVERIFY2(share.startsWith(QLatin1String("//")) && !share.startsWith(QLatin1String("///")), qPrintable(share));
+        QVERIFY(support::data::writeFile(folder.filePath(QStringLiteral("environment.ini")),
+                                         "SettingsLocation=" + QFile::encodeName(share) + '\n'));
+
+        QProcess first;
+        const auto stopFirst = qScopeGuard([&first]() {
+            if (first.state() != QProcess::NotRunning) {
+                ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
+                first.waitForFinished(apptest::kStepMs);
+            }
+        });
+        if (boxUp) {
+            first.setProcessEnvironment(home.environment());
+            first.start(executable, QStringList());
+            QVERIFY2(first.waitForStarted(apptest::kStepMs), qPrintable(first.errorString()));
+            const auto refused = [&home]() {
+                return !home.logLines().filter(QStringLiteral("Start refused: ")).isEmpty();
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(refused() || first.state() == QProcess::NotRunning, apptest::kStepMs);
+            QCOMPARE(first.state(), QProcess::Running);
+        }
+        // A second start takes the instance lock beside the running one's socket for a moment, as
+        // two starts at once must not both run; "postura -q" makes nothing there either.
+        const QString homeTree = arguments.isEmpty() ? home.path() + QStringLiteral("/.local") : home.path();
+        const QByteArray homeBefore = treeListing(homeTree);
+        const QByteArray serverBefore = treeListing(server.path());
+        const QByteArray installBefore = treeListing(folder.path());
+
+        QProcess second;
+        second.setProcessEnvironment(home.environment());
+        second.start(executable, arguments);
+        QVERIFY2(second.waitForStarted(apptest::kStepMs), qPrintable(second.errorString()));
+        const bool endedAlone = second.waitForFinished(apptest::kStepMs);
+        if (!endedAlone) {
+            ::kill(static_cast<pid_t>(second.processId()), SIGTERM);
+            second.waitForFinished(apptest::kStepMs);
+        }
+        QVERIFY2(endedAlone, "it waited, as for the answer to a box");
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(treeListing(server.path()), serverBefore);
+        QCOMPARE(treeListing(homeTree), homeBefore);
+        QCOMPARE(treeListing(folder.path()), installBefore);
+        if (boxUp)
+            QCOMPARE(first.state(), QProcess::Running);
+    }
+
+    // A hand-over to the running instance writes nothing to its log, and the log's lines stay in
+    // the order they were written: one start and one end of the one instance that ran.
+    void aHandOverWritesNothingToTheLog_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("postura -q") << QStringList{QStringLiteral("-q")};
+        QTest::newRow("a second start") << QStringList();
+        QTest::newRow("postura -u") << QStringList{QStringLiteral("-u")};
+    }
+
+    void aHandOverWritesNothingToTheLog()
+    {
+        QFETCH(QStringList, arguments);
+        const support::ProgramHome home;
+        QTemporaryDir folder;
+        // Every line of the running instance, so that it has lines waiting in memory.
+        const QString executable = programWithLogConfiguration(folder, "level=\"SYSTEM\"", "level=\"TRACE\"");
+        QVERIFY(!executable.isEmpty());
+        QProcess first;
+        first.setProcessEnvironment(home.environment());
+        first.start(executable, QStringList());
+        QVERIFY2(first.waitForStarted(apptest::kStepMs), qPrintable(first.errorString()));
+        const auto running = [&home]() { return home.logLines().filter(QStringLiteral("core: language=")).size(); };
+        QTRY_COMPARE_WITH_TIMEOUT(running(), 1, apptest::kStepMs);
+
+        QProcess second;
+        second.setProcessEnvironment(home.environment());
+        second.start(executable, arguments);
+        QVERIFY(second.waitForFinished(apptest::kStepMs));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        if (first.state() != QProcess::NotRunning)
+            apptest::quit(home.environment(), first);
+        QVERIFY(ended(first, apptest::kStepMs));
+        QCOMPARE(first.exitCode(), 0);
+
+        const QStringList lines = home.logLines();
+        QCOMPARE(lines.filter(QStringLiteral("core: Application startup.")).size(), 1);
+        QCOMPARE(lines.filter(QStringLiteral("core: Application shutdown.")).size(), 1);
+        QCOMPARE(lines.filter(QStringLiteral("core: language=")).size(), 1);
+        // Lines with a time: "2026-12-16T22:13:30 [SYSTEM] core: ...".
+        QString previous;
+        for (const QString& line : lines) {
+            if (line.isEmpty())
+                continue;
+            const QString time = line.left(19);
+            QVERIFY2(time >= previous, qPrintable(lines.join(QLatin1Char('\n'))));
+            previous = time;
+        }
+    }
+
+    // The settings on a share that goes away while the program runs (its mount point folder stays
+    // or goes; here the desktop's mount of it, which goes): nothing is made where the share was,
+    // the changes wait in memory, one line says why, and once the share is back they are saved.
+    void aSettingsShareThatGoesAwayGetsNoLocalCopy()
+    {
+        core::Resources_::instance().initialize();
+        const support::ProgramHome home;
+        QTemporaryDir folder;
+        // The saves' lines, to tell when the start's change has been tried.
+        const QString executable = programWithLogConfiguration(folder, "level=\"SYSTEM\"", "level=\"DEBUG\"");
+        QVERIFY(!executable.isEmpty());
+        // The desktop's mount of //srv/pub, found in the runtime folder as gvfs makes it.
+        const QString gvfs = home.path() + QStringLiteral("/gvfs");
+        const QString mount = gvfs + QStringLiteral("/smb-share:server=srv,share=pub");
+        const QString away = home.path() + QStringLiteral("/unmounted");
+        const QString settingsPath = mount + QStringLiteral("/p/settings.ini");
+        QVERIFY(QDir().mkpath(mount + QStringLiteral("/p")));
+        QVERIFY(QFile::rename(home.settingsFilePath(), settingsPath));
+        QVERIFY(support::data::writeFile(folder.filePath(QStringLiteral("environment.ini")),
+                                         "SettingsLocation=//srv/pub/p\n"));
+        // The start waits for a data file another program holds: the share goes meanwhile, before
+        // the start makes its changes (the installation's durations for a new desk user).
+        QVERIFY(data::Database(home.dataFilePath()).open());
+        DataFileHold hold(home.dataFilePath());
+        QVERIFY2(hold.isHeld(), qPrintable(hold.failure()));
+
+        QProcess program;
+        program.setProcessEnvironment(home.environment());
+        program.start(executable, QStringList());
+        QVERIFY2(program.waitForStarted(apptest::kStepMs), qPrintable(program.errorString()));
+        const auto stop = qScopeGuard([&program]() {
+            if (program.state() != QProcess::NotRunning) {
+                ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+                program.waitForFinished(apptest::kStepMs);
+            }
+        });
+        const auto log = [&home]() { return home.logLines().join(QLatin1Char('\n')); };
+        QTRY_VERIFY2_WITH_TIMEOUT(log().contains(QStringLiteral("is in use by another program")), qPrintable(log()),
+                                  apptest::kStepMs);
+        QVERIFY(QFile::rename(mount, away));
+        QVERIFY(hold.release());
+        const QString gone = QStringLiteral("the network folder //srv/pub/p/ cannot be reached");
+        const auto made = [&gvfs]() { return QDir(gvfs).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); };
+        // The start's change is written 5 s after it was made, which the controller's start follows.
+        const auto changeTried = [&home]() {
+            const QStringList lines = home.logLines();
+            const int started =
+                lines.indexOf(QRegularExpression(QStringLiteral(".*Applying settings to the state machine.*")));
+            return started >= 0 &&
+                   lines.indexOf(QRegularExpression(QStringLiteral(".*Saving settings\\.$")), started) > started;
+        };
+        // The log is written in batches: second starts, each a few lines of the running instance's,
+        // bring the lines out.
+        for (int poke = 0; poke < 200 && !changeTried() && program.state() == QProcess::Running; ++poke) {
+            QProcess second;
+            second.setProcessEnvironment(home.environment());
+            second.start(executable, QStringList());
+            QVERIFY(second.waitForFinished(apptest::kStepMs));
+            if (!changeTried())
+                QTest::qWait(500);
+        }
+        QVERIFY2(changeTried(), qPrintable(log()));
+        QCOMPARE(made(), QStringList());
+        QCOMPARE(program.state(), QProcess::Running);
+
+        // Back again: the quit saves what waited.
+        QVERIFY(QFile::rename(away, mount));
+        apptest::quit(home.environment(), program);
+        const QSettings saved(settingsPath, QSettings::IniFormat);
+        QCOMPARE(saved.value(QStringLiteral("Settings/UserId")).toString(), home.userId());
+        QCOMPARE(saved.value(QStringLiteral("Settings/DeskControllerId")).toString(), QStringLiteral("1"));
+        QVERIFY(!saved.value(QStringLiteral("State/StateMachine")).toByteArray().isEmpty());
+        QCOMPARE(home.logLines().filter(gone).size(), 1);
+    }
+
+    // A settings.ini prepared without a user id (by an administrator) whose saves fail where it
+    // lies (a file system that refuses chmod): the start, its reloads and the next starts keep
+    // one copy of it at most, and its values stay the user's.
+    void aPreparedSettingsFileIsCopiedOnceAtMost()
+    {
+        const QString strace = support::strace();
+        if (strace.isEmpty())
+            QSKIP("strace is needed (scripts/deps.sh installs it).");
+        const support::ProgramHome home;
+        QVERIFY(support::data::writeFile(home.settingsFilePath(),
+                                         "[Settings]\nDeskControllerId=1\nSittingDuration=33\n[State]\n"
+                                         "ConfigurationProgress=100\nConfigurationVersion=2\n"));
+        QVERIFY(QFile::setPermissions(home.settingsFilePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                   QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        const auto copies = [&home]() {
+            return QDir(home.dataFolder()).entryList({QStringLiteral("settings.damaged-*")}, QDir::Files);
+        };
+        const QStringList refuseChmod = {QStringLiteral("-f"), QStringLiteral("-qq"),
+                                         QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                                         QStringLiteral("-e"), QStringLiteral("trace=fchmod"),
+                                         QStringLiteral("-e"), QStringLiteral("inject=fchmod:error=EPERM")};
+        // Two runs where chmod is refused, then one where it is not.
+        for (const bool refused : {true, true, false}) {
+            QProcess program;
+            program.setProcessEnvironment(home.environment());
+            if (refused)
+                program.start(strace, refuseChmod + QStringList{QStringLiteral(POSTURA_EXECUTABLE)});
+            else
+                program.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
+            QVERIFY2(program.waitForStarted(apptest::kStepMs), qPrintable(program.errorString()));
+            const auto running = [&home]() { return home.logLines().filter(QStringLiteral("core: language=")); };
+            const int before = running().size();
+            QTRY_VERIFY_WITH_TIMEOUT(running().size() > before || program.state() == QProcess::NotRunning,
+                                     apptest::kStepMs);
+            apptest::askToQuit(home.environment());
+            QVERIFY(ended(program, apptest::kStepMs));
+            QCOMPARE(program.exitCode(), 0);
+            QVERIFY2(copies().size() <= 1, qPrintable(copies().join(QLatin1Char(' '))));
+        }
+        const QSettings saved(home.settingsFilePath(), QSettings::IniFormat);
+        const QStringList dataFiles = QDir(home.dataFolder()).entryList({QStringLiteral("*.ptad")}, QDir::Files);
+        QCOMPARE(dataFiles.size(), 1);
+        QCOMPARE(saved.value(QStringLiteral("Settings/UserId")).toString() + QStringLiteral(".ptad"),
+                 dataFiles.first());
+        QCOMPARE(saved.value(QStringLiteral("Settings/SittingDuration")).toString(), QStringLiteral("33"));
+    }
+
+    // A settings.ini or configuration.ini saved by an editor that puts a byte order mark first, on
+    // a line of its own before a section or a comment: no damaged copy, no line that calls it
+    // unreadable or invalid, and every value is read.
+    void aByteOrderMarkIsNoDamage_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("before"); // what follows the mark up to the first key
+        const QByteArray mark("\xEF\xBB\xBF");
+        for (const char* file : {"settings.ini", "configuration.ini"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, before a section").arg(QLatin1String(file))))
+                << QString::fromLatin1(file) << mark + "\r\n";
+            QTest::newRow(qPrintable(QStringLiteral("%1, before a comment").arg(QLatin1String(file))))
+                << QString::fromLatin1(file) << mark + "; saved by the administrator\r\n";
+        }
+    }
+
+    void aByteOrderMarkIsNoDamage()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, before);
+        const support::ProgramHome home;
+        QTemporaryDir folder;
+        const QString executable = copyProgram(folder);
+        QVERIFY(!executable.isEmpty());
+        const bool settings = file == QLatin1String("settings.ini");
+        const QString path = settings ? home.settingsFilePath() : folder.filePath(file);
+        QByteArray text = support::data::readFile(path);
+        QVERIFY(!text.isEmpty());
+        // The settings keep their own durations; without a desk id they take the configuration's.
+        if (settings)
+            text.replace("[Settings]\n", "[Settings]\nDeskControllerId=1\nSittingDuration=33\nStandingDuration=22\n");
+        else
+            text = QByteArray(text).replace("SittingDuration=", "SittingDuration=33\nIgnored=") +
+                   "\nStandingDuration=22\n";
+        if (!settings || !text.startsWith('['))
+            text.prepend("[General]\n");
+        QVERIFY(support::data::writeFile(path, before + text));
+
+        QProcess program;
+        program.setProcessEnvironment(home.environment());
+        program.start(executable, QStringList());
+        QVERIFY2(program.waitForStarted(apptest::kStepMs), qPrintable(program.errorString()));
+        const auto running = [&home]() { return home.logLines().filter(QStringLiteral("core: language=")).size(); };
+        QTRY_COMPARE_WITH_TIMEOUT(running(), 1, apptest::kStepMs);
+        apptest::quit(home.environment(), program);
+
+        const QStringList lines = home.logLines();
+        QCOMPARE(lines.filter(QStringLiteral("could not be read")), QStringList());
+        QCOMPARE(lines.filter(QStringLiteral("not a valid INI file")), QStringList());
+        QCOMPARE(QDir(home.dataFolder()).entryList({QStringLiteral("*.damaged-*")}, QDir::Files), QStringList());
+        const QSettings saved(home.settingsFilePath(), QSettings::IniFormat);
+        QCOMPARE(saved.value(QStringLiteral("Settings/UserId")).toString(), home.userId());
+        QCOMPARE(saved.value(QStringLiteral("Settings/SittingDuration")).toString(), QStringLiteral("33"));
+        QCOMPARE(saved.value(QStringLiteral("Settings/StandingDuration")).toString(), QStringLiteral("22"));
+        QCOMPARE(saved.value(QStringLiteral("State/ConfigurationProgress")).toString(), QStringLiteral("100"));
     }
 
     // Qt would abort inside the application object; the program says why and ends by itself.

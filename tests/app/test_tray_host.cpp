@@ -670,13 +670,15 @@ private slots:
         host.kill();
         host.waitForFinished();
 
-        // Three runs wrote the log; the first instance's shutdown lines come last.
+        // Only the instance that ran wrote the log (the second start and the quit hand over to it);
+        // its shutdown lines come last.
         const QStringList lines = home.logLines();
         QVERIFY(lines.size() >= 2);
         QVERIFY2(lines.at(lines.size() - 2).endsWith(QStringLiteral("[SYSTEM] core: Application shutdown.")),
                  qPrintable(lines.join('\n')));
         QCOMPARE(lines.last(), QString());
-        QCOMPARE(lines.filter(QStringLiteral("core: Application startup.")).size(), 3);
+        QCOMPARE(lines.filter(QStringLiteral("core: Application startup.")).size(), 1);
+        QCOMPARE(lines.filter(QStringLiteral("core: Application shutdown.")).size(), 1);
         QCOMPARE(lines.filter(QStringLiteral("core: user=")).size(), 1);
     }
 

@@ -100,20 +100,19 @@ struct Reading
     QSettings::Status status = QSettings::NoError;
 };
 
-// What QSettings reads from the text as a file, with one difference: the keys and values of a text
-// that begins with the mark are those of the text without it, read as UTF-8 as the mark says, so
-// the mark is no part of the first key. The status is that of the text as it is.
+// What QSettings reads from the text as a file, with one difference: what a text that begins with
+// the mark reads is what the text without it reads, as UTF-8 as the mark says, so the mark is no
+// part of the first key, nor a line that cannot be read.
 Reading readByQSettings(const QString& path, const QString& unmarkedPath)
 {
-    const QSettings file(path, QSettings::IniFormat);
     QSettings unmarked(unmarkedPath.isEmpty() ? path : unmarkedPath, QSettings::IniFormat);
     if (!unmarkedPath.isEmpty())
         unmarked.setIniCodec("UTF-8");
     Reading reading;
-    file.allKeys();
+    const QStringList keys = unmarked.allKeys();
     // Known only once the file has been read.
-    reading.status = file.status();
-    for (const QString& key : unmarked.allKeys())
+    reading.status = unmarked.status();
+    for (const QString& key : keys)
         reading.keys.insert(key, Expected{unmarked.contains(key), unmarked.value(key)});
     return reading;
 }
@@ -177,8 +176,7 @@ private slots:
     }
 
     // A text saved by an editor that puts a byte order mark before it: the mark is no part of a
-    // key, and whatever follows it reads as it would without it, only a mark on a line of its own
-    // is a line that cannot be read.
+    // key or a line, and whatever follows it reads as it would without it.
     void byteOrderMarkIsNoPartOfAKey_data()
     {
         QTest::addColumn<QByteArray>("text");
@@ -186,28 +184,28 @@ private slots:
         QTest::addColumn<QSettings::Status>("status");
         const QVariantMap location{{"DataLocation", "/srv/postura/"}};
         QTest::newRow("before a comment") << kMark + "; saved on Windows\r\nDataLocation=/srv/postura/\r\n"
-                                          << location << QSettings::FormatError;
+                                          << location << QSettings::NoError;
         QTest::newRow("before comments and blank lines") << kMark + "; one\n\n; two\n\nDataLocation=/srv/postura/\n"
-                                                         << location << QSettings::FormatError;
+                                                         << location << QSettings::NoError;
         QTest::newRow("before a blank line") << kMark + "\nDataLocation=/srv/postura/\n"
-                                             << location << QSettings::FormatError;
+                                             << location << QSettings::NoError;
         QTest::newRow("before a key") << kMark + "DataLocation=/srv/postura/\nOther=1\n"
                                       << QVariantMap{{"DataLocation", "/srv/postura/"}, {"Other", "1"}}
                                       << QSettings::NoError;
         QTest::newRow("before spaces and a key") << kMark + "  DataLocation = /srv/postura/\n"
                                                  << location << QSettings::NoError;
         QTest::newRow("before a section") << kMark + "[Settings]\nConnectedDesk=true\n"
-                                          << QVariantMap{{"Settings/ConnectedDesk", "true"}} << QSettings::FormatError;
+                                          << QVariantMap{{"Settings/ConnectedDesk", "true"}} << QSettings::NoError;
         QTest::newRow("before a comment and a section")
             << kMark + ";c\n[Settings]\nConnectedDesk=true\n"
-            << QVariantMap{{"Settings/ConnectedDesk", "true"}} << QSettings::FormatError;
-        QTest::newRow("alone") << kMark << QVariantMap() << QSettings::FormatError;
-        QTest::newRow("before spaces only") << kMark + "  " << QVariantMap() << QSettings::FormatError;
+            << QVariantMap{{"Settings/ConnectedDesk", "true"}} << QSettings::NoError;
+        QTest::newRow("alone") << kMark << QVariantMap() << QSettings::NoError;
+        QTest::newRow("before spaces only") << kMark + "  " << QVariantMap() << QSettings::NoError;
         QTest::newRow("with a later key of the same name") << kMark + "Key=1\nKey=2\n"
                                                            << QVariantMap{{"Key", "2"}} << QSettings::NoError;
         QTest::newRow("value in UTF-8") << kMark + "; c\nName=J\xC3\xBCrgen\n"
                                         << QVariantMap{{"Name", QString::fromUtf8("J\xC3\xBCrgen")}}
-                                        << QSettings::FormatError;
+                                        << QSettings::NoError;
     }
 
     void byteOrderMarkIsNoPartOfAKey()
@@ -302,12 +300,14 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(Change, change);
         const QString path = fileWith(text);
+        const Reading read =
+            readByQSettings(path, text.startsWith(kMark) ? fileWith(text.mid(kMark.size())) : QString());
+        QCOMPARE(core::IniContent(text).settings().status(), read.status);
         {
             QSettings file(path, QSettings::IniFormat);
             file.allKeys();
             change(&file, nullptr);
             file.sync();
-            QCOMPARE(core::IniContent(text).settings().status(), file.status());
         }
         QFile written(path);
         QVERIFY(written.open(QIODevice::ReadOnly));

@@ -254,6 +254,51 @@ private slots:
         QCOMPARE(messages(), QStringList({QStringLiteral("previous run"), QStringLiteral("system: last")}));
     }
 
+    // A process that only hands over to the running instance writes nothing to its log, neither
+    // what waited for the decision nor what comes after; its errors go to standard error. One that
+    // goes on to run writes what waited, in order.
+    void handOverWritesNothingToTheLog_data()
+    {
+        QTest::addColumn<bool>("handsOver");
+        QTest::newRow("hands over") << true;
+        QTest::newRow("goes on to run") << false;
+    }
+
+    void handOverWritesNothingToTheLog()
+    {
+        QFETCH(bool, handsOver);
+        QFile old(logPath());
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("running instance\n");
+        old.close();
+        support::StandardErrorCapture standardError;
+        {
+            auto logger = makeLogger(
+                QStringLiteral("<c><logging filename=\"LOG\" level=\"ERROR\"/><feature name=\"core\"/></c>"));
+            logger->holdUntilDecided();
+            // More than one batch waits.
+            for (int i = 0; i < 12; ++i)
+                logger->log(LogLevel::Error, QStringLiteral("core"), QStringLiteral("before %1").arg(i));
+            logger->flush();
+            QCOMPARE(messages(), QStringList{QStringLiteral("running instance")});
+            if (handsOver)
+                logger->handOver();
+            else
+                logger->keepPreviousLog();
+            logger->log(LogLevel::System, QString(), QStringLiteral("after"));
+            logger->log(LogLevel::Error, QStringLiteral("core"), QStringLiteral("failed"));
+            logger->close();
+        }
+        QStringList expected{QStringLiteral("running instance")};
+        if (!handsOver) {
+            for (int i = 0; i < 12; ++i)
+                expected << QStringLiteral("core: before %1").arg(i);
+            expected << QStringLiteral("system: after") << QStringLiteral("core: failed");
+        }
+        QCOMPARE(messages(), expected);
+        QCOMPARE(standardError.text(), handsOver ? QByteArray("postura: core: failed\n") : QByteArray());
+    }
+
     void loggingWithoutFileNameWritesNothing()
     {
         auto logger = makeLogger(QStringLiteral("<c><logging level=\"TRACE\"/><feature name=\"core\"/></c>"));

@@ -396,27 +396,25 @@ private slots:
     }
 
     // A configuration saved by an editor that puts a byte order mark first: its first key counts,
-    // and a mark on a line of its own (before a comment or a blank line) is named once, as any
-    // line that cannot be read.
+    // and a mark on a line of its own (before a comment or a blank line) makes no line that cannot
+    // be read.
     void byteOrderMarkKeepsTheFirstKey_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<bool>("reported");
-        QTest::newRow("before a comment") << QByteArray("\xEF\xBB\xBF; set by IT\r\nSittingDuration=55\r\n") << true;
-        QTest::newRow("before a blank line") << QByteArray("\xEF\xBB\xBF\r\nSittingDuration=55\r\n") << true;
-        QTest::newRow("before the key") << QByteArray("\xEF\xBB\xBFSittingDuration=55\r\n") << false;
+        QTest::newRow("before a comment") << QByteArray("\xEF\xBB\xBF; set by IT\r\nSittingDuration=55\r\n");
+        QTest::newRow("before a blank line") << QByteArray("\xEF\xBB\xBF\r\nSittingDuration=55\r\n");
+        QTest::newRow("before a section") << QByteArray("\xEF\xBB\xBF[General]\r\nSittingDuration=55\r\n");
+        QTest::newRow("before the key") << QByteArray("\xEF\xBB\xBFSittingDuration=55\r\n");
     }
 
     void byteOrderMarkKeepsTheFirstKey()
     {
         QFETCH(QByteArray, content);
-        QFETCH(bool, reported);
         writeFile(content);
         support::LogCapture log;
         ConfigurationDataStore_ configuration(m_path);
         QCOMPARE(configuration.configuration(true).SittingDuration, 55U);
-        const QStringList lines = log.messages().filter(QStringLiteral(" is not a valid INI file"));
-        QCOMPARE(lines.size(), reported ? 1 : 0);
+        QCOMPARE(log.messages().filter(QStringLiteral(" is not a valid INI file")), QStringList());
     }
 
     void missingPresetsFileKeepsTheLastList()

@@ -158,10 +158,6 @@ private slots:
                                     << "surveys";
         QTest::newRow("broken INI") << "configuration.ini" << QByteArray("[General\nSynchronizeInterval=5\n")
                                     << "configuration";
-        // The mark on a line of its own, before a comment, is a line that cannot be read.
-        QTest::newRow("INI with a byte order mark before a comment")
-            << "configuration.ini" << QByteArray("\xEF\xBB\xBF; set by IT\r\nSynchronizeInterval=5\r\n")
-            << "configuration";
     }
 
     void failedCopiesKeepTheOldFile()
@@ -182,6 +178,28 @@ private slots:
         // No temporary file is left beside it.
         QCOMPARE(QDir(core::Environment_::instance().settingsLocation()).entryList({name + ".*"}, QDir::Files),
                  QStringList());
+    }
+
+    // An editor's byte order mark, on a line of its own before a section or a comment, makes no
+    // INI file invalid: the copy is made.
+    void byteOrderMarkIsNoReasonToRefuseACopy_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("before a comment") << QByteArray("\xEF\xBB\xBF; set by IT\r\nSynchronizeInterval=5\r\n");
+        QTest::newRow("before a section") << QByteArray("\xEF\xBB\xBF\r\n[General]\r\nSynchronizeInterval=5\r\n");
+    }
+
+    void byteOrderMarkIsNoReasonToRefuseACopy()
+    {
+        QFETCH(QByteArray, content);
+        sync::Controller_ controller;
+        controller.onTimerTimeout();
+        QVERIFY(writeFile(remote(QStringLiteral("configuration.ini")), content));
+        setModified(remote(QStringLiteral("configuration.ini")), QDateTime::currentDateTime().addSecs(60));
+        support::LogCapture log;
+        controller.onTimerTimeout();
+        QVERIFY(log.contains(QStringLiteral("sync.Controller: Remote configuration file synchronized.")));
+        QCOMPARE(readFile(local(QStringLiteral("configuration.ini"))), content);
     }
 
     void directoryAtTheTargetFailsTheCopy()
