@@ -10,6 +10,7 @@
 #include "core/Resources.h"
 #include "data/Database.h"
 #include "program_rig.h"
+#include "support/PrivateSessionBus.h"
 #include "support/ProgramHome.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/StatusNotifierDesktop.h"
@@ -169,30 +170,21 @@ public:
 
     ~AccessibilityBus()
     {
-        for (QProcess* process : {&m_launcher, &m_session}) {
-            if (process->state() == QProcess::NotRunning)
-                continue;
-            process->terminate();
-            if (!process->waitForFinished(5000)) {
-                process->kill();
-                process->waitForFinished(2000);
-            }
+        if (m_launcher.state() == QProcess::NotRunning)
+            return;
+        m_launcher.terminate();
+        if (!m_launcher.waitForFinished(5000)) {
+            m_launcher.kill();
+            m_launcher.waitForFinished(2000);
         }
     }
 
     // The environment gets the session bus's address.
     bool start(QProcessEnvironment& environment)
     {
-        m_session.setProcessEnvironment(environment);
-        m_session.start(QStringLiteral("dbus-daemon"),
-                        {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        QByteArray address;
-        while (!address.contains('\n')) {
-            if (!m_session.waitForReadyRead(apptest::kStepMs))
-                return false;
-            address += m_session.readAllStandardOutput();
-        }
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(address.trimmed()));
+        if (!m_session.start(apptest::kStepMs, nullptr, environment))
+            return false;
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_session.address());
         m_launcher.setProcessEnvironment(environment);
         m_launcher.start(launcher(), {QStringLiteral("--launch-immediately")});
         if (!m_launcher.waitForStarted(5000))
@@ -232,7 +224,7 @@ private:
         return ok ? answer.trimmed() : QString();
     }
 
-    QProcess m_session;
+    support::PrivateSessionBus m_session;
     QProcess m_launcher;
 };
 

@@ -3,6 +3,7 @@
 // Beside a headless GNOME compositor fed input through its remote-desktop interface, beside an
 // idle-time service of the test's own (as KDE Plasma offers it), and with neither on the bus.
 #include "program_rig.h"
+#include "support/PrivateSessionBus.h"
 #include "support/ProgramHome.h"
 #include "support/TestMain.h"
 #include "support/data/Inspector.h"
@@ -51,29 +52,17 @@ public:
     {
         if (!m_connectionName.isEmpty())
             QDBusConnection::disconnectFromBus(m_connectionName);
-        m_daemon.terminate();
-        if (!m_daemon.waitForFinished(5000)) {
-            m_daemon.kill();
-            m_daemon.waitForFinished(2000);
-        }
     }
 
     bool start()
     {
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        QByteArray address;
-        while (!address.contains('\n')) {
-            if (!m_daemon.waitForReadyRead(apptest::kStepMs))
-                return false;
-            address += m_daemon.readAllStandardOutput();
-        }
-        m_address = QString::fromUtf8(address.trimmed());
+        if (!m_daemon.start(apptest::kStepMs))
+            return false;
         m_connectionName = QStringLiteral("wayland-activity-test");
-        return QDBusConnection::connectToBus(m_address, m_connectionName).isConnected();
+        return QDBusConnection::connectToBus(address(), m_connectionName).isConnected();
     }
 
-    QString address() const { return m_address; }
+    QString address() const { return m_daemon.address(); }
     // The test's own connection: the compositor's input session lasts as long as it does.
     QDBusConnection connection() const { return QDBusConnection(m_connectionName); }
 
@@ -83,8 +72,7 @@ public:
     }
 
 private:
-    QProcess m_daemon;
-    QString m_address;
+    support::PrivateSessionBus m_daemon;
     QString m_connectionName;
 };
 

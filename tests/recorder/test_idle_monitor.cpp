@@ -3,6 +3,7 @@
 // also when the compositor ignores one kind of watch; one note when there is no monitor, and one
 // when it goes away, after which it is used again as soon as it is back.
 #include "platform/input/IdleMonitor.h"
+#include "support/PrivateSessionBus.h"
 #include "support/TestMain.h"
 #include "support/recorder/FakeMutterIdleMonitor.h"
 
@@ -21,40 +22,19 @@ constexpr int kBoundMs = 60000;
 class SessionBus
 {
 public:
-    ~SessionBus()
-    {
-        QDBusConnection::disconnectFromBus(QStringLiteral("idle-monitor-client"));
-        m_daemon.terminate();
-        if (!m_daemon.waitForFinished(5000)) {
-            m_daemon.kill();
-            m_daemon.waitForFinished(2000);
-        }
-    }
+    ~SessionBus() { QDBusConnection::disconnectFromBus(QStringLiteral("idle-monitor-client")); }
 
-    bool start()
-    {
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        QByteArray address;
-        while (!address.contains('\n')) {
-            if (!m_daemon.waitForReadyRead(kBoundMs))
-                return false;
-            address += m_daemon.readAllStandardOutput();
-        }
-        m_address = QString::fromUtf8(address.trimmed());
-        return client().isConnected();
-    }
+    bool start() { return m_daemon.start(kBoundMs) && client().isConnected(); }
 
-    QString address() const { return m_address; }
+    QString address() const { return m_daemon.address(); }
     // The connection the program's side uses.
     QDBusConnection client() const
     {
-        return QDBusConnection::connectToBus(m_address, QStringLiteral("idle-monitor-client"));
+        return QDBusConnection::connectToBus(address(), QStringLiteral("idle-monitor-client"));
     }
 
 private:
-    QProcess m_daemon;
-    QString m_address;
+    support::PrivateSessionBus m_daemon;
 };
 
 const QString kNoMonitor = QStringLiteral(

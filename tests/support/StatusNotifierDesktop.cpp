@@ -170,13 +170,6 @@ StatusNotifierDesktop::StatusNotifierDesktop()
 StatusNotifierDesktop::~StatusNotifierDesktop()
 {
     QDBusConnection::disconnectFromBus(m_connectionName);
-    if (m_bus.state() != QProcess::NotRunning) {
-        m_bus.terminate();
-        if (!m_bus.waitForFinished(5000)) {
-            m_bus.kill();
-            m_bus.waitForFinished(2000);
-        }
-    }
 }
 
 bool StatusNotifierDesktop::start(QString* reason, const QString& busAddress)
@@ -188,19 +181,9 @@ bool StatusNotifierDesktop::start(QString* reason, const QString& busAddress)
     };
     m_address = busAddress;
     if (m_address.isEmpty()) {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty())
-            return fail(QStringLiteral("dbus-daemon is needed (scripts/deps.sh installs it)."));
-        m_bus.start(daemon,
-                    {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        QByteArray address;
-        while (!address.contains('\n')) {
-            if (!m_bus.waitForReadyRead(kAnswerMs))
-                return fail(QStringLiteral("The session bus did not start: %1")
-                                .arg(QString::fromLocal8Bit(m_bus.readAllStandardError())));
-            address += m_bus.readAllStandardOutput();
-        }
-        m_address = QString::fromUtf8(address.trimmed());
+        if (!m_bus.start(kAnswerMs, reason))
+            return false;
+        m_address = m_bus.address();
     }
     QDBusConnection bus = QDBusConnection::connectToBus(m_address, m_connectionName);
     if (!bus.isConnected())

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+#include "support/PrivateSessionBus.h"
+
 namespace support {
 
 class StatusNotifierServices;
@@ -70,7 +72,7 @@ private:
     // The object path of the icon's menu; empty when it has none or did not answer.
     QString menuOf(const QString& item);
 
-    QProcess m_bus;
+    PrivateSessionBus m_bus;
     QString m_address;
     QString m_connectionName;
     std::unique_ptr<StatusNotifierServices> m_services;
