@@ -437,9 +437,9 @@ private slots:
     }
 
     // With no stored position the panel opens in the corner of the free screen area nearest the tray
-    // icon (the bottom right when the icon's place is unknown), beside the icon where that corner is
-    // the icon's own place, clear of the place where the reminder rests, and from then on where it
-    // was left.
+    // icon (when the icon's place is unknown, by a panel's strip at the top, else at the bottom
+    // right), beside the icon where that corner is the icon's own place, clear of the place where
+    // the reminder rests, and from then on where it was left.
     void firstPositionIsBesideTheTrayIcon_data()
     {
         QTest::addColumn<QRect>("screen");
@@ -457,7 +457,7 @@ private slots:
         const QRect bottomLeft(4, 578, 22, 22);
         QTest::newRow("icon unknown") << whole << whole << QRect() << int(Qt::BottomRightCorner) << 599;
         QTest::newRow("icon unknown, strip at the top")
-            << whole << belowTopStrip << QRect() << int(Qt::BottomRightCorner) << 599;
+            << whole << belowTopStrip << QRect() << int(Qt::TopRightCorner) << 24;
         QTest::newRow("top right, strip") << whole << belowTopStrip << topRight << int(Qt::TopRightCorner) << 24;
         QTest::newRow("top right, no strip") << whole << whole << topRight << int(Qt::TopRightCorner) << 23;
         QTest::newRow("top left, strip") << whole << belowTopStrip << topLeft << int(Qt::TopLeftCorner) << 24;
@@ -612,6 +612,13 @@ private slots:
             << QRect(0, 0, 800, 576) << QRect(0, 576, 100, 24) << int(Qt::BottomLeftCorner) << 575;
         QTest::newRow("across the bottom, no strip")
             << whole << QRect(0, 574, 800, 26) << int(Qt::BottomRightCorner) << 573;
+        // A notification area over D-Bus whose panel cannot be found (it takes no embedded icons):
+        // the strip a panel keeps for itself tells where it is.
+        QTest::newRow("no panel found, strip at the top")
+            << QRect(0, 24, 800, 576) << QRect() << int(Qt::TopRightCorner) << 24;
+        QTest::newRow("no panel found, strip at the bottom")
+            << QRect(0, 0, 800, 576) << QRect() << int(Qt::BottomRightCorner) << 575;
+        QTest::newRow("no panel found, no strip") << whole << QRect() << int(Qt::BottomRightCorner) << 599;
     }
     void firstPlaceByTheNotificationArea()
     {

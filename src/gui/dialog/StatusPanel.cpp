@@ -172,8 +172,11 @@ void StatusPanel::positionWidget()
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
-    // Without a place for the icon or its area: the bottom right, where notification areas mostly are.
-    const QPoint mark = icon.isEmpty() ? available.bottomRight() : icon.center();
+    // Without a place for the icon or its area: by the strip a panel keeps at the top of the
+    // screen, else at the bottom right, where notification areas mostly are.
+    const bool stripAtTop =
+        available.top() > screen->geometry().top() && available.bottom() == screen->geometry().bottom();
+    const QPoint mark = !icon.isEmpty() ? icon.center() : stripAtTop ? available.topRight() : available.bottomRight();
     const bool left = mark.x() < available.center().x();
     const bool top = mark.y() < available.center().y();
     QRect frame(QPoint(), frameGeometry().size());
