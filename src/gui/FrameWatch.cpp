@@ -81,7 +81,7 @@ void centreInFreeArea(QWidget* window)
 
 void keepInFreeArea(QWidget* window)
 {
-    QRect frame = frameRect(window);
+    const QRect frame = frameRect(window);
     QRegion free;
     const QScreen* nearest = nullptr;
     qint64 most = -1;
@@ -97,12 +97,19 @@ void keepInFreeArea(QWidget* window)
     // Across two screens side by side is still in reach.
     if (!nearest || QRegion(frame).subtracted(free).isEmpty())
         return;
-    const QRect area = nearest->availableGeometry();
+    moveFrameInto(window, nearest->availableGeometry());
+}
+
+void moveFrameInto(QWidget* window, const QRect& area)
+{
+    QRect frame = frameRect(window);
+    const QPoint before = frame.topLeft();
     frame.moveRight(qMin(frame.right(), area.right()));
     frame.moveBottom(qMin(frame.bottom(), area.bottom()));
     frame.moveLeft(qMax(frame.left(), area.left()));
     frame.moveTop(qMax(frame.top(), area.top()));
-    moveFrame(window, frame.topLeft());
+    if (frame.topLeft() != before)
+        moveFrame(window, frame.topLeft());
 }
 
 } // namespace gui

@@ -42,6 +42,8 @@ void moveFrame(QWidget* window, const QPoint& topLeft);
 void centreFrame(QWidget* window, const QRect& area);
 // The same in the primary screen's free area, the part the panels leave.
 void centreInFreeArea(QWidget* window);
+// Moves the window's frame, where it reaches out of the area, back in, as far as it must go.
+void moveFrameInto(QWidget* window, const QRect& area);
 // Moves the window's frame, where it reaches out of the screens' free areas, back into the free
 // area of the screen that shows most of it, as far as it must go.
 void keepInFreeArea(QWidget* window);

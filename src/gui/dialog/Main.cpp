@@ -498,18 +498,7 @@ void Main::resizeEvent(QResizeEvent* event)
     Base::resizeEvent(event);
     // Grown while shown (the presets opened, a page asked for more): still all in its area.
     if (isVisible() && !rememberDialogPositions())
-        moveInto(m_area.isValid() ? m_area : freeArea());
-}
-
-void Main::moveInto(const QRect& area)
-{
-    QRect frame = frameRect(this);
-    frame.moveRight(qMin(frame.right(), area.right()));
-    frame.moveBottom(qMin(frame.bottom(), area.bottom()));
-    frame.moveLeft(qMax(frame.left(), area.left()));
-    frame.moveTop(qMax(frame.top(), area.top()));
-    if (frame.topLeft() != frameRect(this).topLeft())
-        moveFrame(this, frame.topLeft());
+        moveFrameInto(this, m_area.isValid() ? m_area : freeArea());
 }
 
 void Main::place()
@@ -531,7 +520,7 @@ void Main::place()
         frame.moveTop(m_area.center().y() - frame.height() / 2);
         moveFrame(this, frame.topLeft());
     }
-    moveInto(m_area.isValid() ? m_area : freeArea());
+    moveFrameInto(this, m_area.isValid() ? m_area : freeArea());
 }
 
 QRect Main::freeArea() const

@@ -94,8 +94,6 @@ private:
     int toolBarWidth() const;
     // Sized for the area it opens in and placed within it.
     void place();
-    // Moves the frame, where it reaches out of the area, back into it.
-    void moveInto(const QRect& area);
     // The free area of the window's screen, or of the screen it opens on.
     QRect freeArea() const;
     void removeStatusTab();

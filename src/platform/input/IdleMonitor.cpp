@@ -77,21 +77,26 @@ void IdleMonitor::stop()
             if (watch != 0)
                 callMonitor(Kind::Mutter, QStringLiteral("RemoveWatch"), {watch})->deleteLater();
         }
-        m_bus.disconnect(kMutterService, kMutterPath, kMutterInterface, QStringLiteral("WatchFired"), this,
-                         SLOT(onWatchFired(uint)));
     }
     delete m_serviceWatcher;
     m_serviceWatcher = nullptr;
+    forget();
+    m_started = false;
+}
+
+void IdleMonitor::forget()
+{
     ++m_generation;
+    if (m_kind == Kind::Mutter && QCoreApplication::instance())
+        m_bus.disconnect(kMutterService, kMutterPath, kMutterInterface, QStringLiteral("WatchFired"), this,
+                         SLOT(onWatchFired(uint)));
     m_poll.stop();
     m_kind = Kind::None;
-    m_started = false;
     m_probing = false;
     m_active = false;
     m_asking = false;
     m_idleWatch = 0;
     m_activeWatch = 0;
-    m_activeWatchPending = false;
 }
 
 void IdleMonitor::onServiceOwnerChanged(const QString& service, const QString& oldOwner, const QString& newOwner)
@@ -107,12 +112,7 @@ void IdleMonitor::probe()
     if (m_probing)
         return;
     m_probing = true;
-    const int generation = m_generation;
-    QDBusPendingCallWatcher* call = callMonitor(Kind::Mutter, QStringLiteral("GetIdletime"));
-    connect(call, &QDBusPendingCallWatcher::finished, this, [this, generation](QDBusPendingCallWatcher* watcher) {
-        watcher->deleteLater();
-        if (generation != m_generation)
-            return;
+    whenAnswered(callMonitor(Kind::Mutter, QStringLiteral("GetIdletime")), [this](QDBusPendingCallWatcher* watcher) {
         const QDBusPendingReply<qulonglong> reply = *watcher;
         if (reply.isValid())
             use(Kind::Mutter, qint64(reply.value()));
@@ -123,24 +123,21 @@ void IdleMonitor::probe()
 
 void IdleMonitor::probeScreenSaver()
 {
-    const int generation = m_generation;
-    QDBusPendingCallWatcher* call = callMonitor(Kind::ScreenSaver, QStringLiteral("GetSessionIdleTime"));
-    connect(call, &QDBusPendingCallWatcher::finished, this, [this, generation](QDBusPendingCallWatcher* watcher) {
-        watcher->deleteLater();
-        if (generation != m_generation)
-            return;
-        const QDBusPendingReply<uint> reply = *watcher;
-        if (reply.isValid()) {
-            use(Kind::ScreenSaver, qint64(reply.value()));
-            return;
-        }
-        m_probing = false;
-        if (!m_saidAbsent) {
-            m_saidAbsent = true;
-            emit note(QStringLiteral("No idle monitor of the desktop on the session bus: keyboard and mouse activity "
-                                     "is seen only in X11 programs."));
-        }
-    });
+    whenAnswered(callMonitor(Kind::ScreenSaver, QStringLiteral("GetSessionIdleTime")),
+                 [this](QDBusPendingCallWatcher* watcher) {
+                     const QDBusPendingReply<uint> reply = *watcher;
+                     if (reply.isValid()) {
+                         use(Kind::ScreenSaver, qint64(reply.value()));
+                         return;
+                     }
+                     m_probing = false;
+                     if (!m_saidAbsent) {
+                         m_saidAbsent = true;
+                         emit note(QStringLiteral(
+                             "No idle monitor of the desktop on the session bus: keyboard and mouse activity "
+                             "is seen only in X11 programs."));
+                     }
+                 });
 }
 
 void IdleMonitor::use(Kind kind, qint64 idleMs)
@@ -152,15 +149,12 @@ void IdleMonitor::use(Kind kind, qint64 idleMs)
     if (kind == Kind::Mutter) {
         m_bus.connect(kMutterService, kMutterPath, kMutterInterface, QStringLiteral("WatchFired"), this,
                       SLOT(onWatchFired(uint)));
-        const int generation = m_generation;
-        QDBusPendingCallWatcher* call =
-            callMonitor(Kind::Mutter, QStringLiteral("AddIdleWatch"), {qulonglong(kActiveWithinMs)});
-        connect(call, &QDBusPendingCallWatcher::finished, this, [this, generation](QDBusPendingCallWatcher* watcher) {
-            watcher->deleteLater();
-            const QDBusPendingReply<uint> reply = *watcher;
-            if (generation == m_generation && reply.isValid())
-                m_idleWatch = reply.value();
-        });
+        whenAnswered(callMonitor(Kind::Mutter, QStringLiteral("AddIdleWatch"), {qulonglong(kActiveWithinMs)}),
+                     [this](QDBusPendingCallWatcher* watcher) {
+                         const QDBusPendingReply<uint> reply = *watcher;
+                         if (reply.isValid())
+                             m_idleWatch = reply.value();
+                     });
     }
     if (idleMs < kActiveWithinMs)
         becomeActive();
@@ -170,17 +164,7 @@ void IdleMonitor::use(Kind kind, qint64 idleMs)
 
 void IdleMonitor::lose()
 {
-    ++m_generation;
-    m_bus.disconnect(kMutterService, kMutterPath, kMutterInterface, QStringLiteral("WatchFired"), this,
-                     SLOT(onWatchFired(uint)));
-    m_poll.stop();
-    m_kind = Kind::None;
-    m_probing = false;
-    m_active = false;
-    m_asking = false;
-    m_idleWatch = 0;
-    m_activeWatch = 0;
-    m_activeWatchPending = false;
+    forget();
     m_saidAbsent = true;
     emit note(QStringLiteral("The desktop's idle monitor went away: keyboard and mouse activity is seen only in X11 "
                              "programs until it is back."));
@@ -212,18 +196,12 @@ void IdleMonitor::addActiveWatch()
     if (m_activeWatch != 0)
         callMonitor(Kind::Mutter, QStringLiteral("RemoveWatch"), {m_activeWatch})->deleteLater();
     m_activeWatch = 0;
-    m_activeWatchPending = true;
-    const int generation = m_generation;
-    QDBusPendingCallWatcher* call = callMonitor(Kind::Mutter, QStringLiteral("AddUserActiveWatch"));
-    connect(call, &QDBusPendingCallWatcher::finished, this, [this, generation](QDBusPendingCallWatcher* watcher) {
-        watcher->deleteLater();
-        if (generation != m_generation)
-            return;
-        m_activeWatchPending = false;
-        const QDBusPendingReply<uint> reply = *watcher;
-        if (reply.isValid())
-            m_activeWatch = reply.value();
-    });
+    whenAnswered(callMonitor(Kind::Mutter, QStringLiteral("AddUserActiveWatch")),
+                 [this](QDBusPendingCallWatcher* watcher) {
+                     const QDBusPendingReply<uint> reply = *watcher;
+                     if (reply.isValid())
+                         m_activeWatch = reply.value();
+                 });
 }
 
 void IdleMonitor::onWatchFired(uint id)
@@ -254,13 +232,9 @@ void IdleMonitor::askIdleTime()
         return;
     m_asking = true;
     const Kind kind = m_kind;
-    const int generation = m_generation;
     QDBusPendingCallWatcher* call =
         callMonitor(kind, kind == Kind::Mutter ? QStringLiteral("GetIdletime") : QStringLiteral("GetSessionIdleTime"));
-    connect(call, &QDBusPendingCallWatcher::finished, this, [this, kind, generation](QDBusPendingCallWatcher* watcher) {
-        watcher->deleteLater();
-        if (generation != m_generation)
-            return;
+    whenAnswered(call, [this, kind](QDBusPendingCallWatcher* watcher) {
         m_asking = false;
         const QDBusMessage reply = watcher->reply();
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
@@ -293,6 +267,17 @@ void IdleMonitor::onIdleTime(qint64 idleMs)
     // Input came and went between two looks: it counts once, and a new idle spell begins.
     emit activity();
     becomeIdle(idleMs);
+}
+
+void IdleMonitor::whenAnswered(QDBusPendingCallWatcher* call, std::function<void(QDBusPendingCallWatcher*)> onAnswer)
+{
+    const int generation = m_generation;
+    connect(call, &QDBusPendingCallWatcher::finished, this,
+            [this, generation, onAnswer = std::move(onAnswer)](QDBusPendingCallWatcher* watcher) {
+                watcher->deleteLater();
+                if (generation == m_generation)
+                    onAnswer(watcher);
+            });
 }
 
 QDBusPendingCallWatcher* IdleMonitor::callMonitor(Kind kind, const QString& method, const QVariantList& arguments)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
+
 class QDBusPendingCallWatcher;
 class QDBusServiceWatcher;
 
@@ -53,12 +55,15 @@ private:
     void probeScreenSaver();
     void use(Kind kind, qint64 idleMs);
     void lose();
+    void forget();
     void becomeActive();
     void becomeIdle(qint64 idleMs);
     void addActiveWatch();
     void askIdleTime();
     void onIdleTime(qint64 idleMs);
     QDBusPendingCallWatcher* callMonitor(Kind kind, const QString& method, const QVariantList& arguments = {});
+    // Calls onAnswer with the reply, unless the monitor was lost or stopped in between.
+    void whenAnswered(QDBusPendingCallWatcher* call, std::function<void(QDBusPendingCallWatcher*)> onAnswer);
 
     QDBusConnection m_bus;
     QDBusServiceWatcher* m_serviceWatcher = nullptr;
@@ -71,7 +76,6 @@ private:
     bool m_asking = false;
     uint m_idleWatch = 0;
     uint m_activeWatch = 0;
-    bool m_activeWatchPending = false;
     // The idle time at the start of the current idle spell and the clock since then.
     qint64 m_idleAtStart = 0;
     QElapsedTimer m_idleClock;
