@@ -804,6 +804,38 @@ De software kan de installatie pas voltooien als de netwerkmap juist is ingestel
         <translation>Geen verbinding met het bureau</translation>
     </message>
     <message>
+        <source>%1: Sitting</source>
+        <translation>%1: zittend</translation>
+    </message>
+    <message>
+        <source>%1: Standing</source>
+        <translation>%1: staand</translation>
+    </message>
+    <message>
+        <source>%1: The desk is at neither height</source>
+        <translation>%1: het bureau staat op geen van beide hoogtes</translation>
+    </message>
+    <message>
+        <source>%1: Time to change your posture</source>
+        <translation>%1: tijd om van houding te wisselen</translation>
+    </message>
+    <message>
+        <source>%1: Setting up</source>
+        <translation>%1: bezig met instellen</translation>
+    </message>
+    <message>
+        <source>%1: Starting</source>
+        <translation>%1: bezig met starten</translation>
+    </message>
+    <message>
+        <source>%1: Recording baseline statistics</source>
+        <translation>%1: basisstatistieken worden vastgelegd</translation>
+    </message>
+    <message>
+        <source>This desktop has no notification area, so the %1 icon is not shown. %1 runs all the same: start it again (from the applications menu, for instance) to open its window, whose toolbar and tabs, like the right-click menu of its status panel, offer all that the icon&apos;s menu does, Exit too.</source>
+        <translation>Dit bureaublad heeft geen systeemvak, dus het pictogram van %1 wordt niet getoond. %1 werkt toch: start het opnieuw (bijvoorbeeld vanuit het toepassingenmenu) om het venster te openen. De werkbalk en tabbladen daarvan bieden, net als het rechtermuisknopmenu van het statuspaneel, alles wat het menu van het pictogram biedt, ook Afsluiten.</translation>
+    </message>
+    <message>
         <source>Resume</source>
         <translation>Hervatten</translation>
     </message>
@@ -1571,6 +1603,13 @@ Ik stuur dit omdat ik de volgende problemen met de software heb gehad, die ik gr
     </message>
 </context>
 <context>
+    <name>gui::widget::MessageWindow</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>gui::widget::Settings</name>
     <message>
         <source>Basic</source>
@@ -2073,8 +2112,8 @@ Dubbelklik op het pictogram van %1 om de installatie te voltooien.
         <translation>De installatie is voltooid.</translation>
     </message>
     <message>
-        <source>To adjust your settings in future just double-click or right-click on the %1 icon (see below) in the system tray, then select the Settings tab.</source>
-        <translation>Wilt u later uw instellingen aanpassen, dubbelklik dan op het pictogram van %1 (zie hieronder) in het systeemvak of klik er met de rechtermuisknop op en kies het tabblad Instellingen.</translation>
+        <source>To adjust your settings in future, right-click the %1 icon (see below) in the notification area, or the status panel, and choose Settings.</source>
+        <translation>Wilt u later uw instellingen aanpassen, klik dan met de rechtermuisknop op het pictogram van %1 (zie hieronder) in het systeemvak, of op het statuspaneel, en kies Instellingen.</translation>
     </message>
 </context>
 <context>

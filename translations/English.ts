@@ -794,6 +794,38 @@ The software can&apos;t complete setup until the network folder is configured co
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>%1: Sitting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: Standing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: The desk is at neither height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: Time to change your posture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: Setting up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: Starting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: Recording baseline statistics</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This desktop has no notification area, so the %1 icon is not shown. %1 runs all the same: start it again (from the applications menu, for instance) to open its window, whose toolbar and tabs, like the right-click menu of its status panel, offer all that the icon&apos;s menu does, Exit too.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Resume</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1528,6 +1560,13 @@ I&apos;m sending this because I&apos;ve had the following issues with the softwa
     </message>
 </context>
 <context>
+    <name>gui::widget::MessageWindow</name>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>gui::widget::Settings</name>
     <message>
         <source>Basic</source>
@@ -2019,7 +2058,7 @@ Double-click on %1 icon to complete setup.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>To adjust your settings in future just double-click or right-click on the %1 icon (see below) in the system tray, then select the Settings tab.</source>
+        <source>To adjust your settings in future, right-click the %1 icon (see below) in the notification area, or the status panel, and choose Settings.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -18,6 +18,7 @@ const core::Log log("gui.Application");
 const QString kInstanceKey = QStringLiteral("{6b1e0c3f-27a4-4d95-8c60-f2a9e4713b58}");
 const QString kMessageQuit = QStringLiteral("PTA_QUIT");
 const QString kMessageUninstall = QStringLiteral("PTA_UNINSTALL");
+const QString kMessageShow = QStringLiteral("PTA_SHOW");
 
 struct OptionEntry
 {
@@ -188,6 +189,9 @@ void Application::sendMessage(Message message)
     case MessageUninstall:
         sendMessage(kMessageUninstall);
         return;
+    case MessageShow:
+        sendMessage(kMessageShow);
+        return;
     }
     sendMessage(QString());
 }
@@ -216,6 +220,8 @@ void Application::onDataReceived(const QString& data)
         emit messageReceived(MessageQuit);
     else if (data == kMessageUninstall)
         emit messageReceived(MessageUninstall);
+    else if (data == kMessageShow)
+        emit messageReceived(MessageShow);
 }
 
 } // namespace gui

@@ -134,6 +134,7 @@ void ControllerRig::storeSettings(const data::Settings& settings)
     services.desk = desk;
     services.recorder = recorder.get();
     services.analysis = analysis.get();
+    services.notificationArea = &notificationArea;
     m_controller = std::make_unique<::gui::Controller_>(services, std::move(recording));
     ::gui::initializeActions(*m_controller);
     return *m_controller;

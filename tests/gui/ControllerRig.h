@@ -11,6 +11,7 @@
 #include "recorder/Listener.h"
 #include "state/postura/Machine.h"
 #include "state/postura/Types.h"
+#include "support/FakeNotificationArea.h"
 #include "support/LogCapture.h"
 #include "support/TempInstall.h"
 #include "support/desk/SimulatedCable.h"
@@ -106,6 +107,8 @@ public:
     std::unique_ptr<::desk::Controller_> ownDesk;
     ::desk::Controller_* desk = nullptr;
     support::FakeInputSource* input = nullptr;
+    // An XEmbed area holds the icon unless a test changes it.
+    support::FakeNotificationArea notificationArea;
     std::unique_ptr<::recorder::Listener_> recorder;
     std::unique_ptr<::state::postura::Machine> machine;
     std::unique_ptr<::analysis::Listener_> analysis;

@@ -8,6 +8,7 @@
 #include "gui/Actions.h"
 #include "gui/Application.h"
 #include "gui/SystemTrayIcon.h"
+#include "gui/TrayMessages.h"
 #include "gui/dialog/About.h"
 #include "gui/dialog/DeskAutoAdjustNotice.h"
 #include "gui/dialog/DeskError.h"
@@ -112,7 +113,7 @@ private slots:
         QTRY_COMPARE(rig.state(), ushort(STATE_SITTING));
         QCOMPARE(rig.takeDeskUse(), (QList<int>{110, 120, 131}));
         QVERIFY(controller.trayIcon());
-        QCOMPARE(controller.trayIcon()->toolTip(), QStringLiteral("Korvane Postura"));
+        QCOMPARE(controller.trayIcon()->toolTip(), QStringLiteral("Korvane Postura: Sitting"));
         QStringList menu;
         for (QAction* action : controller.contextMenu()->actions())
             menu << action->text();
@@ -202,7 +203,8 @@ private slots:
         rig.bus->addCable(QStringLiteral("/dev/hidraw3"), rig.cable);
         rig.pollDesk();
         QCOMPARE(rig.calls, (QStringList{"configurationWizard"}));
-        QCOMPARE(controller.trayIcon()->toolTip(), QStringLiteral("Korvane Postura"));
+        // Started; the start completes a moment later.
+        QCOMPARE(controller.trayIcon()->toolTip(), QStringLiteral("Korvane Postura: Starting"));
         QCOMPARE(controller.contextMenu()->actions().size(), 7);
         QCOMPARE(data::settings().ConfigurationVersion, 2u);
     }
@@ -458,7 +460,7 @@ private slots:
         QVERIFY(rig.start());
         gui::Controller_& controller = rig.controller();
         QVERIFY(controller.trayIcon());
-        QSignalSpy shown(controller.trayIcon(), SIGNAL(messageShown(QString)));
+        QSignalSpy shown(&controller.trayMessages(), SIGNAL(messageShown(QString)));
         const QString settingsFile = data::SettingsDataStore_::instance().filePath();
         const QString folder = QFileInfo(settingsFile).absolutePath();
         const auto told = [&] {
@@ -498,7 +500,7 @@ private slots:
         QVERIFY(rig.start());
         gui::Controller_& controller = rig.controller();
         QVERIFY(controller.trayIcon());
-        QSignalSpy shown(controller.trayIcon(), SIGNAL(messageShown(QString)));
+        QSignalSpy shown(&controller.trayMessages(), SIGNAL(messageShown(QString)));
         const QString settingsFile = QFileInfo(data::SettingsDataStore_::instance().filePath()).canonicalFilePath();
         const QString folder = QFileInfo(settingsFile).absolutePath();
         platform::FileLock holder(settingsFile);
@@ -762,7 +764,7 @@ private slots:
         rig.machine->onPulse();
         QVERIFY(!rig.machine->isSuspended());
         QCOMPARE(gui::action(gui::ActionStandby)->text(), QStringLiteral("Standby"));
-        QCOMPARE(controller.trayIcon()->toolTip(), QStringLiteral("Korvane Postura"));
+        QCOMPARE(controller.trayIcon()->toolTip(), QStringLiteral("Korvane Postura: Sitting"));
     }
 
     void configurationStateDisablesTheMenu()

@@ -127,15 +127,18 @@ void Main::createLayout()
     m_toolBar = new QToolBar(this);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_toolBar->installEventFilter(this);
-    for (const ActionId id : {ActionTake, ActionStandby, ActionDisplayStatusPanel, ActionFeedback}) {
+    for (const ActionId id : {ActionTake, ActionStandby, ActionDisplayStatusPanel, ActionSynchronize, ActionFeedback}) {
         if (QAction* a = action(id))
             m_toolBar->addAction(a);
     }
     auto* spacer = new QWidget(m_toolBar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_toolBar->addWidget(spacer);
-    if (QAction* a = action(ActionAbout))
-        m_toolBar->addAction(a);
+    // Exit too: where no notification area shows the icon, its menu is not there to end the program.
+    for (const ActionId id : {ActionAbout, ActionExit}) {
+        if (QAction* a = action(id))
+            m_toolBar->addAction(a);
+    }
     // Room for the longer of the standby action's two texts, so the actions after it keep their
     // place when it turns into "Resume".
     if (QWidget* standby = action(ActionStandby) ? m_toolBar->widgetForAction(action(ActionStandby)) : nullptr) {
