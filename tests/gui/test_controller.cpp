@@ -451,6 +451,41 @@ private slots:
         QCOMPARE(support::data::readFile(settingsFile), before);
     }
 
+    // No notification area at the start: no icon is made (Qt would fix its kind for good), the
+    // log says so, messages are said all the same, and another start opens the main window; an
+    // area that comes later gets the icon, with the state in its tooltip, and another start then
+    // opens nothing.
+    void aNotificationAreaThatComesLaterGetsTheIcon()
+    {
+        ControllerRig rig;
+        rig.notificationArea.set(false, false);
+        QVERIFY(rig.start());
+        gui::Controller_& controller = rig.controller();
+        QTRY_VERIFY(rig.deskUse->codes.contains(131)); // the start is complete
+        QVERIFY(!controller.trayIcon());
+        QVERIFY(!controller.trayMessages().holdsIcon());
+        QVERIFY(
+            rig.log.messages().filter(QStringLiteral("gui.Controller: No notification area holds the icon")).size() ==
+            1);
+        QVERIFY(controller.contextMenu());
+        QVERIFY(controller.contextMenu()->actions().contains(gui::action(gui::ActionExit)));
+        QSignalSpy shown(&controller.trayMessages(), SIGNAL(messageShown(QString)));
+        QMetaObject::invokeMethod(&controller, "onUsageNotSaved", Q_ARG(QString, QStringLiteral("Why.")));
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(!rig.seams->isMainWindowVisible());
+        controller.onApplicationMessageReceived(gui::Application::MessageShow);
+        QVERIFY(rig.seams->isMainWindowVisible());
+        rig.seams->hideMainWindow();
+
+        rig.notificationArea.set(true, false);
+        QVERIFY(controller.trayIcon());
+        QVERIFY(controller.trayMessages().holdsIcon());
+        QCOMPARE(controller.trayIcon()->toolTip(), QStringLiteral("Korvane Postura: Sitting"));
+        QVERIFY(rig.log.messages().contains(QStringLiteral("gui.Controller: A notification area holds the icon.")));
+        controller.onApplicationMessageReceived(gui::Application::MessageShow);
+        QVERIFY(!rig.seams->isMainWindowVisible());
+    }
+
     // The settings folder stops taking new files while the program runs: the first save that
     // fails is told through the tray, once, whatever fails after it; the changes wait in memory
     // and are written once the folder takes files again.
