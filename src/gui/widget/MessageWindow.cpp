@@ -33,6 +33,8 @@ MessageWindow::MessageWindow(const QString& title, const QString& text)
     : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // It comes while the user works elsewhere: the keys typed there stay there.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setObjectName(QStringLiteral("messageWindow"));
     setWindowTitle(title);
     auto* heading = new QLabel(title, this);
@@ -51,8 +53,8 @@ MessageWindow::MessageWindow(const QString& title, const QString& text)
     layout->addWidget(heading);
     layout->addWidget(body);
     layout->addLayout(buttons);
-    setFixedWidth(kWidth);
-    adjustSize();
+    // A wrapped text needs the height that fits its lines at the window's width.
+    setFixedSize(kWidth, layout->totalHeightForWidth(kWidth));
     place();
     open().append(this);
 }
