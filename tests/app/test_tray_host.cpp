@@ -1235,23 +1235,28 @@ private slots:
 
     // Without a notification area the program says so at its start, once, and in its log; a second
     // start (the applications menu's) opens its main window, also once the status panel has been
-    // closed for good, and the main window's Exit ends it in order.
-    void withoutANotificationAreaASecondStartOpensTheMainWindow_data()
+    // closed, by its button now or at an earlier run, and the main window's Exit ends it in order;
+    // so does the Exit of the status panel's right-click menu.
+    void withoutANotificationAreaTheProgramIsReachedAndEnded_data()
     {
-        QTest::addColumn<bool>("panelClosed");
-        QTest::newRow("status panel shown") << false;
-        QTest::newRow("status panel closed before") << true;
+        QTest::addColumn<QString>("panel");  // "shown", "closed at an earlier run" or "closed by its button"
+        QTest::addColumn<bool>("panelMenu"); // Exit from the status panel's menu, not the main window's
+        QTest::newRow("status panel shown") << "shown" << false;
+        QTest::newRow("status panel closed at an earlier run") << "closed at an earlier run" << false;
+        QTest::newRow("status panel closed by its button") << "closed by its button" << false;
+        QTest::newRow("Exit from the status panel's menu") << "shown" << true;
     }
 
-    void withoutANotificationAreaASecondStartOpensTheMainWindow()
+    void withoutANotificationAreaTheProgramIsReachedAndEnded()
     {
-        QFETCH(bool, panelClosed);
+        QFETCH(QString, panel);
+        QFETCH(bool, panelMenu);
         ReadableDesktop desktop(false, Tray::None);
         const QString unavailable = desktop.start();
         if (!unavailable.isEmpty())
             QSKIP(qPrintable(unavailable));
         support::ProgramHome home(QStringLiteral("xcb"));
-        if (panelClosed) {
+        if (panel == QLatin1String("closed at an earlier run")) {
             QSettings settings(home.settingsFilePath(), QSettings::IniFormat);
             settings.setValue(QStringLiteral("State/DisplayStatusPanel"), false);
         }
@@ -1265,14 +1270,42 @@ private slots:
         QVERIFY2(notice.isEmpty(), qPrintable(notice));
         QVERIFY(desktop.clickButton(pid, QStringLiteral("I'm sitting")));
         const QString exitButton = QStringLiteral("Exit");
-        QVERIFY(!shownRect(accessible(environment, pid), QStringLiteral("push button"), exitButton).isValid());
+        QStringList objects = accessible(environment, pid);
+        QVERIFY(!shownRect(objects, QStringLiteral("push button"), exitButton).isValid());
+        // The panel is the one window shown now; its close button is its rightmost picture.
+        const QRect strip = shownRect(objects, QStringLiteral("dialog"), QString());
+        QCOMPARE(strip.isValid(), panel != QLatin1String("closed at an earlier run"));
 
-        QProcess second;
-        second.setProcessEnvironment(environment);
-        second.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
-        QVERIFY(second.waitForFinished(apptest::kStepMs));
-        QCOMPARE(second.exitCode(), 0);
-        QVERIFY2(desktop.clickButton(pid, exitButton), "the main window's Exit");
+        if (panelMenu) {
+            clickAt(environment, strip.center(), 3);
+            const QRect entry = shownRect(accessible(environment, pid, {QStringLiteral("--choose"), exitButton}),
+                                          QStringLiteral("menu item"), exitButton);
+            QVERIFY2(entry.isValid(), "the status panel's menu with its Exit entry");
+            clickAt(environment, entry.center(), 1);
+        } else {
+            if (panel == QLatin1String("closed by its button")) {
+                QRect close;
+                for (const QString& object : objects) {
+                    const QStringList fields = object.split('\t');
+                    const QRect rect(fields.value(2).toInt(), fields.value(3).toInt(), fields.value(4).toInt(),
+                                     fields.value(5).toInt());
+                    if (fields.value(0) == QLatin1String("image") && strip.contains(rect) &&
+                        (!close.isValid() || rect.x() > close.x()))
+                        close = rect;
+                }
+                QVERIFY(close.isValid());
+                clickAt(environment, close.center(), 1);
+                QTRY_VERIFY_WITH_TIMEOUT(
+                    !shownRect(accessible(environment, pid), QStringLiteral("dialog"), QString()).isValid(),
+                    apptest::kStepMs);
+            }
+            QProcess second;
+            second.setProcessEnvironment(environment);
+            second.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
+            QVERIFY(second.waitForFinished(apptest::kStepMs));
+            QCOMPARE(second.exitCode(), 0);
+            QVERIFY2(desktop.clickButton(pid, exitButton), "the main window's Exit");
+        }
         QVERIFY(program.waitForFinished(apptest::kStepMs));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
