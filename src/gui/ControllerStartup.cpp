@@ -376,6 +376,8 @@ void Controller_::onNotificationAreaChanged()
         else
             log.system("No notification area holds the icon: the tray's messages go to the desktop's notification "
                        "service or a window of their own, and another start opens the main window.");
+        // Read when the program seems lost, not only once it has ended.
+        core::Logger_::instance().flush();
     }
     tellNoNotificationArea();
 }

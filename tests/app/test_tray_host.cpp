@@ -369,6 +369,24 @@ public:
         return !withHost || startHost();
     }
 
+    // The notification area's host ends; true once the program has seen it go (it says so in its log).
+    bool stopHost(const support::ProgramHome& home)
+    {
+        if (m_tray == Tray::StatusNotifierItem) {
+            m_notificationArea.stopHost();
+        } else {
+            m_host.kill();
+            m_host.waitForFinished();
+        }
+        return QTest::qWaitFor(
+            [&] {
+                return home.logLines()
+                           .filter(QStringLiteral("gui.Controller: No notification area holds the icon"))
+                           .size() == 1;
+            },
+            apptest::kStepMs);
+    }
+
     bool startHost()
     {
         if (m_tray == Tray::StatusNotifierItem)
@@ -1044,19 +1062,25 @@ private slots:
     void usageThatCannotBeSavedIsToldThroughTheTray_data()
     {
         QTest::addColumn<Tray>("tray");
-        QTest::addColumn<bool>("hostLater");
-        QTest::newRow("XEmbed") << Tray::XEmbed << false;
-        QTest::newRow("StatusNotifierItem") << Tray::StatusNotifierItem << false;
-        QTest::newRow("none") << Tray::None << false;
-        QTest::newRow("none, no notification service") << Tray::NoneWithoutNotifications << false;
-        QTest::newRow("XEmbed, host 10 s after the start") << Tray::XEmbed << true;
-        QTest::newRow("StatusNotifierItem, host 10 s after the start") << Tray::StatusNotifierItem << true;
+        QTest::addColumn<QString>("host"); // "first", "10 s after the start" or "gone after the start"
+        QTest::newRow("XEmbed") << Tray::XEmbed << "first";
+        QTest::newRow("StatusNotifierItem") << Tray::StatusNotifierItem << "first";
+        QTest::newRow("none") << Tray::None << "first";
+        QTest::newRow("none, no notification service") << Tray::NoneWithoutNotifications << "first";
+        QTest::newRow("XEmbed, host 10 s after the start") << Tray::XEmbed << "10 s after the start";
+        QTest::newRow("StatusNotifierItem, host 10 s after the start")
+            << Tray::StatusNotifierItem << "10 s after the start";
+        QTest::newRow("XEmbed, host gone after the start") << Tray::XEmbed << "gone after the start";
+        QTest::newRow("StatusNotifierItem, host gone after the start")
+            << Tray::StatusNotifierItem << "gone after the start";
     }
 
     void usageThatCannotBeSavedIsToldThroughTheTray()
     {
         QFETCH(Tray, tray);
-        QFETCH(bool, hostLater);
+        QFETCH(QString, host);
+        const bool hostLater = host == QLatin1String("10 s after the start");
+        const bool hostGone = host == QLatin1String("gone after the start");
         ReadableDesktop desktop(false, tray);
         const QString unavailable = desktop.start();
         if (!unavailable.isEmpty())
@@ -1085,6 +1109,8 @@ private slots:
         }
         QVERIFY2(desktop.iconInArea(), qPrintable(desktop.areaContents()));
         const qint64 pid = program.processId();
+        if (hostGone)
+            QVERIFY(desktop.stopHost(home));
         const QString readOnlySince = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
         QVERIFY(folder.setWritable(false));
         // The user answers the posture question with a real click: computer use to keep.
@@ -1103,7 +1129,7 @@ private slots:
         const QString told = QStringLiteral("Your usage could not be saved for a while. %1 It is kept and saved as "
                                             "soon as that works again.")
                                  .arg(failure.captured(1));
-        const QString got = desktop.waitForMessage(pid, told);
+        const QString got = hostGone ? desktop.messageWithoutArea(told, pid) : desktop.waitForMessage(pid, told);
         QVERIFY2(got.isEmpty(), qPrintable(got));
 
         const QString writableSince = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);

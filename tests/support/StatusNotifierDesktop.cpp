@@ -216,6 +216,15 @@ bool StatusNotifierDesktop::startHost(QString* reason)
     return true;
 }
 
+void StatusNotifierDesktop::stopHost()
+{
+    QDBusConnection bus = connection();
+    bus.unregisterService(QStringLiteral("org.kde.StatusNotifierWatcher"));
+    bus.unregisterService(QStringLiteral("org.kde.StatusNotifierHost-%1").arg(QCoreApplication::applicationPid()));
+    bus.unregisterObject(QStringLiteral("/StatusNotifierWatcher"));
+    m_services->items.clear();
+}
+
 void StatusNotifierDesktop::enter(QProcessEnvironment& environment) const
 {
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);

@@ -54,6 +54,8 @@ public:
                bool withNotifications = true);
     // The notification area's host comes (a panel that starts after the program).
     bool startHost(QString* reason = nullptr);
+    // The host goes (a panel that ends or restarts).
+    void stopHost();
 
     QString busAddress() const { return m_address; }
     // The environment's session bus becomes this desktop's.
