@@ -1,5 +1,6 @@
 #include "core/Conversions.h"
 #include "core/Environment.h"
+#include "gui/Application.h"
 #include "gui/widget/DeskHeightAdjuster.h"
 #include "gui/widget/DeskHoldMover.h"
 #include "gui/widget/PushButton.h"
@@ -36,6 +37,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -869,6 +871,66 @@ private slots:
         rig.moveDesk(8500);
         QVERIFY(adjuster->heightLabel()->isVisible());
         QCOMPARE(adjuster->heightLabel()->text(), text);
+    }
+
+    // The hint to move the desk names the unit the user thinks in.
+    void moveHintNamesTheUnit_data()
+    {
+        QTest::addColumn<uint>("unit");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("centimetres") << 0u
+                                     << "Move your workstation up or down a few centimetres until you see a green "
+                                        "tick appear.";
+        QTest::newRow("inches") << 1u
+                                << "Move your workstation up or down a few inches until you see a green tick appear.";
+    }
+    void moveHintNamesTheUnit()
+    {
+        QFETCH(uint, unit);
+        QFETCH(QString, hint);
+        wizardtest::Rig rig(DeskKind::Electric, 7000);
+        storeFresh([&](data::Settings& s) { s.setDisplayUnitDesk(unit); });
+        CalibrateDesk wizard;
+        wizard.show();
+        wizard.next();
+        auto* other = wizardtest::page<page::CalibrateDeskOtherPosition>(wizard, PAGE_CALIBRATE_DESK_OTHER_POSITION);
+        QStringList shown;
+        for (QLabel* label : other->findChildren<QLabel*>()) {
+            if (label->isVisible() && label->text().startsWith(QLatin1String("Move your workstation")))
+                shown << label->text();
+        }
+        QCOMPARE(shown, QStringList{hint});
+    }
+
+    // Cancel in the setup asks whether to leave it, and stays on Cancel.
+    void setupCancelAsksWhetherToLeave_data()
+    {
+        QTest::addColumn<bool>("forced");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("forced") << true << "Setup is not complete.\nSetup will resume next time you run %1.";
+        QTest::newRow("not forced") << false << "Setup is not complete.\nDouble-click on %1 icon to complete setup.";
+    }
+    void setupCancelAsksWhetherToLeave()
+    {
+        QFETCH(bool, forced);
+        QFETCH(QString, first);
+        dialogtest::configure({QStringLiteral("ForceConfiguration=%1").arg(forced ? "true" : "false")});
+        wizardtest::Rig rig(DeskKind::None);
+        Configuration wizard;
+        wizard.show();
+        rig.boxes.setNextAnswer(QMessageBox::Cancel);
+        wizard.button(QWizard::CancelButton)->click();
+        QVERIFY(wizard.isVisible());
+        QCOMPARE(rig.boxes.shown().size(), 1);
+        const gui::MessageBox::Shown box = rig.boxes.shown().first();
+        QCOMPARE(box.icon, QMessageBox::Question);
+        QCOMPARE(box.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(box.text,
+                 first.arg(gui::Application::applicationTitle()) + QStringLiteral("\n\nLeave the setup now?"));
+        rig.boxes.setNextAnswer(QMessageBox::Ok);
+        wizard.button(QWizard::CancelButton)->click();
+        QVERIFY(!wizard.isVisible());
+        QCOMPARE(wizard.result(), int(QDialog::Rejected));
     }
 
     void heightPagesRefuseWhatCannotBeAHeight_data()

@@ -95,6 +95,17 @@ Statistics::Statistics(QWidget* parent)
             qMax(m_widestPeriod, metrics.horizontalAdvance(periodName(period)) + 2 * m_labelPeriod->margin() + 4);
     m_labelPeriod->setFixedWidth(m_widestPeriod);
 
+    m_labelPeriodEnd = new QLabel(tr("ending yesterday"), this);
+    m_labelPeriodEnd->setObjectName(QStringLiteral("periodEnd"));
+    m_labelPeriodEnd->setAlignment(Qt::AlignCenter);
+    m_labelPeriodEnd->setWordWrap(true);
+    m_labelPeriodEnd->setPalette(palette);
+    // Its room stays while Today hides it, so the figures below do not move between periods.
+    QSizePolicy endPolicy = m_labelPeriodEnd->sizePolicy();
+    endPolicy.setRetainSizeWhenHidden(true);
+    m_labelPeriodEnd->setSizePolicy(endPolicy);
+    m_labelPeriodEnd->hide();
+
     m_buttonPrevious = new IconButton(this, resourcePath(ResourceButtonPrevious21), kPictureSize);
     m_buttonNext = new IconButton(this, resourcePath(ResourceButtonNext21), kPictureSize);
     m_buttonPrevious->setObjectName(QStringLiteral("previousPeriod"));
@@ -162,7 +173,8 @@ Statistics::Statistics(QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(navigation);
-    layout->addSpacing(30);
+    layout->addWidget(m_labelPeriodEnd);
+    layout->addSpacing(qMax(0, 30 - m_labelPeriodEnd->sizeHint().height()));
     layout->addWidget(m_boxStanding);
     layout->addWidget(m_boxBetween);
     layout->addWidget(m_boxMessage);
@@ -228,6 +240,7 @@ QString Statistics::periodName(unsigned int period)
 void Statistics::display(const StatisticsFigures& f)
 {
     m_labelPeriod->setText(periodName(m_period));
+    m_labelPeriodEnd->setVisible(m_period != PERIOD_TODAY);
 
     setSegments(m_indicatorStanding, f.standingSegments);
     m_indicatorStanding->setValueText(f.standingValue);

@@ -125,7 +125,10 @@ void CalibrateDeskOtherPosition::onDeskPositionChanged()
                                   "the up or down button on the desk control to show the number again."));
         m_statusIcon->setPixmap(gui::pixmap(ResourceYes21));
     } else {
-        m_instruction->setText(tr("Move your workstation up or down a few inches until you see a green tick appear."));
+        m_instruction->setText(
+            data::settings().DisplayUnitDesk != 0
+                ? tr("Move your workstation up or down a few inches until you see a green tick appear.")
+                : tr("Move your workstation up or down a few centimetres until you see a green tick appear."));
         m_statusIcon->clear();
     }
     m_numberRow->setVisible(moved);
