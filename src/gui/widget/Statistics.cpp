@@ -98,13 +98,10 @@ Statistics::Statistics(QWidget* parent)
     m_labelPeriodEnd = new QLabel(tr("ending yesterday"), this);
     m_labelPeriodEnd->setObjectName(QStringLiteral("periodEnd"));
     m_labelPeriodEnd->setAlignment(Qt::AlignCenter);
-    m_labelPeriodEnd->setWordWrap(true);
     m_labelPeriodEnd->setPalette(palette);
-    // Its room stays while Today hides it, so the figures below do not move between periods.
-    QSizePolicy endPolicy = m_labelPeriodEnd->sizePolicy();
-    endPolicy.setRetainSizeWhenHidden(true);
-    m_labelPeriodEnd->setSizePolicy(endPolicy);
-    m_labelPeriodEnd->hide();
+    // Its room stays while Today leaves it empty, so the figures below do not move between periods.
+    m_labelPeriodEnd->setFixedHeight(m_labelPeriodEnd->sizeHint().height());
+    m_labelPeriodEnd->clear();
 
     m_buttonPrevious = new IconButton(this, resourcePath(ResourceButtonPrevious21), kPictureSize);
     m_buttonNext = new IconButton(this, resourcePath(ResourceButtonNext21), kPictureSize);
@@ -172,9 +169,14 @@ Statistics::Statistics(QWidget* parent)
     help->addStretch(1);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(navigation);
-    layout->addWidget(m_labelPeriodEnd);
-    layout->addSpacing(qMax(0, 30 - m_labelPeriodEnd->sizeHint().height()));
+    // The period's end takes its room from the space under the names, so nothing below moves.
+    auto* top = new QVBoxLayout;
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(0);
+    top->addLayout(navigation);
+    top->addWidget(m_labelPeriodEnd);
+    layout->addLayout(top);
+    layout->addSpacing(qMax(0, 30 - m_labelPeriodEnd->height()));
     layout->addWidget(m_boxStanding);
     layout->addWidget(m_boxBetween);
     layout->addWidget(m_boxMessage);
@@ -240,7 +242,6 @@ QString Statistics::periodName(unsigned int period)
 void Statistics::display(const StatisticsFigures& f)
 {
     m_labelPeriod->setText(periodName(m_period));
-    m_labelPeriodEnd->setVisible(m_period != PERIOD_TODAY);
 
     setSegments(m_indicatorStanding, f.standingSegments);
     m_indicatorStanding->setValueText(f.standingValue);
@@ -270,6 +271,8 @@ void Statistics::display(const StatisticsFigures& f)
         m_labelMessage->setText(tr("Charts will be displayed once enough days have been recorded"));
     m_labelHelp->setVisible(f.boxes == Boxes::GaugesAndHelp);
     m_boxFigures->setVisible(true);
+    // After the boxes: set before them, the message box came back only a line high.
+    m_labelPeriodEnd->setText(m_period != PERIOD_TODAY ? tr("ending yesterday") : QString());
 }
 
 bool Statistics::saveData()
