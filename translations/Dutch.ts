@@ -566,29 +566,6 @@ Start het met een taalinstelling waarvan de codering ze kan lezen, of geef de ma
     </message>
 </context>
 <context>
-    <name>core::Logger_</name>
-    <message>
-        <source>ERROR</source>
-        <translation>FOUT</translation>
-    </message>
-    <message>
-        <source>SYSTEM</source>
-        <translation>SYSTEEM</translation>
-    </message>
-    <message>
-        <source>DEBUG</source>
-        <translation>DEBUG</translation>
-    </message>
-    <message>
-        <source>TRACE</source>
-        <translation>TRACE</translation>
-    </message>
-    <message>
-        <source>UNKNOWN</source>
-        <translation>ONBEKEND</translation>
-    </message>
-</context>
-<context>
     <name>data::Database</name>
     <message>
         <source>The folder %1 does not exist.</source>
@@ -1111,6 +1088,10 @@ Let op: laat uw werkplek niet onbeheerd achter terwijl deze beweegt.</translatio
 </context>
 <context>
     <name>gui::dialog::Main</name>
+    <message>
+        <source>No days recorded yet</source>
+        <translation>Nog geen dagen vastgelegd</translation>
+    </message>
     <message>
         <source>On standby</source>
         <translation>Stand-by</translation>
@@ -1798,8 +1779,8 @@ gewicht blijft privé en wordt in geen enkele statistiek vastgelegd</translation
         <translation>Sneltoets inschakelen: %1</translation>
     </message>
     <message>
-        <source>Changing the selected language requires %1 to restart. Click OK to restart %1.</source>
-        <translation>Voor het wijzigen van de taal moet %1 opnieuw worden gestart. Klik op OK om %1 opnieuw te starten.</translation>
+        <source>Changing the selected language requires %1 to restart. Restart %1 now? Otherwise the new language is used from the next start.</source>
+        <translation>Voor het wijzigen van de taal moet %1 opnieuw worden gestart. %1 nu opnieuw starten? Anders wordt de nieuwe taal gebruikt vanaf de volgende start.</translation>
     </message>
     <message>
         <source>cm</source>
@@ -1898,6 +1879,10 @@ gewicht blijft privé en wordt in geen enkele statistiek vastgelegd</translation
 </context>
 <context>
     <name>gui::widget::Statistics</name>
+    <message>
+        <source>ending yesterday</source>
+        <translation>tot en met gisteren</translation>
+    </message>
     <message>
         <source>Today</source>
         <translation>Vandaag</translation>
@@ -2002,6 +1987,10 @@ gewicht blijft privé en wordt in geen enkele statistiek vastgelegd</translation
 <context>
     <name>gui::wizard::Configuration</name>
     <message>
+        <source>Leave the setup now?</source>
+        <translation>De installatie nu verlaten?</translation>
+    </message>
+    <message>
         <source>%1: Setup</source>
         <translation>%1: installatie</translation>
     </message>
@@ -2089,6 +2078,10 @@ Dubbelklik op het pictogram van %1 om de installatie te voltooien.
 <context>
     <name>gui::wizard::configuration::CalibrateDeskOtherPosition</name>
     <message>
+        <source>Move your workstation up or down a few centimetres until you see a green tick appear.</source>
+        <translation>Zet uw werkplek enkele centimeters hoger of lager totdat er een groen vinkje verschijnt.</translation>
+    </message>
+    <message>
         <source>Current height</source>
         <translation>Huidige hoogte</translation>
     </message>
@@ -2098,7 +2091,7 @@ Dubbelklik op het pictogram van %1 om de installatie te voltooien.
     </message>
     <message>
         <source>Move your workstation up or down a few inches until you see a green tick appear.</source>
-        <translation>Zet uw werkplek enkele centimeters hoger of lager totdat er een groen vinkje verschijnt.</translation>
+        <translation>Zet uw werkplek enkele inches hoger of lager totdat er een groen vinkje verschijnt.</translation>
     </message>
     <message>
         <source>This is the number of the first reading. Enter the number your desk control shows now.</source>
@@ -2137,7 +2130,7 @@ Dubbelklik op het pictogram van %1 om de installatie te voltooien.
     <message>
         <source>If you have a compatible electric sit-stand workstation your workstation can be controlled directly from the software. This feature is currently only available for workstations using a Linak desk controller and the special cable below is needed to connect to your workstation.
 
-Are you using an electric sit - stand workstation with a Linak desk controller?</source>
+Are you using an electric sit-stand workstation with a Linak desk controller?</source>
         <translation>Als u een compatibele elektrische zit-stawerkplek hebt, kunt u uw werkplek rechtstreeks vanuit de software bedienen. Deze functie is momenteel alleen beschikbaar voor werkplekken met een Linak-bureaubesturing, en voor de verbinding met uw werkplek is de onderstaande speciale kabel nodig.
 
 Gebruikt u een elektrische zit-stawerkplek met een Linak-bureaubesturing?</translation>

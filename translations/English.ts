@@ -562,29 +562,6 @@ Start it with a language setting whose encoding reads them, or rename the folder
     </message>
 </context>
 <context>
-    <name>core::Logger_</name>
-    <message>
-        <source>ERROR</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>SYSTEM</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>DEBUG</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>TRACE</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>UNKNOWN</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>data::Database</name>
     <message>
         <source>The folder %1 does not exist.</source>
@@ -1075,6 +1052,10 @@ Note: Don&apos;t leave your workstation unattended while it is moving.</source>
 </context>
 <context>
     <name>gui::dialog::Main</name>
+    <message>
+        <source>No days recorded yet</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>On standby</source>
         <translation type="unfinished"></translation>
@@ -1750,7 +1731,7 @@ information is kept private and not recorded in any statistics</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Changing the selected language requires %1 to restart. Click OK to restart %1.</source>
+        <source>Changing the selected language requires %1 to restart. Restart %1 now? Otherwise the new language is used from the next start.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1850,6 +1831,10 @@ information is kept private and not recorded in any statistics</source>
 </context>
 <context>
     <name>gui::widget::Statistics</name>
+    <message>
+        <source>ending yesterday</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>Today</source>
         <translation type="unfinished"></translation>
@@ -1954,6 +1939,10 @@ information is kept private and not recorded in any statistics</source>
 <context>
     <name>gui::wizard::Configuration</name>
     <message>
+        <source>Leave the setup now?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>%1: Setup</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2035,6 +2024,10 @@ Double-click on %1 icon to complete setup.
 <context>
     <name>gui::wizard::configuration::CalibrateDeskOtherPosition</name>
     <message>
+        <source>Move your workstation up or down a few centimetres until you see a green tick appear.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Current height</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2083,7 +2076,7 @@ Double-click on %1 icon to complete setup.
     <message>
         <source>If you have a compatible electric sit-stand workstation your workstation can be controlled directly from the software. This feature is currently only available for workstations using a Linak desk controller and the special cable below is needed to connect to your workstation.
 
-Are you using an electric sit - stand workstation with a Linak desk controller?</source>
+Are you using an electric sit-stand workstation with a Linak desk controller?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

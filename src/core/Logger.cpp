@@ -81,19 +81,20 @@ QString formatEntry(const LogEntry& entry)
 }
 } // namespace
 
+// The tags stay in English whatever the language: the messages beside them are English too.
 QString logLevelName(LogLevel level)
 {
     switch (level) {
     case LogLevel::Error:
-        return QCoreApplication::translate("core::Logger_", "ERROR");
+        return QStringLiteral("ERROR");
     case LogLevel::System:
-        return QCoreApplication::translate("core::Logger_", "SYSTEM");
+        return QStringLiteral("SYSTEM");
     case LogLevel::Debug:
-        return QCoreApplication::translate("core::Logger_", "DEBUG");
+        return QStringLiteral("DEBUG");
     case LogLevel::Trace:
-        return QCoreApplication::translate("core::Logger_", "TRACE");
+        return QStringLiteral("TRACE");
     }
-    return QCoreApplication::translate("core::Logger_", "UNKNOWN");
+    return QStringLiteral("UNKNOWN");
 }
 
 Logger_& Logger_::instance()

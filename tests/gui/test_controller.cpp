@@ -43,6 +43,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -1002,6 +1003,40 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (QWidget* window : QApplication::topLevelWidgets())
             QVERIFY(!qobject_cast<gui::dialog::About*>(window));
+    }
+
+    // Opened from the main window's toolbar, the about box opens over the main window's centre.
+    void aboutOpensOverTheMainWindow()
+    {
+        allowModalLoops();
+        ControllerRig rig;
+        QVERIFY(rig.start());
+        gui::Controller_& controller = rig.controller();
+        controller.showDialogMain(0);
+        QWidget* main = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == QLatin1String("DialogMain") && window->isVisible())
+                main = window;
+        }
+        QVERIFY(main);
+        const QRect area = main->screen()->availableGeometry();
+        main->move(area.topLeft() + QPoint(10, 10));
+        QCoreApplication::processEvents();
+        QPoint aboutCentre;
+        QTimer::singleShot(0, &controller, [&] {
+            auto* about = qobject_cast<gui::dialog::About*>(QApplication::activeModalWidget());
+            QVERIFY(about);
+            aboutCentre = about->frameGeometry().center();
+            about->done(QDialog::Accepted);
+        });
+        gui::triggerAction(gui::ActionAbout, true);
+        const QPoint mainCentre = main->frameGeometry().center();
+        QVERIFY2((aboutCentre - mainCentre).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("about at %1,%2, main window at %3,%4")
+                                .arg(aboutCentre.x())
+                                .arg(aboutCentre.y())
+                                .arg(mainCentre.x())
+                                .arg(mainCentre.y())));
     }
 
     void toolbarStaysWhenStandbyBecomesResume()

@@ -298,8 +298,11 @@ void Main::onStateChanged()
         showStatusTab();
     m_settings->loadData();
     m_labelState->setText(text);
-    m_labelDaysRecorded->setText(tr("%n days recorded since %1", nullptr, int(m_statistics->numberOfDays()))
-                                     .arg(dateText(m_statistics->firstDate())));
+    // Before the first save there is no day, and no date to name.
+    const int days = int(m_statistics->numberOfDays());
+    m_labelDaysRecorded->setText(
+        days == 0 ? tr("No days recorded yet")
+                  : tr("%n days recorded since %1", nullptr, days).arg(dateText(m_statistics->firstDate())));
 }
 
 void Main::beginWizard()
