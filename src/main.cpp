@@ -5,12 +5,14 @@
 #include "gui/Application.h"
 #include "gui/MessageBox.h"
 #include "platform/display/Display.h"
+#include "platform/time/LocalTimeZone.h"
 
 #include <cstdio>
 #include <exception>
 
 int main(int argc, char* argv[])
 {
+    platform::settleLocalTimeZone();
     // Nothing in the program draws with OpenGL; without this the X11 platform loads the whole GL
     // stack (software rasteriser and LLVM, some 50 MB) when the first window appears.
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))

@@ -306,7 +306,9 @@ void Environment_::onTimerTimeout()
             emit desktopLocal();
     }
     m_desktopState = state;
-    m_pollTimer->start(kPollIntervalMs);
+    // Where the answer cannot change there is nothing to poll for.
+    if (m_remoteSessionProbe && m_remoteSessionProbe->canChange())
+        m_pollTimer->start(kPollIntervalMs);
 }
 
 void Environment_::onSystemSignalsShutdown()

@@ -71,7 +71,7 @@ ControllerRig::ControllerRig(bool cablePlugged, int height)
         bus->addCable(kCablePath, cable);
     cable->setSpeed(40000);
     linak->setRetryPause(0);
-    ownDesk = std::make_unique<::desk::Controller_>(bus, nullptr);
+    ownDesk = std::make_unique<::desk::Controller_>(bus, nullptr, bus->createWatch(true));
     desk = ownDesk.get();
     desk->setConnectionSignalDelay(0);
     desk->addDriver(0, manual);

@@ -290,6 +290,32 @@ private slots:
         QCOMPARE(rig.host.calls, QStringList{QStringLiteral("resumeDeskTracking")});
     }
 
+    // A desk left still is read less often; the open dialog has it read at full pace, so a move by
+    // the desk's own buttons shows in it.
+    void deskMovedByItsOwnButtonsShowsInTheOpenDialog()
+    {
+        Rig rig(Rig::Kind::Electric, kSitting, STATE_SITTING);
+        rig.linak->setRestPollInterval(3600 * 1000);
+        rig.linak->setPollInterval(20);
+        auto* query = rig.linak->findChild<QTimer*>(QStringLiteral("queryTimer"));
+        for (int i = 0; i < 12; ++i)
+            rig.linak->onTimerQueryTimeout();
+        QCOMPARE(query->interval(), 3600 * 1000);
+
+        rig.open(false);
+        auto* indicator = rig.dialog->findChild<gui::widget::DeskIndicator*>();
+        QVERIFY(indicator);
+        const QString before = indicator->currentLabel()->text();
+        rig.cable->setHeight(9000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.host.desk().position(), 9000, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(indicator->currentLabel()->text() != before, 30000);
+        // Closed, the still desk is read at the slow pace again.
+        rig.dialog->hide();
+        for (int i = 0; i < 12; ++i)
+            rig.linak->onTimerQueryTimeout();
+        QCOMPARE(query->interval(), 3600 * 1000);
+    }
+
     void showSuspendsAndHideResumesDeskTracking()
     {
         Rig rig(Rig::Kind::Electric, kSitting, STATE_SITTING);

@@ -167,4 +167,16 @@ int DeskHeightAdjuster::value() const
     return m_heightSpin->value();
 }
 
+void DeskHeightAdjuster::showEvent(QShowEvent* event)
+{
+    m_desk.showHeight(this);
+    QWidget::showEvent(event);
+}
+
+void DeskHeightAdjuster::hideEvent(QHideEvent* event)
+{
+    m_desk.hideHeight(this);
+    QWidget::hideEvent(event);
+}
+
 } // namespace gui::widget
