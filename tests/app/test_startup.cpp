@@ -227,6 +227,62 @@ private:
     QProcess m_program;
     QString m_standardError;
 };
+
+// A share as the desktop mounts it, under $XDG_RUNTIME_DIR/gvfs, shown through bindfs run in the
+// foreground, so that its process can be stopped (SIGSTOP): then every file call into the view
+// waits, as into a share whose server stops answering, until it is continued.
+class StoppableShare
+{
+public:
+    StoppableShare(const QString& source, const QString& mountPoint)
+        : m_mountPoint(mountPoint)
+    {
+        const QString bindfs = QStandardPaths::findExecutable(QStringLiteral("bindfs"));
+        if (bindfs.isEmpty()) {
+            m_failure = QStringLiteral("bindfs is needed (scripts/deps.sh installs it).");
+            return;
+        }
+        m_bindfs.start(bindfs, {QStringLiteral("-f"), source, mountPoint});
+        QElapsedTimer waited;
+        waited.start();
+        while (!isMounted() && m_bindfs.state() != QProcess::NotRunning && waited.elapsed() < 60000)
+            m_bindfs.waitForFinished(100);
+        if (!isMounted())
+            m_failure = QStringLiteral("bindfs could not mount a view (it needs /dev/fuse): %1")
+                            .arg(QString::fromLocal8Bit(m_bindfs.readAllStandardError()).trimmed());
+    }
+    ~StoppableShare()
+    {
+        if (m_bindfs.state() == QProcess::NotRunning)
+            return;
+        resume();
+        QProcess unmount;
+        unmount.start(QStringLiteral("fusermount3"), {QStringLiteral("-u"), QStringLiteral("-z"), m_mountPoint});
+        unmount.waitForFinished(60000);
+        if (!m_bindfs.waitForFinished(60000))
+            m_bindfs.kill();
+        m_bindfs.waitForFinished(10000);
+    }
+    StoppableShare(const StoppableShare&) = delete;
+    StoppableShare& operator=(const StoppableShare&) = delete;
+
+    // Empty when the view is mounted; else why it is not (for QSKIP).
+    const QString& failure() const { return m_failure; }
+    bool stop() { return ::kill(static_cast<pid_t>(m_bindfs.processId()), SIGSTOP) == 0; }
+    bool resume() { return ::kill(static_cast<pid_t>(m_bindfs.processId()), SIGCONT) == 0; }
+
+private:
+    // Read from the mount table: a look at the mount point itself would wait on a stopped view.
+    bool isMounted() const
+    {
+        QFile table(QStringLiteral("/proc/self/mountinfo"));
+        return table.open(QIODevice::ReadOnly) && table.readAll().contains(' ' + QFile::encodeName(m_mountPoint) + ' ');
+    }
+
+    QString m_mountPoint;
+    QString m_failure;
+    QProcess m_bindfs;
+};
 } // namespace
 
 class TestStartup : public QObject
@@ -1345,6 +1401,128 @@ private slots:
         QCOMPARE(treeListing(folder.path()), installBefore);
         if (boxUp)
             QCOMPARE(first.state(), QProcess::Running);
+    }
+
+    // With nothing of the program's in the home (no data folder, no runtime folder, so the instance
+    // socket would lie under ~/.cache): "postura -q" and "postura -u" find nothing to hand over to
+    // and end, and a command line that is refused prints the usage and ends; none of them makes a
+    // folder or writes a log.
+    void aStartThatEndsAtOnceLeavesABareHomeBare_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("postura -q") << QStringList{QStringLiteral("-q")} << 0;
+        QTest::newRow("postura -u") << QStringList{QStringLiteral("-u")} << 0;
+        QTest::newRow("an unknown option") << QStringList{QStringLiteral("--no-such-option")} << 1;
+    }
+
+    void aStartThatEndsAtOnceLeavesABareHomeBare()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        const support::ProgramHome home;
+        QVERIFY(QDir(home.path() + QStringLiteral("/.local")).removeRecursively());
+        QProcessEnvironment environment = home.environment();
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        const QByteArray before = treeListing(home.path());
+
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(POSTURA_EXECUTABLE), arguments);
+        QVERIFY(program.waitForFinished(apptest::kStepMs));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), exitCode);
+        QCOMPARE(treeListing(home.path()), before);
+        if (exitCode != 0)
+            QVERIFY(QString::fromLocal8Bit(program.readAllStandardError()).contains(QStringLiteral("--quit, -q")));
+    }
+
+    // The settings, the data or the collection folder on a share whose server has stopped
+    // answering: a start that hands over to the running instance, or finds none to hand over to,
+    // reaches none of it and ends.
+    void aHandOverReachesNoShare_data()
+    {
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("running"); // an instance runs, started while the share answered
+        for (const char* key : {"SettingsLocation", "DataLocation"}) {
+            const QString name = QLatin1String(key);
+            QTest::newRow(qPrintable(name + QStringLiteral(", postura -q, nothing running")))
+                << QByteArray(key) << QStringList{QStringLiteral("-q")} << false;
+            QTest::newRow(qPrintable(name + QStringLiteral(", postura -u, nothing running")))
+                << QByteArray(key) << QStringList{QStringLiteral("-u")} << false;
+            QTest::newRow(qPrintable(name + QStringLiteral(", a second start")))
+                << QByteArray(key) << QStringList() << true;
+            QTest::newRow(qPrintable(name + QStringLiteral(", postura -u while running")))
+                << QByteArray(key) << QStringList{QStringLiteral("-u")} << true;
+        }
+        QTest::newRow("RemoteDataLocation, postura -q, nothing running")
+            << QByteArray("RemoteDataLocation") << QStringList{QStringLiteral("-q")} << false;
+        QTest::newRow("RemoteDataLocation, a second start")
+            << QByteArray("RemoteDataLocation") << QStringList() << true;
+    }
+
+    void aHandOverReachesNoShare()
+    {
+        QFETCH(QByteArray, key);
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, running);
+        if (::geteuid() != 0)
+            QSKIP("bindfs in the foreground with a view for every user needs root here.");
+        const support::ProgramHome home;
+        QTemporaryDir folder;
+        const QString executable = copyProgram(folder);
+        QVERIFY(!executable.isEmpty());
+        QTemporaryDir server;
+        const QString mount = home.path() + QStringLiteral("/gvfs/smb-share:server=srv,share=pub");
+        QVERIFY(QDir().mkpath(mount));
+        QVERIFY(QDir().mkpath(server.filePath(QStringLiteral("p"))));
+        if (key == "SettingsLocation")
+            QVERIFY(QFile::rename(home.settingsFilePath(), server.filePath(QStringLiteral("p/settings.ini"))));
+        if (key == "RemoteDataLocation") {
+            QFile configuration(folder.filePath(QStringLiteral("configuration.ini")));
+            QVERIFY(configuration.open(QIODevice::Append));
+            configuration.write("\nRemoteDataLocation=//srv/pub/p\n");
+        } else {
+            QVERIFY(
+                support::data::writeFile(folder.filePath(QStringLiteral("environment.ini")), key + "=//srv/pub/p\n"));
+        }
+        StoppableShare share(server.path(), mount);
+        if (!share.failure().isEmpty())
+            QSKIP(qPrintable(share.failure()));
+
+        QProcess first;
+        const auto stopFirst = qScopeGuard([&first, &share]() {
+            share.resume();
+            if (first.state() != QProcess::NotRunning) {
+                ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
+                first.waitForFinished(apptest::kStepMs);
+            }
+        });
+        if (running) {
+            first.setProcessEnvironment(home.environment());
+            first.start(executable, QStringList());
+            QVERIFY2(first.waitForStarted(apptest::kStepMs), qPrintable(first.errorString()));
+            const auto started = [&home]() {
+                return !home.logLines().filter(QStringLiteral("core: language=")).isEmpty();
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(started() || first.state() == QProcess::NotRunning, apptest::kStepMs);
+            QVERIFY2(first.state() == QProcess::Running, qPrintable(home.logLines().join(QLatin1Char('\n'))));
+        }
+        QVERIFY(share.stop());
+
+        QProcess second;
+        second.setProcessEnvironment(home.environment());
+        second.start(executable, arguments);
+        QVERIFY2(second.waitForStarted(apptest::kStepMs), qPrintable(second.errorString()));
+        const bool endedAlone = second.waitForFinished(apptest::kStepMs);
+        if (!endedAlone) {
+            share.resume();
+            second.waitForFinished(apptest::kStepMs);
+        }
+        QVERIFY2(endedAlone, "it waited for the share");
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
     }
 
     // A hand-over to the running instance writes nothing to its log, and the log's lines stay in
