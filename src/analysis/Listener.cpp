@@ -215,12 +215,17 @@ void Listener_::onEvent(const EventPtr& event)
 {
     if (!event)
         return;
+    m_recording = true;
     if (const std::shared_ptr<handler::Base> handler = this->handler(event->type()))
         handler->handle(event);
 }
 
 void Listener_::onPersistTimerTimeout()
 {
+    // Nothing has been recorded yet: a start refused at its checks (its box waits meanwhile)
+    // writes nothing to the data file, nor says it could not.
+    if (!m_recording)
+        return;
     log.debug("Automatically persisting analysis usageData.");
     persist();
 }
@@ -234,6 +239,9 @@ std::shared_ptr<data::Database> Listener_::openDataFile(int busyTimeoutMs, QStri
 {
     auto database = std::make_shared<data::Database>(dataFilePath());
     database->setBusyTimeout(busyTimeoutMs);
+    // A failed persist says its fault itself, once, with what it keeps: the knock-ons of the
+    // fault (a savepoint, a rollback) and its return at the next persist say nothing new.
+    database->setFailuresTold(true);
     if (!database->open()) {
         // A file held while it is opened is said as a held file is at a write.
         if (failure)
@@ -267,7 +275,7 @@ void Listener_::runPersist(int busyTimeoutMs, bool last)
     QString openFailure;
     const std::shared_ptr<data::Database> database = openDataFile(busyTimeoutMs, &openFailure);
     if (!database) {
-        persistFailed(dataFilePath(), openFailure, last);
+        persistFailed(dataFilePath(), openFailure, last, openFailure == heldFile());
         log.trace("Leaving persist.");
         return;
     }
@@ -310,13 +318,13 @@ void Listener_::runPersist(int busyTimeoutMs, bool last)
         m_failing = false;
         m_userTold = false;
     } else if (!ok) {
-        persistFailed(database->path(), writeFailure(*database), last);
+        persistFailed(database->path(), writeFailure(*database), last, database->isLocked());
     }
     database->close();
     log.trace("Leaving persist.");
 }
 
-void Listener_::persistFailed(const QString& path, const QString& reason, bool last)
+void Listener_::persistFailed(const QString& path, const QString& reason, bool last, bool held)
 {
     const qsizetype rows =
         m_unwritten.computerUse.size() + m_unwritten.deskUse.size() + m_unwritten.settingChanges.size();
@@ -339,6 +347,12 @@ void Listener_::persistFailed(const QString& path, const QString& reason, bool l
     m_failing = true;
     m_failingSince = now;
     reportFailure(failure + QStringLiteral("%1 rows are kept and written at the next persist.").arg(rows));
+    // Anything but another program's lock (a file made read-only, a full disk) stays until
+    // somebody acts: the user is told at once.
+    if (!held) {
+        m_userTold = true;
+        emit usageNotSaved(reason);
+    }
 }
 
 void Listener_::takeRows()

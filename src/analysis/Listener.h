@@ -63,7 +63,8 @@ public:
     bool hasSettingsChanges() const;
 
 signals:
-    // Persisting has failed for one persist interval; said once until a persist works again.
+    // Persisting has failed: at once, or for a held file once it has failed for one persist
+    // interval; said once until a persist works again.
     void usageNotSaved(const QString& reason);
 
 public slots:
@@ -96,7 +97,7 @@ private:
                           QList<QDate>& dates) const;
     bool recompute(data::Database& database, const QDate& date, bool late) const;
     void runPersist(int busyTimeoutMs, bool last);
-    void persistFailed(const QString& path, const QString& reason, bool last);
+    void persistFailed(const QString& path, const QString& reason, bool last, bool held);
 
     std::map<int, std::shared_ptr<handler::Base>> m_handlers;
     Unwritten m_unwritten;
@@ -104,6 +105,7 @@ private:
     bool m_failing = false;
     QDateTime m_failingSince;
     bool m_userTold = false;
+    bool m_recording = false;
     QTimer* m_persistTimer;
     const QString m_dataFilePath;
 };

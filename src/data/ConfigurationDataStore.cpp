@@ -106,7 +106,16 @@ void ConfigurationDataStore_::load()
     c.setSupportContact(read.text("SupportContact", QStringLiteral("Korvane")));
     c.setSupportURL(read.text("SupportURL", QString::fromLatin1(kDefaultSupportUrl)));
     c.setMonitorOnlyEndDate(QDate::fromString(read.text("MonitorOnlyEndDate"), QStringLiteral("yyyy-MM-dd")));
-    c.setRemoteDataLocation(read.text("RemoteDataLocation"));
+    const QString remoteData = read.text("RemoteDataLocation");
+    c.setRemoteDataLocation(remoteData);
+    // A local folder there would be taken for the collection folder on a share; said once for each
+    // value, not at every reload.
+    const QString dropped = c.RemoteDataLocation.isEmpty() ? remoteData.trimmed() : QString();
+    if (!dropped.isEmpty() && dropped != m_reportedDroppedRemote)
+        log.error("The configuration file %1 gives RemoteDataLocation as %2, which is no share path "
+                  "(//server/share/folder); no copy of the data file is put anywhere.",
+                  m_filePath, dropped);
+    m_reportedDroppedRemote = dropped;
     c.setForceConfiguration(read.flag("ForceConfiguration", true));
     c.setAllowDeskCalibration(read.flag("AllowDeskCalibration", true));
     c.setDeskAutoAdjust(read.number("DeskAutoAdjust", 1));

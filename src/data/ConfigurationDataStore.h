@@ -27,6 +27,7 @@ private:
     const QString m_filePath;
     Configuration m_configuration;
     bool m_reportedUnreadable = false;
+    QString m_reportedDroppedRemote;
 };
 
 Configuration configuration(bool force = false);

@@ -134,19 +134,21 @@ void Application::probeInstance()
     m_otherInstanceRunning = false;
     if (!m_client)
         m_client = new QLocalSocket(this);
+    // A start that only passes a message on never becomes the first instance: it makes nothing,
+    // neither the socket's folder (a running instance has made it) nor the lock beside it.
+    const bool passesOn = testOption(OptionQuit) || testOption(OptionUninstall);
     QStringList refusals;
-    m_serverPath = detail::LocalServer::socketPath(m_serverName, &refusals);
+    m_serverPath = detail::LocalServer::socketPath(m_serverName, &refusals, !passesOn);
     if (m_serverPath.isEmpty()) {
-        checkOff(refusals.join(QStringLiteral("; ")));
+        if (!passesOn)
+            checkOff(refusals.join(QStringLiteral("; ")));
         return;
     }
     if (!refusals.isEmpty())
         log.debug("The instance socket is %1, not in the places before it: %2.", m_serverPath,
                   refusals.join(QStringLiteral("; ")));
 
-    // Two starts at the same moment must not both become the first instance. A start that only
-    // passes a message on never becomes one: it makes nothing here.
-    const bool passesOn = testOption(OptionQuit) || testOption(OptionUninstall);
+    // Two starts at the same moment must not both become the first instance.
     QLockFile lock(m_serverPath + QStringLiteral(".lock"));
     if (!passesOn && !lock.tryLock(kLockTimeoutMs))
         log.error("The instance lock could not be taken; checking without it.");

@@ -380,11 +380,22 @@ private slots:
         QCOMPARE(int(logger->level()), level);
     }
 
+    // The folder is made by the first write, not by the configuration: a start that hands over to
+    // the running instance, or ends on its command line, makes nothing.
     void variablesInFileNameAreExpandedAndFolderCreated()
     {
         auto logger = makeLogger(QStringLiteral("<c><logging filename=\"$AppData/logs/run.log\"/></c>"));
         QVERIFY(logger->logFilePath().endsWith(QStringLiteral("/Korvane/Postura/logs/run.log")));
-        QVERIFY(QFileInfo(logger->logFilePath()).dir().exists());
+        QDir folder = QFileInfo(logger->logFilePath()).dir();
+        QVERIFY(folder.removeRecursively());
+        logger = makeLogger(QStringLiteral("<c><logging filename=\"$AppData/logs/run.log\"/></c>"));
+        QVERIFY(!folder.exists());
+        logger->log(core::LogLevel::Error, QString(), QStringLiteral("first"));
+        QVERIFY(logger->flush());
+        QVERIFY(folder.exists());
+        QFile file(logger->logFilePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("first"));
     }
 
     void concurrentCallersLoseNothing()

@@ -1,6 +1,5 @@
 #include "gui/widget/Statistics.h"
 
-#include "core/Log.h"
 #include "data/Database.h"
 #include "data/SettingsDataStore.h"
 #include "gui/Colors.h"
@@ -19,8 +18,6 @@
 namespace gui::widget {
 
 namespace {
-
-const core::Log log("gui.widget.Statistics");
 
 constexpr int kPictureSize = 21;
 constexpr unsigned int kPeriods[] = {Statistics::PERIOD_TODAY, Statistics::PERIOD_LAST_7_DAYS,
@@ -216,12 +213,15 @@ bool Statistics::loadData()
     QMap<QDate, data::record::daily::Usage> usage;
     QMap<QDate, data::record::daily::Breaks> breaks;
     ++m_fileReads;
-    if (auto db = data::Database::openDataFile()) {
+    // A file that does not open is said by the next persist, which meets it too, with the usage it
+    // keeps: the refresh each minute would only say it again.
+    const auto db = std::make_shared<data::Database>(data::Database::dataFilePath());
+    db->setFailuresTold(true);
+    if (db->open()) {
+        db->setFailuresTold(false);
         db->selectComputerUse(m_firstDate, m_numberOfDays);
         db->selectDailyUsage(m_period, usage);
         db->selectDailyBreaks(m_period, breaks);
-    } else {
-        log.error("The statistics cannot be read: the data file does not open.");
     }
     display(computeStatistics(m_period, QDate::currentDate(), usage, breaks));
 
