@@ -284,13 +284,16 @@ void IdleMonitor::askIdleTime()
         m_asking = false;
         const QDBusMessage reply = watcher->reply();
         qint64 idleMs = 0;
-        if (reply.type() != QDBusMessage::ReplyMessage || !readIdleTime(kind, reply, &idleMs) ||
-            m_clock.elapsed() - sentAt > kLateMs) {
-            // No answer, or one that says nothing about now, is no evidence of input.
+        if (reply.type() != QDBusMessage::ReplyMessage || !readIdleTime(kind, reply, &idleMs)) {
+            // No answer is no evidence of input.
             if (m_active)
                 becomeIdle(kActiveWithinMs);
             return;
         }
+        // A late answer (our event loop was busy, a save for one) says nothing about now: the next
+        // look decides.
+        if (m_clock.elapsed() - sentAt > kLateMs)
+            return;
         onIdleTime(idleMs, sentAt);
     });
 }
