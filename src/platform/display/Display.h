@@ -12,6 +12,9 @@ namespace platform {
 // False with the reason for the user when the display cannot be reached.
 bool canReachDisplay(const QStringList& arguments, QString* reason);
 
+// Whether the user named the platform Qt is to use (QT_QPA_PLATFORM or "-platform").
+bool isPlatformNamed(const QStringList& arguments);
+
 // What the desktop offers a window that dims the screen.
 class DisplayDesktop
 {
