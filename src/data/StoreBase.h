@@ -38,6 +38,8 @@ protected:
     // For save(): the content could not be written. It stays ahead of the file, and no reload
     // replaces it, until a later write succeeds.
     void keepUnsaved() { m_writeFailed = true; }
+    // A write made elsewhere, later, failed: the content is ahead of the file again.
+    void markUnsaved() { m_saved = false; }
 
 private slots:
     void onLoad();

@@ -903,7 +903,7 @@ private slots:
         QVERIFY(!store.isSaved());
         QVERIFY2(log.contains(QStringLiteral("data.SettingsDataStore: The settings file %1 is not written now: %2 is "
                                              "held by another process.")
-                                  .arg(m_path, m_dir.path())),
+                                  .arg(m_path, platform::FileLock(m_path).path())),
                  qPrintable(log.messages().join('\n')));
 
         ::kill(static_cast<pid_t>(holder.processId()), SIGKILL);
@@ -955,7 +955,7 @@ private slots:
         QCOMPARE(ini.value("Settings/UserId").toString(), kUserId);
         const QString line = QStringLiteral("data.SettingsDataStore: The settings file %1 is written without a "
                                             "lock: %2 cannot be locked: %3.")
-                                 .arg(m_path, m_dir.path(), reason);
+                                 .arg(m_path, platform::FileLock(m_path).path(), reason);
         QVERIFY2(said.trimmed().split(QLatin1Char('\n')) == QStringList{line}, qPrintable(said));
         QVERIFY(!QFile::exists(m_path + QStringLiteral(".lock")));
     }
@@ -1100,6 +1100,8 @@ private slots:
         Settings s = data::settings();
         s.setPostpones(4);
         data::setSettings(s, true);
+        // The program's store writes on its file worker.
+        QVERIFY(SettingsDataStore_::instance().waitForFile(60000));
         QCOMPARE(SettingsDataStore_::instance().filePath(), core::Environment_::instance().settingsFilePath());
         QCOMPARE(QSettings(core::Environment_::instance().settingsFilePath(), QSettings::IniFormat)
                      .value("Settings/Postpones")
