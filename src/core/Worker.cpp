@@ -85,4 +85,17 @@ void Worker_::run()
     }
 }
 
+void Mailbox::close()
+{
+    const QMutexLocker locker(&m_mutex);
+    m_receiver = nullptr;
+}
+
+void Mailbox::deliver(std::function<void()> call)
+{
+    const QMutexLocker locker(&m_mutex);
+    if (m_receiver)
+        QMetaObject::invokeMethod(m_receiver, std::move(call), Qt::QueuedConnection);
+}
+
 } // namespace core

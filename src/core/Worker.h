@@ -44,4 +44,23 @@ private:
     bool m_stop = false;
 };
 
+// Hands the answers of jobs back to one object, on its own thread, for as long as it lives: the
+// object closes the mailbox before it goes, and an answer that comes later is dropped.
+class Mailbox
+{
+public:
+    explicit Mailbox(QObject* receiver)
+        : m_receiver(receiver)
+    {
+    }
+
+    void close();
+    // Runs call on the receiver's thread, through its event loop, unless the mailbox is closed.
+    void deliver(std::function<void()> call);
+
+private:
+    QMutex m_mutex;
+    QObject* m_receiver;
+};
+
 } // namespace core

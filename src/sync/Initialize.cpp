@@ -3,6 +3,8 @@
 #include "sync/ClientController.h"
 #include "sync/Controller.h"
 
+#include "core/Worker.h"
+
 namespace sync {
 
 void initialize()
@@ -11,6 +13,7 @@ void initialize()
     if (initialized)
         return;
     initialized = true;
+    Controller_::instance().setWorker(&core::Worker_::instance());
     Controller_::instance().initialize();
     ClientController_::instance().initialize();
 }
