@@ -111,7 +111,7 @@ void Controller_::runPass(bool onWorker)
         return synchronizeSurveysFile() || copied;
     };
     if (!onWorker) {
-        finishPass(copy());
+        finishPass(copy(), false);
         return;
     }
     // A share that does not answer holds the worker: the pass already on its way ends it.
@@ -121,24 +121,35 @@ void Controller_::runPass(bool onWorker)
     const std::shared_ptr<core::Mailbox> mailbox = m_mailbox;
     m_worker->post([this, mailbox, copy]() {
         const bool copied = copy();
-        mailbox->deliver([this, copied]() {
-            m_copying = false;
-            finishPass(copied);
-        });
+        mailbox->deliver([this, copied]() { finishPass(copied, true); });
     });
 }
 
-void Controller_::finishPass(bool changed)
+void Controller_::finishPass(bool changed, bool onWorker)
 {
     changed = synchronizeDataFile() || changed;
     // During the baseline period every pass lets the controller check whether it has ended.
     if (!changed)
         changed = data::settings(true).ReminderLevel == 0;
+    if (!onWorker) {
+        endPass(changed);
+        return;
+    }
+    // Read again on the worker after the copies: the answers come before this one, so those who
+    // hear of the pass find what it brought.
+    data::configuration(true);
+    const std::shared_ptr<core::Mailbox> mailbox = m_mailbox;
+    m_worker->post([this, mailbox, changed]() { mailbox->deliver([this, changed]() { endPass(changed); }); });
+}
+
+void Controller_::endPass(bool changed)
+{
+    m_copying = false;
     if (changed) {
         log.debug("Synchronize completed.");
         emit synchronized();
     }
-    m_timer->start(int(data::configuration(true).SynchronizeInterval) * 60000);
+    m_timer->start(int(data::configuration().SynchronizeInterval) * 60000);
 }
 
 bool Controller_::synchronizeConfigurationFile()

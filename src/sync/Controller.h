@@ -52,7 +52,8 @@ private:
     bool synchronizeDataFile();
     void runPass(bool onWorker);
     // The rest of a pass, once the three files are done.
-    void finishPass(bool changed);
+    void finishPass(bool changed, bool onWorker);
+    void endPass(bool changed);
 
     QTimer* m_timer;
     int m_passCount = 0;

@@ -4,6 +4,8 @@
 #include "sync/Controller.h"
 
 #include "core/Worker.h"
+#include "data/ConfigurationDataStore.h"
+#include "data/PresetsDataStore.h"
 
 namespace sync {
 
@@ -13,6 +15,9 @@ void initialize()
     if (initialized)
         return;
     initialized = true;
+    // The local copies of the network folder's files lie beside settings.ini, which may be on a share.
+    data::ConfigurationDataStore_::instance().setReadWorker(&core::Worker_::instance());
+    data::PresetsDataStore_::instance().setReadWorker(&core::Worker_::instance());
     Controller_::instance().setWorker(&core::Worker_::instance());
     Controller_::instance().initialize();
     ClientController_::instance().initialize();

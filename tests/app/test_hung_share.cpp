@@ -59,18 +59,31 @@ private slots:
     void settingsOnAShareThatStopsAnswering_data()
     {
         QTest::addColumn<bool>("quitWhileStopped");
-        QTest::newRow("continued") << false;
-        QTest::newRow("quit while stopped") << true;
+        // The configuration's own network folder on the share as well: its copy lies beside the
+        // settings, and the network folder is copied from at the start.
+        QTest::addColumn<bool>("configurationOnTheShare");
+        QTest::newRow("continued") << false << false;
+        QTest::newRow("quit while stopped") << true << false;
+        QTest::newRow("configuration from the share, continued") << false << true;
+        QTest::newRow("configuration from the share, quit while stopped") << true << true;
     }
 
     void settingsOnAShareThatStopsAnswering()
     {
         QFETCH(bool, quitWhileStopped);
+        QFETCH(bool, configurationOnTheShare);
         support::ProgramHome home;
         QTemporaryDir install;
-        const QString executable = copyProgram(install, "SettingsLocation=//srv/shr/p\n");
+        const QString executable =
+            copyProgram(install, QByteArray("SettingsLocation=//srv/shr/p\n") +
+                                     (configurationOnTheShare ? "ConfigurationLocation=//srv/shr/c\n" : ""));
         QVERIFY(!executable.isEmpty());
         const QString source = home.path() + QStringLiteral("/share");
+        if (configurationOnTheShare) {
+            QVERIFY(QDir().mkpath(source + QStringLiteral("/c")));
+            QVERIFY(QFile::rename(install.filePath(QStringLiteral("configuration.ini")),
+                                  source + QStringLiteral("/c/configuration.ini")));
+        }
         const QString mount = home.path() + QStringLiteral("/gvfs/smb-share:server=srv,share=shr");
         QVERIFY(QDir().mkpath(source + QStringLiteral("/p")));
         QVERIFY(QDir().mkpath(mount));
@@ -95,8 +108,15 @@ private slots:
         const auto log = [&home]() { return home.logLines().join(QLatin1Char('\n')); };
         QTRY_VERIFY2_WITH_TIMEOUT(log().contains(kStarted), qPrintable(log()), apptest::kStepMs);
         QCOMPARE(QSettings(settingsPath, QSettings::IniFormat).value("Settings/DeskControllerId").toUInt(), 0U);
+        if (configurationOnTheShare) {
+            QVERIFY(QFileInfo::exists(mount + QStringLiteral("/p/configuration.ini")));
+            // Past the start, whose checks look at the copy once: the start's change is written.
+            QTRY_COMPARE_WITH_TIMEOUT(
+                QSettings(settingsPath, QSettings::IniFormat).value("Settings/DeskControllerId").toUInt(), 1U,
+                apptest::kStepMs);
+        }
 
-        // The settings were read; the controller's start changes them now.
+        // The settings were read; the controller's start changes them now (or has changed them).
         QVERIFY(view.stop());
         QElapsedTimer stopped;
         stopped.start();
