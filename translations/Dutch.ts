@@ -904,6 +904,10 @@ Start %1 opnieuw zodra dat programma klaar is met het bestand; de geschiedenis t
         <source>The network folder %1 cannot be reached.</source>
         <translation>De netwerkmap %1 is niet bereikbaar.</translation>
     </message>
+    <message>
+        <source>The folder of your settings file does not answer.</source>
+        <translation>De map van uw instellingenbestand antwoordt niet.</translation>
+    </message>
 </context>
 <context>
     <name>gui::Languages</name>

@@ -871,6 +871,10 @@ When that program has finished with the file, start %1 again; the history so far
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>The folder of your settings file does not answer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>%1 could not set up its check for a second start: another start will run beside this one, and a quit from the command line will not reach it. The log says why.</source>
         <translation type="unfinished"></translation>
     </message>

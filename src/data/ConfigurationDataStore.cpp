@@ -70,10 +70,12 @@ void ConfigurationDataStore_::load()
     log.debug("Loading configuration.");
     // A pipe would block here for good; a file that cannot be used gives no keys. What is parsed is
     // what was read from the checked file, never the file at that name again.
-    core::FileCheck check = core::FileCheck::openForReading(m_filePath, core::kTextFileLimit);
-    QByteArray text;
-    if (check.isUsable())
-        check.readAll(text);
+    readWhole(m_filePath, core::kTextFileLimit,
+              [this](const core::FileCheck& check, const QByteArray& text) { apply(check, text); });
+}
+
+void ConfigurationDataStore_::apply(const core::FileCheck& check, const QByteArray& text)
+{
     const core::IniContent content(text);
     const core::IniSettings& ini = content.settings();
     // Reported once, not at every reload, until the file reads cleanly again.

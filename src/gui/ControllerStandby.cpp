@@ -197,5 +197,8 @@ void Controller_::onAboutToQuit()
     delete m_contextMenu;
     log.debug("Deactivating desk controller.");
     desk().deactivate();
+    // The windows' places are among the last writes. A share that does not answer holds the quit
+    // no longer than this; the log names what is lost.
+    data::SettingsDataStore_::instance().finishWrites(data::SettingsDataStore_::kQuitWriteWaitMs);
 }
 } // namespace gui

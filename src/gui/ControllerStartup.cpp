@@ -497,8 +497,9 @@ void Controller_::tellSettingsCannotBeSaved(bool saveFailed)
     m_toldSettingsNotSaved = true;
     // A failure the check does not see (a full disk, a lock that cannot be made) is told as the
     // system told it.
-    QString reason = store.isShareGone() ? tr("The network folder %1 cannot be reached.").arg(store.share())
-                                         : check.translatedSentence();
+    QString reason = store.isShareGone()     ? tr("The network folder %1 cannot be reached.").arg(store.share())
+                     : store.isShareSilent() ? tr("The folder of your settings file does not answer.")
+                                             : check.translatedSentence();
     QString systemReason = store.writeFailure();
     if (systemReason.endsWith(QLatin1Char('.')))
         systemReason.chop(1);

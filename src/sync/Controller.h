@@ -3,11 +3,19 @@
 #include <QObject>
 #include <QTimer>
 
+#include <memory>
+
+namespace core {
+class Mailbox;
+class Worker_;
+} // namespace core
+
 namespace sync {
 
 // Keeps the local copies of the configuration, presets and surveys files in step with a network
 // folder (a newer remote file replaces the local one) and pushes the data file to the collection
-// folder every sixth pass. A pass that changed something emits synchronized(). GUI thread only.
+// folder every sixth pass. A pass that changed something emits synchronized(). With a worker, the
+// copies of the three files, which reach the share, run on it and the pass ends when they are done.
 class Controller_ : public QObject
 {
     Q_OBJECT
@@ -18,6 +26,10 @@ public:
 
     static Controller_& instance();
     explicit Controller_(QObject* parent = nullptr);
+    ~Controller_() override;
+
+    // Without one the copies run at once, on the caller's thread.
+    void setWorker(core::Worker_* worker) { m_worker = worker; }
 
     // One pass at once when anything is to be synchronised; otherwise no pass ever runs.
     void initialize();
@@ -33,13 +45,21 @@ public slots:
     void onTimerTimeout();
 
 private:
-    bool synchronizeConfigurationFile();
-    bool synchronizePresetsFile();
-    bool synchronizeSurveysFile();
+    // On the worker: they use nothing of the controller's.
+    static bool synchronizeConfigurationFile();
+    static bool synchronizePresetsFile();
+    static bool synchronizeSurveysFile();
     bool synchronizeDataFile();
+    void runPass(bool onWorker);
+    // The rest of a pass, once the three files are done.
+    void finishPass(bool changed, bool onWorker);
+    void endPass(bool changed);
 
     QTimer* m_timer;
     int m_passCount = 0;
+    core::Worker_* m_worker = nullptr;
+    std::shared_ptr<core::Mailbox> m_mailbox;
+    bool m_copying = false;
 };
 
 } // namespace sync

@@ -1258,7 +1258,7 @@ private slots:
         QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
         const auto log = [&home]() { return home.logLines().join(QLatin1Char('\n')); };
         QTRY_VERIFY2_WITH_TIMEOUT(log().contains(QStringLiteral("core: language=")), qPrintable(log()), 60000);
-        const support::StoppedLockHolder holder(QStringLiteral(POSTURA_SETTINGS_WRITER), settings);
+        const support::StoppedLockHolder holder(QStringLiteral(POSTURA_SETTINGS_WRITER), settings, home.environment());
         QVERIFY(holder.isHolding());
         QCOMPARE(QSettings(settings, QSettings::IniFormat).value("State/StateMachine").toByteArray(), QByteArray());
 

@@ -121,7 +121,19 @@ data::Settings ControllerRig::configuredSettings()
 void ControllerRig::storeSettings(const data::Settings& settings)
 {
     data::setSettings(settings, true);
+    reloadSettings();
+}
+
+void ControllerRig::reloadSettings()
+{
     data::settings(true);
+    // The read runs on the file worker; the start reads what it found.
+    waitForSettingsFile();
+}
+
+void ControllerRig::waitForSettingsFile()
+{
+    QVERIFY(data::SettingsDataStore_::instance().waitForFile(60000));
 }
 
 ::gui::Controller_& ControllerRig::make()

@@ -75,6 +75,10 @@ public:
     // Stores a fresh settings record: configured with a connected desk at 7200/11000 unless changed.
     static data::Settings configuredSettings();
     static void storeSettings(const data::Settings& settings);
+    // Reads settings.ini again as the program does, and waits for the file worker's answer.
+    static void reloadSettings();
+    // Waits until the file worker has written what was handed to it.
+    static void waitForSettingsFile();
 
     ::gui::Controller_& make();
     // Stores the settings, makes and initialises the controller, lets the desk be found and waits for the

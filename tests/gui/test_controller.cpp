@@ -443,7 +443,7 @@ private slots:
         const support::data::ReadOnlyFile readOnly(settingsFile);
         if (!readOnly.failure().isEmpty())
             QSKIP(qPrintable(readOnly.failure()));
-        data::settings(true);
+        ControllerRig::reloadSettings();
         gui::Controller_& controller = rig.make();
         QVERIFY(controller.initialize(app()));
         QCOMPARE(rig.boxes.texts(), QStringList());
@@ -515,6 +515,7 @@ private slots:
                 data::setSettings(settings, true);
             }
             data::SettingsDataStore_::instance().setGeometry(QStringLiteral("DialogMain"), "bytes");
+            ControllerRig::waitForSettingsFile();
             QMetaObject::invokeMethod(&controller, "onSettingsNotSaved");
             QCOMPARE(told(),
                      QStringList{QStringLiteral("Your settings file cannot be written, so changes to your settings "
@@ -524,6 +525,7 @@ private slots:
             QCOMPARE(data::settings(true).SittingDuration, 42U);
         }
         data::setSettings(data::settings(), true);
+        ControllerRig::waitForSettingsFile();
         QCOMPARE(QSettings(settingsFile, QSettings::IniFormat).value("Settings/SittingDuration").toUInt(), 42U);
         QCOMPARE(told().size(), 1);
     }
@@ -538,12 +540,12 @@ private slots:
         QVERIFY(controller.trayIcon());
         QSignalSpy shown(&controller.trayMessages(), SIGNAL(messageShown(QString)));
         const QString settingsFile = QFileInfo(data::SettingsDataStore_::instance().filePath()).canonicalFilePath();
-        const QString folder = QFileInfo(settingsFile).absolutePath();
         platform::FileLock holder(settingsFile);
         QVERIFY(holder.tryLock(10000));
         data::Settings settings = data::settings(true);
         settings.setSittingDuration(43);
         data::setSettings(settings, true);
+        QVERIFY(data::SettingsDataStore_::instance().waitForFile(60000));
         QMetaObject::invokeMethod(&controller, "onSettingsNotSaved");
         QStringList texts;
         for (const QList<QVariant>& arguments : shown)
@@ -556,7 +558,7 @@ private slots:
         const QString end = QStringLiteral(". Korvane Postura runs with the settings it has read.");
         QVERIFY2(message.startsWith(start) && message.endsWith(end), qPrintable(message));
         const QString reason = message.mid(start.size(), message.size() - start.size() - end.size());
-        QVERIFY2(reason.contains(folder), qPrintable(message));
+        QVERIFY2(reason.contains(holder.path()), qPrintable(message));
         // The change waits in memory.
         QVERIFY(QSettings(settingsFile, QSettings::IniFormat).value("Settings/SittingDuration").toUInt() != 43U);
     }
@@ -620,7 +622,7 @@ private slots:
         ControllerRig::storeSettings(settings);
         // A stored value that loadSettings would change on its way: a first-run user.
         QFile::remove(core::Environment_::instance().settingsFilePath());
-        data::settings(true);
+        ControllerRig::reloadSettings();
         const QString before = settingsText();
 
         QProcess running;
@@ -696,10 +698,11 @@ private slots:
                 ini.setValue(QStringLiteral("Settings/StandPercentageGoal"), QString::fromLatin1(pair.at(1)));
             }
         }
-        data::settings(true);
+        ControllerRig::reloadSettings();
         gui::Controller_& controller = rig.make();
         data::Settings loaded;
         controller.loadSettings(loaded);
+        ControllerRig::waitForSettingsFile();
         QCOMPARE(loaded.SittingDuration, sitting);
         QCOMPARE(loaded.StandingDuration, standing);
         QCOMPARE(data::settings().SittingDuration, sitting);
@@ -744,7 +747,7 @@ private slots:
         ControllerRig::storeSettings(settings);
         if (newUser) {
             QFile::remove(core::Environment_::instance().settingsFilePath());
-            data::settings(true);
+            ControllerRig::reloadSettings();
         }
         gui::Controller_& controller = rig.make();
         data::Settings loaded;

@@ -6,6 +6,7 @@
 #include "core/Environment.h"
 #include "core/Manager.h"
 #include "data/Database.h"
+#include "data/SettingsDataStore.h"
 #include "data/record/ComputerUse.h"
 #include "desk/driver/Manual.h"
 #include "gui/Actions.h"
@@ -189,9 +190,11 @@ public:
     }
 };
 
-// The value as settings.ini holds it now, read past the settings store.
+// The value as settings.ini holds it once the store's file worker has written what it was handed,
+// read past the settings store.
 unsigned int inSettingsFile(const char* key)
 {
+    data::SettingsDataStore_::instance().waitForFile(60000);
     return QSettings(core::Environment_::instance().settingsFilePath(), QSettings::IniFormat)
         .value(QLatin1String(key))
         .toUInt();
