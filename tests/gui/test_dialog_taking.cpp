@@ -12,6 +12,7 @@
 #include "support/analysis/FakeDeskDriver.h"
 #include "support/desk/SimulatedCable.h"
 #include "support/desk/SimulatedHidBus.h"
+#include "support/gui/HeldKeys.h"
 #include "support/gui/Language.h"
 #include "support/gui/ScreenArea.h"
 #include "test_dialog_rig.h"
@@ -288,6 +289,56 @@ private slots:
         QCOMPARE(rig.recorded.take(), QList<int>{kChangePrompted});
         QVERIFY(!rig.machine().isPromptShown());
         QCOMPARE(rig.host.calls, QStringList{QStringLiteral("resumeDeskTracking")});
+    }
+
+    // The window system repeats a held key as release and press, and Qt flags such a pair only
+    // when the press is already queued: unflagged, the pair must neither stop nor restart the desk.
+    void unflaggedRepeatsOfAHeldKeyKeepTheMove_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<ushort>("posture");
+        QTest::newRow("space") << int(Qt::Key_Space) << kSitting << ushort(STATE_SITTING);
+        QTest::newRow("up") << int(Qt::Key_Up) << kSitting << ushort(STATE_SITTING);
+        QTest::newRow("down") << int(Qt::Key_Down) << kStanding << ushort(STATE_STANDING);
+    }
+    void unflaggedRepeatsOfAHeldKeyKeepTheMove()
+    {
+        QFETCH(int, key);
+        QFETCH(int, height);
+        QFETCH(ushort, posture);
+        support::HeldKeys keys;
+        Rig rig(Rig::Kind::Electric, height, posture);
+        rig.open(true);
+        Taking& dialog = *rig.dialog;
+        constexpr quint32 code = 65;
+        const auto send = [&dialog, key](QEvent::Type type) {
+            QKeyEvent event(type, key, Qt::NoModifier, code, 0, 0,
+                            key == Qt::Key_Space ? QStringLiteral(" ") : QString());
+            QCoreApplication::sendEvent(&dialog, &event);
+        };
+        rig.cable->clearLog();
+        keys.held.insert(code);
+        send(QEvent::KeyPress);
+        for (int repeat = 0; repeat < 5; ++repeat) {
+            rig.tick();
+            send(QEvent::KeyRelease);
+            send(QEvent::KeyPress);
+        }
+        rig.tick();
+        QVERIFY(dialog.isKeyHeld());
+        keys.held.clear();
+        send(QEvent::KeyRelease);
+        QVERIFY(!dialog.isKeyHeld());
+
+        const QStringList sets = rig.cable->sets();
+        const QString stop = QStringLiteral("05 01 80");
+        QVERIFY2(sets.size() > 2, qPrintable(sets.join(QLatin1String(", "))));
+        QCOMPARE(sets.count(stop), 1);
+        QCOMPARE(sets.last(), stop);
+        // One go-to from the first press on: its target again at every step, and nothing else.
+        const QStringList moves = sets.mid(0, sets.size() - 1);
+        QCOMPARE(moves.count(moves.first()), moves.size());
     }
 
     void showSuspendsAndHideResumesDeskTracking()

@@ -576,7 +576,7 @@ void Taking::keyPressEvent(QKeyEvent* event)
 {
     desk::Controller_& desk = deskController();
     // A held key repeats: only its first press counts, so a repeat neither starts nor stops a move.
-    if (event->isAutoRepeat() && isMoveKey(event->key())) {
+    if (isMoveKey(event->key()) && !m_heldKey.press(event)) {
         event->accept();
         return;
     }
@@ -614,11 +614,17 @@ void Taking::keyPressEvent(QKeyEvent* event)
 
 void Taking::keyReleaseEvent(QKeyEvent* event)
 {
-    if (deskController().hasCapability(desk::driver::CanMove) && !event->isAutoRepeat() && m_autoMode == 0 &&
-        isMoveKey(event->key())) {
-        stopDesk();
-        m_keyHeld = false;
-        onDeskPositionChanged();
+    if (isMoveKey(event->key())) {
+        // A repeat's release: the key is still held, and the desk goes on.
+        if (!m_heldKey.release(event)) {
+            event->accept();
+            return;
+        }
+        if (deskController().hasCapability(desk::driver::CanMove) && m_autoMode == 0) {
+            stopDesk();
+            m_keyHeld = false;
+            onDeskPositionChanged();
+        }
     }
     QWidget::keyReleaseEvent(event);
 }
@@ -626,6 +632,7 @@ void Taking::keyReleaseEvent(QKeyEvent* event)
 void Taking::focusOutEvent(QFocusEvent* event)
 {
     log.debug("Focus out signal. Stop desk movement.");
+    m_heldKey.forget();
     stopDesk();
     Base::focusOutEvent(event);
 }
@@ -845,6 +852,7 @@ void Taking::hideEvent(QHideEvent* event)
     widget::BalloonTip::hideBalloon();
     m_autoMode = 0;
     m_keyHeld = false;
+    m_heldKey.forget();
     // A desk that still moves when the dialog goes away would have no one to stop it.
     if (isDeskMoving())
         stopDesk();

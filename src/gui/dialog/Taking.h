@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/dialog/Base.h"
+#include "gui/widget/HeldKey.h"
 #include "recorder/EventKeyboard.h"
 #include "recorder/EventMouse.h"
 
@@ -127,6 +128,7 @@ private:
     widget::FitArea* m_topArea = nullptr;
     QTimer* m_showButtonsTimer = nullptr;
     bool m_moveRequested = false;
+    widget::HeldKey m_heldKey;
 };
 
 } // namespace gui::dialog
