@@ -33,6 +33,7 @@
 #include <QScrollBar>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -78,6 +79,8 @@ public:
     int showDialogDeskAutoAdjustNotice() override
     {
         calls << QStringLiteral("showDialogDeskAutoAdjustNotice");
+        if (whileNoticeShown)
+            whileNoticeShown();
         return noticeResult;
     }
     bool showDeskErrorWizard() override
@@ -99,6 +102,8 @@ public:
     QRect trayIcon;
     QRect trayPanel;
     int noticeResult = 1;
+    // Runs while the notice would be on the screen.
+    std::function<void()> whileNoticeShown;
     bool wizardResult = false;
     QStringList calls;
 };

@@ -556,6 +556,43 @@ private slots:
         QVERIFY(!dialogtest::storedSettings().TakingHelpDisplay);
     }
 
+    // Opened for the automatic move, the dialog shows the notice about it, or starts moving, and
+    // not the help on moving the desk by holding a key as well.
+    void automaticMoveShowsNoHelpForHeldKeys_data()
+    {
+        QTest::addColumn<bool>("notice");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("notice, OK") << true << 1 << true;
+        QTest::newRow("notice, Cancel") << true << 0 << false;
+        QTest::newRow("no notice") << false << 1 << true;
+    }
+    void automaticMoveShowsNoHelpForHeldKeys()
+    {
+        QFETCH(bool, notice);
+        QFETCH(int, answer);
+        QFETCH(bool, moves);
+        Rig rig(Rig::Kind::Electric, kSitting, STATE_SITTING, 1);
+        data::Settings settings = dialogtest::storedSettings();
+        settings.setTakingHelpDisplay(true);
+        settings.setDeskAutoAdjustNoticeDisplay(notice);
+        dialogtest::storeSettings(settings);
+        const auto balloonShown = [] {
+            const gui::widget::BalloonTip* balloon = gui::widget::BalloonTip::current();
+            return balloon && balloon->isVisible();
+        };
+        bool balloonWithNotice = false;
+        rig.host.noticeResult = answer;
+        rig.host.whileNoticeShown = [&] { balloonWithNotice = balloonShown(); };
+        // As the controller's automatic-adjust action does it: the dialog opens, then starts.
+        rig.open(true);
+        rig.dialog->startAutoAdjust();
+        QCOMPARE(rig.host.calls.contains(QStringLiteral("showDialogDeskAutoAdjustNotice")), notice);
+        QVERIFY(!balloonWithNotice);
+        QVERIFY(!balloonShown());
+        QCOMPARE(rig.deskMoving(), moves);
+    }
+
     void todaysFiguresShowBesideTheArrow()
     {
         // Today so far: two hours at the computer, half an hour of it standing.

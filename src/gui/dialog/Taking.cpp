@@ -680,6 +680,8 @@ void Taking::startAutoAdjust()
     const core::TraceScope trace(log, "startAutoAdjust");
     if (!isVisible() || m_autoMode != 1 || !deskController().hasCapability(desk::driver::CanMove))
         return;
+    // The desk moves on its own: the help on moving it by holding a key does not apply.
+    widget::BalloonTip::hideBalloon();
     if (data::settings().DeskAutoAdjustNoticeDisplay && promptHost().showDialogDeskAutoAdjustNotice() == 0)
         return;
     moveDesk(directionByToggle());
