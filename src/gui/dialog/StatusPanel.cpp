@@ -107,8 +107,9 @@ void StatusPanel::createWidgets()
     m_timeBar->setMaximumHeight(kHeight);
     // Every text the bar shows, in the widest form of each duration.
     m_timeBar->setTexts({tr("Timer off"), tr("Standby"), tr("Wrong height"), tr("Time to stand"), tr("Time to sit"),
-                         tr("Adjusting desk"), tr("No desk"), widget::ProgressBar::durationText(59),
-                         widget::ProgressBar::durationText(3599), widget::ProgressBar::durationText(86399)});
+                         tr("Adjusting desk"), tr("Sitting or standing?"), tr("No desk"),
+                         widget::ProgressBar::durationText(59), widget::ProgressBar::durationText(3599),
+                         widget::ProgressBar::durationText(86399)});
     m_timeBar->setFocusPolicy(Qt::NoFocus);
     m_iconWatch = new QTimer(this);
     m_iconWatch->setObjectName(QStringLiteral("iconWatch"));
@@ -293,7 +294,8 @@ void StatusPanel::onUpdateState()
                     m_timeBar->setText(tr("Time to sit"));
                 break;
             case STATE_TAKING:
-                m_timeBar->setText(tr("Adjusting desk"));
+                // A manual desk moves only by the user's hand: the program waits for the answer.
+                m_timeBar->setText(promptHost().desk().isManual() ? tr("Sitting or standing?") : tr("Adjusting desk"));
                 break;
             case STATE_ERROR:
             case STATE_ERROR_STANDBY:
