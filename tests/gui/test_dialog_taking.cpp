@@ -757,6 +757,55 @@ private slots:
         dialogtest::grab(rig.dialog.get(), QStringLiteral("dialog-taking-small-screen-%1-%2").arg(language).arg(kind));
     }
 
+    // Whatever changes the dialog's contents while it is shown (another desk driver loaded, as
+    // after the first setup; the posture buttons after the instruction), it stays wholly in the
+    // free area.
+    void fitsTheFreeAreaWhateverCameBefore_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<bool>("driverChanges");
+        for (const auto& [language, name] : support::kLayoutLanguages) {
+            for (const QSize& size : {QSize(800, 600), QSize(1280, 800)}) {
+                const QRect screen(QPoint(), size);
+                const QRect belowPanel = screen.adjusted(0, 24, 0, 0);
+                QTest::addRow("%s, %dx%d, manual desk loaded while shown", name, size.width(), size.height())
+                    << int(language) << screen << belowPanel << true;
+                QTest::addRow("%s, %dx%d, manual desk", name, size.width(), size.height())
+                    << int(language) << screen << belowPanel << false;
+            }
+        }
+    }
+    void fitsTheFreeAreaWhateverCameBefore()
+    {
+        QFETCH(int, language);
+        QFETCH(QRect, screen);
+        QFETCH(QRect, available);
+        QFETCH(bool, driverChanges);
+        const support::Language translation(dialogtest::installation(), QLocale::Language(language));
+        QVERIFY(translation.loaded());
+        const support::ScreenArea area(screen, available);
+        Rig rig(driverChanges ? Rig::Kind::Electric : Rig::Kind::Manual, driverChanges ? kSitting : 0, STATE_SITTING);
+        rig.dialog->setStatisticsWidget(new gui::widget::Statistics);
+        rig.open(false);
+        QCoreApplication::processEvents();
+        if (driverChanges) {
+            // The manual desk of a user without a connected desk, loaded once the setup has ended.
+            auto manual = std::make_shared<desk::driver::Manual>();
+            desk::Controller_& desk = rig.host.desk();
+            desk.setSittingPosition(1);
+            desk.setStandingPosition(2);
+            desk.setDriver(manual, QString());
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(dialogtest::firstOutOfReach(rig.dialog.get()), QString());
+        rig.dialog->onTimerShowPosturaButtonTimeout();
+        QCoreApplication::processEvents();
+        QCOMPARE(dialogtest::firstOutOfReach(rig.dialog.get()), QString());
+        rig.host.desk().setDriver(nullptr, QString());
+    }
+
     // Where the screen has room the dialog keeps its own size, whatever the screen's.
     void sizeStaysOnALargeScreen_data() { support::addLargeScreenRows(); }
     void sizeStaysOnALargeScreen()

@@ -447,7 +447,10 @@ void Taking::fitToScreen()
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QSize frame = frameGeometry().size() - size();
+    // The frame as the window manager says it: Qt's, read while the window manager still resizes
+    // its frame, can be smaller than the window, which would leave room the screen does not have.
+    const QMargins margins = frameMargins(this);
+    const QSize frame(margins.left() + margins.right(), margins.top() + margins.bottom());
     const QSize around = size() - m_topArea->size();
     const QSize room = screen->availableGeometry().size() - frame - around;
     QSize over = (m_topArea->contentsSize() - room).expandedTo(QSize(0, 0));
