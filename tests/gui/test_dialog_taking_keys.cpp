@@ -232,7 +232,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(watch.markerReleased, 30000);
         QVERIFY(!dialog.isKeyHeld());
 
-        const QStringList sets = cable->sets();
+        // From the first move on: a desk that stays quiet gets a stop of the driver's own before.
+        QStringList sets = cable->sets();
+        const int seen = sets.size();
+        while (!sets.isEmpty() && sets.first() == kStop)
+            sets.removeFirst();
         QVERIFY2(sets.size() >= 2, qPrintable(sets.join(QLatin1String(", "))));
         // Moves towards the standing height, then the one stop of the release as the last report.
         QCOMPARE(sets.count(kStop), 1);
@@ -242,7 +246,7 @@ private slots:
         // Nothing moves the desk after the release (the driver's own stop for a desk gone quiet
         // may follow).
         QTest::qWait(500);
-        const QStringList after = cable->sets().mid(sets.size());
+        const QStringList after = cable->sets().mid(seen);
         QCOMPARE(after.count(kStop), after.size());
         desk.setDriver(nullptr, QString());
     }
