@@ -11,6 +11,7 @@
 #include "gui/dialog/Warning.h"
 #include "gui/widget/IconButton.h"
 #include "gui/widget/ProgressBar.h"
+#include "platform/display/Display.h"
 #include "state/postura/MachineInterface.h"
 #include "state/postura/Types.h"
 
@@ -86,6 +87,8 @@ void StatusPanel::configureAppearance()
     setAttribute(Qt::WA_DeleteOnClose);
     setContextMenuPolicy(Qt::CustomContextMenu);
     setMaximumHeight(kHeight);
+    // A tool strip, not a window of its own to switch to.
+    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool);
     setStaysOnTop();
     m_draggable = true;
 }
@@ -232,6 +235,14 @@ void StatusPanel::onTimeoutIconWatch()
         return;
     }
     positionWidget();
+}
+
+void StatusPanel::showEvent(QShowEvent* event)
+{
+    // Before the window system shows it, each time: a window manager forgets the states of a
+    // window it no longer shows.
+    platform::createDisplayDesktop()->keepOutOfWindowLists(winId());
+    Base::showEvent(event);
 }
 
 void StatusPanel::hideEvent(QHideEvent* event)
