@@ -2,6 +2,7 @@
 #include "data/Database.h"
 #include "desk/driver/Linak.h"
 #include "desk/driver/Manual.h"
+#include "gui/FrameWatch.h"
 #include "gui/dialog/Taking.h"
 #include "gui/widget/DeskDirectionIndicator.h"
 #include "gui/widget/DeskIndicator.h"
@@ -804,6 +805,46 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(dialogtest::firstOutOfReach(rig.dialog.get()), QString());
         rig.host.desk().setDriver(nullptr, QString());
+    }
+
+    // The status panel stays in view: the dialog opens beside it, never over it, and still whole in
+    // the free area.
+    void opensClearOfTheStatusPanel_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("panel");
+        for (const auto& [language, name] : support::kLayoutLanguages) {
+            QTest::addRow("%s, 800x600, panel below a strip at the top", name)
+                << int(language) << QRect(0, 0, 800, 600) << QRect(0, 20, 800, 580) << QRect(608, 20, 192, 25);
+            QTest::addRow("%s, 800x600, panel above a strip at the bottom", name)
+                << int(language) << QRect(0, 0, 800, 600) << QRect(0, 0, 800, 576) << QRect(608, 551, 192, 25);
+            QTest::addRow("%s, 1280x800, panel in the middle at the top", name)
+                << int(language) << QRect(0, 0, 1280, 800) << QRect(0, 27, 1280, 773) << QRect(540, 120, 200, 25);
+        }
+    }
+    void opensClearOfTheStatusPanel()
+    {
+        QFETCH(int, language);
+        QFETCH(QRect, screen);
+        QFETCH(QRect, available);
+        QFETCH(QRect, panel);
+        const support::Language translation(dialogtest::installation(), QLocale::Language(language));
+        QVERIFY(translation.loaded());
+        const support::ScreenArea area(screen, available);
+        Rig rig(Rig::Kind::Manual, 0, STATE_SITTING);
+        rig.host.panelFrame = panel;
+        rig.dialog->setStatisticsWidget(new gui::widget::Statistics);
+        rig.open(false);
+        rig.dialog->onTimerShowPosturaButtonTimeout();
+        QCoreApplication::processEvents();
+        const QRect frame = gui::frameRect(rig.dialog.get());
+        QVERIFY2(
+            !frame.intersects(panel),
+            qPrintable(
+                QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+        QCOMPARE(dialogtest::firstOutOfReach(rig.dialog.get()), QString());
     }
 
     // Where the screen has room the dialog keeps its own size, whatever the screen's.

@@ -444,15 +444,14 @@ void Taking::fitToScreen()
     m_gridWidth->setMinimumWidth(kGridWidth);
     m_topArea->setRoom(QSize());
     settleLayouts();
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
+    if (!m_area.isValid())
         return;
     // The frame as the window manager says it: Qt's, read while the window manager still resizes
     // its frame, can be smaller than the window, which would leave room the screen does not have.
     const QMargins margins = frameMargins(this);
     const QSize frame(margins.left() + margins.right(), margins.top() + margins.bottom());
     const QSize around = size() - m_topArea->size();
-    const QSize room = screen->availableGeometry().size() - frame - around;
+    const QSize room = m_area.size() - frame - around;
     QSize over = (m_topArea->contentsSize() - room).expandedTo(QSize(0, 0));
     if (over.isNull())
         return;
@@ -474,10 +473,27 @@ void Taking::fitToScreen()
 
 void Taking::positionWidget()
 {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect free = screen ? screen->availableGeometry() : QRect();
+    m_area = free;
     fitToScreen();
     // The middle of the available area itself, wherever the panels and screens are.
-    if (!rememberDialogPositions())
-        centreInFreeArea(this);
+    if (rememberDialogPositions())
+        return;
+    centreFrame(this, m_area);
+    // The status panel stays on the desktop: where the dialog would cover it, the dialog goes above
+    // or below it instead, in the larger part, when that leaves it room enough.
+    const QRect panel = promptHost().statusPanelFrame();
+    if (!panel.isValid() || !frameRect(this).intersects(panel))
+        return;
+    const QRect above(free.topLeft(), QPoint(free.right(), qMin(panel.top() - 1, free.bottom())));
+    const QRect below(QPoint(free.left(), qMax(panel.bottom() + 1, free.top())), free.bottomRight());
+    const QRect part = above.height() >= below.height() ? above : below;
+    if (2 * part.height() < free.height())
+        return;
+    m_area = part;
+    fitToScreen();
+    centreFrame(this, m_area);
 }
 
 void Taking::showEvent(QShowEvent* event)
