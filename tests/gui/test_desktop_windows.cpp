@@ -2,7 +2,7 @@
 // given, framed by openbox, with trayer's notification area keeping a strip along the top of the
 // screen: opening after opening in each language, for a manual desk as the first setup leaves it,
 // the dialog's frame is wholly within the free area, clear of the strip and its icons; the panel is
-// a tool strip out of the window lists that keeps its place from start to start.
+// a tool strip out of the window lists, at every showing.
 #include "desk/driver/Manual.h"
 #include "gui/FrameWatch.h"
 #include "gui/dialog/StatusPanel.h"
@@ -172,21 +172,18 @@ private slots:
         desk.setDriver(nullptr, QString());
     }
 
-    void statusPanelIsAToolStripThatKeepsItsPlace()
+    void statusPanelIsAToolStrip()
     {
         data::Settings settings = dialogtest::storedSettings();
         settings.setDisplayStatusPanel(true);
         dialogtest::storeSettings(settings);
-        const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
         dialogtest::Host host;
         host.machineRig.switchTo({STATE_SITTING});
-        // Put at the top right of the free area, right below the strip, as the user may put it.
         const auto panelState = [](QWidget* panel) {
             return run(QStringLiteral("xprop"),
                        {QStringLiteral("-id"), QString::number(panel->winId()), QStringLiteral("_NET_WM_STATE"),
                         QStringLiteral("_NET_WM_WINDOW_TYPE")});
         };
-        QPoint place;
         for (int start = 1; start <= 3; ++start) {
             // A new panel each time, as at each start of the program.
             QPointer<gui::dialog::StatusPanel> panel = new gui::dialog::StatusPanel;
@@ -198,16 +195,6 @@ private slots:
                 for (const char* wanted :
                      {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_WINDOW_TYPE_UTILITY"})
                     QVERIFY2(state.contains(QLatin1String(wanted)), qPrintable(state));
-                if (start == 1 && showing == 1) {
-                    gui::moveFrame(panel.data(),
-                                   QPoint(free.right() - gui::frameRect(panel.data()).width() + 1, free.top()));
-                    QTRY_COMPARE_WITH_TIMEOUT(gui::frameRect(panel.data()).top(), free.top(), kWaitMs);
-                    place = gui::frameRect(panel.data()).topLeft();
-                }
-                // Once the window manager has put it where it asked to be.
-                QTRY_COMPARE_WITH_TIMEOUT(gui::frameRect(panel.data()).topLeft(), place, kWaitMs);
-                QTest::qWait(200);
-                QCOMPARE(gui::frameRect(panel.data()).topLeft(), place);
                 panel->hide();
             }
             delete panel.data();

@@ -88,7 +88,7 @@ void StatusPanel::configureAppearance()
     setContextMenuPolicy(Qt::CustomContextMenu);
     setMaximumHeight(kHeight);
     // A tool strip, not a window of its own to switch to.
-    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool);
+    setAttribute(Qt::WA_X11NetWmWindowTypeUtility);
     setStaysOnTop();
     m_draggable = true;
 }
