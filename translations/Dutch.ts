@@ -1203,6 +1203,10 @@ Let op: laat uw werkplek niet onbeheerd achter terwijl deze beweegt.</translatio
         <translation>Bureau beweegt</translation>
     </message>
     <message>
+        <source>Sitting or standing?</source>
+        <translation>Zit of staat u?</translation>
+    </message>
+    <message>
         <source>No desk</source>
         <translation>Geen bureau</translation>
     </message>

@@ -1167,6 +1167,10 @@ Note: Don&apos;t leave your workstation unattended while it is moving.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Sitting or standing?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>No desk</source>
         <translation type="unfinished"></translation>
     </message>
