@@ -337,7 +337,9 @@ private slots:
         QTest::newRow("a Latin-1 byte") << QByteArray("DataLocation=%1d\xe9\n") << "$AppData/"
                                         << QString(standard).replace(QStringLiteral("%3"), QStringLiteral("%1d\\xE9"));
         QTest::newRow("no UTF-8 after a byte order mark")
-            << QByteArray("\xEF\xBB\xBF" "DataLocation=%1d\xe9\n") << "$AppData/"
+            << QByteArray("\xEF\xBB\xBF"
+                          "DataLocation=%1d\xe9\n")
+            << "$AppData/"
             << QString(standard).replace(QStringLiteral("%3"),
                                          QStringLiteral("%1d") + QChar(QChar::ReplacementCharacter));
         QTest::newRow("UTF-8 without a byte order mark")
