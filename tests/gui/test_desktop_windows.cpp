@@ -8,6 +8,7 @@
 #include "gui/dialog/StatusPanel.h"
 #include "gui/dialog/Taking.h"
 #include "gui/widget/Statistics.h"
+#include "openbox_desktop.h"
 #include "support/TestHome.h"
 #include "support/gui/Language.h"
 #include "support/recorder/PrivateDisplay.h"
@@ -24,52 +25,11 @@
 using gui::dialog::Taking;
 using namespace state::postura;
 
+using namespace desktoptest;
+
 namespace {
 
-// How long the window manager may take to frame and place a window, and trayer to take its strip.
-constexpr int kWaitMs = 60000;
 constexpr int kOpenings = 10;
-
-QString& noDesktopReason()
-{
-    static QString reason;
-    return reason;
-}
-
-QSize& screenSize()
-{
-    static QSize size;
-    return size;
-}
-
-QString rect(const QRect& r)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
-// A tool run to its end: its standard output.
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(kWaitMs)) {
-        process.kill();
-        process.waitForFinished();
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// The free area the window manager gives the windows, from the root window: empty until it says.
-QRect workArea()
-{
-    const QStringList fields = run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")})
-                                   .section(QLatin1Char('='), 1)
-                                   .split(QLatin1Char(','), Qt::SkipEmptyParts);
-    if (fields.size() < 4)
-        return QRect();
-    return QRect(fields.at(0).trimmed().toInt(), fields.at(1).trimmed().toInt(), fields.at(2).trimmed().toInt(),
-                 fields.at(3).trimmed().toInt());
-}
 
 // Waits until the window manager has framed the window and the frame has kept its place and size
 // for a few looks in a row. The callers judge the frame, settled or not.
@@ -190,11 +150,18 @@ private slots:
             for (int showing = 1; showing <= 2; ++showing) {
                 panel->show();
                 QVERIFY(QTest::qWaitForWindowExposed(panel.data()));
-                QTest::qWait(500);
-                const QString state = panelState(panel.data());
-                for (const char* wanted :
-                     {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_WINDOW_TYPE_UTILITY"})
-                    QVERIFY2(state.contains(QLatin1String(wanted)), qPrintable(state));
+                // The window manager writes the state of a mapped window once it manages it.
+                QString state;
+                const auto listedOut = [&] {
+                    state = panelState(panel.data());
+                    for (const char* wanted :
+                         {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_WINDOW_TYPE_UTILITY"}) {
+                        if (!state.contains(QLatin1String(wanted)))
+                            return false;
+                    }
+                    return true;
+                };
+                QVERIFY2(QTest::qWaitFor(listedOut, kWaitMs), qPrintable(state));
                 panel->hide();
             }
             delete panel.data();
@@ -204,56 +171,8 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    support::TestHome home;
-    QTemporaryDir noBus;
-    // Neither the test nor what it starts reaches a session bus: none is started for the display.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + noBus.filePath(QStringLiteral("none")).toLocal8Bit());
-    const QByteArray size = qgetenv("POSTURA_TEST_SCREEN").isEmpty() ? "800x600" : qgetenv("POSTURA_TEST_SCREEN");
-    screenSize() = QSize(size.split('x').value(0).toInt(), size.split('x').value(1).toInt());
-    support::PrivateDisplay display;
-    QProcess windowManager;
-    QProcess tray;
-    QString reason;
-    for (const char* tool : {"openbox", "trayer", "xprop"}) {
-        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-            noDesktopReason() = QStringLiteral("%1 is needed (scripts/deps.sh installs it).").arg(QLatin1String(tool));
-    }
-    if (!noDesktopReason().isEmpty()) {
-    } else if (display.start(&reason, {QStringLiteral("-screen"), QStringLiteral("0"),
-                                       QString::fromLatin1(size) + QStringLiteral("x24")})) {
-        qputenv("DISPLAY", display.name());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        windowManager.start(QStandardPaths::findExecutable(QStringLiteral("openbox")), QStringList());
-        // Once openbox manages the screen it says where the free area is.
-        if (!QTest::qWaitFor([] { return workArea().isValid(); }, kWaitMs))
-            noDesktopReason() = QStringLiteral("openbox did not start.");
-        tray.start(QStandardPaths::findExecutable(QStringLiteral("trayer")),
-                   {"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "100", "--height", "20",
-                    "--SetDockType", "true", "--SetPartialStrut", "true"});
-        const QRect whole(QPoint(), screenSize());
-        if (noDesktopReason().isEmpty() &&
-            !QTest::qWaitFor([&] { return workArea().isValid() && workArea() != whole; }, kWaitMs))
-            noDesktopReason() = QStringLiteral("trayer took no strip of the screen.");
-    } else {
-        noDesktopReason() = reason.isEmpty() ? QStringLiteral("No private X server.") : reason;
-    }
-    int result = 0;
-    {
-        QApplication app(argc, argv);
-        support::setApplicationIdentity();
-        app.setAttribute(Qt::AA_Use96Dpi, true);
-        TestDesktopWindows tc;
-        QTEST_SET_MAIN_SOURCE_PATH
-        result = QTest::qExec(&tc, argc, argv);
-    }
-    for (QProcess* process : {&tray, &windowManager}) {
-        process->terminate();
-        if (!process->waitForFinished(5000)) {
-            process->kill();
-            process->waitForFinished();
-        }
-    }
-    return result;
+    return desktoptest::runOnOpenbox<TestDesktopWindows>(argc, argv, "800x600",
+                                                         {"--edge", "top", "--align", "right", "--height", "20"});
 }
 
 #include "test_desktop_windows.moc"

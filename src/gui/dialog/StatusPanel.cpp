@@ -245,8 +245,20 @@ void StatusPanel::showEvent(QShowEvent* event)
     Base::showEvent(event);
 }
 
+bool StatusPanel::event(QEvent* event)
+{
+    // Asked again once on the screen: a window manager that ends managing the window after a
+    // quick hide clears the states written before it was shown again.
+    if (event->type() == QEvent::Paint && !m_listedOutOnScreen) {
+        m_listedOutOnScreen = true;
+        platform::createDisplayDesktop()->keepOutOfWindowLists(winId());
+    }
+    return Base::event(event);
+}
+
 void StatusPanel::hideEvent(QHideEvent* event)
 {
+    m_listedOutOnScreen = false;
     m_placeInCorner = false;
     m_iconWatch->stop();
     Base::hideEvent(event);

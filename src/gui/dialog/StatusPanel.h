@@ -57,6 +57,7 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -74,6 +75,8 @@ private:
     QPointer<EasterEgg> m_game;
     // No position stored yet: the first showing places the panel.
     bool m_placeInCorner = false;
+    // Whether the window manager was asked to keep it out of window lists since its last showing.
+    bool m_listedOutOnScreen = false;
     // While the panel waits at its first place for the icon to settle.
     QTimer* m_iconWatch = nullptr;
     int m_iconWatchTicks = 0;

@@ -102,12 +102,18 @@ public:
     }
 
     // Adds the states to the window's _NET_WM_STATE, keeping those there, and waits until the
-    // server has them: a window manager reads them when the window is mapped, later.
+    // server has them: a window manager reads them when the window is mapped, later. A window
+    // already on the screen asks the window manager for them instead.
     void addStates(xcb_window_t window, const std::vector<QByteArray>& names) const
     {
         const xcb_atom_t property = atom("_NET_WM_STATE");
         if (property == XCB_ATOM_NONE)
             return;
+        if (isViewable(window)) {
+            // A window on the screen is the window manager's: it takes states by request only.
+            askForStates(window, property, names);
+            return;
+        }
         std::vector<xcb_atom_t> states;
         const auto reply = owned(xcb_get_property_reply(
             m_connection, xcb_get_property(m_connection, 0, window, property, XCB_ATOM_ATOM, 0, 1024), nullptr));
@@ -126,6 +132,26 @@ public:
     }
 
 private:
+    void askForStates(xcb_window_t window, xcb_atom_t property, const std::vector<QByteArray>& names) const
+    {
+        constexpr uint32_t kAdd = 1;
+        constexpr uint32_t kFromApplication = 1;
+        for (const QByteArray& name : names) {
+            xcb_client_message_event_t request{};
+            request.response_type = XCB_CLIENT_MESSAGE;
+            request.format = 32;
+            request.window = window;
+            request.type = property;
+            request.data.data32[0] = kAdd;
+            request.data.data32[1] = atom(name);
+            request.data.data32[3] = kFromApplication;
+            xcb_send_event(m_connection, 0, m_root,
+                           XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                           reinterpret_cast<const char*>(&request));
+        }
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+
     xcb_atom_t atom(const QByteArray& name) const
     {
         const auto reply = owned(xcb_intern_atom_reply(
