@@ -16,8 +16,11 @@ namespace gui {
 
 namespace {
 const core::Log log("gui.TrayMessages");
-// How often a waiting message looks whether the XEmbed area has placed the icon.
+// How often a waiting message looks whether the XEmbed area has placed the icon, or the balloon
+// before it has closed.
 constexpr int kPlaceCheckMs = 250;
+// How long a balloon by the icon stays, unless it is clicked away.
+constexpr int kBalloonMs = 10000;
 // The notification service answers within this, or the message goes to a window of our own.
 constexpr int kNotifyAnswerMs = 10000;
 
@@ -39,6 +42,9 @@ void TrayMessages::setIcon(widget::SystemTrayIcon* icon, bool statusNotifierItem
 {
     m_icon = icon;
     m_statusNotifierItem = statusNotifierItem;
+    m_balloonUntil = 0;
+    if (m_icon)
+        connect(m_icon, SIGNAL(messageClicked()), this, SLOT(onBalloonClicked()), Qt::UniqueConnection);
     onAreaChanged();
 }
 
@@ -82,27 +88,39 @@ void TrayMessages::onPlaceWaitTimeout()
     showWaiting();
 }
 
+void TrayMessages::onBalloonClicked()
+{
+    m_balloonUntil = 0;
+    showWaiting();
+}
+
 // An XEmbed area shows a balloon only by an icon it has placed; until then the message waits,
-// and one that waited too long goes the way of a message without an area.
+// and one that waited too long goes the way of a message without an area. There is one balloon
+// at a time and a new one takes the place of the last, so a message also waits until the
+// balloon before it has had its time.
 void TrayMessages::showWaiting()
 {
     while (!m_waiting.isEmpty()) {
         const Message message = m_waiting.first();
         if (m_icon && !m_icon->geometry().isEmpty()) {
+            if (now() < m_balloonUntil)
+                break;
             m_waiting.removeFirst();
-            m_icon->showMessage(message.title, message.text, message.icon);
+            m_icon->showMessage(message.title, message.text, message.icon, kBalloonMs);
+            m_balloonUntil = now() + kBalloonMs;
         } else if (now() - message.since >= kPlaceWaitMs) {
             m_waiting.removeFirst();
             log.system("The notification area has given the icon no place; the message goes to the notification "
                        "service.");
             showWithoutArea(message);
         } else {
-            if (!m_placeWait.isActive())
-                m_placeWait.start();
-            return;
+            break;
         }
     }
-    m_placeWait.stop();
+    if (m_waiting.isEmpty())
+        m_placeWait.stop();
+    else if (!m_placeWait.isActive())
+        m_placeWait.start();
 }
 
 void TrayMessages::showWithoutArea(const Message& message)

@@ -47,6 +47,7 @@ public slots:
 
 private slots:
     void onPlaceWaitTimeout();
+    void onBalloonClicked();
 
 private:
     struct Message
@@ -64,6 +65,8 @@ private:
     QPointer<widget::SystemTrayIcon> m_icon;
     bool m_statusNotifierItem = false;
     QList<Message> m_waiting;
+    // Until when the last balloon by the icon is up.
+    qint64 m_balloonUntil = 0;
     QTimer m_placeWait;
 };
 
