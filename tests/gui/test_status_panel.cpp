@@ -63,6 +63,19 @@ bool showsAlternate(const gui::widget::IconButton* button)
 }
 } // namespace
 
+// Counts the paint events of the widgets it watches.
+class PaintCounter : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
 class TestStatusPanel : public QObject
 {
     Q_OBJECT
@@ -379,6 +392,33 @@ private slots:
         }
         QVERIFY(rig.machine().timerValue(TIMER_SITTING) > 900);
         QCOMPARE(rig.bar()->primaryValue(), int(rig.machine().timerValue(TIMER_SITTING)));
+    }
+
+    // A pulse that changes nothing the panel shows paints nothing: a panel on all day would else
+    // be drawn every second in a state whose text stands still.
+    void aPulseThatChangesNothingPaintsNothing()
+    {
+        Rig rig;
+        MachineInterface& machine = rig.machine();
+        machine.doSwitchTo(STATE_WRONG);
+        rig.panel->updateState();
+        rig.panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(rig.panel.data()));
+        QCoreApplication::processEvents();
+        PaintCounter paints;
+        const QList<QWidget*> widgets = rig.panel->findChildren<QWidget*>();
+        for (QWidget* widget : widgets)
+            widget->installEventFilter(&paints);
+        for (int pulse = 0; pulse < 5; ++pulse) {
+            rig.panel->updateState();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(paints.count, 0);
+
+        machine.doSwitchTo(STATE_SITTING);
+        machine.setTimerValue(TIMER_SITTING, 900);
+        rig.panel->updateState();
+        QTRY_VERIFY(paints.count > 0);
     }
 
     void closeAndReopenWithTheSetting()

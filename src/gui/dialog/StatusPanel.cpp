@@ -276,29 +276,32 @@ void StatusPanel::onUpdateState()
 {
     const core::TraceScope trace(log, "onUpdateState");
     MachineInterface& machine = promptHost().machine();
-    m_timeBar->setEnabled(true);
-    m_timeBar->setPrimary(0, 0);
-    m_timeBar->setSecondary(0, 0);
-    m_timeBar->setText(QString());
+    // Worked out first and set once, so that the bar repaints only where it changes.
+    bool barEnabled = true;
+    quint32 primaryLimit = 0, secondaryLimit = 0;
+    int primaryCount = 0, secondaryCount = 0;
+    QString text;
     m_posturaButton->setAlternate(false);
     m_posturaButton->setIcon(resourcePath(ResourceButtonPostura21), kButtonEdge);
 
     const ushort current = machine.currentState();
     if (!machine.isEnabled()) {
         m_posturaButton->setEnabled(false);
-        m_timeBar->setText(tr("Timer off"));
+        text = tr("Timer off");
     } else {
         m_posturaButton->setEnabled(machine.canTake() && promptHost().desk().isConnected());
         if (machine.isSuspended()) {
-            m_timeBar->setText(tr("Standby"));
+            text = tr("Standby");
         } else {
             m_posturaButton->setAlternate(machine.isPromptShown());
             const auto showPeriod = [&](ushort period, ushort idle) {
                 const quint32 limit = machine.timerLimit(period);
                 const quint32 count = machine.timerValue(period);
-                m_timeBar->setPrimary(limit, int(count));
-                m_timeBar->setSecondary(machine.timerLimit(idle), int(machine.timerValue(idle)));
-                m_timeBar->setText(widget::ProgressBar::durationText(limit > count ? limit - count : 0));
+                primaryLimit = limit;
+                primaryCount = int(count);
+                secondaryLimit = machine.timerLimit(idle);
+                secondaryCount = int(machine.timerValue(idle));
+                text = widget::ProgressBar::durationText(limit > count ? limit - count : 0);
             };
             switch (current) {
             case STATE_SITTING:
@@ -308,34 +311,34 @@ void StatusPanel::onUpdateState()
                 showPeriod(TIMER_STANDING, TIMER_STANDING_IDLE);
                 break;
             case STATE_WRONG:
-                m_timeBar->setText(tr("Wrong height"));
+                text = tr("Wrong height");
                 break;
             case STATE_WARNING:
                 if (machine.deskPosition() == DESK_POSITION_SITTING)
-                    m_timeBar->setText(tr("Time to stand"));
+                    text = tr("Time to stand");
                 else if (machine.deskPosition() == DESK_POSITION_STANDING)
-                    m_timeBar->setText(tr("Time to sit"));
+                    text = tr("Time to sit");
                 break;
             case STATE_TAKING:
                 // A manual desk moves only by the user's hand: the program waits for the answer.
-                m_timeBar->setText(promptHost().desk().isManual() ? tr("Sitting or standing?") : tr("Adjusting desk"));
+                text = promptHost().desk().isManual() ? tr("Sitting or standing?") : tr("Adjusting desk");
                 break;
             case STATE_ERROR:
             case STATE_ERROR_STANDBY:
-                m_timeBar->setEnabled(false);
-                m_timeBar->setText(tr("No desk"));
+                barEnabled = false;
+                text = tr("No desk");
                 break;
             case STATE_WRONG_STANDBY:
-                m_timeBar->setText(tr("Wrong height"));
+                text = tr("Wrong height");
                 m_posturaButton->setAlternate(true);
                 break;
             case STATE_REMOTE_DESKTOP:
-                m_timeBar->setEnabled(false);
-                m_timeBar->setText(tr("Standby"));
+                barEnabled = false;
+                text = tr("Standby");
                 break;
             case STATE_DESK_CONFIGURATION:
-                m_timeBar->setEnabled(false);
-                m_timeBar->setText(tr("Timer off"));
+                barEnabled = false;
+                text = tr("Timer off");
                 break;
             default:
                 break;
@@ -343,7 +346,10 @@ void StatusPanel::onUpdateState()
         }
     }
 
-    m_timeBar->update();
+    m_timeBar->setEnabled(barEnabled);
+    m_timeBar->setPrimary(primaryLimit, primaryCount);
+    m_timeBar->setSecondary(secondaryLimit, secondaryCount);
+    m_timeBar->setText(text);
     const QMenu* menu = promptHost().contextMenu();
     if (isVisible() && current != STATE_TAKING && menu && !menu->isVisible())
         raise();

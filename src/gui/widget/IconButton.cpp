@@ -15,8 +15,10 @@ IconButton::IconButton(QWidget* parent, const QString& stripPath, ushort frameSi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_label);
-    if (loadStrip(stripPath, frameSize))
+    if (loadStrip(stripPath, frameSize)) {
+        m_stripPath = stripPath;
         showFrame(FrameNormal);
+    }
 }
 
 bool IconButton::loadStrip(const QString& path, ushort frameSize)
@@ -31,12 +33,19 @@ bool IconButton::loadStrip(const QString& path, ushort frameSize)
 
 void IconButton::setIcon(const QString& stripPath, ushort frameSize)
 {
-    if (loadStrip(stripPath, frameSize))
+    // Set again at every pulse of a status display: read and drawn only when it is another.
+    if (stripPath == m_stripPath && frameSize == m_frameSize && !m_strip.isNull())
+        return;
+    if (loadStrip(stripPath, frameSize)) {
+        m_stripPath = stripPath;
         showFrame(m_currentFrame);
+    }
 }
 
 void IconButton::setAlternate(bool alternate)
 {
+    if (alternate == m_alternate)
+        return;
     m_alternate = alternate;
     showFrame(m_currentFrame);
 }

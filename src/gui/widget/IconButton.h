@@ -53,6 +53,7 @@ private:
     ushort m_frameSize;
     QLabel* m_label;
     QPixmap m_strip;
+    QString m_stripPath;
     bool m_alternate = false;
     int m_currentFrame = FrameNormal;
     bool m_hasAlternate = false;

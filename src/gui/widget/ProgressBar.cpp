@@ -44,24 +44,36 @@ QString ProgressBar::durationText(unsigned int seconds)
     return time.toString(QCoreApplication::translate("QObject", format));
 }
 
+// Repainted only where a pixel changes: a long period moves its bar by a pixel every few seconds.
 void ProgressBar::setPrimary(quint32 maximum, int value)
 {
+    const bool moved = fillWidth(maximum, value) != fillWidth(m_primaryMaximum, m_primaryValue);
     m_primaryMaximum = maximum;
     m_primaryValue = value;
-    update();
+    if (moved)
+        update();
 }
 
 void ProgressBar::setSecondary(quint32 maximum, int value)
 {
+    const bool moved = fillWidth(maximum, value) != fillWidth(m_secondaryMaximum, m_secondaryValue);
     m_secondaryMaximum = maximum;
     m_secondaryValue = value;
-    update();
+    if (moved)
+        update();
 }
 
 void ProgressBar::setText(const QString& text)
 {
+    if (text == m_text)
+        return;
     m_text = text;
     update();
+}
+
+int ProgressBar::fillWidth(quint32 maximum, int value) const
+{
+    return value == 0 ? 0 : barWidth(maximum, value, rect().adjusted(0, 0, -1, -1).width());
 }
 
 void ProgressBar::setTexts(const QStringList& texts)
@@ -98,11 +110,11 @@ void ProgressBar::paintEvent(QPaintEvent*)
     painter.drawRect(r);
     if (m_primaryValue != 0) {
         painter.setBrush(m_primaryGradient);
-        painter.drawRect(0, 0, barWidth(m_primaryMaximum, m_primaryValue, w), h);
+        painter.drawRect(0, 0, fillWidth(m_primaryMaximum, m_primaryValue), h);
     }
     if (m_secondaryValue != 0) {
         painter.setBrush(m_secondaryGradient);
-        painter.drawRect(0, 0, barWidth(m_secondaryMaximum, m_secondaryValue, w), h);
+        painter.drawRect(0, 0, fillWidth(m_secondaryMaximum, m_secondaryValue), h);
     }
     painter.setBrush(Qt::NoBrush);
     painter.setPen(Qt::gray);

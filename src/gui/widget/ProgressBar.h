@@ -37,6 +37,8 @@ protected:
 private:
     void fitTexts();
 
+    int fillWidth(quint32 maximum, int value) const;
+
     QLinearGradient m_primaryGradient;
     QLinearGradient m_secondaryGradient;
     quint32 m_primaryMaximum = 0;
