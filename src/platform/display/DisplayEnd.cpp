@@ -71,6 +71,9 @@ DisplayEndWatch::DisplayEndWatch(QObject* parent)
     m_source->watch = this;
     m_source->ended = false;
     g_source_set_priority(source, G_PRIORITY_HIGH);
+    // Also ready in the loops that the orderly end may turn inside its own dispatch, where Qt's
+    // X11 source, which may recurse, would otherwise be the one dispatched.
+    g_source_set_can_recurse(source, TRUE);
     g_source_attach(source, g_main_context_default());
 }
 
