@@ -225,6 +225,15 @@ void Listener_::onPersistTimerTimeout()
     persist();
 }
 
+void Listener_::onRowsCollected(const QList<QDate>& days)
+{
+    for (const QDate& day : days) {
+        if (day.isValid())
+            m_unwritten.lateDates.insert(day);
+    }
+    persist();
+}
+
 QString Listener_::dataFilePath() const
 {
     return m_dataFilePath.isEmpty() ? data::Database::dataFilePath() : m_dataFilePath;

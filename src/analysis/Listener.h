@@ -69,6 +69,8 @@ signals:
 public slots:
     void onEvent(const analysis::EventPtr& event);
     void onPersistTimerTimeout();
+    // Rows of these days came into the data file from elsewhere: their figures are made again now.
+    void onRowsCollected(const QList<QDate>& days);
 
 private:
     // What the handlers handed over and no commit has stored yet, and the late days whose

@@ -1,13 +1,18 @@
 #pragma once
 
+#include <QDate>
+#include <QList>
 #include <QObject>
 #include <QTimer>
 
 namespace sync {
 
+class DataPush;
+
 // Keeps the local copies of the configuration, presets and surveys files in step with a network
 // folder (a newer remote file replaces the local one) and pushes the data file to the collection
-// folder every sixth pass. A pass that changed something emits synchronized(). GUI thread only.
+// folder every sixth pass. A pass that changed something emits synchronized(). GUI thread only;
+// the push runs on a thread of its own, and emits synchronized() when it ends.
 class Controller_ : public QObject
 {
     Q_OBJECT
@@ -18,21 +23,31 @@ public:
 
     static Controller_& instance();
     explicit Controller_(QObject* parent = nullptr);
+    ~Controller_() override;
 
     // One pass at once when anything is to be synchronised; otherwise no pass ever runs.
     void initialize();
     bool isActive() const { return m_timer->isActive(); }
     int interval() const { return m_timer->interval(); }
     int passCount() const { return m_passCount; }
+    bool isPushing() const { return m_push != nullptr; }
 
 signals:
     void synchronized();
+    // Rows that another computer of this user pushed were taken into the data file; the days they
+    // belong to, in date order, need their figures made again.
+    void rowsCollected(const QList<QDate>& days);
 
 public slots:
     // One pass.
     void onTimerTimeout();
 
+private slots:
+    void onDataPushFinished();
+
 private:
+    void startPush(const QString& remoteLocation, const QString& userId, bool pushTaken);
+
     bool synchronizeConfigurationFile();
     bool synchronizePresetsFile();
     bool synchronizeSurveysFile();
@@ -40,6 +55,9 @@ private:
 
     QTimer* m_timer;
     int m_passCount = 0;
+    // Set by the program's own tests, which watch passes within seconds; 0 in use.
+    int m_testIntervalMs = 0;
+    DataPush* m_push = nullptr;
 };
 
 } // namespace sync
