@@ -115,6 +115,9 @@ bool copyCollected(const QString& target, const QString& dataFolder, QString& co
     QByteArray content;
     if (!collected.readAll(content))
         return refused(collected.reason());
+    // An empty file holds no row to keep.
+    if (content.isEmpty())
+        return true;
     if (!platform::createPrivateFile(dataFolder, kCollectedBase, copy)) {
         error = QStringLiteral("No copy of the collected file can be made in %1: %2")
                     .arg(dataFolder, platform::errorText(errno));
