@@ -19,6 +19,15 @@
 #include <QTimer>
 
 using analysis::Listener_;
+
+namespace {
+// A persist, and its end: it runs on a thread of its own.
+void persisted(Listener_& listener)
+{
+    listener.persist();
+    QTRY_VERIFY_WITH_TIMEOUT(!listener.isPersisting(), 30000);
+}
+} // namespace
 using support::analysis::at;
 
 namespace {
@@ -90,7 +99,7 @@ private slots:
         listener.computerUse(2);
         listener.deskUse(152, 1, 2, 2, 11000);
         clock.advanceSeconds(5);
-        listener.persist();
+        persisted(listener);
 
         const QString day = today().toString(Qt::ISODate);
         QCOMPARE(rows("SELECT time(DateStart), time(DateStop), DeskPosition FROM ComputerUse ORDER BY rowid"),
@@ -112,7 +121,7 @@ private slots:
         QCOMPARE(support::data::commitCount(m_path), commits + 1);
 
         // Handed over: a second persist adds no raw rows.
-        listener.persist();
+        persisted(listener);
         QCOMPARE(rows("SELECT COUNT(*) FROM ComputerUse"), QStringList{"3"});
         QCOMPARE(rows("SELECT COUNT(*) FROM DeskUse"), QStringList{"2"});
         QCOMPARE(rows("SELECT COUNT(*) FROM SettingChanges"), QStringList{"2"});
@@ -127,7 +136,7 @@ private slots:
         });
         Listener_ listener(m_path);
         analysis::initialize(listener);
-        listener.persist();
+        persisted(listener);
         QCOMPARE(rows("SELECT Id, Name, EMail, Token FROM UserInformation"),
                  QStringList{data::settings().UserId + "|Jane|jane@example.org|token-1"});
     }
@@ -145,7 +154,7 @@ private slots:
         support::FakeClock clock(QDateTime(today(), QTime(12, 0)));
         Listener_ listener(m_path);
         analysis::initialize(listener);
-        listener.persist();
+        persisted(listener);
         QCOMPARE(rows("SELECT Date, Total FROM DailyUsage ORDER BY Date"),
                  (QStringList{threeDaysAgo.toString(Qt::ISODate) + "|1", twoDaysAgo.toString(Qt::ISODate) + "|60",
                               today().toString(Qt::ISODate) + "|60"}));
@@ -168,7 +177,7 @@ private slots:
         listener.computerUse(1);
         listener.deskUse(100, 101, 0, 0, 0);
         clock.set(QDateTime(today(), QTime(0, 1)));
-        listener.persist();
+        persisted(listener);
 
         QCOMPARE(rows("SELECT time(DateStart), time(DateStop) FROM ComputerUse ORDER BY rowid"),
                  (QStringList{"23:00:00|23:50:00", "23:58:00|23:58:50"}));
@@ -186,7 +195,7 @@ private slots:
         listener.deskUse(101, 1, 0, 0, 0);
         clock.set(QDateTime(today(), QTime(8, 0)));
         listener.deskUse(110, 1, 0, 0, 0);
-        listener.persist();
+        persisted(listener);
         QCOMPARE(rows("SELECT COUNT(*) FROM DeskUse"), QStringList{"2"});
         QCOMPARE(rows("SELECT COUNT(*) FROM DailyUsage"), QStringList{"0"});
         QCOMPARE(rows("SELECT COUNT(*) FROM DailyBreaks"), QStringList{"0"});
@@ -212,12 +221,12 @@ private slots:
             ran = true;
             listener.deskUse(153, 1, 0, 2, 11000);
             // A persist from there (a timer, a quit) leaves the new row to the next one.
-            listener.persist();
+            persisted(listener);
             data::Database other(m_path);
             other.open();
             other.close();
         });
-        listener.persist();
+        persisted(listener);
         QVERIFY(ran);
         QCOMPARE(rows("SELECT Date, Total FROM DailyUsage ORDER BY Date"),
                  (QStringList{yesterday().toString(Qt::ISODate) + "|60", today().toString(Qt::ISODate) + "|20"}));
@@ -227,7 +236,7 @@ private slots:
         QCOMPARE(support::data::commitCount(m_path), commits + 2);
         QVERIFY(capture.messages().filter(QStringLiteral("ERROR")).isEmpty());
 
-        listener.persist();
+        persisted(listener);
         QCOMPARE(rows("SELECT EventType FROM DeskUse"), QStringList{"153"});
     }
 
@@ -260,7 +269,7 @@ private slots:
         for (int attempt = 0; attempt < 2; ++attempt) {
             QElapsedTimer stall;
             stall.start();
-            listener.persist();
+            persisted(listener);
             QVERIFY2(stall.elapsed() < 2000, qPrintable(QString::number(stall.elapsed())));
         }
         QVERIFY(other.exec(QStringLiteral("ROLLBACK")));
@@ -269,23 +278,23 @@ private slots:
         // Held, as SQLite said: neither damaged nor anything else.
         QCOMPARE(capture.messages().filter(QStringLiteral("(Another program is using the file.); ")).size(), 1);
 
-        listener.persist();
+        persisted(listener);
         QCOMPARE(rows("SELECT time(DateStart), time(DateStop) FROM ComputerUse"), QStringList{"09:00:00|09:00:30"});
         QCOMPARE(rows("SELECT EventType FROM DeskUse"), QStringList{"157"});
         QCOMPARE(rows("SELECT Setting FROM SettingChanges"), QStringList{"313"});
         QCOMPARE(rows("SELECT Date, Total FROM DailyUsage"), QStringList{today().toString(Qt::ISODate) + "|30"});
         // Written once: a later persist adds nothing.
-        listener.persist();
+        persisted(listener);
         QCOMPARE(rows("SELECT COUNT(*) FROM DeskUse"), QStringList{"1"});
         QCOMPARE(rows("SELECT COUNT(*) FROM ComputerUse"), QStringList{"1"});
 
         // A new failing period is reported again.
         listener.deskUse(153, 1, 0, 2, 11000);
         QVERIFY(other.exec(begin));
-        listener.persist();
+        persisted(listener);
         QVERIFY(other.exec(QStringLiteral("ROLLBACK")));
         QCOMPARE(listenerErrors(capture), 2);
-        listener.persist();
+        persisted(listener);
         QCOMPARE(rows("SELECT EventType FROM DeskUse ORDER BY rowid"), (QStringList{"157", "153"}));
     }
 
@@ -295,10 +304,10 @@ private slots:
         Listener_ listener(missing);
         analysis::initialize(listener);
         listener.deskUse(110, 1, 0, 0, 0);
-        listener.persist();
+        persisted(listener);
         QVERIFY(!QFile::exists(missing));
         QVERIFY(QDir().mkpath(QFileInfo(missing).path()));
-        listener.persist();
+        persisted(listener);
         QCOMPARE(support::data::inspectRows(missing, QStringLiteral("SELECT EventType FROM DeskUse")),
                  QStringList{"110"});
         support::data::closeInspector(missing);
@@ -329,17 +338,17 @@ private slots:
         support::StandardErrorCapture standardError;
 
         listener.deskUse(110, 1, 0, 0, 0);
-        listener.persist();
+        persisted(listener);
         clock.advanceSeconds(listener.persistInterval() - 1);
-        listener.persist();
+        persisted(listener);
         QCOMPARE(told.count(), 0);
         clock.advanceSeconds(1);
-        listener.persist();
+        persisted(listener);
         QCOMPARE(told.count(), 1);
         const QString reason = QStringLiteral("The folder %1 does not exist.").arg(folder);
         QCOMPARE(told.at(0).at(0).toString(), reason);
         clock.advanceSeconds(listener.persistInterval());
-        listener.persist();
+        persisted(listener);
         QCOMPARE(told.count(), 1);
         const QString line = QStringLiteral("postura: The usage data could not be written to %1 (%2); 1 rows are kept "
                                             "and written at the next persist.\n")
@@ -353,13 +362,13 @@ private slots:
         QCOMPARE(lines.join(QLatin1Char('\n')), logWritable ? QString() : line);
 
         QVERIFY(QDir().mkpath(folder));
-        listener.persist();
+        persisted(listener);
         QCOMPARE(support::data::inspectRows(path, QStringLiteral("SELECT EventType FROM DeskUse")), QStringList{"110"});
         support::data::closeInspector(path);
         QVERIFY(QDir(folder).removeRecursively());
-        listener.persist();
+        persisted(listener);
         clock.advanceSeconds(listener.persistInterval());
-        listener.persist();
+        persisted(listener);
         QCOMPARE(told.count(), 2);
     }
 
@@ -371,6 +380,7 @@ private slots:
         auto* timer = listener.findChild<QTimer*>(QStringLiteral("persistTimer"));
         QVERIFY(timer && timer->isActive() && !timer->isSingleShot());
         QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+        QTRY_VERIFY_WITH_TIMEOUT(!listener.isPersisting(), 30000);
         QCOMPARE(rows("SELECT EventType FROM DeskUse"), QStringList{"110"});
     }
 
@@ -381,7 +391,7 @@ private slots:
         QVERIFY(!listener.hasSettingsChanges());
         listener.settingChanged(308, 1, 2);
         QVERIFY(!listener.hasSettingsChanges());
-        listener.persist();
+        persisted(listener);
         QVERIFY(listener.hasSettingsChanges());
         // The answer is read from the file: a listener that collected nothing gives it too.
         Listener_ later(m_path);
