@@ -160,11 +160,14 @@ bool Controller_::synchronizeDataFile()
     const QString remoteLocation = data::configuration().RemoteDataLocation;
     if (remoteLocation.isEmpty())
         return false;
-    if (m_passCount < kPassesPerDataCopy - 1) {
+    // A push that took in rows goes out again at the next pass, once their days' figures are made.
+    const bool pushTaken = m_pushAtNextPass;
+    if (!pushTaken && m_passCount < kPassesPerDataCopy - 1) {
         ++m_passCount;
         return false;
     }
     m_passCount = 0;
+    m_pushAtNextPass = false;
     if (m_push) {
         log.debug("The last push of the data file has not ended; this pass pushes nothing.");
         return false;
@@ -176,7 +179,7 @@ bool Controller_::synchronizeDataFile()
         return false;
     }
     // What the push changed is said when it ends.
-    startPush(remoteLocation, userId, false);
+    startPush(remoteLocation, userId, pushTaken);
     return false;
 }
 
@@ -211,7 +214,7 @@ void Controller_::onDataPushFinished()
     }
     // The days that received rows have their figures made again before the file goes out.
     if (!push->pushed()) {
-        startPush(push->remoteLocation(), push->userId(), true);
+        m_pushAtNextPass = true;
         return;
     }
     log.debug("Local data file synchronized to remote location.");

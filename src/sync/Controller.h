@@ -58,6 +58,7 @@ private:
     // Set by the program's own tests, which watch passes within seconds; 0 in use.
     int m_testIntervalMs = 0;
     DataPush* m_push = nullptr;
+    bool m_pushAtNextPass = false;
 };
 
 } // namespace sync

@@ -347,6 +347,11 @@ private slots:
         for (int pass = 2; pass <= sync::Controller_::kPassesPerDataCopy; ++pass)
             controller.onTimerTimeout();
         QTRY_VERIFY_WITH_TIMEOUT(!controller.isPushing(), 30000);
+        // The rows are in; the file goes out at the next pass, once their days' figures are made.
+        QCOMPARE(taken.size(), 1);
+        QCOMPARE(changed.size(), 0);
+        controller.onTimerTimeout();
+        QTRY_VERIFY_WITH_TIMEOUT(!controller.isPushing(), 30000);
 
         QCOMPARE(changed.size(), 1);
         QCOMPARE(taken.size(), 1);
