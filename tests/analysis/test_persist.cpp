@@ -11,12 +11,22 @@
 #include "support/analysis/Rows.h"
 #include "support/data/Inspector.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
 
 using analysis::Listener_;
 
@@ -27,6 +37,67 @@ void persisted(Listener_& listener)
     listener.persist();
     QTRY_VERIFY_WITH_TIMEOUT(!listener.isPersisting(), 30000);
 }
+
+// A bindfs view kept in the foreground, so that its process can be stopped (a share whose server
+// does not answer) and continued. Always continued and unmounted at the end.
+class StoppableView
+{
+public:
+    StoppableView(const QString& source, const QString& mountPoint)
+        : m_mountPoint(mountPoint)
+    {
+        const QString bindfs = QStandardPaths::findExecutable(QStringLiteral("bindfs"));
+        if (bindfs.isEmpty()) {
+            m_failure = QStringLiteral("bindfs is needed (scripts/deps.sh installs it).");
+            return;
+        }
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(bindfs, {QStringLiteral("-f"), source, mountPoint});
+        for (int i = 0; i < 600 && m_process.state() != QProcess::NotRunning && !isMounted(); ++i)
+            QThread::msleep(100);
+        if (!isMounted())
+            m_failure = QStringLiteral("bindfs could not mount a view (it needs /dev/fuse).");
+    }
+    ~StoppableView()
+    {
+        resume();
+        QProcess unmount;
+        unmount.start(QStringLiteral("fusermount3"), {QStringLiteral("-u"), QStringLiteral("-z"), m_mountPoint});
+        unmount.waitForFinished(60000);
+        if (!m_process.waitForFinished(30000)) {
+            m_process.kill();
+            m_process.waitForFinished(10000);
+        }
+    }
+    StoppableView(const StoppableView&) = delete;
+    StoppableView& operator=(const StoppableView&) = delete;
+
+    const QString& failure() const { return m_failure; }
+    void stop()
+    {
+        m_stopped = true;
+        ::kill(pid_t(m_process.processId()), SIGSTOP);
+    }
+    void resume()
+    {
+        ::kill(pid_t(m_process.processId()), SIGCONT);
+        m_stopped = false;
+    }
+    bool isStopped() const { return m_stopped; }
+
+private:
+    bool isMounted() const
+    {
+        QFile mounts(QStringLiteral("/proc/self/mountinfo"));
+        return mounts.open(QIODevice::ReadOnly) &&
+               mounts.readAll().contains(" " + QFile::encodeName(m_mountPoint) + " ");
+    }
+
+    QString m_mountPoint;
+    QString m_failure;
+    QProcess m_process;
+    std::atomic<bool> m_stopped{false};
+};
 } // namespace
 using support::analysis::at;
 
@@ -382,6 +453,69 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
         QTRY_VERIFY_WITH_TIMEOUT(!listener.isPersisting(), 30000);
         QCOMPARE(rows("SELECT EventType FROM DeskUse"), QStringList{"110"});
+    }
+
+    // The data file's folder on a share that stops answering: the event loop runs on while a
+    // persist waits for it, the rows stay in memory and are written once it answers; a quit while
+    // it hangs ends within its bound and says which rows are lost.
+    void hangingFolderHoldsUpNoPersist_data()
+    {
+        QTest::addColumn<bool>("quitWhileStopped");
+        QTest::newRow("continued") << false;
+        QTest::newRow("quit while stopped") << true;
+    }
+
+    void hangingFolderHoldsUpNoPersist()
+    {
+        QFETCH(bool, quitWhileStopped);
+        const QString source = m_dir.filePath(QStringLiteral("share-source%1").arg(m_counter));
+        const QString view = m_dir.filePath(QStringLiteral("share%1").arg(m_counter));
+        QVERIFY(QDir().mkpath(source));
+        QVERIFY(QDir().mkpath(view));
+        StoppableView share(source, view);
+        if (!share.failure().isEmpty())
+            QSKIP(qPrintable(share.failure()));
+        const QString path = view + QStringLiteral("/data.ptad");
+        Listener_ listener(path);
+        analysis::initialize(listener);
+        listener.deskUse(110, 1, 0, 0, 0);
+        persisted(listener);
+
+        listener.deskUse(111, 1, 0, 0, 0);
+        share.stop();
+        // A persist that waited on this thread would hold up this timer until the watchdog below
+        // lets the share answer.
+        bool ranWhileStopped = false;
+        QTimer::singleShot(0, [&] { ranWhileStopped = share.isStopped(); });
+        std::atomic<bool> done{false};
+        std::thread watchdog([&] {
+            for (int i = 0; i < 600 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            share.resume();
+        });
+        const auto joined = qScopeGuard([&] {
+            done = true;
+            watchdog.join();
+        });
+        support::LogCapture log;
+        listener.persist();
+        QTRY_VERIFY_WITH_TIMEOUT(ranWhileStopped || !share.isStopped(), 120000);
+        QVERIFY(ranWhileStopped);
+        QVERIFY(listener.isPersisting());
+
+        if (quitWhileStopped) {
+            listener.persistAtQuit();
+            QVERIFY(share.isStopped());
+            QVERIFY2(!log.messages().filter(QStringLiteral("rows are lost.")).isEmpty(),
+                     qPrintable(log.messages().join('\n')));
+            return;
+        }
+        share.resume();
+        QTRY_VERIFY_WITH_TIMEOUT(!listener.isPersisting(), 120000);
+        persisted(listener);
+        QCOMPARE(support::data::inspectRows(path, QStringLiteral("SELECT EventType FROM DeskUse ORDER BY rowid")),
+                 (QStringList{"110", "111"}));
+        support::data::closeInspector(path);
     }
 
     void hasSettingsChanges()
