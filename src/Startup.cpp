@@ -56,18 +56,23 @@ bool startup(gui::Application& application)
     data::initialize();
     log.system("Application startup. Version %1.", QCoreApplication::applicationVersion());
 
-    if (!application.initialize())
-        return false;
-    const bool runs = application.goesOnToRun();
-    if (runs)
-        core::Logger_::instance().clearPreviousLog();
-    else
+    // A command line that is refused has been told on standard error; nothing is logged or made.
+    if (!application.initialize()) {
         core::Logger_::instance().handOver();
-    // Before anything reads settings.ini or looks into the data folder; a start that only hands
-    // over to the running instance, or ends as there is none, reads neither.
-    if (runs && !gui::checkShareLocations())
         return false;
-    if (runs && !application.otherInstanceRunning()) {
+    }
+    // A start that only hands over to the running instance, or ends as there is none, reads no
+    // environment.ini, settings or data folder, reaches no share they name and writes nothing.
+    if (!application.goesOnToRun()) {
+        core::Logger_::instance().handOver();
+        return gui::initialize(application);
+    }
+    core::readLocations();
+    core::Logger_::instance().clearPreviousLog();
+    // Before anything reads settings.ini or looks into the data folder.
+    if (!gui::checkShareLocations())
+        return false;
+    if (!application.otherInstanceRunning()) {
         // Creates the settings store, which reads settings.ini (and makes the user id on a first run).
         [[maybe_unused]] const data::Settings settings = data::settings();
         logStartupFacts();

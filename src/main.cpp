@@ -5,12 +5,14 @@
 #include "gui/Application.h"
 #include "gui/MessageBox.h"
 #include "platform/display/Display.h"
+#include "platform/time/LocalTimeZone.h"
 
 #include <cstdio>
 #include <exception>
 
 int main(int argc, char* argv[])
 {
+    platform::settleLocalTimeZone();
     // Nothing in the program draws with OpenGL; without this the X11 platform loads the whole GL
     // stack (software rasteriser and LLVM, some 50 MB) when the first window appears.
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
@@ -19,6 +21,12 @@ int main(int argc, char* argv[])
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    // In a Wayland session Qt would take its Wayland platform wherever it is installed, where no
+    // window may place itself or stay on top; through XWayland everything works. Only for Qt's
+    // choice: the programs started from here choose their own.
+    const bool chooseX11 = !platform::isPlatformNamed(arguments);
+    if (chooseX11)
+        qputenv("QT_QPA_PLATFORM", "xcb");
     QString reason;
     if (!platform::canReachDisplay(arguments, &reason)) {
         const QString line = QCoreApplication::translate("main", "postura: %1; it runs only in a graphical desktop "
@@ -28,6 +36,8 @@ int main(int argc, char* argv[])
         return gui::Application::kNoDisplayExitCode;
     }
     gui::Application application(argc, argv);
+    if (chooseX11)
+        qunsetenv("QT_QPA_PLATFORM");
     QCoreApplication::setOrganizationName(QString::fromLatin1(core::kOrganizationName));
     QCoreApplication::setOrganizationDomain(QString::fromLatin1(core::kOrganizationDomain));
     QCoreApplication::setApplicationName(QString::fromLatin1(core::kApplicationName));

@@ -570,29 +570,6 @@ Start het met een taalinstelling waarvan de codering ze kan lezen, of geef de ma
     </message>
 </context>
 <context>
-    <name>core::Logger_</name>
-    <message>
-        <source>ERROR</source>
-        <translation>FOUT</translation>
-    </message>
-    <message>
-        <source>SYSTEM</source>
-        <translation>SYSTEEM</translation>
-    </message>
-    <message>
-        <source>DEBUG</source>
-        <translation>DEBUG</translation>
-    </message>
-    <message>
-        <source>TRACE</source>
-        <translation>TRACE</translation>
-    </message>
-    <message>
-        <source>UNKNOWN</source>
-        <translation>ONBEKEND</translation>
-    </message>
-</context>
-<context>
     <name>data::Database</name>
     <message>
         <source>The folder %1 does not exist.</source>
@@ -808,6 +785,38 @@ De software kan de installatie pas voltooien als de netwerkmap juist is ingestel
         <translation>Geen verbinding met het bureau</translation>
     </message>
     <message>
+        <source>%1: Sitting</source>
+        <translation>%1: zittend</translation>
+    </message>
+    <message>
+        <source>%1: Standing</source>
+        <translation>%1: staand</translation>
+    </message>
+    <message>
+        <source>%1: The desk is at neither height</source>
+        <translation>%1: het bureau staat op geen van beide hoogtes</translation>
+    </message>
+    <message>
+        <source>%1: Time to change your posture</source>
+        <translation>%1: tijd om van houding te wisselen</translation>
+    </message>
+    <message>
+        <source>%1: Setting up</source>
+        <translation>%1: bezig met instellen</translation>
+    </message>
+    <message>
+        <source>%1: Starting</source>
+        <translation>%1: bezig met starten</translation>
+    </message>
+    <message>
+        <source>%1: Recording baseline statistics</source>
+        <translation>%1: basisstatistieken worden vastgelegd</translation>
+    </message>
+    <message>
+        <source>This desktop has no notification area, so the %1 icon is not shown. %1 runs all the same: start it again (from the applications menu, for instance) to open its window, whose toolbar and tabs, like the right-click menu of its status panel, offer all that the icon&apos;s menu does, Exit too.</source>
+        <translation>Dit bureaublad heeft geen systeemvak, dus het pictogram van %1 wordt niet getoond. %1 werkt toch: start het opnieuw (bijvoorbeeld vanuit het toepassingenmenu) om het venster te openen. De werkbalk en tabbladen daarvan bieden, net als het rechtermuisknopmenu van het statuspaneel, alles wat het menu van het pictogram biedt, ook Afsluiten.</translation>
+    </message>
+    <message>
         <source>Resume</source>
         <translation>Hervatten</translation>
     </message>
@@ -898,6 +907,10 @@ Start %1 opnieuw zodra dat programma klaar is met het bestand; de geschiedenis t
     <message>
         <source>The network folder %1 cannot be reached.</source>
         <translation>De netwerkmap %1 is niet bereikbaar.</translation>
+    </message>
+    <message>
+        <source>The folder of your settings file does not answer.</source>
+        <translation>De map van uw instellingenbestand antwoordt niet.</translation>
     </message>
 </context>
 <context>
@@ -1084,6 +1097,10 @@ Let op: laat uw werkplek niet onbeheerd achter terwijl deze beweegt.</translatio
 <context>
     <name>gui::dialog::Main</name>
     <message>
+        <source>No days recorded yet</source>
+        <translation>Nog geen dagen vastgelegd</translation>
+    </message>
+    <message>
         <source>On standby</source>
         <translation>Stand-by</translation>
     </message>
@@ -1188,6 +1205,10 @@ Let op: laat uw werkplek niet onbeheerd achter terwijl deze beweegt.</translatio
     <message>
         <source>Adjusting desk</source>
         <translation>Bureau beweegt</translation>
+    </message>
+    <message>
+        <source>Sitting or standing?</source>
+        <translation>Zit of staat u?</translation>
     </message>
     <message>
         <source>No desk</source>
@@ -1575,6 +1596,13 @@ Ik stuur dit omdat ik de volgende problemen met de software heb gehad, die ik gr
     </message>
 </context>
 <context>
+    <name>gui::widget::MessageWindow</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>gui::widget::Settings</name>
     <message>
         <source>Basic</source>
@@ -1763,8 +1791,8 @@ gewicht blijft privé en wordt in geen enkele statistiek vastgelegd</translation
         <translation>Sneltoets inschakelen: %1</translation>
     </message>
     <message>
-        <source>Changing the selected language requires %1 to restart. Click OK to restart %1.</source>
-        <translation>Voor het wijzigen van de taal moet %1 opnieuw worden gestart. Klik op OK om %1 opnieuw te starten.</translation>
+        <source>Changing the selected language requires %1 to restart. Restart %1 now? Otherwise the new language is used from the next start.</source>
+        <translation>Voor het wijzigen van de taal moet %1 opnieuw worden gestart. %1 nu opnieuw starten? Anders wordt de nieuwe taal gebruikt vanaf de volgende start.</translation>
     </message>
     <message>
         <source>cm</source>
@@ -1863,6 +1891,10 @@ gewicht blijft privé en wordt in geen enkele statistiek vastgelegd</translation
 </context>
 <context>
     <name>gui::widget::Statistics</name>
+    <message>
+        <source>ending yesterday</source>
+        <translation>tot en met gisteren</translation>
+    </message>
     <message>
         <source>Today</source>
         <translation>Vandaag</translation>
@@ -1967,6 +1999,10 @@ gewicht blijft privé en wordt in geen enkele statistiek vastgelegd</translation
 <context>
     <name>gui::wizard::Configuration</name>
     <message>
+        <source>Leave the setup now?</source>
+        <translation>De installatie nu verlaten?</translation>
+    </message>
+    <message>
         <source>%1: Setup</source>
         <translation>%1: installatie</translation>
     </message>
@@ -2054,6 +2090,10 @@ Dubbelklik op het pictogram van %1 om de installatie te voltooien.
 <context>
     <name>gui::wizard::configuration::CalibrateDeskOtherPosition</name>
     <message>
+        <source>Move your workstation up or down a few centimetres until you see a green tick appear.</source>
+        <translation>Zet uw werkplek enkele centimeters hoger of lager totdat er een groen vinkje verschijnt.</translation>
+    </message>
+    <message>
         <source>Current height</source>
         <translation>Huidige hoogte</translation>
     </message>
@@ -2063,7 +2103,7 @@ Dubbelklik op het pictogram van %1 om de installatie te voltooien.
     </message>
     <message>
         <source>Move your workstation up or down a few inches until you see a green tick appear.</source>
-        <translation>Zet uw werkplek enkele centimeters hoger of lager totdat er een groen vinkje verschijnt.</translation>
+        <translation>Zet uw werkplek enkele inches hoger of lager totdat er een groen vinkje verschijnt.</translation>
     </message>
     <message>
         <source>This is the number of the first reading. Enter the number your desk control shows now.</source>
@@ -2077,8 +2117,8 @@ Dubbelklik op het pictogram van %1 om de installatie te voltooien.
         <translation>De installatie is voltooid.</translation>
     </message>
     <message>
-        <source>To adjust your settings in future just double-click or right-click on the %1 icon (see below) in the system tray, then select the Settings tab.</source>
-        <translation>Wilt u later uw instellingen aanpassen, dubbelklik dan op het pictogram van %1 (zie hieronder) in het systeemvak of klik er met de rechtermuisknop op en kies het tabblad Instellingen.</translation>
+        <source>To adjust your settings in future, right-click the %1 icon (see below) in the notification area, or the status panel, and choose Settings.</source>
+        <translation>Wilt u later uw instellingen aanpassen, klik dan met de rechtermuisknop op het pictogram van %1 (zie hieronder) in het systeemvak, of op het statuspaneel, en kies Instellingen.</translation>
     </message>
 </context>
 <context>
@@ -2102,7 +2142,7 @@ Dubbelklik op het pictogram van %1 om de installatie te voltooien.
     <message>
         <source>If you have a compatible electric sit-stand workstation your workstation can be controlled directly from the software. This feature is currently only available for workstations using a Linak desk controller and the special cable below is needed to connect to your workstation.
 
-Are you using an electric sit - stand workstation with a Linak desk controller?</source>
+Are you using an electric sit-stand workstation with a Linak desk controller?</source>
         <translation>Als u een compatibele elektrische zit-stawerkplek hebt, kunt u uw werkplek rechtstreeks vanuit de software bedienen. Deze functie is momenteel alleen beschikbaar voor werkplekken met een Linak-bureaubesturing, en voor de verbinding met uw werkplek is de onderstaande speciale kabel nodig.
 
 Gebruikt u een elektrische zit-stawerkplek met een Linak-bureaubesturing?</translation>

@@ -566,29 +566,6 @@ Start it with a language setting whose encoding reads them, or rename the folder
     </message>
 </context>
 <context>
-    <name>core::Logger_</name>
-    <message>
-        <source>ERROR</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>SYSTEM</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>DEBUG</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>TRACE</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>UNKNOWN</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>data::Database</name>
     <message>
         <source>The folder %1 does not exist.</source>
@@ -798,6 +775,38 @@ The software can&apos;t complete setup until the network folder is configured co
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>%1: Sitting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: Standing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: The desk is at neither height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: Time to change your posture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: Setting up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: Starting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: Recording baseline statistics</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This desktop has no notification area, so the %1 icon is not shown. %1 runs all the same: start it again (from the applications menu, for instance) to open its window, whose toolbar and tabs, like the right-click menu of its status panel, offer all that the icon&apos;s menu does, Exit too.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Resume</source>
         <translation type="unfinished"></translation>
     </message>
@@ -863,6 +872,10 @@ When that program has finished with the file, start %1 again; the history so far
     </message>
     <message>
         <source>The network folder %1 cannot be reached.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder of your settings file does not answer.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1048,6 +1061,10 @@ Note: Don&apos;t leave your workstation unattended while it is moving.</source>
 <context>
     <name>gui::dialog::Main</name>
     <message>
+        <source>No days recorded yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>On standby</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1151,6 +1168,10 @@ Note: Don&apos;t leave your workstation unattended while it is moving.</source>
     </message>
     <message>
         <source>Adjusting desk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sitting or standing?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1532,6 +1553,13 @@ I&apos;m sending this because I&apos;ve had the following issues with the softwa
     </message>
 </context>
 <context>
+    <name>gui::widget::MessageWindow</name>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>gui::widget::Settings</name>
     <message>
         <source>Basic</source>
@@ -1715,7 +1743,7 @@ information is kept private and not recorded in any statistics</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Changing the selected language requires %1 to restart. Click OK to restart %1.</source>
+        <source>Changing the selected language requires %1 to restart. Restart %1 now? Otherwise the new language is used from the next start.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1815,6 +1843,10 @@ information is kept private and not recorded in any statistics</source>
 </context>
 <context>
     <name>gui::widget::Statistics</name>
+    <message>
+        <source>ending yesterday</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>Today</source>
         <translation type="unfinished"></translation>
@@ -1919,6 +1951,10 @@ information is kept private and not recorded in any statistics</source>
 <context>
     <name>gui::wizard::Configuration</name>
     <message>
+        <source>Leave the setup now?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>%1: Setup</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2000,6 +2036,10 @@ Double-click on %1 icon to complete setup.
 <context>
     <name>gui::wizard::configuration::CalibrateDeskOtherPosition</name>
     <message>
+        <source>Move your workstation up or down a few centimetres until you see a green tick appear.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Current height</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2023,7 +2063,7 @@ Double-click on %1 icon to complete setup.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>To adjust your settings in future just double-click or right-click on the %1 icon (see below) in the system tray, then select the Settings tab.</source>
+        <source>To adjust your settings in future, right-click the %1 icon (see below) in the notification area, or the status panel, and choose Settings.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2048,7 +2088,7 @@ Double-click on %1 icon to complete setup.
     <message>
         <source>If you have a compatible electric sit-stand workstation your workstation can be controlled directly from the software. This feature is currently only available for workstations using a Linak desk controller and the special cable below is needed to connect to your workstation.
 
-Are you using an electric sit - stand workstation with a Linak desk controller?</source>
+Are you using an electric sit-stand workstation with a Linak desk controller?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -1,8 +1,14 @@
-// Idle CPU, wakeups and memory of the running program over a quiet minute (POSTURA_BENCH_SECONDS
-// overrides the length): the built program with the manual driver, offscreen and on a private X
-// server as in an X11 session and as in a GNOME Wayland session (a headless compositor's idle
-// monitor on a private session bus), and the controller in this process with the Linak driver on
-// the simulated cable. At idle the Wayland session should cost no more wakeups than the X11 one.
+// Idle CPU, wakeups and memory of the running program over a quiet minute after its start has
+// settled (POSTURA_BENCH_SECONDS and POSTURA_BENCH_SETTLE_SECONDS override the 60 and 10 s): the
+// program with the manual driver, offscreen and on a private X server as in an X11 session and as
+// in a GNOME Wayland session (a headless compositor's idle monitor on a private session bus), the
+// program with a Linak desk at rest behind the tests' hidapi shim, and the controller in this
+// process with the Linak driver on the simulated cable. Wakeups are the context switches of all the
+// program's threads. At idle the Wayland session should cost no more wakeups than the X11 one.
+//
+// --program=PATH (given once or more) names the programs to measure side by side in one run, each
+// under its file name and the name of its folder's parent (e.g. before/postura); without it the
+// built program is measured.
 #include "ControllerRig.h"
 #include "common/ProgramMain.h"
 
@@ -18,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -32,10 +39,27 @@ struct Sample
 {
     double cpuSeconds = 0;
     long long switches = 0;
+    long long mainThreadSwitches = 0;
     long long rssKb = 0;
 };
 
-// Reads the process's CPU time and its main thread's context switches, the wakeups it caused.
+void addSwitches(const QString& statusPath, long long* switches, long long* rssKb)
+{
+    QFile status(statusPath);
+    if (!status.open(QIODevice::ReadOnly))
+        return;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.simplified().split(' ');
+        if (parts.size() < 2)
+            continue;
+        if (parts[0] == "voluntary_ctxt_switches:" || parts[0] == "nonvoluntary_ctxt_switches:")
+            *switches += parts[1].toLongLong();
+        else if (rssKb && parts[0] == "VmRSS:")
+            *rssKb = parts[1].toLongLong();
+    }
+}
+
+// Reads the process's CPU time and the context switches of all its threads, the wakeups it caused.
 Sample sample(qint64 pid)
 {
     Sample result;
@@ -46,18 +70,12 @@ Sample sample(qint64 pid)
         const double ticks = double(sysconf(_SC_CLK_TCK));
         result.cpuSeconds = (fields.value(11).toDouble() + fields.value(12).toDouble()) / ticks;
     }
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            const QList<QByteArray> parts = line.simplified().split(' ');
-            if (parts.size() < 2)
-                continue;
-            if (parts[0] == "voluntary_ctxt_switches:" || parts[0] == "nonvoluntary_ctxt_switches:")
-                result.switches += parts[1].toLongLong();
-            else if (parts[0] == "VmRSS:")
-                result.rssKb = parts[1].toLongLong();
-        }
-    }
+    long long mainThread = 0;
+    addSwitches(QStringLiteral("/proc/%1/status").arg(pid), &mainThread, &result.rssKb);
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        addSwitches(tasks + QLatin1Char('/') + task + QStringLiteral("/status"), &result.switches, nullptr);
+    result.mainThreadSwitches = mainThread;
     return result;
 }
 
@@ -65,6 +83,12 @@ int seconds()
 {
     const int configured = qEnvironmentVariableIntValue("POSTURA_BENCH_SECONDS");
     return configured > 0 ? configured : 60;
+}
+
+int settleSeconds()
+{
+    const int configured = qEnvironmentVariableIntValue("POSTURA_BENCH_SETTLE_SECONDS");
+    return configured > 0 ? configured : 10;
 }
 
 void wait(int milliseconds)
@@ -79,17 +103,28 @@ void report(benchmark::State& state, const Sample& before, const Sample& after, 
     state.SetIterationTime(length);
     state.counters["cpu_percent"] = 100.0 * (after.cpuSeconds - before.cpuSeconds) / length;
     state.counters["wakeups_per_s"] = double(after.switches - before.switches) / length;
+    state.counters["main_thread_wakeups_per_s"] = double(after.mainThreadSwitches - before.mainThreadSwitches) / length;
     state.counters["rss_MiB"] = double(after.rssKb) / 1024.0;
 }
 
+enum class Desk
+{
+    Manual,
+    UsbAtRest
+};
+
 // A private home whose settings file is that of a configured user, in the program's environment.
-QProcessEnvironment programHome(const QTemporaryDir& home, const QString& platform)
+// With a USB desk the tests' hidapi shim stands in for the cable, a desk at rest at 72 cm.
+QProcessEnvironment programHome(const QTemporaryDir& home, const QString& platform, Desk desk = Desk::Manual)
 {
     const QString data = home.path() + QStringLiteral("/.local/share/Korvane/Postura");
     QDir().mkpath(data);
     QFile settings(data + QStringLiteral("/settings.ini"));
     settings.open(QIODevice::WriteOnly);
     settings.write("[State]\nConfigurationProgress=100\nConfigurationVersion=2\n");
+    if (desk == Desk::UsbAtRest)
+        settings.write("[Settings]\nDeskControllerId=1\nConnectedDesk=true\nSittingPosition=7200\n"
+                       "StandingPosition=11000\n");
     settings.close();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home.path());
@@ -97,6 +132,14 @@ QProcessEnvironment programHome(const QTemporaryDir& home, const QString& platfo
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    if (desk == Desk::UsbAtRest) {
+        const QString answers = home.path() + QStringLiteral("/desk-height");
+        QFile height(answers);
+        height.open(QIODevice::WriteOnly);
+        height.write("7200");
+        environment.insert(QStringLiteral("POSTURA_TEST_CABLE"), answers);
+        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(POSTURA_HIDAPI_SHIM));
+    }
     return environment;
 }
 
@@ -168,26 +211,33 @@ private:
 };
 
 // The program left alone: its cost over the quiet time after a settling start.
-void measureIdle(benchmark::State& state, const QProcessEnvironment& environment)
+void measureIdle(benchmark::State& state, const QString& executable, const QProcessEnvironment& environment)
 {
     QProcess program;
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
-    program.waitForStarted();
-    QThread::sleep(3);
+    program.start(executable, QStringList());
+    if (!program.waitForStarted()) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    QThread::sleep(settleSeconds());
     const Sample before = sample(program.processId());
     QThread::sleep(seconds());
     const Sample after = sample(program.processId());
-    program.terminate();
-    program.waitForFinished();
+    const bool ran = program.state() == QProcess::Running;
+    stopProcess(program);
+    if (!ran) {
+        state.SkipWithError("the program ended before the measurement did");
+        return;
+    }
     report(state, before, after, seconds());
 }
 
-void BM_ProgramIdleManualDriver(benchmark::State& state)
+void BM_ProgramIdle(benchmark::State& state, const QString& executable, Desk desk)
 {
     for (auto _ : state) {
         QTemporaryDir home;
-        measureIdle(state, programHome(home, QStringLiteral("offscreen")));
+        measureIdle(state, executable, programHome(home, QStringLiteral("offscreen"), desk));
     }
 }
 
@@ -206,7 +256,7 @@ void BM_ControllerIdleSimulatedCable(benchmark::State& state)
     }
 }
 
-void BM_ProgramIdleSession(benchmark::State& state, bool wayland)
+void BM_ProgramIdleSession(benchmark::State& state, const QString& executable, bool wayland)
 {
     for (auto _ : state) {
         QTemporaryDir home;
@@ -219,18 +269,62 @@ void BM_ProgramIdleSession(benchmark::State& state, bool wayland)
             state.SkipWithError(failure.toLocal8Bit().constData());
             return;
         }
-        measureIdle(state, environment);
+        measureIdle(state, executable, environment);
     }
 }
 
-BENCHMARK(BM_ProgramIdleManualDriver)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_ProgramIdleSession, X11, false)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_ProgramIdleSession, WaylandGnome, true)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_ControllerIdleSimulatedCable)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+// "before/postura" for /work/before/build/bin/postura: enough to tell two builds apart.
+std::string programLabel(const QString& executable)
+{
+    const QFileInfo file(executable);
+    QDir folder = file.absoluteDir();
+    folder.cdUp();
+    folder.cdUp();
+    return (folder.dirName() + QLatin1Char('/') + file.fileName()).toStdString();
+}
+
+// Takes the --program options out of the arguments, for the benchmark library's parser.
+QStringList takePrograms(int& argc, char** argv)
+{
+    QStringList programs;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument.startsWith(QLatin1String("--program=")))
+            programs << argument.mid(int(qstrlen("--program=")));
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    if (programs.isEmpty())
+        programs << QStringLiteral(POSTURA_EXECUTABLE);
+    return programs;
+}
+
+void registerBenchmarks(const QStringList& programs)
+{
+    const auto configure = [](benchmark::internal::Benchmark* benchmark) {
+        benchmark->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+    };
+    for (const QString& program : programs) {
+        const std::string label = programLabel(program);
+        configure(benchmark::RegisterBenchmark(("ProgramIdle/ManualDesk/" + label).c_str(), BM_ProgramIdle, program,
+                                               Desk::Manual));
+        configure(benchmark::RegisterBenchmark(("ProgramIdle/UsbDeskAtRest/" + label).c_str(), BM_ProgramIdle, program,
+                                               Desk::UsbAtRest));
+        configure(benchmark::RegisterBenchmark(("ProgramIdleSession/X11/" + label).c_str(), BM_ProgramIdleSession,
+                                               program, false));
+        configure(benchmark::RegisterBenchmark(("ProgramIdleSession/WaylandGnome/" + label).c_str(),
+                                               BM_ProgramIdleSession, program, true));
+    }
+    configure(benchmark::RegisterBenchmark("ControllerIdleSimulatedCable", BM_ControllerIdleSimulatedCable));
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    registerBenchmarks(takePrograms(argc, argv));
     return bench::runProgramBenchmarks(argc, argv);
 }

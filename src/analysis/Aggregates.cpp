@@ -20,7 +20,8 @@ constexpr int kPositionCount = 8;
 // Seconds of one period land in bucket c for a manual or absent desk, in 8 + c otherwise.
 constexpr int kSensedOffset = 8;
 constexpr unsigned int kSecondsPerHour = 3600;
-constexpr qint64 kMillisecondsPerDay = 24 * 60 * 60 * 1000;
+constexpr int kSecondsPerDay = 24 * 60 * 60;
+constexpr qint64 kMillisecondsPerDay = qint64(kSecondsPerDay) * 1000;
 // Standing burns about 0.5 MET more than sitting; one MET-minute is 3.5 kcal per 200 kg.
 constexpr double kStandingExtraMet = 0.5;
 constexpr double kMetFactor = 3.5;
@@ -66,13 +67,72 @@ bool isManualOrNone(unsigned int controller)
            controller == static_cast<unsigned int>(desk::DriverType::None);
 }
 
+// Local times are compared as the moments they are: Qt compares two local times by their clock
+// readings, which the autumn clock change makes go back.
+qint64 moment(const QDateTime& time)
+{
+    return time.toMSecsSinceEpoch();
+}
+
+// The hour the clock is set back in autumn comes twice, and a time read back without its offset
+// may be taken in either pass: this is the same clock reading in the other pass, or null for a
+// time that comes once.
+QDateTime otherPass(const QDateTime& time)
+{
+    for (const int direction : {1, -1}) {
+        const int before = direction > 0 ? time.offsetFromUtc() : time.addSecs(-kSecondsPerDay).offsetFromUtc();
+        const int after = direction > 0 ? time.addSecs(kSecondsPerDay).offsetFromUtc() : time.offsetFromUtc();
+        if (before <= after)
+            continue;
+        const QDateTime other = time.addSecs(direction * (before - after));
+        if (other.date() == time.date() && other.time() == time.time())
+            return other;
+    }
+    return QDateTime();
+}
+
+// Both readings of a time that comes twice, the one given first.
+QVector<QDateTime> readings(const QDateTime& time)
+{
+    const QDateTime other = otherPass(time);
+    return other.isValid() ? QVector<QDateTime>{time, other} : QVector<QDateTime>{time};
+}
+
+// A period in or over the repeated hour of the autumn clock change is taken in the readings that
+// make it a period that ends after it starts, and not after the present, the shortest such: so it
+// counts by its real length instead of being skipped.
+data::record::ComputerUse overTheClockChange(data::record::ComputerUse period, const QDateTime& now)
+{
+    const auto fits = [&now](const QDateTime& start, const QDateTime& stop) {
+        return moment(stop) >= moment(start) && moment(stop) <= moment(now);
+    };
+    if (fits(period.DateStart, period.DateStop))
+        return period;
+    const QVector<QDateTime> starts = readings(period.DateStart);
+    const QVector<QDateTime> stops = readings(period.DateStop);
+    if (starts.size() == 1 && stops.size() == 1)
+        return period;
+    bool found = false;
+    data::record::ComputerUse best = period;
+    for (const QDateTime& start : starts) {
+        for (const QDateTime& stop : stops) {
+            if (!fits(start, stop) || (found && start.msecsTo(stop) >= best.DateStart.msecsTo(best.DateStop)))
+                continue;
+            best.DateStart = start;
+            best.DateStop = stop;
+            found = true;
+        }
+    }
+    return best;
+}
+
 // Why a period cannot be one the recorder wrote (it writes them every few minutes), or null: such a
 // row comes from a clock that jumped or a damaged file, and would give its day more than 24 hours.
 const char* implausibility(const data::record::ComputerUse& period, const QDateTime& now)
 {
-    if (period.DateStop < period.DateStart)
+    if (moment(period.DateStop) < moment(period.DateStart))
         return "it ends before it starts.";
-    if (period.DateStop > now)
+    if (moment(period.DateStop) > moment(now))
         return "it ends after the present.";
     if (period.DateStart.msecsTo(period.DateStop) > kMillisecondsPerDay)
         return "it lasts longer than a day.";
@@ -116,10 +176,13 @@ data::record::daily::Usage computeDailyUsage(const QDate& date, const QVector<da
     const QDateTime now = core::Clock::currentDateTime();
     // A clock set back or a second instance leaves rows that overlap: each second is counted once,
     // for the row that started first.
-    QVector<data::record::ComputerUse> inOrder = computerUse;
+    QVector<data::record::ComputerUse> inOrder;
+    inOrder.reserve(computerUse.size());
+    for (const data::record::ComputerUse& period : computerUse)
+        inOrder << overTheClockChange(period, now);
     std::stable_sort(inOrder.begin(), inOrder.end(),
                      [](const data::record::ComputerUse& a, const data::record::ComputerUse& b) {
-                         return a.DateStart < b.DateStart;
+                         return moment(a.DateStart) < moment(b.DateStart);
                      });
     QDateTime countedUntil;
     for (const data::record::ComputerUse& period : qAsConst(inOrder)) {
@@ -133,8 +196,9 @@ data::record::daily::Usage computeDailyUsage(const QDate& date, const QVector<da
                       QLatin1String(reason));
             continue;
         }
-        const QDateTime from = countedUntil.isValid() ? std::max(period.DateStart, countedUntil) : period.DateStart;
-        if (from >= period.DateStop)
+        const QDateTime from =
+            countedUntil.isValid() && moment(countedUntil) > moment(period.DateStart) ? countedUntil : period.DateStart;
+        if (moment(from) >= moment(period.DateStop))
             continue;
         countedUntil = period.DateStop;
         const unsigned int controller = controllerAt(period.DateStop);

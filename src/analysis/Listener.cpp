@@ -164,6 +164,7 @@ struct PersistResult
     bool ok = false;
     bool written = false; // the rows are committed
     QString reason;       // why not, in words for the user
+    bool held = false;    // by another program's lock
     QSet<QDate> lateDates;
     QSet<QDate> recomputed;
 };
@@ -251,9 +252,13 @@ PersistResult persistNow(const PersistInput& input)
     PersistResult result;
     data::Database database(input.path);
     database.setBusyTimeout(input.busyTimeoutMs);
+    // A failed persist says its fault itself, once, with what it keeps: the knock-ons of the
+    // fault (a savepoint, a rollback) and its return at the next persist say nothing new.
+    database.setFailuresTold(true);
     if (!database.open()) {
         // A file held while it is opened is said as a held file is at a write.
-        result.reason = database.isLocked() ? heldFile() : database.openFailure();
+        result.held = database.isLocked();
+        result.reason = result.held ? heldFile() : database.openFailure();
         return result;
     }
     bool ok = true;
@@ -278,8 +283,10 @@ PersistResult persistNow(const PersistInput& input)
         }
     }
     result.ok = ok;
-    if (!ok)
+    if (!ok) {
         result.reason = writeFailure(database);
+        result.held = database.isLocked();
+    }
     database.close();
     return result;
 }
@@ -388,12 +395,17 @@ void Listener_::onEvent(const EventPtr& event)
 {
     if (!event)
         return;
+    m_recording = true;
     if (const std::shared_ptr<handler::Base> handler = this->handler(event->type()))
         handler->handle(event);
 }
 
 void Listener_::onPersistTimerTimeout()
 {
+    // Nothing has been recorded yet: a start refused at its checks (its box waits meanwhile)
+    // writes nothing to the data file, nor says it could not.
+    if (!m_recording)
+        return;
     log.debug("Automatically persisting analysis usageData.");
     persist();
 }
@@ -416,6 +428,9 @@ std::shared_ptr<data::Database> Listener_::openDataFile(int busyTimeoutMs, QStri
 {
     auto database = std::make_shared<data::Database>(dataFilePath());
     database->setBusyTimeout(busyTimeoutMs);
+    // A failed persist says its fault itself, once, with what it keeps: the knock-ons of the
+    // fault (a savepoint, a rollback) and its return at the next persist say nothing new.
+    database->setFailuresTold(true);
     if (!database->open()) {
         // A file held while it is opened is said as a held file is at a write.
         if (failure)
@@ -455,7 +470,7 @@ void Listener_::runPersist(int busyTimeoutMs, bool last)
         QStringLiteral("the folder of the file did not answer within %1 s").arg(kQuitPersistWaitMs / 1000);
     if (m_job && !finishJob(kQuitPersistWaitMs)) {
         takeRows();
-        persistFailed(path, notAnswering, true);
+        persistFailed(path, notAnswering, true, false);
         log.trace("Leaving persist.");
         return;
     }
@@ -475,7 +490,7 @@ void Listener_::runPersist(int busyTimeoutMs, bool last)
     connect(m_job, &QThread::finished, this, &Listener_::onPersistJobFinished);
     m_job->start();
     if (last && !finishJob(kQuitPersistWaitMs))
-        persistFailed(path, notAnswering, true);
+        persistFailed(path, notAnswering, true, false);
     log.trace("Leaving persist.");
 }
 
@@ -513,11 +528,11 @@ void Listener_::onPersistJobFinished()
         m_failing = false;
         m_userTold = false;
     } else if (!result.ok) {
-        persistFailed(job->input().path, result.reason, m_jobLast);
+        persistFailed(job->input().path, result.reason, m_jobLast, result.held);
     }
 }
 
-void Listener_::persistFailed(const QString& path, const QString& reason, bool last)
+void Listener_::persistFailed(const QString& path, const QString& reason, bool last, bool held)
 {
     const qsizetype rows =
         m_unwritten.computerUse.size() + m_unwritten.deskUse.size() + m_unwritten.settingChanges.size();
@@ -540,6 +555,12 @@ void Listener_::persistFailed(const QString& path, const QString& reason, bool l
     m_failing = true;
     m_failingSince = now;
     reportFailure(failure + QStringLiteral("%1 rows are kept and written at the next persist.").arg(rows));
+    // Anything but another program's lock (a file made read-only, a full disk) stays until
+    // somebody acts: the user is told at once.
+    if (!held) {
+        m_userTold = true;
+        emit usageNotSaved(reason);
+    }
 }
 
 void Listener_::takeRows()

@@ -74,7 +74,8 @@ public:
     bool hasSettingsChanges() const;
 
 signals:
-    // Persisting has failed for one persist interval; said once until a persist works again.
+    // Persisting has failed: at once, or for a held file once it has failed for one persist
+    // interval; said once until a persist works again.
     void usageNotSaved(const QString& reason);
 
 public slots:
@@ -104,7 +105,7 @@ private:
                                                  QString* failure = nullptr) const;
     void takeRows();
     void runPersist(int busyTimeoutMs, bool last);
-    void persistFailed(const QString& path, const QString& reason, bool last);
+    void persistFailed(const QString& path, const QString& reason, bool last, bool held);
     // Waits for the running persist within the bound and takes its result; false when it has not
     // ended, and is left to end on its own.
     bool finishJob(int waitMs);
@@ -117,6 +118,7 @@ private:
     bool m_failing = false;
     QDateTime m_failingSince;
     bool m_userTold = false;
+    bool m_recording = false;
     QTimer* m_persistTimer;
     const QString m_dataFilePath;
 };

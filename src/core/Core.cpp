@@ -13,13 +13,18 @@ const Log log("core");
 
 void initialize()
 {
-    Environment_::instance().initialize();
+    Environment_::instance().initializeIdentity();
     // The log file name may hold path variables, so the logger follows the environment.
     Logger_::instance().configure();
-    for (const QString& failure : Environment_::instance().locationFailures())
-        log.error(failure);
     Environment_::instance().startSystemSignals();
     Resources_::instance().initialize();
+}
+
+void readLocations()
+{
+    Environment_::instance().readLocations();
+    for (const QString& failure : Environment_::instance().locationFailures())
+        log.error(failure);
 }
 
 } // namespace core

@@ -2,6 +2,7 @@
 
 #include "core/FileCheck.h"
 #include "core/IniText.h"
+#include "core/NativePaths.h"
 #include "core/SystemSignals.h"
 #include "platform/file/SafeFile.h"
 #include "platform/network/NetworkLocation.h"
@@ -11,12 +12,16 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTextCodec>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace core {
 
@@ -32,6 +37,36 @@ QString firstLocation(QStandardPaths::StandardLocation type)
 bool endsInSeparator(const QString& path)
 {
     return path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'));
+}
+
+const char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+QString localeEncoding()
+{
+    const QTextCodec* codec = QTextCodec::codecForLocale();
+    return codec ? QString::fromLatin1(codec->name()) : QStringLiteral("?");
+}
+
+// A value of environment.ini as the path the system's bytes name. The INI reader takes the bytes
+// of a file without a byte order mark as Latin-1 characters: where the file holds such bytes
+// they are the path's own bytes, in the system's encoding, as every path the program finds.
+// False where they are no text in it (a Latin-1 "\xE9" in a UTF-8 system), or where a file with
+// the mark held bytes that are no UTF-8: such a folder would be another than the one meant. The
+// value is then spelt out for the log.
+bool readAsPath(bool rawBytes, QString& value)
+{
+    if (value.contains(QChar::ReplacementCharacter))
+        return false;
+    const bool latin1 = std::all_of(value.cbegin(), value.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
+    if (!rawBytes || !latin1)
+        return true;
+    const QByteArray bytes = value.toLatin1();
+    if (!survivesDecoding(bytes)) {
+        value = spelledOut(bytes);
+        return false;
+    }
+    value = QFile::decodeName(bytes);
+    return true;
 }
 
 } // namespace
@@ -60,6 +95,17 @@ void Environment_::initialize()
 
 void Environment_::initialize(const QStringList& environment, const QString& applicationFolder)
 {
+    initializeIdentity(environment, applicationFolder);
+    readLocations();
+}
+
+void Environment_::initializeIdentity()
+{
+    initializeIdentity(QProcess::systemEnvironment(), QCoreApplication::applicationDirPath());
+}
+
+void Environment_::initializeIdentity(const QStringList& environment, const QString& applicationFolder)
+{
     QString userName;
     QString domain;
     for (const QString& entry : environment) {
@@ -80,7 +126,10 @@ void Environment_::initialize(const QStringList& environment, const QString& app
     m_installFolder = applicationFolder;
     if (!endsInSeparator(m_installFolder))
         m_installFolder += QLatin1Char('/');
+}
 
+void Environment_::readLocations()
+{
     m_locationFailures.clear();
     // A pipe in its place would block the start before any window; such a file gives no keys.
     FileCheck check = FileCheck::openForReading(m_installFolder + QStringLiteral("environment.ini"), kTextFileLimit);
@@ -91,10 +140,25 @@ void Environment_::initialize(const QStringList& environment, const QString& app
         m_locationFailures << check.line("environment file", "the standard locations are used");
     const IniContent content(text);
     const IniSettings& ini = content.settings();
-    const auto location = [this, &ini, &check](const char* key, const char* fallback) {
-        const QString value = iniText(ini, QString::fromLatin1(key));
-        if (value.isEmpty())
+    if (ini.status() == QSettings::FormatError)
+        m_locationFailures << QStringLiteral("The environment file %1 is not a valid INI file; the locations it does "
+                                             "not give take their standard values.")
+                                  .arg(check.path());
+    const bool rawBytes = !text.startsWith(kByteOrderMark) &&
+                          std::any_of(text.cbegin(), text.cend(), [](char c) { return uchar(c) >= 0x80; });
+    const auto location = [this, &ini, &check, rawBytes](const char* key, const char* fallback) {
+        const QString written = iniText(ini, QString::fromLatin1(key));
+        if (written.isEmpty())
             return expandVariables(QString::fromLatin1(fallback), true);
+        QString value = written;
+        if (!readAsPath(rawBytes, value)) {
+            m_locationFailures << QStringLiteral("The environment file %1 gives %2 as %3, which is no text in the "
+                                                 "system's character encoding (%4); nothing is made there, and the "
+                                                 "standard location %5 is used instead.")
+                                      .arg(check.path(), QLatin1String(key), value, localeEncoding(),
+                                           QLatin1String(fallback));
+            return expandVariables(QString::fromLatin1(fallback), true);
+        }
         // What is left of a misspelt variable would be taken as a folder name relative to wherever
         // the program was started.
         static const QRegularExpression unknown(QStringLiteral("\\$[A-Za-z]+"));
@@ -306,7 +370,9 @@ void Environment_::onTimerTimeout()
             emit desktopLocal();
     }
     m_desktopState = state;
-    m_pollTimer->start(kPollIntervalMs);
+    // Where the answer cannot change there is nothing to poll for.
+    if (m_remoteSessionProbe && m_remoteSessionProbe->canChange())
+        m_pollTimer->start(kPollIntervalMs);
 }
 
 void Environment_::onSystemSignalsShutdown()

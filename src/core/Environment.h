@@ -32,9 +32,16 @@ public:
     Environment_();
     ~Environment_() override;
 
+    // Who runs the program and where it is installed, then the locations (readLocations).
     void initialize();
     // The same from a given process environment ("NAME=value" entries) and install folder.
     void initialize(const QStringList& environment, const QString& applicationFolder);
+    // Only who runs the program and where it is installed: all a start needs that hands over to
+    // the running instance, which must not read environment.ini or reach the shares it names.
+    void initializeIdentity();
+    void initializeIdentity(const QStringList& environment, const QString& applicationFolder);
+    // The locations from environment.ini: shares resolved, folders made, what a kill left removed.
+    void readLocations();
 
     // Creates the end-session watcher; done once the logger is configured, so its lines are kept.
     // Without a source the platform's own is used.

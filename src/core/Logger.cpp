@@ -2,9 +2,11 @@
 
 #include "core/Environment.h"
 #include "core/FileCheck.h"
+#include "platform/file/SafeFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QTextStream>
 #include <QXmlStreamReader>
@@ -81,19 +83,20 @@ QString formatEntry(const LogEntry& entry)
 }
 } // namespace
 
+// The tags stay in English whatever the language: the messages beside them are English too.
 QString logLevelName(LogLevel level)
 {
     switch (level) {
     case LogLevel::Error:
-        return QCoreApplication::translate("core::Logger_", "ERROR");
+        return QStringLiteral("ERROR");
     case LogLevel::System:
-        return QCoreApplication::translate("core::Logger_", "SYSTEM");
+        return QStringLiteral("SYSTEM");
     case LogLevel::Debug:
-        return QCoreApplication::translate("core::Logger_", "DEBUG");
+        return QStringLiteral("DEBUG");
     case LogLevel::Trace:
-        return QCoreApplication::translate("core::Logger_", "TRACE");
+        return QStringLiteral("TRACE");
     }
-    return QCoreApplication::translate("core::Logger_", "UNKNOWN");
+    return QStringLiteral("UNKNOWN");
 }
 
 Logger_& Logger_::instance()
@@ -168,7 +171,9 @@ void Logger_::configure()
             reportUnreadableConfiguration(xml, configured);
     }
 
-    m_logFilePath = logFile.isEmpty() ? QString() : Environment_::instance().expandFilePath(logFile);
+    // Its folder is made by the first write: a start that hands over, or ends on its command line,
+    // writes nothing and makes nothing.
+    m_logFilePath = logFile.isEmpty() ? QString() : Environment_::instance().expandVariables(logFile, false);
 
     // Whether this process may clear the log is known only after the instance check.
     m_clearPending = m_autoclear && !m_logFilePath.isEmpty();
@@ -303,7 +308,9 @@ bool Logger_::flushLocked()
     if (!m_logFilePath.isEmpty()) {
         // A pipe or a device in the log's place would block this write or swallow it; a link
         // there would have the log appended to whatever file it leads to.
-        const FileCheck check = FileCheck::openForAppending(m_logFilePath, platform::Links::Refuse);
+        FileCheck check = FileCheck::openForAppending(m_logFilePath, platform::Links::Refuse);
+        if (check.isMissing() && platform::makePrivateFolders(QFileInfo(m_logFilePath).absolutePath()))
+            check = FileCheck::openForAppending(m_logFilePath, platform::Links::Refuse);
         if (check.isUsable()) {
             QTextStream out(check.file());
             for (const LogEntry& entry : m_buffer)

@@ -70,10 +70,12 @@ void ConfigurationDataStore_::load()
     log.debug("Loading configuration.");
     // A pipe would block here for good; a file that cannot be used gives no keys. What is parsed is
     // what was read from the checked file, never the file at that name again.
-    core::FileCheck check = core::FileCheck::openForReading(m_filePath, core::kTextFileLimit);
-    QByteArray text;
-    if (check.isUsable())
-        check.readAll(text);
+    readWhole(m_filePath, core::kTextFileLimit,
+              [this](const core::FileCheck& check, const QByteArray& text) { apply(check, text); });
+}
+
+void ConfigurationDataStore_::apply(const core::FileCheck& check, const QByteArray& text)
+{
     const core::IniContent content(text);
     const core::IniSettings& ini = content.settings();
     // Reported once, not at every reload, until the file reads cleanly again.
@@ -106,7 +108,16 @@ void ConfigurationDataStore_::load()
     c.setSupportContact(read.text("SupportContact", QStringLiteral("Korvane")));
     c.setSupportURL(read.text("SupportURL", QString::fromLatin1(kDefaultSupportUrl)));
     c.setMonitorOnlyEndDate(QDate::fromString(read.text("MonitorOnlyEndDate"), QStringLiteral("yyyy-MM-dd")));
-    c.setRemoteDataLocation(read.text("RemoteDataLocation"));
+    const QString remoteData = read.text("RemoteDataLocation");
+    c.setRemoteDataLocation(remoteData);
+    // A local folder there would be taken for the collection folder on a share; said once for each
+    // value, not at every reload.
+    const QString dropped = c.RemoteDataLocation.isEmpty() ? remoteData.trimmed() : QString();
+    if (!dropped.isEmpty() && dropped != m_reportedDroppedRemote)
+        log.error("The configuration file %1 gives RemoteDataLocation as %2, which is no share path "
+                  "(//server/share/folder); no copy of the data file is put anywhere.",
+                  m_filePath, dropped);
+    m_reportedDroppedRemote = dropped;
     c.setForceConfiguration(read.flag("ForceConfiguration", true));
     c.setAllowDeskCalibration(read.flag("AllowDeskCalibration", true));
     c.setDeskAutoAdjust(read.number("DeskAutoAdjust", 1));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FileCheck.h"
 #include "data/Configuration.h"
 #include "data/StoreBase.h"
 
@@ -24,9 +25,12 @@ protected:
     void save() override {}
 
 private:
+    void apply(const core::FileCheck& check, const QByteArray& text);
+
     const QString m_filePath;
     Configuration m_configuration;
     bool m_reportedUnreadable = false;
+    QString m_reportedDroppedRemote;
 };
 
 Configuration configuration(bool force = false);

@@ -12,6 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QScopedValueRollback>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -71,11 +74,13 @@ QString text(const QString& value)
     return value.isNull() ? QStringLiteral("") : value;
 }
 
-void logError(const QSqlError& error)
+// The failures said for each data file since it last opened: a file that cannot be opened is
+// opened again by every reader (the statistics each minute, each persist), and its fault is said
+// once, when it first happens.
+QHash<QString, QSet<QString>>& toldOpenFailures()
 {
-    const QString message = error.text();
-    if (!message.trimmed().isEmpty())
-        log.error(message);
+    static QHash<QString, QSet<QString>> told;
+    return told;
 }
 
 // SQLite's primary result codes.
@@ -167,15 +172,36 @@ record::daily::Breaks readBreaks(const QSqlQuery& query)
     return row;
 }
 
+} // namespace
+
+void Database::logError(const QSqlError& error) const
+{
+    const QString message = error.text();
+    if (!message.trimmed().isEmpty())
+        logFailure(message);
+}
+
+void Database::logFailure(const QString& message) const
+{
+    if (m_failuresTold || m_knockOn)
+        return;
+    if (m_opening) {
+        QSet<QString>& told = toldOpenFailures()[m_path];
+        if (told.contains(message))
+            return;
+        told.insert(message);
+    }
+    log.error(message);
+}
+
 // A failure while walking the rows shows as an error on the query once next() returns false.
-bool walkEnded(const QSqlQuery& query)
+bool Database::walkEnded(const QSqlQuery& query) const
 {
     if (query.lastError().type() == QSqlError::NoError)
         return true;
     logError(query.lastError());
     return false;
 }
-} // namespace
 
 Database::Database(const QString& path)
     : m_path(path)
@@ -300,11 +326,12 @@ Database::Failure Database::failure() const
 bool Database::open()
 {
     const core::TraceScope scope(log, "open");
+    const QScopedValueRollback<bool> opening(m_opening, true);
     m_openFailure.clear();
     m_damaged = false;
     m_lastFailure = {};
     if (m_path.isEmpty()) {
-        log.error("No user id names the data file; no usage is read or recorded.");
+        logFailure(QStringLiteral("No user id names the data file; no usage is read or recorded."));
         m_openFailure = QCoreApplication::translate("data::Database", "No user id names the data file.");
         return false;
     }
@@ -313,7 +340,7 @@ bool Database::open()
     // which keeps its rows, and the history can still be read.
     const core::FileCheck check(m_path, core::kDataFileLimit, true, core::FileCheck::Writing::InPlace);
     if (check.isUnusable()) {
-        log.error(check.line("data file", "no usage is read or recorded"));
+        logFailure(check.line("data file", "no usage is read or recorded"));
         m_openFailure = check.translatedSentence();
         return false;
     }
@@ -332,7 +359,7 @@ bool Database::open()
             // Something put in the file's place since the look above is told as that look would.
             const core::FileCheck again(m_path, core::kDataFileLimit, true, core::FileCheck::Writing::InPlace);
             if (again.isUnusable()) {
-                log.error(again.line("data file", "no usage is read or recorded"));
+                logFailure(again.line("data file", "no usage is read or recorded"));
                 m_openFailure = again.translatedSentence();
             } else {
                 m_openFailure = describeOpenFailure(db.lastError().text());
@@ -355,6 +382,8 @@ bool Database::open()
         db.close();
         return false;
     }
+    // A fault that comes back after this is said again.
+    toldOpenFailures().remove(m_path);
     return true;
 }
 
@@ -390,7 +419,7 @@ bool Database::create()
     const QString temporary = m_path + QLatin1String(kCreationSuffix);
     for (const QString& leftOver : {temporary, temporary + QLatin1String("-journal")}) {
         if (QFile::exists(leftOver) && !QFile::remove(leftOver))
-            log.error("The left-over file %1 could not be removed.", leftOver);
+            logFailure(QStringLiteral("The left-over file %1 could not be removed.").arg(leftOver));
     }
     // The file holds the user's account token: made private before SQLite writes to it (its
     // journals take the same permissions).
@@ -423,7 +452,8 @@ bool Database::create()
     // mode instead of the owner-only one.
     if (created && std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(m_path).constData()) != 0) {
         const QString reason = qt_error_string(errno);
-        log.error("The new data file %1 could not be renamed to %2: %3.", temporary, m_path, reason);
+        logFailure(
+            QStringLiteral("The new data file %1 could not be renamed to %2: %3.").arg(temporary, m_path, reason));
         m_creationError =
             QCoreApplication::translate("data::Database", "The new data file could not be given its name: %1.")
                 .arg(reason);
@@ -489,7 +519,7 @@ bool Database::runScript(QSqlDatabase& db, const QString& resource, bool trimmed
 {
     const QString script = core::Resources_::instance().readText(resource);
     if (script.isEmpty()) {
-        log.error("The script %1 could not be read.", resource);
+        logFailure(QStringLiteral("The script %1 could not be read.").arg(resource));
         return false;
     }
     const QStringList pieces = script.split(QLatin1Char(';'), Qt::KeepEmptyParts);
@@ -551,11 +581,9 @@ bool Database::commit()
 bool Database::rollback()
 {
     const core::TraceScope scope(log, "rollback");
-    QSqlDatabase db = connection();
-    if (db.rollback())
-        return true;
-    logError(db.lastError());
-    return false;
+    // Only ever after a failure, which has been said: where SQLite has already rolled back on its
+    // own (a full disk), that there is nothing to roll back says nothing more.
+    return connection().rollback();
 }
 
 bool Database::execute(QSqlQuery& query, const QString& statement, const Parameters& parameters)
@@ -564,7 +592,7 @@ bool Database::execute(QSqlQuery& query, const QString& statement, const Paramet
     if (!query.driver() || !query.driver()->isOpen()) {
         const QSqlError openError = QSqlDatabase::database(connectionName(m_path), false).lastError();
         if (openError.text().trimmed().isEmpty())
-            log.error("The data file %1 is not open.", m_path);
+            logFailure(QStringLiteral("The data file %1 is not open.").arg(m_path));
         else
             logError(openError);
         return false;
@@ -648,6 +676,7 @@ bool Database::replaceRows(const QString& deleteStatement, const Parameters& del
     // Where SQLite has rolled the whole transaction back on its own (a full disk, an I/O error),
     // the savepoint is gone and these fail too: the failure that led here is the one kept.
     const StatementFailure kept = m_lastFailure;
+    const QScopedValueRollback<bool> knockOn(m_knockOn, true);
     QSqlQuery undo(db);
     execute(undo, QStringLiteral("ROLLBACK TO ReplaceRows"));
     QSqlQuery release(db);

@@ -57,6 +57,9 @@ public:
     // For a caller that waits for a held file and says so itself: a statement that fails only
     // because another connection holds the file is not logged.
     void setHoldExpected(bool expected) { m_holdExpected = expected; }
+    // For a caller that says every failure of its work itself, once, with its reason (failure(),
+    // openFailure()): nothing that fails on this handle is logged here, not even a knock-on.
+    void setFailuresTold(bool told) { m_failuresTold = told; }
     bool open();
     // Why the last open() failed, in words for the user; empty after a successful one.
     const QString& openFailure() const { return m_openFailure; }
@@ -125,6 +128,11 @@ private:
     void applyBusyTimeout(QSqlDatabase& db);
     // Logs a failed statement and keeps its result code.
     void noteFailure(const QSqlError& error);
+    void logError(const QSqlError& error) const;
+    // Logs a failure unless the caller tells it, it is a knock-on, or it is an open's failure of this
+    // file that has been said since the file last opened.
+    void logFailure(const QString& message) const;
+    bool walkEnded(const QSqlQuery& query) const;
     // Keeps the result code, and the system's error behind it.
     void keepFailure(const QSqlError& error);
     QString describeOpenFailure(const QString& driverText) const;
@@ -143,6 +151,9 @@ private:
     QString m_creationError;
     bool m_damaged = false;
     bool m_holdExpected = false;
+    bool m_failuresTold = false;
+    bool m_opening = false;
+    bool m_knockOn = false;
     // The last failed statement: SQLite's result code (0 when none failed), the system's error
     // number behind it where SQLite kept one, and SQLite's text.
     struct StatementFailure

@@ -44,9 +44,13 @@ void PresetsDataStore_::load()
 {
     log.debug("Loading presets.");
     // Without a readable file the presets read last time stay. A pipe would block the open itself.
-    core::FileCheck check = core::FileCheck::openForReading(m_filePath, core::kTextFileLimit);
-    QByteArray content;
-    if (!check.isUsable() || !check.readAll(content)) {
+    readWhole(m_filePath, core::kTextFileLimit,
+              [this](const core::FileCheck& check, const QByteArray& content) { apply(check, content); });
+}
+
+void PresetsDataStore_::apply(const core::FileCheck& check, const QByteArray& content)
+{
+    if (!check.isUsable()) {
         if (!m_reportedUnusable) {
             const char* instead = m_presets.isEmpty() ? "no presets are offered" : "the presets read before stay";
             if (check.isMissing())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FileCheck.h"
 #include "data/Presets.h"
 #include "data/StoreBase.h"
 
@@ -24,6 +25,8 @@ protected:
     void save() override {}
 
 private:
+    void apply(const core::FileCheck& check, const QByteArray& content);
+
     const QString m_filePath;
     Presets m_presets;
     bool m_reportedUnreadable = false;

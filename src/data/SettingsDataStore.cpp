@@ -5,15 +5,23 @@
 #include "core/IniText.h"
 #include "core/Log.h"
 #include "core/TraceScope.h"
+#include "core/Worker.h"
 #include "data/UserId.h"
 #include "platform/file/SafeFile.h"
+#include "platform/lock/FileLock.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QEvent>
 #include <QFileInfo>
+#include <QMutex>
+#include <QPointer>
 #include <QSettings>
+#include <QTimer>
 #include <QUuid>
 #include <QVariant>
 #include <algorithm>
+#include <atomic>
 
 namespace data {
 
@@ -21,8 +29,17 @@ namespace {
 const core::Log log("data.SettingsDataStore");
 
 const QString kUserIdKey = QStringLiteral("Settings/UserId");
-// Another instance holds the lock only for one read and write of the file.
+// Another instance holds the lock only for one read and write of the file. Waited for on the file
+// worker, never on the GUI thread.
 constexpr int kLockWaitMs = 2000;
+const QString kStateMachineKey = QStringLiteral("State/StateMachine");
+const QString kSurveysKey = QStringLiteral("State/Surveys");
+
+// The keys read and written one by one, beside the record.
+bool isByteKey(const QString& key)
+{
+    return key.endsWith(QLatin1String("/geometry")) || key == kStateMachineKey || key == kSurveysKey;
+}
 
 // Calls the visitor once per stored field of the record, in file order, with the key, the
 // field, its setter and the value used when the key is absent.
@@ -126,58 +143,110 @@ QString asidePath(const QString& path)
 }
 } // namespace
 
-SettingsDataStore_& SettingsDataStore_::instance()
-{
-    const core::Environment_& environment = core::Environment_::instance();
-    static SettingsDataStore_ store(environment.settingsFilePath(), environment.dataLocation());
-    // Once, with the store: the location is fixed for the run.
-    [[maybe_unused]] static const bool shared = (store.setShare(environment.settingsShare()), true);
-    return store;
-}
+namespace detail {
 
-SettingsDataStore_::SettingsDataStore_(const QString& filePath, const QString& dataFolder, int loadExpiryMs,
-                                       int saveDebounceMs)
-    : StoreBase(loadExpiryMs, saveDebounceMs)
-    , m_filePath(filePath)
-    , m_dataFolder(dataFolder)
+// What a read or a write of the file found, handed back to the GUI thread.
+struct SettingsAnswer
 {
-}
+    enum class Kind
+    {
+        Read,
+        Write
+    };
+    Kind kind = Kind::Read;
+    // Read: the changes made in memory when it was asked for.
+    quint64 changes = 0;
+    // Read: the file was read. Write: everything that was handed over was written.
+    bool done = false;
+    // Write: another instance held the lock all the wait; soon it will not.
+    bool retry = false;
+    bool droppedLegacyGoals = false;
+    Settings settings;
+    QHash<QString, QByteArray> bytes;
+    QByteArray legacyGoals;
+    bool hasLegacyGoals = false;
+    bool shareGone = false;
+    std::shared_ptr<core::FileCheck> writeCheck;
+    QString writeFailure;
+};
 
-SettingsDataStore_::~SettingsDataStore_()
+// What waits to be written.
+struct SettingsOutbox
 {
-    // The process's last write: nothing tries it again.
-    beginQuit();
-    // Only what waits for its write: a record never loaded holds defaults, and one loaded a while
-    // ago would undo changes made to the file since.
-    if (!isSaved())
-        scheduleSave(true);
-}
+    bool hasRecord = false;
+    Settings settings;
+    bool dropLegacyGoals = false;
+    QHash<QString, QByteArray> bytes;
 
-Settings SettingsDataStore_::settings(bool force)
+    bool isEmpty() const { return !hasRecord && bytes.isEmpty(); }
+};
+
+// settings.ini itself. Used on the file worker only (and by the first load, before the worker has
+// any of its work): every call may wait as long as the file's share does.
+class SettingsFile
 {
-    const core::TraceScope scope(log, "settings");
-    ensureLoaded(force);
-    return m_settings;
-}
+public:
+    SettingsFile(const QString& filePath, const QString& dataFolder)
+        : m_filePath(filePath)
+        , m_dataFolder(dataFolder)
+    {
+    }
 
-void SettingsDataStore_::setSettings(const Settings& settings, bool immediate)
-{
-    const core::TraceScope scope(log, "setSettings");
-    m_settings = settings;
-    replaceContent(immediate);
-}
+    void setShare(const QString& share) { m_share = share; }
+    void beginQuit() { m_quitting = true; }
 
-core::FileCheck SettingsDataStore_::fileCheck() const
-{
-    return core::FileCheck(m_filePath, core::kTextFileLimit);
-}
+    SettingsAnswer read(const Settings& held);
+    SettingsAnswer write();
 
-core::FileCheck SettingsDataStore_::writeCheck() const
-{
-    return core::FileCheck(m_filePath, core::kTextFileLimit, true);
-}
+    // The outbox and whether a write that will take it is already posted.
+    QMutex mutex;
+    SettingsOutbox outbox;
+    bool writePosted = false;
+    // The store has gone: no answer goes to it.
+    bool orphaned = false;
 
-bool SettingsDataStore_::isShareGone() const
+    // Hands the answer to the store on its thread, unless it has gone.
+    void deliver(SettingsDataStore_* store, const SettingsAnswer& answer)
+    {
+        const QMutexLocker locker(&mutex);
+        if (orphaned)
+            return;
+        QMetaObject::invokeMethod(
+            store, [store, answer]() { store->takeAnswerFromFile(answer); }, Qt::QueuedConnection);
+    }
+
+private:
+    bool isShareGone() const;
+    core::FileCheck writeCheck() const { return core::FileCheck(m_filePath, core::kTextFileLimit, true); }
+    core::FileCheck readFile(QByteArray& text) const;
+    bool reportUnusable(const core::FileCheck& check);
+    bool writeFile(core::IniContent& content) { return writeFile(content, m_filePath); }
+    bool writeFile(core::IniContent& content, const QString& path);
+    std::unique_ptr<core::IniContent> setUnreadableFileAside(const QByteArray& text, const core::IniContent& damaged);
+    void keepCopyWithoutUserId(const QByteArray& text) const;
+    QString lostUserId(const Settings& held, bool& generated) const;
+    bool checkWritable();
+    bool reportShareGone();
+    bool mayWrite(const platform::FileLock& lock);
+    void takeLock(platform::FileLock& lock);
+    QString lockPath() const;
+    void fillState(SettingsAnswer& answer);
+
+    const QString m_filePath;
+    const QString m_dataFolder;
+    QString m_share;
+    std::atomic<bool> m_quitting{false};
+    bool m_reportedUnusable = false;
+    bool m_reportedReadOnly = false;
+    bool m_reportedShareGone = false;
+    bool m_reportedNoLocks = false;
+    bool m_reportedHeldAtQuit = false;
+    bool m_lockMissedAtQuit = false;
+    bool m_shareGone = false;
+    QString m_writeFailure;
+};
+
+bool SettingsFile::isShareGone() const
 {
     if (m_share.isEmpty())
         return false;
@@ -189,7 +258,7 @@ bool SettingsDataStore_::isShareGone() const
     return mounted + QFileInfo(m_filePath).fileName() != m_filePath;
 }
 
-bool SettingsDataStore_::reportShareGone() const
+bool SettingsFile::reportShareGone()
 {
     const bool gone = isShareGone();
     if (gone) {
@@ -200,10 +269,11 @@ bool SettingsDataStore_::reportShareGone() const
                       m_filePath, m_writeFailure);
     }
     m_reportedShareGone = gone;
+    m_shareGone = gone;
     return gone;
 }
 
-bool SettingsDataStore_::checkWritable() const
+bool SettingsFile::checkWritable()
 {
     // A share that went away leaves its mount point behind: a write would make a local folder
     // there, which the share hides once it is back.
@@ -221,19 +291,17 @@ bool SettingsDataStore_::checkWritable() const
     return writable;
 }
 
-QString SettingsDataStore_::lockPath() const
+QString SettingsFile::lockPath() const
 {
     const QString target = QFileInfo(m_filePath).canonicalFilePath();
     return target.isEmpty() ? m_filePath : target;
 }
 
-void SettingsDataStore_::takeLock(platform::FileLock& lock)
+void SettingsFile::takeLock(platform::FileLock& lock)
 {
     // Not waited for when the file cannot be written anyway.
     if (isShareGone() || writeCheck().isUnusable())
         return;
-    // As the write does, a missing folder is made; this user's alone.
-    platform::makePrivateFolders(lock.path());
     // A holder that kept it through a whole wait is stopped or hung: the quit's other writes do not
     // wait for it again.
     if (!lock.tryLock(m_lockMissedAtQuit ? 0 : kLockWaitMs) && m_quitting &&
@@ -241,14 +309,14 @@ void SettingsDataStore_::takeLock(platform::FileLock& lock)
         m_lockMissedAtQuit = true;
 }
 
-bool SettingsDataStore_::mayWrite(const platform::FileLock& lock) const
+bool SettingsFile::mayWrite(const platform::FileLock& lock)
 {
     if (!checkWritable())
         return false;
     if (lock.isLocked())
         return true;
-    // As before there was a lock: where the file system gives none (it keeps none, or fails with an
-    // I/O error), nothing can be held anyway.
+    // Where there is no place for locks of this user's own, the worker still keeps this process's
+    // writes apart, and each write replaces the file whole.
     if (lock.failure() == platform::FileLock::Failure::NoLocks) {
         if (!m_reportedNoLocks)
             log.error("The settings file %1 is written without a lock: %2.", m_filePath, lock.error());
@@ -269,13 +337,7 @@ bool SettingsDataStore_::mayWrite(const platform::FileLock& lock) const
     return false;
 }
 
-void SettingsDataStore_::saveFailed()
-{
-    keepUnsaved();
-    emit notSaved();
-}
-
-core::FileCheck SettingsDataStore_::readFile(QByteArray& text) const
+core::FileCheck SettingsFile::readFile(QByteArray& text) const
 {
     core::FileCheck check = core::FileCheck::openForReading(m_filePath, core::kTextFileLimit);
     text.clear();
@@ -284,7 +346,7 @@ core::FileCheck SettingsDataStore_::readFile(QByteArray& text) const
     return check;
 }
 
-bool SettingsDataStore_::reportUnusable(const core::FileCheck& check)
+bool SettingsFile::reportUnusable(const core::FileCheck& check)
 {
     const bool unusable = check.isUnusable();
     if (unusable && !m_reportedUnusable)
@@ -293,7 +355,7 @@ bool SettingsDataStore_::reportUnusable(const core::FileCheck& check)
     return unusable;
 }
 
-bool SettingsDataStore_::writeFile(core::IniContent& content, const QString& path) const
+bool SettingsFile::writeFile(core::IniContent& content, const QString& path)
 {
     QByteArray text;
     QString error;
@@ -313,23 +375,34 @@ bool SettingsDataStore_::writeFile(core::IniContent& content, const QString& pat
     return false;
 }
 
-void SettingsDataStore_::load()
+void SettingsFile::fillState(SettingsAnswer& answer)
+{
+    answer.shareGone = m_shareGone;
+    answer.writeCheck = std::make_shared<core::FileCheck>(writeCheck());
+    answer.writeFailure = m_writeFailure;
+}
+
+SettingsAnswer SettingsFile::read(const Settings& held)
 {
     log.debug("Loading settings.");
+    SettingsAnswer answer;
+    answer.kind = SettingsAnswer::Kind::Read;
+    answer.settings = held;
+    Settings& settings = answer.settings;
     // Not parsed: the user's real settings must not be taken for a first run and overwritten. The
     // start-up check refuses to start on it.
     platform::FileLock lock(lockPath());
     takeLock(lock);
     QByteArray text;
     // Where the share was there is no file, or another one: the settings in memory stay.
-    if (reportShareGone() || reportUnusable(readFile(text))) {
+    const bool gone = reportShareGone();
+    if (gone || reportUnusable(readFile(text))) {
         // Only in memory, so that nothing else takes the history for that of a new user.
-        if (!isUserId(m_settings.UserId))
-            m_settings.UserId = recoverUserId(m_dataFolder);
-        return;
+        if (!isUserId(settings.UserId))
+            settings.UserId = recoverUserId(m_dataFolder);
+        fillState(answer);
+        return answer;
     }
-    // What the file holds now decides; the goals of a file read again are taken again.
-    m_legacyGoalsTaken = false;
     // A file that may not be written is read as it is, and nothing is put in its place.
     const bool writable = mayWrite(lock);
     auto content = std::make_unique<core::IniContent>(text);
@@ -348,22 +421,35 @@ void SettingsDataStore_::load()
         bool generated = false;
         // This process looked at the file when it first took the id; since then only the
         // id's write has failed.
-        const bool held = isUserId(m_settings.UserId);
-        userId = lostUserId(generated);
+        const bool heldId = isUserId(held.UserId);
+        userId = lostUserId(held, generated);
         if (writable) {
             ini.setValue(kUserIdKey, userId);
             // A file prepared without an id, with no history to take one from, is a first run's.
             // Kept only once the id is written: until then the file stays as it is.
-            if (writeFile(*content) && !keptAside && (invalid || (!generated && !held)))
+            if (writeFile(*content) && !keptAside && (invalid || (!generated && !heldId)))
                 keepCopyWithoutUserId(text);
         }
     }
-    m_settings.UserId = userId;
-    visitKeys(m_settings, Loader{ini, m_settings});
+    settings.UserId = userId;
+    visitKeys(settings, Loader{ini, settings});
+    for (const QString& key : ini.allKeys()) {
+        if (isByteKey(key))
+            answer.bytes.insert(key, ini.value(key).toByteArray());
+    }
+    const unsigned int time = core::iniText(ini, kLegacyTimeGoalKey).toUInt();
+    const unsigned int percentage = core::iniText(ini, kLegacyPercentageGoalKey).toUInt();
+    answer.hasLegacyGoals = ini.contains(kLegacyTimeGoalKey) || ini.contains(kLegacyPercentageGoalKey);
+    if (time != 0 && percentage != 0)
+        answer.legacyGoals =
+            QStringLiteral("%1,%2").arg(std::min(time - 1, 11U)).arg(std::min(percentage - 1, 17U)).toLatin1();
+    answer.done = true;
+    fillState(answer);
+    return answer;
 }
 
-std::unique_ptr<core::IniContent> SettingsDataStore_::setUnreadableFileAside(const QByteArray& text,
-                                                                             const core::IniContent& damaged) const
+std::unique_ptr<core::IniContent> SettingsFile::setUnreadableFileAside(const QByteArray& text,
+                                                                       const core::IniContent& damaged)
 {
     // The damaged text is kept whole; what could be read of it goes into a clean file in its place.
     const QString aside = asidePath(m_filePath);
@@ -380,7 +466,7 @@ std::unique_ptr<core::IniContent> SettingsDataStore_::setUnreadableFileAside(con
     return clean;
 }
 
-void SettingsDataStore_::keepCopyWithoutUserId(const QByteArray& text) const
+void SettingsFile::keepCopyWithoutUserId(const QByteArray& text) const
 {
     if (text.isEmpty())
         return;
@@ -392,13 +478,13 @@ void SettingsDataStore_::keepCopyWithoutUserId(const QByteArray& text) const
         log.error("The settings file %1 holds no valid user id, and no copy could be kept as %2.", m_filePath, aside);
 }
 
-QString SettingsDataStore_::lostUserId(bool& generated) const
+QString SettingsFile::lostUserId(const Settings& held, bool& generated) const
 {
     generated = false;
     // An id this process already holds stays, so a file that cannot be written does not scatter
     // the history over a new data file at every reload.
-    if (isUserId(m_settings.UserId))
-        return m_settings.UserId;
+    if (isUserId(held.UserId))
+        return held.UserId;
     // A lost or damaged settings file must not orphan the history in the data folder.
     const QString recovered = recoverUserId(m_dataFolder);
     if (!recovered.isEmpty())
@@ -409,55 +495,304 @@ QString SettingsDataStore_::lostUserId(bool& generated) const
     return id;
 }
 
-void SettingsDataStore_::save()
+SettingsAnswer SettingsFile::write()
 {
-    log.debug("Saving settings.");
-    // The file is read again and only the record's keys are replaced: the rest of it stays.
+    SettingsOutbox out;
+    {
+        const QMutexLocker locker(&mutex);
+        std::swap(out, outbox);
+        writePosted = false;
+    }
+    SettingsAnswer answer;
+    answer.kind = SettingsAnswer::Kind::Write;
+    if (out.isEmpty()) {
+        answer.done = true;
+        return answer;
+    }
+    if (out.hasRecord)
+        log.debug("Saving settings.");
+    // The file is read again and only the keys handed over are replaced: the rest of it stays.
     platform::FileLock lock(lockPath());
     takeLock(lock);
     QByteArray text;
-    if (!mayWrite(lock) || reportUnusable(readFile(text))) {
-        saveFailed();
-        return;
+    bool written = false;
+    if (mayWrite(lock) && !reportUnusable(readFile(text))) {
+        core::IniContent content(text);
+        reportUnreadable(content.settings(), m_filePath);
+        if (out.hasRecord) {
+            Settings record = out.settings;
+            visitKeys(record, Saver{content.settings()});
+            if (out.dropLegacyGoals) {
+                content.settings().remove(kLegacyTimeGoalKey);
+                content.settings().remove(kLegacyPercentageGoalKey);
+            }
+        }
+        for (auto it = out.bytes.cbegin(); it != out.bytes.cend(); ++it)
+            content.settings().setValue(it.key(), it.value());
+        written = writeFile(content);
     }
-    core::IniContent content(text);
-    reportUnreadable(content.settings(), m_filePath);
-    visitKeys(m_settings, Saver{content.settings()});
-    if (m_dropLegacyGoals) {
-        content.settings().remove(kLegacyTimeGoalKey);
-        content.settings().remove(kLegacyPercentageGoalKey);
+    answer.retry = !written && !m_quitting && lock.failure() == platform::FileLock::Failure::Held;
+    if (written) {
+        answer.done = true;
+        answer.droppedLegacyGoals = out.hasRecord && out.dropLegacyGoals;
+    } else {
+        // Back in the outbox, behind anything newer handed over meanwhile.
+        const QMutexLocker locker(&mutex);
+        if (out.hasRecord && !outbox.hasRecord) {
+            outbox.hasRecord = true;
+            outbox.settings = out.settings;
+            outbox.dropLegacyGoals = out.dropLegacyGoals;
+        }
+        for (auto it = out.bytes.cbegin(); it != out.bytes.cend(); ++it) {
+            if (!outbox.bytes.contains(it.key()))
+                outbox.bytes.insert(it.key(), it.value());
+        }
     }
-    if (writeFile(content))
-        m_dropLegacyGoals = false;
-    else
-        saveFailed();
+    fillState(answer);
+    return answer;
 }
 
-QByteArray SettingsDataStore_::readBytes(const QString& key) const
+} // namespace detail
+
+SettingsDataStore_& SettingsDataStore_::instance()
 {
-    QByteArray text;
-    if (isShareGone() || readFile(text).isUnusable())
-        return QByteArray();
-    return core::IniContent(text).settings().value(key).toByteArray();
+    const core::Environment_& environment = core::Environment_::instance();
+    static SettingsDataStore_ store(environment.settingsFilePath(), environment.dataLocation());
+    // Once, with the store: the location is fixed for the run.
+    [[maybe_unused]] static const bool shared =
+        (store.setShare(environment.settingsShare()), store.setWorker(&core::Worker_::instance()), true);
+    return store;
+}
+
+SettingsDataStore_::SettingsDataStore_(const QString& filePath, const QString& dataFolder, int loadExpiryMs,
+                                       int saveDebounceMs)
+    : StoreBase(loadExpiryMs, saveDebounceMs)
+    , m_filePath(filePath)
+    , m_file(std::make_shared<detail::SettingsFile>(filePath, dataFolder))
+    , m_silence(new QTimer(this))
+{
+    m_silence->setSingleShot(true);
+    m_silence->setInterval(kNoAnswerMs);
+    connect(m_silence, SIGNAL(timeout()), this, SLOT(onSilenceTimeout()));
+}
+
+SettingsDataStore_::~SettingsDataStore_()
+{
+    // The process's last write: nothing tries it again.
+    beginQuit();
+    // Only what waits for its write: a record never loaded holds defaults, and one loaded a while
+    // ago would undo changes made to the file since.
+    if (!isSaved())
+        scheduleSave(true);
+    else
+        postWrite();
+    // A quit that has already waited for a share that does not answer does not wait again.
+    waitForFile(m_quitWaitMissed ? 0 : kQuitWriteWaitMs);
+    const QMutexLocker locker(&m_file->mutex);
+    m_file->orphaned = true;
+}
+
+void SettingsDataStore_::setShare(const QString& share)
+{
+    m_share = share;
+    m_file->setShare(share);
+}
+
+void SettingsDataStore_::beginQuit()
+{
+    m_file->beginQuit();
+}
+
+Settings SettingsDataStore_::settings(bool force)
+{
+    const core::TraceScope scope(log, "settings");
+    ensureLoaded(force);
+    return m_settings;
+}
+
+void SettingsDataStore_::setSettings(const Settings& settings, bool immediate)
+{
+    const core::TraceScope scope(log, "setSettings");
+    m_settings = settings;
+    ++m_changes;
+    replaceContent(immediate);
+}
+
+core::FileCheck SettingsDataStore_::fileCheck() const
+{
+    return core::FileCheck(m_filePath, core::kTextFileLimit);
+}
+
+core::FileCheck SettingsDataStore_::writeCheck() const
+{
+    if (m_worker && m_writeCheck)
+        return *m_writeCheck;
+    return core::FileCheck(m_filePath, core::kTextFileLimit, true);
+}
+
+void SettingsDataStore_::load()
+{
+    if (!m_everLoaded || !m_worker) {
+        // The first read, at the start: nothing runs yet that the wait could hold up, and the rest
+        // of the start needs the user id.
+        m_everLoaded = true;
+        detail::SettingsAnswer answer = m_file->read(m_settings);
+        answer.changes = m_changes;
+        takeAnswerFromFile(answer);
+        return;
+    }
+    // What was read last serves until the file answers.
+    if (m_reloadPosted)
+        return;
+    m_reloadPosted = true;
+    const std::shared_ptr<detail::SettingsFile> file = m_file;
+    const Settings held = m_settings;
+    const quint64 changes = m_changes;
+    m_worker->post([this, file, held, changes]() {
+        detail::SettingsAnswer answer = file->read(held);
+        answer.changes = changes;
+        file->deliver(this, answer);
+    });
+}
+
+void SettingsDataStore_::save()
+{
+    {
+        const QMutexLocker locker(&m_file->mutex);
+        m_file->outbox.hasRecord = true;
+        m_file->outbox.settings = m_settings;
+        m_file->outbox.dropLegacyGoals = m_dropLegacyGoals;
+    }
+    postWrite();
+}
+
+void SettingsDataStore_::postWrite()
+{
+    {
+        const QMutexLocker locker(&m_file->mutex);
+        if (m_file->writePosted || m_file->outbox.isEmpty())
+            return;
+        m_file->writePosted = true;
+    }
+    ++m_writesOnTheirWay;
+    if (!m_silence->isActive())
+        m_silence->start();
+    if (!m_worker) {
+        takeAnswerFromFile(m_file->write());
+        return;
+    }
+    const std::shared_ptr<detail::SettingsFile> file = m_file;
+    m_worker->post([this, file]() { file->deliver(this, file->write()); });
+}
+
+void SettingsDataStore_::takeAnswerFromFile(const detail::SettingsAnswer& answer)
+{
+    m_shareGone = answer.shareGone;
+    m_writeFailure = answer.writeFailure;
+    if (answer.writeCheck)
+        m_writeCheck = std::make_unique<core::FileCheck>(*answer.writeCheck);
+    if (answer.kind == detail::SettingsAnswer::Kind::Write) {
+        --m_writesOnTheirWay;
+        m_silence->stop();
+        if (m_writesOnTheirWay > 0)
+            m_silence->start();
+        m_shareSilent = false;
+        if (answer.done) {
+            m_writeFailed = false;
+            if (answer.droppedLegacyGoals)
+                m_dropLegacyGoals = false;
+            return;
+        }
+        m_writeFailed = true;
+        // Within the save itself where the write ran at once, later where it ran on the worker.
+        keepUnsaved();
+        markUnsaved();
+        emit notSaved();
+        // Another instance lets go of the lock in a moment.
+        if (answer.retry)
+            QTimer::singleShot(kSaveDebounceMs, this, [this]() { postWrite(); });
+        return;
+    }
+    m_reloadPosted = false;
+    // Changes made since the read was asked for, or still on their way to the file, are newer than
+    // what it read.
+    const bool current = answer.changes == m_changes && m_writesOnTheirWay == 0 && !m_writeFailed && isSaved();
+    if (!answer.done || !current) {
+        if (!isUserId(m_settings.UserId))
+            m_settings.UserId = answer.settings.UserId;
+        return;
+    }
+    m_settings = answer.settings;
+    m_bytes = answer.bytes;
+    // What the file holds now decides; the goals of a file read again are taken again.
+    m_legacyGoals = answer.legacyGoals;
+    m_hasLegacyGoals = answer.hasLegacyGoals;
+    m_legacyGoalsTaken = false;
+}
+
+void SettingsDataStore_::onSilenceTimeout()
+{
+    if (m_writesOnTheirWay == 0 || m_shareSilent)
+        return;
+    m_shareSilent = true;
+    m_writeFailure = QStringLiteral("the settings file does not answer");
+    log.error("The settings file %1 does not answer; changes to the settings wait in memory until it does.",
+              m_filePath);
+    emit notSaved();
+}
+
+bool SettingsDataStore_::waitForFile(int waitMs)
+{
+    const bool idle = !m_worker || m_worker->waitUntilIdle(waitMs);
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    return idle;
+}
+
+bool SettingsDataStore_::finishWrites(int waitMs)
+{
+    beginQuit();
+    if (!isSaved())
+        scheduleSave(true);
+    else
+        postWrite();
+    if (waitForFile(waitMs))
+        return !m_writeFailed;
+    m_quitWaitMissed = true;
+    QStringList unwritten;
+    {
+        const QMutexLocker locker(&m_file->mutex);
+        if (m_file->outbox.hasRecord)
+            unwritten << QStringLiteral("the settings");
+        unwritten << m_file->outbox.bytes.keys();
+    }
+    if (unwritten.isEmpty())
+        unwritten << QStringLiteral("the last changes");
+    log.error("The settings file %1 does not answer at the quit; %2 could not be written.", m_filePath,
+              unwritten.join(QStringLiteral(", ")));
+    return false;
+}
+
+QByteArray SettingsDataStore_::readBytes(const QString& key)
+{
+    if (!m_everLoaded)
+        ensureLoaded(false);
+    return m_bytes.value(key);
 }
 
 void SettingsDataStore_::writeBytes(const QString& key, const QByteArray& bytes)
 {
-    platform::FileLock lock(lockPath());
-    takeLock(lock);
-    QByteArray text;
-    if (!mayWrite(lock) || readFile(text).isUnusable()) {
-        emit notSaved();
-        return;
+    if (!m_everLoaded)
+        ensureLoaded(false);
+    m_bytes.insert(key, bytes);
+    ++m_changes;
+    {
+        const QMutexLocker locker(&m_file->mutex);
+        m_file->outbox.bytes.insert(key, bytes);
     }
-    core::IniContent content(text);
-    reportUnreadable(content.settings(), m_filePath);
-    content.settings().setValue(key, bytes);
-    if (!writeFile(content))
-        emit notSaved();
+    postWrite();
 }
 
-QByteArray SettingsDataStore_::geometry(const QString& name) const
+QByteArray SettingsDataStore_::geometry(const QString& name)
 {
     return readBytes(QStringLiteral("%1/geometry").arg(name));
 }
@@ -467,40 +802,35 @@ void SettingsDataStore_::setGeometry(const QString& name, const QByteArray& byte
     writeBytes(QStringLiteral("%1/geometry").arg(name), bytes);
 }
 
-QByteArray SettingsDataStore_::stateMachineState() const
+QByteArray SettingsDataStore_::stateMachineState()
 {
-    return readBytes(QStringLiteral("State/StateMachine"));
+    return readBytes(kStateMachineKey);
 }
 
 void SettingsDataStore_::setStateMachineState(const QByteArray& bytes)
 {
-    writeBytes(QStringLiteral("State/StateMachine"), bytes);
+    writeBytes(kStateMachineKey, bytes);
 }
 
-QByteArray SettingsDataStore_::surveysState() const
+QByteArray SettingsDataStore_::surveysState()
 {
-    return readBytes(QStringLiteral("State/Surveys"));
+    return readBytes(kSurveysKey);
 }
 
 void SettingsDataStore_::setSurveysState(const QByteArray& bytes)
 {
-    writeBytes(QStringLiteral("State/Surveys"), bytes);
+    writeBytes(kSurveysKey, bytes);
 }
 
 QByteArray SettingsDataStore_::takeLegacyGoals()
 {
-    QByteArray text;
-    if (m_legacyGoalsTaken || readFile(text).isUnusable())
+    if (!m_everLoaded)
+        ensureLoaded(false);
+    if (m_legacyGoalsTaken)
         return QByteArray();
-    const core::IniContent content(text);
-    const core::IniSettings& ini = content.settings();
-    const unsigned int time = core::iniText(ini, kLegacyTimeGoalKey).toUInt();
-    const unsigned int percentage = core::iniText(ini, kLegacyPercentageGoalKey).toUInt();
     m_legacyGoalsTaken = true;
-    m_dropLegacyGoals = ini.contains(kLegacyTimeGoalKey) || ini.contains(kLegacyPercentageGoalKey);
-    if (time == 0 || percentage == 0)
-        return QByteArray();
-    return QStringLiteral("%1,%2").arg(std::min(time - 1, 11U)).arg(std::min(percentage - 1, 17U)).toLatin1();
+    m_dropLegacyGoals = m_hasLegacyGoals;
+    return m_legacyGoals;
 }
 
 Settings settings(bool force)

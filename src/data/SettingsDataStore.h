@@ -4,23 +4,43 @@
 #include "core/IniText.h"
 #include "data/Settings.h"
 #include "data/StoreBase.h"
-#include "platform/lock/FileLock.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <memory>
 
+class QTimer;
+
+namespace core {
+class Worker_;
+}
+
 namespace data {
+
+namespace detail {
+class SettingsFile;
+struct SettingsAnswer;
+} // namespace detail
 
 // The per-user settings record and "settings.ini". The same file holds window geometries and
 // the state blobs of other parts of the program; those are read and written key by key, never
 // through the record, and every save leaves them in place.
+//
+// The file may lie on a share, whose server can stop answering: after the first load every read
+// and write of it runs on the file worker (core::Worker_). The program goes on with what was read
+// last, and changes wait in memory until the share answers.
 class SettingsDataStore_ : public StoreBase
 {
     Q_OBJECT
 
 public:
+    // How long a write may wait for the file before the user is told that the share does not
+    // answer, and how long the quit waits for the last writes.
+    static constexpr int kNoAnswerMs = 15000;
+    static constexpr int kQuitWriteWaitMs = 10000;
+
     static SettingsDataStore_& instance();
 
     // dataFolder is searched for the user's data file when the stored user id is lost.
@@ -29,25 +49,32 @@ public:
     ~SettingsDataStore_() override;
 
     const QString& filePath() const { return m_filePath; }
-    // Whether settings.ini can be read as it stands now; a missing file can (a first run).
+    // The file calls after the first load run on this worker; without one (a store of a test or a
+    // tool of its own) they run at once, on the caller's thread.
+    void setWorker(core::Worker_* worker) { m_worker = worker; }
+    // Whether settings.ini can be read as it stands now; a missing file can (a first run). A look at
+    // the file itself: for the start, which has just read it.
     core::FileCheck fileCheck() const;
-    // Whether changes can be written to it; a missing file can be made.
+    // Whether changes can be written to it; a missing file can be made. With a worker, as its last
+    // look found it.
     core::FileCheck writeCheck() const;
     // The file's folder is where this share was mounted when the program started; from then on
-    // the file is read and written only while the share is mounted there.
-    void setShare(const QString& share) { m_share = share; }
+    // the file is read and written only while the share is mounted there. Set before the first read.
+    void setShare(const QString& share);
     const QString& share() const { return m_share; }
-    // Whether the share is no longer mounted there: what lies at the path now is a local folder.
-    bool isShareGone() const;
+    // Whether the share was no longer mounted there at the last look.
+    bool isShareGone() const { return m_shareGone; }
+    // Whether a write has waited longer than kNoAnswerMs for the file: the share does not answer.
+    bool isShareSilent() const { return m_shareSilent; }
 
     Settings settings(bool force);
     void setSettings(const Settings& settings, bool immediate);
 
-    QByteArray geometry(const QString& name) const;
+    QByteArray geometry(const QString& name);
     void setGeometry(const QString& name, const QByteArray& bytes);
-    QByteArray stateMachineState() const;
+    QByteArray stateMachineState();
     void setStateMachineState(const QByteArray& bytes);
-    QByteArray surveysState() const;
+    QByteArray surveysState();
     void setSurveysState(const QByteArray& bytes);
     // The goal pair an older version stored ("hours,percent" as indexes), once per load. The keys are
     // removed by the next save of the record, so the goals converted from them are never lost
@@ -55,10 +82,16 @@ public:
     QByteArray takeLegacyGoals();
     // The process is ending, and no later save tries again: a lock another process holds is waited
     // for once, and what is written after that goes without it.
-    void beginQuit() { m_quitting = true; }
+    void beginQuit();
+    // Hands what waits to the worker and waits at most waitMs for it to be written; when it is not,
+    // one line says what could not be written. True when everything was written.
+    bool finishWrites(int waitMs);
     // Why the last write of the file failed, as the system says it (untranslated); empty when none
     // has failed since the last that worked.
     const QString& writeFailure() const { return m_writeFailure; }
+    // Waits at most waitMs until the worker has done every read and write asked for so far, and
+    // takes in their answers (for tests and the quit).
+    bool waitForFile(int waitMs);
 
 signals:
     // A change could not be written to the file (the record stays in memory and is tried again).
@@ -68,54 +101,41 @@ protected:
     void load() override;
     void save() override;
 
+private slots:
+    void onSilenceTimeout();
+
 private:
-    // settings.ini as it is now, read from the very file that was checked; a missing file reads as
-    // empty.
-    core::FileCheck readFile(QByteArray& text) const;
-    // Whether the file cannot be used; the first time, one line says so.
-    bool reportUnusable(const core::FileCheck& check);
-    // Puts the content in place of the file, without ever opening what is there; false, and one
-    // line says so, when it cannot.
-    bool writeFile(core::IniContent& content) const { return writeFile(content, m_filePath); }
-    bool writeFile(core::IniContent& content, const QString& path) const;
-    // A text QSettings cannot parse is kept aside and replaced by what could be read of it, which
-    // is returned.
-    std::unique_ptr<core::IniContent> setUnreadableFileAside(const QByteArray& text,
-                                                             const core::IniContent& damaged) const;
-    void keepCopyWithoutUserId(const QByteArray& text) const;
-    // The id to use when the file holds none: the one in use, one recovered from the data
-    // folder, or a new one (generated true).
-    QString lostUserId(bool& generated) const;
-    // Whether changes can be written now; the first time they cannot, one line says so.
-    bool checkWritable() const;
-    // Whether the share is gone; the first time, one line says so.
-    bool reportShareGone() const;
-    // Whether the file may be written now: it can be, and this process holds its lock, so that
-    // no other instance writes between its read and its write.
-    bool mayWrite(const platform::FileLock& lock) const;
-    // Taken before the file is read for a change, and held until the change is written.
-    void takeLock(platform::FileLock& lock);
-    // For save(): the record waits in memory, and the rest of the program hears of it.
-    void saveFailed();
-    // The file the path leads to, which is the one both instances write: its folder is locked.
-    QString lockPath() const;
-    QByteArray readBytes(const QString& key) const;
+    // Hands the outbox to the worker, unless a write of it is already on its way.
+    void postWrite();
+    friend class detail::SettingsFile;
+    void takeAnswerFromFile(const detail::SettingsAnswer& answer);
+    QByteArray readBytes(const QString& key);
     void writeBytes(const QString& key, const QByteArray& bytes);
 
     const QString m_filePath;
-    const QString m_dataFolder;
     QString m_share;
+    std::shared_ptr<detail::SettingsFile> m_file;
+    core::Worker_* m_worker = nullptr;
     Settings m_settings;
-    bool m_legacyGoalsTaken = false;
+    // The byte-array keys as last read, with the changes made since.
+    QHash<QString, QByteArray> m_bytes;
+    QByteArray m_legacyGoals;
+    bool m_hasLegacyGoals = false;
+    bool m_legacyGoalsTaken = true;
     bool m_dropLegacyGoals = false;
-    bool m_reportedUnusable = false;
-    mutable bool m_reportedReadOnly = false;
-    mutable bool m_reportedShareGone = false;
-    mutable bool m_reportedNoLocks = false;
-    mutable bool m_reportedHeldAtQuit = false;
-    bool m_quitting = false;
-    bool m_lockMissedAtQuit = false;
-    mutable QString m_writeFailure;
+    bool m_everLoaded = false;
+    bool m_quitWaitMissed = false;
+    bool m_reloadPosted = false;
+    // Changes made since the start; a reload asked for before the last of them is not taken.
+    quint64 m_changes = 0;
+    // Writes handed to the worker and not answered yet.
+    int m_writesOnTheirWay = 0;
+    bool m_writeFailed = false;
+    bool m_shareGone = false;
+    bool m_shareSilent = false;
+    std::unique_ptr<core::FileCheck> m_writeCheck;
+    QString m_writeFailure;
+    QTimer* m_silence;
 };
 
 Settings settings(bool force = false);

@@ -1,10 +1,18 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
 
 namespace core {
+class FileCheck;
+class Mailbox;
 class Signal;
-}
+class Worker_;
+} // namespace core
 
 namespace data {
 
@@ -27,6 +35,9 @@ public:
 
     bool isLoaded() const { return m_loaded; }
     bool isSaved() const { return m_saved; }
+    // The reloads after the first read the file on this worker, as the file may lie on a share;
+    // what was read last serves until it answers. Without one they read at once.
+    void setReadWorker(core::Worker_* worker) { m_readWorker = worker; }
 
 protected:
     virtual void load() = 0;
@@ -38,6 +49,11 @@ protected:
     // For save(): the content could not be written. It stays ahead of the file, and no reload
     // replaces it, until a later write succeeds.
     void keepUnsaved() { m_writeFailed = true; }
+    // A write made elsewhere, later, failed: the content is ahead of the file again.
+    void markUnsaved() { m_saved = false; }
+    // For load(): reads the file whole, after its check, and hands both to apply, on this thread.
+    using ReadFile = std::function<void(const core::FileCheck& check, const QByteArray& text)>;
+    void readWhole(const QString& path, qint64 sizeLimit, ReadFile apply);
 
 private slots:
     void onLoad();
@@ -52,6 +68,10 @@ private:
     bool m_loaded = false;
     bool m_saved = true;
     bool m_writeFailed = false;
+    core::Worker_* m_readWorker = nullptr;
+    std::shared_ptr<core::Mailbox> m_mailbox;
+    bool m_readStarted = false;
+    bool m_readPosted = false;
 };
 
 } // namespace data

@@ -16,11 +16,16 @@ namespace {
 const core::Log log("desk.Controller");
 
 constexpr int kPollInterval = 50;
-constexpr int kManualPollInterval = 100;
-// Walking the bus is not free; a new cable is still noticed within a second.
+// Where the system does not report new devices the bus is walked this often: a new cable is still
+// noticed within a second.
 constexpr qint64 kDeviceScanInterval = 1000;
-// A device that failed to open is left alone this long, so the manual fallback does not flap.
+// The udev rule gives a new node its rights just after the node appears; one walk serves both.
+constexpr int kHotplugSettle = 250;
+// A device that failed to open is left alone this long.
 constexpr qint64 kFailedOpenBackoff = 5000;
+// A cable that opens while its desk does not answer (the desk has no power) is tried this often;
+// each try holds the program for the status reads' retries.
+constexpr qint64 kSilentCableRetry = 15000;
 
 // True while less than the interval has passed; a clock that went backwards ends the wait.
 bool within(qint64 since, qint64 now, qint64 interval)
@@ -37,13 +42,16 @@ Controller_& Controller_::instance()
 }
 
 Controller_::Controller_(std::shared_ptr<platform::HidBus> bus,
-                         std::shared_ptr<platform::SpatialLibrary> spatialLibrary)
+                         std::shared_ptr<platform::SpatialLibrary> spatialLibrary,
+                         std::unique_ptr<platform::HidWatch> watch)
     : m_pollTimer(new QTimer(this))
     , m_bus(bus ? std::move(bus) : platform::createHidBus())
     , m_spatialLibrary(spatialLibrary ? std::move(spatialLibrary) : platform::createSpatialLibrary())
+    , m_watch(watch ? std::move(watch) : platform::createHidWatch())
 {
     m_pollTimer->setObjectName(QStringLiteral("pollTimer"));
     connect(m_pollTimer, SIGNAL(timeout()), this, SLOT(onTimerQueryTimeout()));
+    connect(m_watch.get(), &platform::HidWatch::devicesChanged, this, &Controller_::onDevicesChanged);
 }
 
 Controller_::~Controller_()
@@ -68,7 +76,7 @@ void Controller_::addDriver(int key, std::shared_ptr<driver::Base> driver)
     log.debug("Adding desk driver %1.", driver->name());
     connect(driver.get(), SIGNAL(positionChanged()), this, SLOT(onPositionChanged()));
     connect(driver.get(), SIGNAL(connected()), this, SLOT(onConnected()));
-    connect(driver.get(), SIGNAL(disconnected()), this, SLOT(onDisconnected()));
+    connect(driver.get(), SIGNAL(disconnected()), this, SLOT(onDriverDisconnected()));
     auto existing = m_drivers.find(key);
     if (existing != m_drivers.end() && existing->second && existing->second != driver)
         existing->second->disconnect(this);
@@ -78,12 +86,14 @@ void Controller_::addDriver(int key, std::shared_ptr<driver::Base> driver)
 void Controller_::activate()
 {
     log.debug("Activating desk controller.");
+    m_active = true;
     m_pollTimer->start(kPollInterval);
 }
 
 void Controller_::deactivate()
 {
     log.debug("Deactivating desk controller.");
+    m_active = false;
     m_pollTimer->stop();
     setDriver(nullptr, QString());
 }
@@ -161,6 +171,35 @@ bool Controller_::isBelowSittingPosition() const
 bool Controller_::isAboveStandingPosition() const
 {
     return m_driver && m_driver->isAboveStandingPosition();
+}
+
+void Controller_::setManualFallback(bool fallback)
+{
+    if (fallback == m_manualFallback)
+        return;
+    m_manualFallback = fallback;
+    // The manual driver comes or goes at the next tick, which nothing else may bring.
+    scheduleTick(0);
+}
+
+void Controller_::showHeight(const QObject* window)
+{
+    if (!window || m_heightWindows.contains(window))
+        return;
+    const bool first = m_heightWindows.isEmpty();
+    m_heightWindows.insert(window);
+    connect(window, &QObject::destroyed, this, [this, window] { hideHeight(window); });
+    if (first && m_driver)
+        m_driver->setHeightShown(true);
+}
+
+void Controller_::hideHeight(const QObject* window)
+{
+    if (!m_heightWindows.remove(window))
+        return;
+    disconnect(window, &QObject::destroyed, this, nullptr);
+    if (m_heightWindows.isEmpty() && m_driver)
+        m_driver->setHeightShown(false);
 }
 
 void Controller_::setSittingPosition(int position)
@@ -268,14 +307,40 @@ void Controller_::onTimerQueryTimeout()
         }
     }
 
-    if (!m_driver) {
-        if (!m_manualFallback) {
-            m_pollTimer->start(kPollInterval);
-            return;
-        }
+    if (!m_driver && m_manualFallback)
         setDriver(registeredDriver(static_cast<int>(DriverType::Manual)), QString());
+    scheduleNextTick();
+}
+
+void Controller_::scheduleTick(int milliseconds)
+{
+    if (!m_active)
+        return;
+    if (m_pollTimer->isActive() && m_pollTimer->remainingTime() <= milliseconds)
+        return;
+    m_pollTimer->start(milliseconds);
+}
+
+void Controller_::scheduleNextTick()
+{
+    // A loaded desk says when it stops answering; the manual driver has nothing to read. What is
+    // left is finding a device: reported by the watch, or by walking the bus where none is.
+    if (m_driver && !isManual()) {
+        m_pollTimer->stop();
+        return;
     }
-    m_pollTimer->start(isManual() ? kManualPollInterval : kPollInterval);
+    qint64 delay = m_watch->isWatching() ? -1 : kDeviceScanInterval;
+    if (!m_failedPaths.isEmpty()) {
+        const qint64 now = core::Clock::currentMSecsSinceEpoch();
+        for (const qint64 retryAt : qAsConst(m_failedPaths)) {
+            const qint64 wait = qBound(qint64(0), retryAt - now, kSilentCableRetry);
+            delay = delay < 0 ? wait : qMin(delay, wait);
+        }
+    }
+    if (delay < 0)
+        m_pollTimer->stop();
+    else
+        m_pollTimer->start(static_cast<int>(delay));
 }
 
 void Controller_::setDriver(const std::shared_ptr<driver::Base>& driver, const QString& device)
@@ -283,6 +348,33 @@ void Controller_::setDriver(const std::shared_ptr<driver::Base>& driver, const Q
     const std::shared_ptr<driver::Base> old = m_driver;
     if (old == driver)
         return;
+
+    // The new driver opens and its desk answers before the loaded one is let go: a cable whose desk
+    // is silent must not cost the manual driver the user's answer.
+    if (driver) {
+        driver->setSittingPosition(m_sittingPosition);
+        driver->setStandingPosition(m_standingPosition);
+        driver->setHeightShown(isHeightShown());
+        log.debug("Loading desk driver %1.", driver->name());
+        if (!driver->open(device)) {
+            log.debug("Loading desk driver %1 failed.", driver->name());
+            const QString failure = driver->openFailure();
+            // A half-open driver would answer the next open with true while no desk answers.
+            driver->close();
+            if (!device.isEmpty()) {
+                rememberFailedOpen(device, nullptr, failure.isEmpty() ? kFailedOpenBackoff : kSilentCableRetry);
+                if (!failure.isEmpty() && !m_silentLogged.contains(device)) {
+                    m_silentLogged.insert(device);
+                    log.system("The desk cable %1 does not answer: %2. It is tried again every %3 seconds.", device,
+                               failure, kSilentCableRetry / 1000);
+                }
+            }
+            if (!old)
+                emit driverChanged();
+            return;
+        }
+        m_silentLogged.remove(device);
+    }
 
     if (old) {
         log.debug("Unloading desk driver %1.", old->name());
@@ -294,22 +386,8 @@ void Controller_::setDriver(const std::shared_ptr<driver::Base>& driver, const Q
     }
 
     m_driver = driver;
-    if (m_driver) {
-        m_driver->setSittingPosition(m_sittingPosition);
-        m_driver->setStandingPosition(m_standingPosition);
-        log.debug("Loading desk driver %1.", m_driver->name());
-        if (m_driver->open(device)) {
-            if (!m_destroying)
-                QTimer::singleShot(m_connectionSignalDelay, this, &Controller_::onConnected);
-        } else {
-            log.debug("Loading desk driver %1 failed.", m_driver->name());
-            // A half-open driver would answer the next open with true while no desk answers.
-            m_driver->close();
-            if (!device.isEmpty())
-                rememberFailedOpen(device, nullptr);
-            m_driver.reset();
-        }
-    }
+    if (m_driver && !m_destroying)
+        QTimer::singleShot(m_connectionSignalDelay, this, &Controller_::onConnected);
     emit driverChanged();
 }
 
@@ -331,7 +409,7 @@ std::pair<std::shared_ptr<driver::Base>, QString> Controller_::suggestDriver()
                 m_permissionLogged.remove(device.path);
                 return {driver, device.path};
             }
-            rememberFailedOpen(device.path, &result);
+            rememberFailedOpen(device.path, &result, kFailedOpenBackoff);
         }
     }
     return {nullptr, QString()};
@@ -339,7 +417,9 @@ std::pair<std::shared_ptr<driver::Base>, QString> Controller_::suggestDriver()
 
 const std::vector<platform::HidDeviceInfo>& Controller_::devices(qint64 now)
 {
-    if (!m_devicesValid || !within(m_devicesReadAt, now, kDeviceScanInterval)) {
+    // With a watch the list holds until it reports a change.
+    const bool stale = !m_watch->isWatching() && !within(m_devicesReadAt, now, kDeviceScanInterval);
+    if (!m_devicesValid || stale) {
         m_devices = m_bus->enumerate();
         m_devicesReadAt = now;
         m_devicesValid = true;
@@ -352,15 +432,16 @@ bool Controller_::isBackingOff(const QString& path, qint64 now)
     const auto failed = m_failedPaths.constFind(path);
     if (failed == m_failedPaths.constEnd())
         return false;
-    if (within(failed.value(), now, kFailedOpenBackoff))
+    // A clock that went backwards ends the wait.
+    if (now < failed.value() && failed.value() - now <= kSilentCableRetry)
         return true;
     m_failedPaths.remove(path);
     return false;
 }
 
-void Controller_::rememberFailedOpen(const QString& path, const platform::HidOpenResult* result)
+void Controller_::rememberFailedOpen(const QString& path, const platform::HidOpenResult* result, qint64 retryAfter)
 {
-    m_failedPaths.insert(path, core::Clock::currentMSecsSinceEpoch());
+    m_failedPaths.insert(path, core::Clock::currentMSecsSinceEpoch() + retryAfter);
     if (!result)
         return;
     // Without the udev rule this would repeat forever; once per device is enough to say why.
@@ -394,6 +475,24 @@ void Controller_::onDisconnected()
 {
     log.debug("Emitting disconnected signal.");
     emit disconnected();
+}
+
+void Controller_::onDriverDisconnected()
+{
+    // Only the loaded driver's loss counts; the tick unloads it and looks for another desk.
+    if (sender() == m_driver.get())
+        scheduleTick(0);
+}
+
+void Controller_::onDevicesChanged()
+{
+    m_devicesValid = false;
+    // A device that comes anew gets a fresh chance.
+    m_failedPaths.clear();
+    if (m_driver && !isManual())
+        m_driver->refresh(); // a pulled cable is seen at once
+    else
+        scheduleTick(kHotplugSettle);
 }
 
 } // namespace desk

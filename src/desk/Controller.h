@@ -2,6 +2,7 @@
 
 #include "desk/driver/Base.h"
 #include "platform/hid/HidDevice.h"
+#include "platform/hid/HidWatch.h"
 #include "platform/tilt/SpatialDevice.h"
 
 #include <QHash>
@@ -27,9 +28,10 @@ class Controller_ : public QObject
 public:
     static Controller_& instance();
 
-    // Without a bus or library the platform's own are used.
+    // Without a bus, library or watch the platform's own are used.
     explicit Controller_(std::shared_ptr<platform::HidBus> bus = nullptr,
-                         std::shared_ptr<platform::SpatialLibrary> spatialLibrary = nullptr);
+                         std::shared_ptr<platform::SpatialLibrary> spatialLibrary = nullptr,
+                         std::unique_ptr<platform::HidWatch> watch = nullptr);
     ~Controller_() override;
 
     // Life cycle.
@@ -70,7 +72,7 @@ public:
     int heightOffset() const { return m_heightOffset; }
     void setHeightOffset(int offset) { m_heightOffset = offset; }
     bool manualFallback() const { return m_manualFallback; }
-    void setManualFallback(bool fallback) { m_manualFallback = fallback; }
+    void setManualFallback(bool fallback);
     bool deskHasDisplay() const { return m_deskHasDisplay; }
     void setDeskHasDisplay(bool hasDisplay) { m_deskHasDisplay = hasDisplay; }
 
@@ -100,6 +102,11 @@ public:
     // device fits or none can be opened.
     std::pair<std::shared_ptr<driver::Base>, QString> suggestDriver();
 
+    // A window that shows the live height, while it is shown: the desk is then read at full pace.
+    void showHeight(const QObject* window);
+    void hideHeight(const QObject* window);
+    bool isHeightShown() const { return !m_heightWindows.isEmpty(); }
+
     // Seam for tests: how long after a load or unload connected or disconnected follows (250 ms).
     void setConnectionSignalDelay(int milliseconds) { m_connectionSignalDelay = milliseconds; }
 
@@ -114,11 +121,17 @@ private slots:
     void onPositionChanged();
     void onConnected();
     void onDisconnected();
+    void onDriverDisconnected();
+    void onDevicesChanged();
 
 private:
+    // Runs the next tick after the delay, unless one is due sooner; nothing before activate.
+    void scheduleTick(int milliseconds);
+    // After a tick: when the next one is needed, if at all.
+    void scheduleNextTick();
     const std::vector<platform::HidDeviceInfo>& devices(qint64 now);
     bool isBackingOff(const QString& path, qint64 now);
-    void rememberFailedOpen(const QString& path, const platform::HidOpenResult* result);
+    void rememberFailedOpen(const QString& path, const platform::HidOpenResult* result, qint64 retryAfter);
     std::shared_ptr<driver::Base> registeredDriver(int key) const;
 
     QTimer* m_pollTimer;
@@ -138,9 +151,14 @@ private:
     std::vector<platform::HidDeviceInfo> m_devices;
     qint64 m_devicesReadAt = 0;
     bool m_devicesValid = false;
-    // Paths whose open failed, with the time of the failure.
+    std::unique_ptr<platform::HidWatch> m_watch;
+    // Paths whose open failed, with the time they may be tried again.
     QHash<QString, qint64> m_failedPaths;
     QSet<QString> m_permissionLogged;
+    // Cables that opened while their desk did not answer, said once each.
+    QSet<QString> m_silentLogged;
+    QSet<const QObject*> m_heightWindows;
+    bool m_active = false;
     int m_connectionSignalDelay = 250;
     bool m_destroying = false;
 };

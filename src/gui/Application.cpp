@@ -18,6 +18,7 @@ const core::Log log("gui.Application");
 const QString kInstanceKey = QStringLiteral("{6b1e0c3f-27a4-4d95-8c60-f2a9e4713b58}");
 const QString kMessageQuit = QStringLiteral("PTA_QUIT");
 const QString kMessageUninstall = QStringLiteral("PTA_UNINSTALL");
+const QString kMessageShow = QStringLiteral("PTA_SHOW");
 
 struct OptionEntry
 {
@@ -133,19 +134,21 @@ void Application::probeInstance()
     m_otherInstanceRunning = false;
     if (!m_client)
         m_client = new QLocalSocket(this);
+    // A start that only passes a message on never becomes the first instance: it makes nothing,
+    // neither the socket's folder (a running instance has made it) nor the lock beside it.
+    const bool passesOn = testOption(OptionQuit) || testOption(OptionUninstall);
     QStringList refusals;
-    m_serverPath = detail::LocalServer::socketPath(m_serverName, &refusals);
+    m_serverPath = detail::LocalServer::socketPath(m_serverName, &refusals, !passesOn);
     if (m_serverPath.isEmpty()) {
-        checkOff(refusals.join(QStringLiteral("; ")));
+        if (!passesOn)
+            checkOff(refusals.join(QStringLiteral("; ")));
         return;
     }
     if (!refusals.isEmpty())
         log.debug("The instance socket is %1, not in the places before it: %2.", m_serverPath,
                   refusals.join(QStringLiteral("; ")));
 
-    // Two starts at the same moment must not both become the first instance. A start that only
-    // passes a message on never becomes one: it makes nothing here.
-    const bool passesOn = testOption(OptionQuit) || testOption(OptionUninstall);
+    // Two starts at the same moment must not both become the first instance.
     QLockFile lock(m_serverPath + QStringLiteral(".lock"));
     if (!passesOn && !lock.tryLock(kLockTimeoutMs))
         log.error("The instance lock could not be taken; checking without it.");
@@ -188,6 +191,9 @@ void Application::sendMessage(Message message)
     case MessageUninstall:
         sendMessage(kMessageUninstall);
         return;
+    case MessageShow:
+        sendMessage(kMessageShow);
+        return;
     }
     sendMessage(QString());
 }
@@ -216,6 +222,8 @@ void Application::onDataReceived(const QString& data)
         emit messageReceived(MessageQuit);
     else if (data == kMessageUninstall)
         emit messageReceived(MessageUninstall);
+    else if (data == kMessageShow)
+        emit messageReceived(MessageShow);
 }
 
 } // namespace gui

@@ -31,7 +31,8 @@ public:
     enum Message : ushort
     {
         MessageQuit = 1,
-        MessageUninstall = 2
+        MessageUninstall = 2,
+        MessageShow = 3
     };
 
     static constexpr int kProbeTimeoutMs = 100;

@@ -15,8 +15,10 @@
 #include "gui/ControllerLog.h"
 #include "gui/ControllerPromptHost.h"
 #include "gui/Proportions.h"
+#include "gui/TrayMessages.h"
 #include "gui/wizard/Conditions.h"
 #include "platform/install/InstallLocation.h"
+#include "platform/tray/NotificationArea.h"
 #include "recorder/Listener.h"
 #include "state/postura/Machine.h"
 
@@ -53,6 +55,9 @@ Controller_::Controller_(const Services& services, std::unique_ptr<ControllerSea
     , m_analysis(services.analysis ? services.analysis : &analysis::Listener_::instance())
     , m_seams(seams ? std::move(seams) : std::make_unique<ControllerSeams>())
     , m_promptHost(std::make_unique<ControllerPromptHost>(*this))
+    , m_ownNotificationArea(services.notificationArea ? nullptr : platform::NotificationArea::create())
+    , m_notificationArea(services.notificationArea ? services.notificationArea : m_ownNotificationArea.get())
+    , m_trayMessages(new TrayMessages(*m_notificationArea, this))
     , m_monitorOnlyDeskTracker(new QTimer(this))
     , m_takeOverTimer(new QTimer(this))
     , m_installedLocation(&platform::installedLocation)
@@ -66,6 +71,7 @@ Controller_::Controller_(const Services& services, std::unique_ptr<ControllerSea
     m_takeOverTimer->setInterval(kTakeOverIntervalMs);
     connect(m_takeOverTimer, SIGNAL(timeout()), this, SLOT(onTimerTakeOverTimeout()));
     connect(&core::Environment_::instance(), SIGNAL(shutdown()), this, SLOT(onQuit()));
+    connect(m_notificationArea, SIGNAL(changed()), this, SLOT(onNotificationAreaChanged()));
     // The prompt dialogs answer to the controller that shows them; the newest one wins.
     liveHosts().append(m_promptHost.get());
     dialog::setPromptHost(m_promptHost.get());

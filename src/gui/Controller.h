@@ -24,6 +24,9 @@ struct Settings;
 namespace desk {
 class Controller_;
 }
+namespace platform {
+class NotificationArea;
+}
 namespace recorder {
 class Listener_;
 }
@@ -35,6 +38,7 @@ namespace gui {
 
 class Application;
 class ControllerPromptHost;
+class TrayMessages;
 namespace dialog {
 class Background;
 class DeskAutoAdjustNotice;
@@ -60,6 +64,7 @@ struct ControllerServices
     desk::Controller_* desk = nullptr;
     recorder::Listener_* recorder = nullptr;
     analysis::Listener_* analysis = nullptr;
+    platform::NotificationArea* notificationArea = nullptr;
 };
 
 // The centre of the user interface: owns the tray icon and the prompt dialogs, listens to every
@@ -119,7 +124,9 @@ public:
     void hideDialogs();
     void closeDialogs();
     QMenu* contextMenu() const;
+    // Null while no notification area has been there to take it.
     widget::SystemTrayIcon* trayIcon() const { return m_trayIcon; }
+    TrayMessages& trayMessages() const { return *m_trayMessages; }
     dialog::Warning* dialogWarning() const { return m_dialogWarning; }
     dialog::Taking* dialogTaking() const { return m_dialogTaking; }
     dialog::Background* background() const { return m_background; }
@@ -201,6 +208,7 @@ private slots:
     void onVantorAuthenticating();
     void onVantorSynchronized();
     void onTimerTakeOverTimeout();
+    void onNotificationAreaChanged();
 
 private:
     bool checkInstalledInstance(Application& application);
@@ -216,7 +224,13 @@ private:
     void createDialogMain();
     // Said once for the whole run: when the file cannot be written, or when a save has failed.
     void tellSettingsCannotBeSaved(bool saveFailed);
-    void createTrayIcon(QMenu* menu, const QString& toolTip);
+    // The icon is made once a notification area is there to hold it: Qt decides which kind it
+    // makes when it makes it, for good.
+    void createTrayIcon(QMenu* menu, const QString& toolTip, bool waiting);
+    void placeTrayIcon();
+    void removeTrayIcon();
+    // Without a notification area: said once, once the start is complete.
+    void tellNoNotificationArea();
     // No socket for the instance check could be made: said once through the tray.
     void tellInstanceCheckOff();
     void switchTo(ushort state);
@@ -225,6 +239,8 @@ private:
     void switchToDeskPosture(ushort otherwise);
     void moveManualDeskToRestoredPosture();
     void setStandbyAction(bool onStandby);
+    // The tooltip while the desk is connected: the program and its state.
+    QString connectedToolTip() const;
     void updateStatusPanel();
     void closeStatusPanel();
     // True, with a log line, when another wizard is open: then nothing is started or changed.
@@ -243,10 +259,19 @@ private:
     analysis::Listener_* m_analysis;
     std::unique_ptr<ControllerSeams> m_seams;
     std::unique_ptr<ControllerPromptHost> m_promptHost;
+    std::unique_ptr<platform::NotificationArea> m_ownNotificationArea;
+    platform::NotificationArea* m_notificationArea;
+    TrayMessages* m_trayMessages;
     QPointer<Application> m_application;
 
     widget::SystemTrayIcon* m_trayIcon = nullptr;
     QPointer<QMenu> m_contextMenu;
+    bool m_trayWanted = false;
+    bool m_trayWaiting = false;
+    QString m_trayToolTip;
+    // -1 until the first look, then whether the log last said that an area holds the icon.
+    int m_loggedIconHeld = -1;
+    bool m_toldNoNotificationArea = false;
     dialog::Warning* m_dialogWarning = nullptr;
     dialog::Taking* m_dialogTaking = nullptr;
     dialog::Background* m_background = nullptr;

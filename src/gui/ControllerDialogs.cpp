@@ -16,6 +16,8 @@
 #include "state/postura/MachineInterface.h"
 #include "state/postura/Types.h"
 
+#include <QMenu>
+
 using namespace state::postura;
 
 namespace gui {
@@ -166,7 +168,8 @@ void Controller_::closeStatusPanel()
 
 QMenu* Controller_::contextMenu() const
 {
-    return m_trayIcon ? m_trayIcon->contextMenu() : nullptr;
+    // The status panel offers it too, also where no notification area shows the icon.
+    return m_contextMenu;
 }
 
 void Controller_::suspendDeskTracking()

@@ -171,6 +171,7 @@ void Controller_::onStateChanged()
         }
     }
     updateActions();
+    updateSystemTray();
 }
 
 void Controller_::checkDeskPosition()

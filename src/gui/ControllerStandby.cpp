@@ -16,6 +16,7 @@
 #include "gui/ControllerLog.h"
 #include "gui/MessageBox.h"
 #include "gui/SystemTrayIcon.h"
+#include "gui/TrayMessages.h"
 #include "state/postura/MachineInterface.h"
 #include "state/postura/Types.h"
 
@@ -99,6 +100,10 @@ void Controller_::onApplicationMessageReceived(const ushort message)
     } else if (message == Application::MessageUninstall) {
         log.debug("Application uninstall message received.");
         onAboutToUninstall();
+    } else if (message == Application::MessageShow && m_started && !m_trayMessages->holdsIcon()) {
+        // Without the icon another start is the user's way back to the program.
+        log.debug("Another start opens the main window.");
+        showDialogMain(0);
     }
 }
 
@@ -187,14 +192,13 @@ void Controller_::onAboutToQuit()
     closeStatusPanel();
     m_seams->closeMainWindows();
     log.debug("Closing the system tray.");
-    if (m_trayIcon) {
-        m_trayIcon->hide();
-        // Deleted now: after the event loop the platform's tray connection is gone.
-        delete m_trayIcon;
-        m_trayIcon = nullptr;
-    }
+    // Deleted now: after the event loop the platform's tray connection is gone.
+    removeTrayIcon();
     delete m_contextMenu;
     log.debug("Deactivating desk controller.");
     desk().deactivate();
+    // The windows' places are among the last writes. A share that does not answer holds the quit
+    // no longer than this; the log names what is lost.
+    data::SettingsDataStore_::instance().finishWrites(data::SettingsDataStore_::kQuitWriteWaitMs);
 }
 } // namespace gui

@@ -20,7 +20,9 @@
 #include "gui/PathCheck.h"
 #include "gui/Resources.h"
 #include "gui/SystemTrayIcon.h"
+#include "gui/TrayMessages.h"
 #include "gui/dialog/StatusPanel.h"
+#include "platform/tray/NotificationArea.h"
 #include "recorder/Listener.h"
 #include "state/postura/MachineInterface.h"
 #include "state/postura/Types.h"
@@ -67,14 +69,18 @@ bool Controller_::initialize(Application& application)
         return false;
     }
     if (application.otherInstanceRunning()) {
-        if (!application.testOption(Application::OptionMulti))
+        // The running instance opens its main window where no notification area shows its icon.
+        if (!application.testOption(Application::OptionMulti)) {
+            application.sendMessage(Application::MessageShow);
             return false;
+        }
         // A restart: the old instance is still on its way out; its instance name is taken over
         // once it is gone, so later starts and quit messages reach this one.
         m_takeOverAttempts = 0;
         m_takeOverTimer->start();
     }
 
+    m_notificationArea->start();
     m_blockInput = !application.testOption(Application::OptionInput);
     m_rememberDialogPositions = application.rememberDialogPositions();
 
@@ -288,14 +294,106 @@ bool Controller_::runConfigurationWizard()
     return result;
 }
 
-void Controller_::createTrayIcon(QMenu* menu, const QString& toolTip)
+void Controller_::createTrayIcon(QMenu* menu, const QString& toolTip, bool waiting)
 {
+    removeTrayIcon();
+    m_trayWanted = true;
+    m_trayWaiting = waiting;
+    m_trayToolTip = toolTip;
+    m_contextMenu = menu;
+    placeTrayIcon();
+}
+
+namespace {
+// Which kind of icon Qt makes is decided at its first icon, for the whole process.
+enum class TrayKind
+{
+    Undecided,
+    StatusNotifierItem,
+    XEmbed
+};
+TrayKind trayKind = TrayKind::Undecided;
+} // namespace
+
+void Controller_::placeTrayIcon()
+{
+    if (!m_trayWanted || m_trayIcon || !m_notificationArea->isKnown())
+        return;
+    const bool host = m_notificationArea->hasStatusNotifierHost();
+    const bool xembed = m_notificationArea->hasXEmbedArea();
+    bool statusNotifierItem = trayKind == TrayKind::StatusNotifierItem;
+    if (trayKind == TrayKind::Undecided) {
+        if (!host && !xembed)
+            return;
+        // Qt asks the watcher in the same way when it makes the icon, right after.
+        statusNotifierItem = m_notificationArea->askStatusNotifierHost();
+        if (!statusNotifierItem && !xembed)
+            return;
+    } else if (statusNotifierItem ? !host : !xembed) {
+        return;
+    }
+    trayKind = statusNotifierItem ? TrayKind::StatusNotifierItem : TrayKind::XEmbed;
     m_trayIcon = new widget::SystemTrayIcon(this);
     m_trayIcon->setObjectName(QStringLiteral("trayIcon"));
-    m_trayIcon->setToolTip(toolTip);
+    m_trayIcon->setToolTip(m_trayToolTip);
     m_trayIcon->setIcon(icon(ResourceLogo16));
-    m_trayIcon->setContextMenu(menu);
+    m_trayIcon->setContextMenu(m_contextMenu);
+    if (m_trayWaiting) {
+        m_trayIcon->connectClicked(this, SLOT(onSystemTrayIconWaitForConfigurationClicked()));
+        m_trayIcon->connectDoubleClicked(this, SLOT(onSystemTrayIconWaitForConfigurationClicked()));
+    } else {
+        m_trayIcon->connectClicked(this, SLOT(onSystemTrayIconClicked()));
+        m_trayIcon->connectDoubleClicked(this, SLOT(onSystemTrayIconDoubleClicked()));
+        updateSystemTray();
+    }
     m_trayIcon->setVisible(true);
+    m_trayMessages->setIcon(m_trayIcon, statusNotifierItem);
+}
+
+void Controller_::removeTrayIcon()
+{
+    m_trayWanted = false;
+    m_trayMessages->setIcon(nullptr, false);
+    if (!m_trayIcon)
+        return;
+    m_trayIcon->disconnect(this);
+    m_trayIcon->hide();
+    delete m_trayIcon;
+    m_trayIcon = nullptr;
+}
+
+void Controller_::onNotificationAreaChanged()
+{
+    placeTrayIcon();
+    m_trayMessages->onAreaChanged();
+    if (!m_trayWanted)
+        return;
+    const bool held = m_trayMessages->holdsIcon();
+    if (int(held) != m_loggedIconHeld) {
+        m_loggedIconHeld = int(held);
+        if (held)
+            log.system("A notification area holds the icon.");
+        else
+            log.system("No notification area holds the icon: the tray's messages go to the desktop's notification "
+                       "service or a window of their own, and another start opens the main window.");
+        // Read when the program seems lost, not only once it has ended.
+        core::Logger_::instance().flush();
+    }
+    tellNoNotificationArea();
+}
+
+void Controller_::tellNoNotificationArea()
+{
+    if (!m_startCompleted || m_toldNoNotificationArea || !m_notificationArea->isKnown() || m_trayMessages->holdsIcon())
+        return;
+    m_toldNoNotificationArea = true;
+    m_trayMessages->showMessage(applicationTitle(),
+                                tr("This desktop has no notification area, so the %1 icon is not shown. %1 runs "
+                                   "all the same: start it again (from the applications menu, for instance) to "
+                                   "open its window, whose toolbar and tabs, like the right-click menu of its status "
+                                   "panel, offer all that the icon's menu does, Exit too.")
+                                    .arg(applicationTitle()),
+                                QSystemTrayIcon::Information);
 }
 
 void Controller_::waitForConfiguration()
@@ -304,9 +402,7 @@ void Controller_::waitForConfiguration()
     delete m_contextMenu;
     m_contextMenu = new QMenu();
     m_contextMenu->addAction(action(ActionExit));
-    createTrayIcon(m_contextMenu, tr("%1: Waiting for desk to be connected").arg(applicationTitle()));
-    m_trayIcon->connectClicked(this, SLOT(onSystemTrayIconWaitForConfigurationClicked()));
-    m_trayIcon->connectDoubleClicked(this, SLOT(onSystemTrayIconWaitForConfigurationClicked()));
+    createTrayIcon(m_contextMenu, tr("%1: Waiting for desk to be connected").arg(applicationTitle()), true);
     desk().connectToConnected(this, SLOT(onDeskConnectedWaitForConfiguration()));
     if (desk().isConnected())
         onSystemTrayIconWaitForConfigurationClicked();
@@ -330,11 +426,7 @@ void Controller_::waitForConfigurationReached()
     m_waitingReentered = true;
     if (desk().isConnected()) {
         if (showConfigurationWizard()) {
-            if (m_trayIcon) {
-                m_trayIcon->disconnect(this);
-                delete m_trayIcon;
-                m_trayIcon = nullptr;
-            }
+            removeTrayIcon();
             disconnect(&desk(), SIGNAL(connected()), this, SLOT(onDeskConnectedWaitForConfiguration()));
             start();
         }
@@ -401,24 +493,26 @@ void Controller_::tellSettingsCannotBeSaved(bool saveFailed)
 {
     const data::SettingsDataStore_& store = data::SettingsDataStore_::instance();
     const core::FileCheck check = store.writeCheck();
-    if (!m_trayIcon || m_toldSettingsNotSaved || (!saveFailed && !check.isUnusable()))
+    if (!m_trayWanted || m_toldSettingsNotSaved || (!saveFailed && !check.isUnusable()))
         return;
     m_toldSettingsNotSaved = true;
     // A failure the check does not see (a full disk, a lock that cannot be made) is told as the
     // system told it.
-    QString reason = store.isShareGone() ? tr("The network folder %1 cannot be reached.").arg(store.share())
-                                         : check.translatedSentence();
+    QString reason = store.isShareGone()     ? tr("The network folder %1 cannot be reached.").arg(store.share())
+                     : store.isShareSilent() ? tr("The folder of your settings file does not answer.")
+                                             : check.translatedSentence();
     QString systemReason = store.writeFailure();
     if (systemReason.endsWith(QLatin1Char('.')))
         systemReason.chop(1);
     if (reason.isEmpty() && !systemReason.isEmpty())
         reason = tr("The system reports: %1.").arg(systemReason);
-    m_trayIcon->showMessage(applicationTitle(),
-                            tr("Your settings file cannot be written, so changes to your settings cannot be saved. %1 "
-                               "%2 runs with the settings it has read.")
-                                .arg(reason, applicationTitle())
-                                .simplified(),
-                            QSystemTrayIcon::Warning);
+    m_trayMessages->showMessage(
+        applicationTitle(),
+        tr("Your settings file cannot be written, so changes to your settings cannot be saved. %1 "
+           "%2 runs with the settings it has read.")
+            .arg(reason, applicationTitle())
+            .simplified(),
+        QSystemTrayIcon::Warning);
 }
 
 void Controller_::onSettingsNotSaved()
@@ -443,9 +537,7 @@ void Controller_::createDialogMain()
     for (const ActionId id : {ActionTake, ActionStandby, ActionDisplayStatusPanel, ActionHistory, ActionSettings,
                               ActionSynchronize, ActionExit})
         m_contextMenu->addAction(action(id));
-    createTrayIcon(m_contextMenu, applicationTitle());
-    m_trayIcon->connectClicked(this, SLOT(onSystemTrayIconClicked()));
-    m_trayIcon->connectDoubleClicked(this, SLOT(onSystemTrayIconDoubleClicked()));
+    createTrayIcon(m_contextMenu, applicationTitle(), false);
 }
 
 void Controller_::onStartComplete()
@@ -475,6 +567,7 @@ void Controller_::onStartComplete()
             switchToDeskPosture(STATE_WRONG);
     }
     m_startCompleted = true;
+    onNotificationAreaChanged();
     if (data::configuration().isSynchronizeConfigured())
         triggerAction(ActionSynchronize, true);
     tellSettingsCannotBeSaved(false);

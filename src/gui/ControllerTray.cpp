@@ -10,6 +10,7 @@
 #include "gui/Links.h"
 #include "gui/Resources.h"
 #include "gui/SystemTrayIcon.h"
+#include "gui/TrayMessages.h"
 #include "gui/dialog/About.h"
 #include "gui/dialog/StatusPanel.h"
 #include "gui/dialog/Taking.h"
@@ -60,10 +61,33 @@ void Controller_::updateSystemTray()
         m_trayIcon->setToolTip(tr("On standby. Right click and select Resume to continue."));
     } else if (desk().isConnected()) {
         m_trayIcon->setIcon(icon(ResourceLogo16));
-        m_trayIcon->setToolTip(applicationTitle());
+        m_trayIcon->setToolTip(connectedToolTip());
     } else {
         m_trayIcon->setIcon(icon(ResourceResume16));
         m_trayIcon->setToolTip(tr("No desk connection"));
+    }
+}
+
+QString Controller_::connectedToolTip() const
+{
+    // The machine stands still in the baseline period.
+    if (isMonitorOnly())
+        return tr("%1: Recording baseline statistics").arg(applicationTitle());
+    switch (machine().currentState()) {
+    case STATE_SITTING:
+        return tr("%1: Sitting").arg(applicationTitle());
+    case STATE_STANDING:
+        return tr("%1: Standing").arg(applicationTitle());
+    case STATE_WRONG:
+    case STATE_WRONG_STANDBY:
+        return tr("%1: The desk is at neither height").arg(applicationTitle());
+    case STATE_WARNING:
+    case STATE_TAKING:
+        return tr("%1: Time to change your posture").arg(applicationTitle());
+    case STATE_DESK_CONFIGURATION:
+        return tr("%1: Setting up").arg(applicationTitle());
+    default:
+        return tr("%1: Starting").arg(applicationTitle());
     }
 }
 
@@ -109,24 +133,24 @@ void Controller_::onSystemTrayIconDoubleClicked()
 
 void Controller_::onUsageNotSaved(const QString& reason)
 {
-    if (!m_trayIcon)
+    if (!m_trayWanted)
         return;
-    m_trayIcon->showMessage(applicationTitle(),
-                            tr("Your usage could not be saved for a while. %1 It is kept and saved as soon as that "
-                               "works again.")
-                                .arg(reason),
-                            QSystemTrayIcon::Warning);
+    m_trayMessages->showMessage(applicationTitle(),
+                                tr("Your usage could not be saved for a while. %1 It is kept and saved as soon as that "
+                                   "works again.")
+                                    .arg(reason),
+                                QSystemTrayIcon::Warning);
 }
 
 void Controller_::tellInstanceCheckOff()
 {
-    if (!m_trayIcon || !m_application || m_application->instanceCheckFailure().isEmpty())
+    if (!m_trayWanted || !m_application || m_application->instanceCheckFailure().isEmpty())
         return;
-    m_trayIcon->showMessage(applicationTitle(),
-                            tr("%1 could not set up its check for a second start: another start will run beside "
-                               "this one, and a quit from the command line will not reach it. The log says why.")
-                                .arg(applicationTitle()),
-                            QSystemTrayIcon::Warning);
+    m_trayMessages->showMessage(applicationTitle(),
+                                tr("%1 could not set up its check for a second start: another start will run beside "
+                                   "this one, and a quit from the command line will not reach it. The log says why.")
+                                    .arg(applicationTitle()),
+                                QSystemTrayIcon::Warning);
 }
 
 void Controller_::onDisplayStatusPanel()

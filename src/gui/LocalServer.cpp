@@ -64,12 +64,12 @@ QString LocalServer::privateFolder(QStringList* refusals)
     return findPlace(nullptr, refusals);
 }
 
-QString LocalServer::socketPath(const QString& serverName, QStringList* refusals)
+QString LocalServer::socketPath(const QString& serverName, QStringList* refusals, bool make)
 {
-    return findPlace(&serverName, refusals);
+    return findPlace(&serverName, refusals, make);
 }
 
-QString LocalServer::findPlace(const QString* serverName, QStringList* refusals)
+QString LocalServer::findPlace(const QString* serverName, QStringList* refusals, bool make)
 {
     const auto refuse = [refusals](const QString& why) {
         if (refusals)
@@ -100,8 +100,8 @@ QString LocalServer::findPlace(const QString* serverName, QStringList* refusals)
                        .arg(kMaxSocketPathBytes));
             continue;
         }
-        const QString problem =
-            place == 0 ? platform::privateFolderProblem(folder) : platform::makePrivateFolder(folder, place == 1);
+        const QString problem = place == 0 || !make ? platform::privateFolderProblem(folder)
+                                                    : platform::makePrivateFolder(folder, place == 1);
         if (!problem.isEmpty()) {
             refuse(QStringLiteral("%1: %2").arg(folder, problem));
             continue;

@@ -33,8 +33,9 @@ public:
     // count. Empty when there is none; refusals gets why each place was passed over.
     static QString privateFolder(QStringList* refusals = nullptr);
     // The socket path for a server name in the first such folder where nothing else holds the
-    // name; empty when there is none.
-    static QString socketPath(const QString& serverName, QStringList* refusals = nullptr);
+    // name; empty when there is none. Without make, no folder is made: for a start that only looks
+    // for a running instance, which made its folder itself.
+    static QString socketPath(const QString& serverName, QStringList* refusals = nullptr, bool make = true);
     // A socket file that refuses connections: its server has gone without removing it.
     static bool isStale(const QString& path);
 
@@ -52,7 +53,7 @@ public slots:
     void onNewConnection();
 
 private:
-    static QString findPlace(const QString* serverName, QStringList* refusals);
+    static QString findPlace(const QString* serverName, QStringList* refusals, bool make = true);
     void fail(const QString& reason);
 
     const QString m_path;

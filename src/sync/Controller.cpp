@@ -4,6 +4,7 @@
 #include "core/FileCheck.h"
 #include "core/Log.h"
 #include "core/TraceScope.h"
+#include "core/Worker.h"
 #include "data/ConfigurationDataStore.h"
 #include "data/Database.h"
 #include "data/SettingsDataStore.h"
@@ -79,6 +80,7 @@ Controller_& Controller_::instance()
 Controller_::Controller_(QObject* parent)
     : QObject(parent)
     , m_timer(new QTimer(this))
+    , m_mailbox(std::make_shared<core::Mailbox>(this))
 {
     m_timer->setSingleShot(true);
     connect(m_timer, SIGNAL(timeout()), this, SLOT(onTimerTimeout()));
@@ -87,6 +89,7 @@ Controller_::Controller_(QObject* parent)
 
 Controller_::~Controller_()
 {
+    m_mailbox->close();
     if (!m_push)
         return;
     disconnect(m_push, nullptr, this, nullptr);
@@ -112,25 +115,64 @@ void Controller_::initialize()
     const core::Environment_& environment = core::Environment_::instance();
     if (environment.hasRemoteConfigurationLocation() || environment.hasRemotePresetsLocation() ||
         environment.hasRemoteSurveysLocation() || !data::configuration().RemoteDataLocation.isEmpty())
-        onTimerTimeout();
+        // At once: the start goes on to read the copies.
+        runPass(false);
 }
 
 void Controller_::onTimerTimeout()
 {
     const core::TraceScope trace(log, "onTimerTimeout");
+    runPass(m_worker != nullptr);
+}
+
+void Controller_::runPass(bool onWorker)
+{
     m_timer->stop();
-    bool changed = synchronizeConfigurationFile();
-    changed = synchronizePresetsFile() || changed;
-    changed = synchronizeSurveysFile() || changed;
+    const auto copy = []() {
+        bool copied = synchronizeConfigurationFile();
+        copied = synchronizePresetsFile() || copied;
+        return synchronizeSurveysFile() || copied;
+    };
+    if (!onWorker) {
+        finishPass(copy(), false);
+        return;
+    }
+    // A share that does not answer holds the worker: the pass already on its way ends it.
+    if (m_copying)
+        return;
+    m_copying = true;
+    const std::shared_ptr<core::Mailbox> mailbox = m_mailbox;
+    m_worker->post([this, mailbox, copy]() {
+        const bool copied = copy();
+        mailbox->deliver([this, copied]() { finishPass(copied, true); });
+    });
+}
+
+void Controller_::finishPass(bool changed, bool onWorker)
+{
     changed = synchronizeDataFile() || changed;
     // During the baseline period every pass lets the controller check whether it has ended.
     if (!changed)
         changed = data::settings(true).ReminderLevel == 0;
+    if (!onWorker) {
+        endPass(changed);
+        return;
+    }
+    // Read again on the worker after the copies: the answers come before this one, so those who
+    // hear of the pass find what it brought.
+    data::configuration(true);
+    const std::shared_ptr<core::Mailbox> mailbox = m_mailbox;
+    m_worker->post([this, mailbox, changed]() { mailbox->deliver([this, changed]() { endPass(changed); }); });
+}
+
+void Controller_::endPass(bool changed)
+{
+    m_copying = false;
     if (changed) {
         log.debug("Synchronize completed.");
         emit synchronized();
     }
-    const int interval = int(data::configuration(true).SynchronizeInterval) * 60000;
+    const int interval = int(data::configuration().SynchronizeInterval) * 60000;
     m_timer->start(m_testIntervalMs > 0 ? m_testIntervalMs : interval);
 }
 

@@ -5,14 +5,22 @@
 #include <QObject>
 #include <QTimer>
 
+#include <memory>
+
+namespace core {
+class Mailbox;
+class Worker_;
+} // namespace core
+
 namespace sync {
 
 class DataPush;
 
 // Keeps the local copies of the configuration, presets and surveys files in step with a network
 // folder (a newer remote file replaces the local one) and pushes the data file to the collection
-// folder every sixth pass. A pass that changed something emits synchronized(). GUI thread only;
-// the push runs on a thread of its own, and emits synchronized() when it ends.
+// folder every sixth pass. A pass that changed something emits synchronized(). With a worker, the
+// copies of the three files, which reach the share, run on it and the pass ends when they are done.
+// The push runs on a thread of its own, and emits synchronized() when it ends.
 class Controller_ : public QObject
 {
     Q_OBJECT
@@ -24,6 +32,9 @@ public:
     static Controller_& instance();
     explicit Controller_(QObject* parent = nullptr);
     ~Controller_() override;
+
+    // Without one the copies run at once, on the caller's thread.
+    void setWorker(core::Worker_* worker) { m_worker = worker; }
 
     // One pass at once when anything is to be synchronised; otherwise no pass ever runs.
     void initialize();
@@ -48,10 +59,15 @@ private slots:
 private:
     void startPush(const QString& remoteLocation, const QString& userId, bool pushTaken);
 
-    bool synchronizeConfigurationFile();
-    bool synchronizePresetsFile();
-    bool synchronizeSurveysFile();
+    // On the worker: they use nothing of the controller's.
+    static bool synchronizeConfigurationFile();
+    static bool synchronizePresetsFile();
+    static bool synchronizeSurveysFile();
     bool synchronizeDataFile();
+    void runPass(bool onWorker);
+    // The rest of a pass, once the three files are done.
+    void finishPass(bool changed, bool onWorker);
+    void endPass(bool changed);
 
     QTimer* m_timer;
     int m_passCount = 0;
@@ -59,6 +75,9 @@ private:
     int m_testIntervalMs = 0;
     DataPush* m_push = nullptr;
     bool m_pushAtNextPass = false;
+    core::Worker_* m_worker = nullptr;
+    std::shared_ptr<core::Mailbox> m_mailbox;
+    bool m_copying = false;
 };
 
 } // namespace sync

@@ -3,6 +3,10 @@
 #include "sync/ClientController.h"
 #include "sync/Controller.h"
 
+#include "core/Worker.h"
+#include "data/ConfigurationDataStore.h"
+#include "data/PresetsDataStore.h"
+
 namespace sync {
 
 void initialize()
@@ -11,6 +15,10 @@ void initialize()
     if (initialized)
         return;
     initialized = true;
+    // The local copies of the network folder's files lie beside settings.ini, which may be on a share.
+    data::ConfigurationDataStore_::instance().setReadWorker(&core::Worker_::instance());
+    data::PresetsDataStore_::instance().setReadWorker(&core::Worker_::instance());
+    Controller_::instance().setWorker(&core::Worker_::instance());
     Controller_::instance().initialize();
     ClientController_::instance().initialize();
 }

@@ -4,6 +4,8 @@
 #include "support/TestMain.h"
 #include "support/analysis/Rows.h"
 
+#include <ctime>
+
 using support::analysis::at;
 
 namespace {
@@ -292,6 +294,64 @@ private slots:
         QCOMPARE(row.Date, kDay);
         QVERIFY(!row.Synchronized);
         QCOMPARE(usageText(row), columns);
+    }
+
+    // Around the autumn clock change (Amsterdam, 25 October 2026: 03:00 summer time becomes 02:00)
+    // periods read back as the data file holds them, local times without their offset, count by
+    // their real length.
+    void periodsAroundTheClockChange_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("stop");
+        QTest::addColumn<QString>("now"); // UTC
+        QTest::addColumn<QString>("columns");
+        QTest::newRow("over the change") << "02:55"
+                                         << "02:04"
+                                         << "12:00"
+                                         << "ManualSitting=540 TotalSitting=540 Total=540";
+        QTest::newRow("closed in the first pass, summed in the second")
+            << "02:40"
+            << "02:50"
+            << "01:30"
+            << "ManualSitting=600 TotalSitting=600 Total=600";
+        QTest::newRow("over the whole repeated hour") << "01:50"
+                                                      << "03:10"
+                                                      << "12:00"
+                                                      << "ManualSitting=8400 TotalSitting=8400 Total=8400";
+        QTest::newRow("ends before it starts even so") << "03:30"
+                                                       << "02:10"
+                                                       << "12:00"
+                                                       << "";
+        QTest::newRow("ordinary") << "10:00"
+                                  << "11:00"
+                                  << "12:00"
+                                  << "ManualSitting=3600 TotalSitting=3600 Total=3600";
+    }
+    void periodsAroundTheClockChange()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, stop);
+        QFETCH(QString, now);
+        QFETCH(QString, columns);
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "Europe/Amsterdam");
+        tzset();
+        const QDate day(2026, 10, 25);
+        const auto local = [&day](const QString& time) {
+            return QDateTime::fromString(day.toString(Qt::ISODate) + QLatin1Char('T') + time, Qt::ISODate);
+        };
+        {
+            support::FakeClock clock(
+                QDateTime(day, QTime::fromString(now, QStringLiteral("hh:mm")), Qt::UTC).toLocalTime());
+            const data::record::daily::Usage row =
+                analysis::computeDailyUsage(day, {support::analysis::computerUse(local(start), local(stop), 1)}, {});
+            QCOMPARE(usageText(row), columns);
+        }
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+        tzset();
     }
 
     void skippedPeriodIsLoggedOnce_data()

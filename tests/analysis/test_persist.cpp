@@ -333,10 +333,11 @@ private slots:
         listener.deskUse(157, 1, 0, 1, 7100);
         listener.settingChanged(313, 75, 80);
 
+        QSignalSpy told(&listener, SIGNAL(usageNotSaved(QString)));
         QSqlQuery other(support::data::inspector(m_path));
         QVERIFY(other.exec(begin));
         // Twice while locked: the rows wait, the GUI thread is not held for seconds, and the
-        // failure is reported once.
+        // failure is reported once; a lock may pass, so the user is not told yet.
         for (int attempt = 0; attempt < 2; ++attempt) {
             QElapsedTimer stall;
             stall.start();
@@ -344,6 +345,7 @@ private slots:
             QVERIFY2(stall.elapsed() < 2000, qPrintable(QString::number(stall.elapsed())));
         }
         QVERIFY(other.exec(QStringLiteral("ROLLBACK")));
+        QCOMPARE(told.count(), 0);
         QCOMPARE(rows("SELECT COUNT(*) FROM DeskUse"), QStringList{"0"});
         QCOMPARE(listenerErrors(capture), 1);
         // Held, as SQLite said: neither damaged nor anything else.
@@ -384,16 +386,16 @@ private slots:
         support::data::closeInspector(missing);
     }
 
-    // A persist that keeps failing: the user is told once, when it has failed for one interval,
-    // and told again only after it has worked meanwhile. The reason goes to standard error when
-    // the log cannot take it.
-    void failingForAnIntervalIsToldOnce_data()
+    // A persist that fails for anything but another program's lock: the user is told at once, and
+    // once, however many persists fail after it, and told again only after it has worked meanwhile.
+    // The reason goes to standard error when the log cannot take it.
+    void failingIsToldAtOnceAndOnce_data()
     {
         QTest::addColumn<bool>("logWritable");
         QTest::newRow("log written") << true;
         QTest::newRow("log cannot be written") << false;
     }
-    void failingForAnIntervalIsToldOnce()
+    void failingIsToldAtOnceAndOnce()
     {
         QFETCH(bool, logWritable);
         support::FakeClock clock(QDateTime(today(), QTime(9, 0)));
@@ -410,9 +412,9 @@ private slots:
 
         listener.deskUse(110, 1, 0, 0, 0);
         persisted(listener);
+        QCOMPARE(told.count(), 1);
         clock.advanceSeconds(listener.persistInterval() - 1);
         persisted(listener);
-        QCOMPARE(told.count(), 0);
         clock.advanceSeconds(1);
         persisted(listener);
         QCOMPARE(told.count(), 1);
@@ -438,6 +440,7 @@ private slots:
         support::data::closeInspector(path);
         QVERIFY(QDir(folder).removeRecursively());
         persisted(listener);
+        QCOMPARE(told.count(), 2);
         clock.advanceSeconds(listener.persistInterval());
         persisted(listener);
         QCOMPARE(told.count(), 2);

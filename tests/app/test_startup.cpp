@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -226,6 +227,108 @@ private:
     bool m_ready = false;
     QProcess m_program;
     QString m_standardError;
+};
+
+// A share as the desktop mounts it, under $XDG_RUNTIME_DIR/gvfs, shown through bindfs run in the
+// foreground, so that its process can be stopped (SIGSTOP): then every file call into the view
+// waits, as into a share whose server stops answering, until it is continued.
+class StoppableShare
+{
+public:
+    StoppableShare(const QString& source, const QString& mountPoint)
+        : m_mountPoint(mountPoint)
+    {
+        const QString bindfs = QStandardPaths::findExecutable(QStringLiteral("bindfs"));
+        if (bindfs.isEmpty()) {
+            m_failure = QStringLiteral("bindfs is needed (scripts/deps.sh installs it).");
+            return;
+        }
+        m_bindfs.start(bindfs, {QStringLiteral("-f"), source, mountPoint});
+        QElapsedTimer waited;
+        waited.start();
+        while (!isMounted() && m_bindfs.state() != QProcess::NotRunning && waited.elapsed() < 60000)
+            m_bindfs.waitForFinished(100);
+        if (!isMounted())
+            m_failure = QStringLiteral("bindfs could not mount a view (it needs /dev/fuse): %1")
+                            .arg(QString::fromLocal8Bit(m_bindfs.readAllStandardError()).trimmed());
+    }
+    ~StoppableShare()
+    {
+        if (m_bindfs.state() == QProcess::NotRunning)
+            return;
+        resume();
+        QProcess unmount;
+        unmount.start(QStringLiteral("fusermount3"), {QStringLiteral("-u"), QStringLiteral("-z"), m_mountPoint});
+        unmount.waitForFinished(60000);
+        if (!m_bindfs.waitForFinished(60000))
+            m_bindfs.kill();
+        m_bindfs.waitForFinished(10000);
+    }
+    StoppableShare(const StoppableShare&) = delete;
+    StoppableShare& operator=(const StoppableShare&) = delete;
+
+    // Empty when the view is mounted; else why it is not (for QSKIP).
+    const QString& failure() const { return m_failure; }
+    bool stop() { return ::kill(static_cast<pid_t>(m_bindfs.processId()), SIGSTOP) == 0; }
+    bool resume() { return ::kill(static_cast<pid_t>(m_bindfs.processId()), SIGCONT) == 0; }
+
+private:
+    // Read from the mount table: a look at the mount point itself would wait on a stopped view.
+    bool isMounted() const
+    {
+        QFile table(QStringLiteral("/proc/self/mountinfo"));
+        return table.open(QIODevice::ReadOnly) && table.readAll().contains(' ' + QFile::encodeName(m_mountPoint) + ' ');
+    }
+
+    QString m_mountPoint;
+    QString m_failure;
+    QProcess m_bindfs;
+};
+
+// The folder's files as they are, but none of them can be written for the life of the object, root
+// included: as root the folder is bound over itself read-only, otherwise its files and the folder
+// lose their write bits (which holds an ordinary user back, not root).
+class ReadOnlyInPlace
+{
+public:
+    explicit ReadOnlyInPlace(const QString& path)
+        : m_path(QFile::encodeName(path))
+    {
+        if (::geteuid() == 0) {
+            if (::mount(m_path.constData(), m_path.constData(), nullptr, MS_BIND, nullptr) != 0) {
+                m_failure =
+                    QStringLiteral("%1 cannot be bound: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+                return;
+            }
+            m_mounted = true;
+            if (::mount(nullptr, m_path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+                m_failure = QStringLiteral("%1 cannot be made read-only: %2")
+                                .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+            return;
+        }
+        for (const QString& name : QDir(path).entryList(QDir::Files))
+            ::chmod(QFile::encodeName(QDir(path).filePath(name)).constData(), 0444);
+        m_chmodded = ::chmod(m_path.constData(), 0555) == 0;
+        if (!m_chmodded)
+            m_failure = QStringLiteral("%1 cannot be made read-only.").arg(path);
+    }
+    ~ReadOnlyInPlace()
+    {
+        if (m_mounted)
+            ::umount2(m_path.constData(), MNT_DETACH);
+        if (m_chmodded)
+            ::chmod(m_path.constData(), 0700);
+    }
+    ReadOnlyInPlace(const ReadOnlyInPlace&) = delete;
+    ReadOnlyInPlace& operator=(const ReadOnlyInPlace&) = delete;
+
+    const QString& failure() const { return m_failure; }
+
+private:
+    QByteArray m_path;
+    QString m_failure;
+    bool m_mounted = false;
+    bool m_chmodded = false;
 };
 } // namespace
 
@@ -1155,7 +1258,7 @@ private slots:
         QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
         const auto log = [&home]() { return home.logLines().join(QLatin1Char('\n')); };
         QTRY_VERIFY2_WITH_TIMEOUT(log().contains(QStringLiteral("core: language=")), qPrintable(log()), 60000);
-        const support::StoppedLockHolder holder(QStringLiteral(POSTURA_SETTINGS_WRITER), settings);
+        const support::StoppedLockHolder holder(QStringLiteral(POSTURA_SETTINGS_WRITER), settings, home.environment());
         QVERIFY(holder.isHolding());
         QCOMPARE(QSettings(settings, QSettings::IniFormat).value("State/StateMachine").toByteArray(), QByteArray());
 
@@ -1345,6 +1448,273 @@ private slots:
         QCOMPARE(treeListing(folder.path()), installBefore);
         if (boxUp)
             QCOMPARE(first.state(), QProcess::Running);
+    }
+
+    // With nothing of the program's in the home (no data folder, no runtime folder, so the instance
+    // socket would lie under ~/.cache): "postura -q" and "postura -u" find nothing to hand over to
+    // and end, and a command line that is refused prints the usage and ends; none of them makes a
+    // folder or writes a log.
+    void aStartThatEndsAtOnceLeavesABareHomeBare_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("postura -q") << QStringList{QStringLiteral("-q")} << 0;
+        QTest::newRow("postura -u") << QStringList{QStringLiteral("-u")} << 0;
+        QTest::newRow("an unknown option") << QStringList{QStringLiteral("--no-such-option")} << 1;
+    }
+
+    void aStartThatEndsAtOnceLeavesABareHomeBare()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        const support::ProgramHome home;
+        QVERIFY(QDir(home.path() + QStringLiteral("/.local")).removeRecursively());
+        QProcessEnvironment environment = home.environment();
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        const QByteArray before = treeListing(home.path());
+
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(POSTURA_EXECUTABLE), arguments);
+        QVERIFY(program.waitForFinished(apptest::kStepMs));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), exitCode);
+        QCOMPARE(treeListing(home.path()), before);
+        if (exitCode != 0)
+            QVERIFY(QString::fromLocal8Bit(program.readAllStandardError()).contains(QStringLiteral("--quit, -q")));
+    }
+
+    // The settings, the data or the collection folder on a share whose server has stopped
+    // answering: a start that hands over to the running instance, or finds none to hand over to,
+    // reaches none of it and ends.
+    void aHandOverReachesNoShare_data()
+    {
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("running"); // an instance runs, started while the share answered
+        for (const char* key : {"SettingsLocation", "DataLocation"}) {
+            const QString name = QLatin1String(key);
+            QTest::newRow(qPrintable(name + QStringLiteral(", postura -q, nothing running")))
+                << QByteArray(key) << QStringList{QStringLiteral("-q")} << false;
+            QTest::newRow(qPrintable(name + QStringLiteral(", postura -u, nothing running")))
+                << QByteArray(key) << QStringList{QStringLiteral("-u")} << false;
+            QTest::newRow(qPrintable(name + QStringLiteral(", a second start")))
+                << QByteArray(key) << QStringList() << true;
+            QTest::newRow(qPrintable(name + QStringLiteral(", postura -u while running")))
+                << QByteArray(key) << QStringList{QStringLiteral("-u")} << true;
+        }
+        QTest::newRow("RemoteDataLocation, postura -q, nothing running")
+            << QByteArray("RemoteDataLocation") << QStringList{QStringLiteral("-q")} << false;
+        QTest::newRow("RemoteDataLocation, a second start")
+            << QByteArray("RemoteDataLocation") << QStringList() << true;
+    }
+
+    void aHandOverReachesNoShare()
+    {
+        QFETCH(QByteArray, key);
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, running);
+        if (::geteuid() != 0)
+            QSKIP("bindfs in the foreground with a view for every user needs root here.");
+        const support::ProgramHome home;
+        QTemporaryDir folder;
+        const QString executable = copyProgram(folder);
+        QVERIFY(!executable.isEmpty());
+        QTemporaryDir server;
+        const QString mount = home.path() + QStringLiteral("/gvfs/smb-share:server=srv,share=pub");
+        QVERIFY(QDir().mkpath(mount));
+        QVERIFY(QDir().mkpath(server.filePath(QStringLiteral("p"))));
+        if (key == "SettingsLocation")
+            QVERIFY(QFile::rename(home.settingsFilePath(), server.filePath(QStringLiteral("p/settings.ini"))));
+        if (key == "RemoteDataLocation") {
+            QFile configuration(folder.filePath(QStringLiteral("configuration.ini")));
+            QVERIFY(configuration.open(QIODevice::Append));
+            configuration.write("\nRemoteDataLocation=//srv/pub/p\n");
+        } else {
+            QVERIFY(
+                support::data::writeFile(folder.filePath(QStringLiteral("environment.ini")), key + "=//srv/pub/p\n"));
+        }
+        StoppableShare share(server.path(), mount);
+        if (!share.failure().isEmpty())
+            QSKIP(qPrintable(share.failure()));
+
+        QProcess first;
+        const auto stopFirst = qScopeGuard([&first, &share]() {
+            share.resume();
+            if (first.state() != QProcess::NotRunning) {
+                ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
+                first.waitForFinished(apptest::kStepMs);
+            }
+        });
+        if (running) {
+            first.setProcessEnvironment(home.environment());
+            first.start(executable, QStringList());
+            QVERIFY2(first.waitForStarted(apptest::kStepMs), qPrintable(first.errorString()));
+            const auto started = [&home]() {
+                return !home.logLines().filter(QStringLiteral("core: language=")).isEmpty();
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(started() || first.state() == QProcess::NotRunning, apptest::kStepMs);
+            QVERIFY2(first.state() == QProcess::Running, qPrintable(home.logLines().join(QLatin1Char('\n'))));
+        }
+        QVERIFY(share.stop());
+
+        QProcess second;
+        second.setProcessEnvironment(home.environment());
+        second.start(executable, arguments);
+        QVERIFY2(second.waitForStarted(apptest::kStepMs), qPrintable(second.errorString()));
+        const bool endedAlone = second.waitForFinished(apptest::kStepMs);
+        if (!endedAlone) {
+            share.resume();
+            second.waitForFinished(apptest::kStepMs);
+        }
+        QVERIFY2(endedAlone, "it waited for the share");
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+    }
+
+    // A fault of the data file while the program runs is said once, when it first happens, however
+    // many persists meet it again: neither its knock-ons (a savepoint, a rollback) nor its return
+    // at the next persist add a line.
+    void aFaultOfTheDataFileIsSaidOnce_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("full disk") << "full disk";
+        QTest::newRow("made read-only while running") << "read-only";
+    }
+
+    void aFaultOfTheDataFileIsSaidOnce()
+    {
+        QFETCH(QString, fault);
+        const bool full = fault == QLatin1String("full disk");
+        if (full && support::strace().isEmpty())
+            QSKIP("strace is needed (scripts/deps.sh installs it).");
+        core::Resources_::instance().initialize();
+        support::ProgramHome home;
+        QTemporaryDir folder;
+        // "failed again" is a DEBUG line: it counts the persists that met the fault.
+        const QString executable = programWithLogConfiguration(folder, "level=\"SYSTEM\"", "level=\"DEBUG\"");
+        QVERIFY(!executable.isEmpty());
+        // Beside the log, not with it: a read-only data folder leaves the log writable.
+        const QString dataFolder = home.path() + QStringLiteral("/history");
+        QVERIFY(QDir().mkpath(dataFolder));
+        QVERIFY(support::data::writeFile(folder.filePath(QStringLiteral("environment.ini")),
+                                         "DataLocation=" + QFile::encodeName(dataFolder) + '\n'));
+        const QString dataFile = QStringLiteral("%1/%2.ptad").arg(dataFolder, home.userId());
+        QVERIFY(data::Database(dataFile).open());
+        data::Database(dataFile).close();
+        home.setEnvironmentValue(QStringLiteral("POSTURA_TEST_PERSIST_MS"), QStringLiteral("300"));
+
+        QProcess program;
+        program.setProcessEnvironment(home.environment());
+        QStringList command{executable};
+        if (full)
+            command = QStringList{support::strace(),
+                                  QStringLiteral("-f"),
+                                  QStringLiteral("-qq"),
+                                  QStringLiteral("-o"),
+                                  QStringLiteral("/dev/null"),
+                                  QStringLiteral("-e"),
+                                  QStringLiteral("inject=pwrite64:error=ENOSPC"),
+                                  executable};
+        program.start(command.takeFirst(), command);
+        QVERIFY2(program.waitForStarted(apptest::kStepMs), qPrintable(program.errorString()));
+        // Told to quit as a user would: a SIGTERM would reach strace, not the program it runs.
+        const auto stop = qScopeGuard([&program, &home]() {
+            if (program.state() == QProcess::NotRunning)
+                return;
+            QProcess quitting;
+            quitting.setProcessEnvironment(home.environment());
+            quitting.start(QStringLiteral(POSTURA_EXECUTABLE), {QStringLiteral("-q")});
+            quitting.waitForFinished(apptest::kStepMs);
+            if (!program.waitForFinished(apptest::kStepMs))
+                program.kill();
+        });
+        QString standardError;
+        const auto said = [&]() {
+            standardError += QString::fromLocal8Bit(program.readAllStandardError());
+            return home.logLines().join(QLatin1Char('\n')) + QLatin1Char('\n') + standardError;
+        };
+        std::unique_ptr<ReadOnlyInPlace> readOnly;
+        if (!full) {
+            // Written once as it should be, then the folder goes read-only under the program.
+            const auto persisted = [&]() { return said().contains(QStringLiteral("Persisting daily usage")); };
+            QTRY_VERIFY2_WITH_TIMEOUT(persisted(), qPrintable(said().right(3000)), apptest::kStepMs);
+            readOnly = std::make_unique<ReadOnlyInPlace>(dataFolder);
+            if (!readOnly->failure().isEmpty())
+                QSKIP(qPrintable(readOnly->failure()));
+        }
+        const auto again = [&]() { return said().count(QStringLiteral("failed again;")); };
+        QTRY_VERIFY2_WITH_TIMEOUT(again() >= 5 || program.state() == QProcess::NotRunning,
+                                  qPrintable(said().right(3000)), apptest::kStepMs);
+        QVERIFY2(again() >= 5, qPrintable(said().right(3000)));
+        QStringList errors = said().split(QLatin1Char('\n')).filter(QStringLiteral("[ERROR]"));
+        // Only the data file's own layers count: a copied program without a display or translations
+        // says so too.
+        errors = errors.filter(QRegularExpression(QStringLiteral("\\[ERROR\\] (data|analysis|gui\\.widget)\\.")));
+        QVERIFY2(errors.size() == 1, qPrintable(errors.join(QLatin1Char('\n'))));
+        QVERIFY2(errors.first().contains(QStringLiteral("The usage data could not be written to %1 (").arg(dataFile)),
+                 qPrintable(errors.first()));
+    }
+
+    // A start refused at its checks writes nothing to the data file while its box waits, and says
+    // nothing about usage it would keep: it has recorded none.
+    void aRefusedStartWritesNothingToTheDataFile_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("configuration.ini missing") << "configuration.ini";
+        QTest::newRow("ptalog.xml missing") << "ptalog.xml";
+        QTest::newRow("data file on a read-only disk") << "read-only";
+    }
+
+    void aRefusedStartWritesNothingToTheDataFile()
+    {
+        QFETCH(QString, cause);
+        core::Resources_::instance().initialize();
+        support::ProgramHome home;
+        QTemporaryDir folder;
+        const QString executable = copyProgram(folder);
+        QVERIFY(!executable.isEmpty());
+        const QString dataFolder = home.path() + QStringLiteral("/history");
+        QVERIFY(QDir().mkpath(dataFolder));
+        QVERIFY(support::data::writeFile(folder.filePath(QStringLiteral("environment.ini")),
+                                         "DataLocation=" + QFile::encodeName(dataFolder) + '\n'));
+        const QString dataFile = QStringLiteral("%1/%2.ptad").arg(dataFolder, home.userId());
+        QVERIFY(data::Database(dataFile).open());
+        data::Database(dataFile).close();
+        std::unique_ptr<ReadOnlyInPlace> readOnly;
+        if (cause == QLatin1String("read-only")) {
+            readOnly = std::make_unique<ReadOnlyInPlace>(dataFolder);
+            if (!readOnly->failure().isEmpty())
+                QSKIP(qPrintable(readOnly->failure()));
+        } else {
+            QVERIFY(QFile::remove(folder.filePath(cause)));
+        }
+        const QByteArray before = fileState(dataFile);
+        home.setEnvironmentValue(QStringLiteral("POSTURA_TEST_PERSIST_MS"), QStringLiteral("200"));
+
+        QProcess program;
+        program.setProcessEnvironment(home.environment());
+        program.start(executable, QStringList());
+        QVERIFY2(program.waitForStarted(apptest::kStepMs), qPrintable(program.errorString()));
+        const auto stop = qScopeGuard([&program]() {
+            if (program.state() != QProcess::NotRunning) {
+                ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+                program.waitForFinished(apptest::kStepMs);
+            }
+        });
+        const auto refused = [&home]() { return !home.logLines().filter(QStringLiteral("Start refused: ")).isEmpty(); };
+        QTRY_VERIFY2_WITH_TIMEOUT(refused(), qPrintable(home.logLines().join(QLatin1Char('\n'))), apptest::kStepMs);
+        // The box waits: some twenty-five persist intervals pass meanwhile.
+        QTest::qWait(5000);
+        QCOMPARE(program.state(), QProcess::Running);
+        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+        QVERIFY(program.waitForFinished(apptest::kStepMs));
+        const QString said =
+            home.logLines().join(QLatin1Char('\n')) + QString::fromLocal8Bit(program.readAllStandardError());
+        QVERIFY2(!said.contains(QStringLiteral("rows are")), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("The usage data could not be written")), qPrintable(said));
+        readOnly.reset();
+        QCOMPARE(fileState(dataFile), before);
     }
 
     // A hand-over to the running instance writes nothing to its log, and the log's lines stay in

@@ -29,6 +29,7 @@
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -143,6 +144,12 @@ bool othersWentOn(const QStringList& modalCloses)
 {
     return !modalCloses.isEmpty() && modalCloses.count(QStringLiteral("answered")) == modalCloses.size();
 }
+
+// What the program says at its start where no notification area holds its icon.
+const QString kNoAreaNotice = QStringLiteral(
+    "This desktop has no notification area, so the Korvane Postura icon is not shown. Korvane Postura runs all the "
+    "same: start it again (from the applications menu, for instance) to open its window, whose toolbar and tabs, "
+    "like the right-click menu of its status panel, offer all that the icon's menu does, Exit too.");
 
 // Whether the process runs (or sleeps): it has not ended, nor is it a zombie waiting for its parent.
 bool isAlive(pid_t pid)
@@ -288,11 +295,15 @@ void clickAt(const QProcessEnvironment& environment, const QPoint& point, int bu
 }
 
 // The two kinds of notification area: one that embeds the icon's window (XEmbed, trayer here),
-// and one that shows icons registered over D-Bus (StatusNotifierItem, most desktops).
+// and one that shows icons registered over D-Bus (StatusNotifierItem, most desktops); and none at
+// all, with a notification service on the session bus (GNOME without its AppIndicator extension)
+// or without one.
 enum class Tray
 {
     XEmbed,
-    StatusNotifierItem
+    StatusNotifierItem,
+    None,
+    NoneWithoutNotifications
 };
 } // namespace
 Q_DECLARE_METATYPE(Tray)
@@ -350,13 +361,36 @@ public:
             return false;
         if (m_framed && !startWindowManager())
             return false;
-        if (m_tray == Tray::StatusNotifierItem)
-            return m_notificationArea.start(nullptr, environment.value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")));
+        const QString bus = environment.value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        if (m_tray == Tray::StatusNotifierItem || m_tray == Tray::None)
+            return m_notificationArea.start(nullptr, bus, withHost && m_tray == Tray::StatusNotifierItem);
+        if (m_tray == Tray::NoneWithoutNotifications)
+            return m_notificationArea.start(nullptr, bus, false, false);
         return !withHost || startHost();
+    }
+
+    // The notification area's host ends; true once the program has seen it go (it says so in its log).
+    bool stopHost(const support::ProgramHome& home)
+    {
+        if (m_tray == Tray::StatusNotifierItem) {
+            m_notificationArea.stopHost();
+        } else {
+            m_host.kill();
+            m_host.waitForFinished();
+        }
+        return QTest::qWaitFor(
+            [&] {
+                return home.logLines()
+                           .filter(QStringLiteral("gui.Controller: No notification area holds the icon"))
+                           .size() == 1;
+            },
+            apptest::kStepMs);
     }
 
     bool startHost()
     {
+        if (m_tray == Tray::StatusNotifierItem)
+            return m_notificationArea.startHost();
         m_host.setProcessEnvironment(environment);
         m_host.start(QStandardPaths::findExecutable(QStringLiteral("trayer")),
                      {"--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width", "100"});
@@ -378,9 +412,12 @@ public:
         return icons.size() == 1 ? onScreen(icons.first()) : QRect();
     }
 
-    // Whether the notification area has the running program's icon, once it has.
+    // Whether the notification area has the running program's icon, once it has; without an area,
+    // whether the program has said that it has none.
     bool iconInArea()
     {
+        if (m_tray == Tray::None || m_tray == Tray::NoneWithoutNotifications)
+            return messageWithoutArea(kNoAreaNotice).isEmpty();
         if (m_tray == Tray::StatusNotifierItem)
             return !(m_item = m_notificationArea.waitForItem(apptest::kStepMs)).isEmpty();
         m_icon = embeddedIcon();
@@ -399,9 +436,13 @@ public:
     }
 
     // Empty once the text has reached the user by the icon: in a balloon pointing at it on an
-    // XEmbed area, as a notification on a StatusNotifierItem one. Otherwise what the user got.
+    // XEmbed area, as a notification on a StatusNotifierItem one; without an area, as a
+    // notification or, without a notification service, in a window of the program's own.
+    // Otherwise what the user got.
     QString waitForMessage(qint64 pid, const QString& text)
     {
+        if (m_tray == Tray::None || m_tray == Tray::NoneWithoutNotifications)
+            return messageWithoutArea(text, pid);
         if (m_tray == Tray::StatusNotifierItem) {
             const auto told = [&] {
                 for (const support::StatusNotifierDesktop::Notification& notification :
@@ -421,6 +462,33 @@ public:
         QStringList objects;
         const QRect message = waitForLabel(environment, pid, text, objects);
         return message.isValid() && pointsAt(message, m_icon) ? QString() : objects.join('\n');
+    }
+
+    // Empty once the text has reached the user the way a message does where no notification area
+    // holds the icon: as a notification where the bus has a notification service, else in a window
+    // of the program's own (the program's pid, or the latest started). Otherwise what the user got.
+    QString messageWithoutArea(const QString& text, qint64 pid = 0)
+    {
+        if (m_tray != Tray::XEmbed && m_tray != Tray::NoneWithoutNotifications) {
+            if (QTest::qWaitFor([&] { return notified(text) > 0; }, apptest::kStepMs))
+                return QString();
+            QStringList got;
+            for (const support::StatusNotifierDesktop::Notification& notification : m_notificationArea.notifications())
+                got << notification.summary + QStringLiteral(": ") + notification.body;
+            return QStringLiteral("notifications: ") + got.join('\n');
+        }
+        QStringList objects;
+        return waitForLabel(environment, pid ? pid : m_programPid, text, objects).isValid() ? QString()
+                                                                                            : objects.join('\n');
+    }
+
+    // How many notifications from the program had the text.
+    int notified(const QString& text) const
+    {
+        int count = 0;
+        for (const support::StatusNotifierDesktop::Notification& notification : m_notificationArea.notifications())
+            count += notification.body == text && notification.summary == QLatin1String("Korvane Postura");
+        return count;
     }
 
     // The StatusNotifierItem area's side: the icon's menu and clicks as a panel gives them.
@@ -455,7 +523,9 @@ public:
         }
         program.setProcessEnvironment(programEnvironment);
         program.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
-        return program.waitForStarted(5000);
+        const bool started = program.waitForStarted(5000);
+        m_programPid = program.processId();
+        return started;
     }
 
     // Where the push button of that name (other than one at `except`) shows once it does and stays
@@ -539,6 +609,7 @@ private:
 
     bool m_framed = false;
     Tray m_tray = Tray::XEmbed;
+    qint64 m_programPid = 0;
     QRect m_icon;
     QString m_item;
     QTemporaryDir m_reports;
@@ -986,16 +1057,30 @@ private slots:
     // The data folder turns read-only while the program runs: the program runs on and keeps the
     // usage; once persisting has failed for a whole interval its message by the tray icon tells
     // the user why, and once the folder is writable again the usage of that time is written, once.
+    // So it is without a notification area, and where one comes 10 s after the start: its host
+    // then gets the icon, and the message goes by it.
     void usageThatCannotBeSavedIsToldThroughTheTray_data()
     {
         QTest::addColumn<Tray>("tray");
-        QTest::newRow("XEmbed") << Tray::XEmbed;
-        QTest::newRow("StatusNotifierItem") << Tray::StatusNotifierItem;
+        QTest::addColumn<QString>("host"); // "first", "10 s after the start" or "gone after the start"
+        QTest::newRow("XEmbed") << Tray::XEmbed << "first";
+        QTest::newRow("StatusNotifierItem") << Tray::StatusNotifierItem << "first";
+        QTest::newRow("none") << Tray::None << "first";
+        QTest::newRow("none, no notification service") << Tray::NoneWithoutNotifications << "first";
+        QTest::newRow("XEmbed, host 10 s after the start") << Tray::XEmbed << "10 s after the start";
+        QTest::newRow("StatusNotifierItem, host 10 s after the start")
+            << Tray::StatusNotifierItem << "10 s after the start";
+        QTest::newRow("XEmbed, host gone after the start") << Tray::XEmbed << "gone after the start";
+        QTest::newRow("StatusNotifierItem, host gone after the start")
+            << Tray::StatusNotifierItem << "gone after the start";
     }
 
     void usageThatCannotBeSavedIsToldThroughTheTray()
     {
         QFETCH(Tray, tray);
+        QFETCH(QString, host);
+        const bool hostLater = host == QLatin1String("10 s after the start");
+        const bool hostGone = host == QLatin1String("gone after the start");
         ReadableDesktop desktop(false, tray);
         const QString unavailable = desktop.start();
         if (!unavailable.isEmpty())
@@ -1008,12 +1093,24 @@ private slots:
             QSKIP(qPrintable(notMounted));
         QVERIFY2(notMounted.isEmpty(), qPrintable(notMounted));
         home.setEnvironmentValue(QStringLiteral("POSTURA_TEST_PERSIST_MS"), QStringLiteral("1000"));
-        QVERIFY(desktop.enter(home));
+        QVERIFY(desktop.enter(home, !hostLater));
         const QProcessEnvironment& environment = desktop.environment;
 
         QProcess program;
-        QVERIFY2(desktop.launchInArea(program), qPrintable(desktop.areaContents()));
+        if (hostLater) {
+            QVERIFY(desktop.startProgram(program));
+            const QString notice = desktop.messageWithoutArea(kNoAreaNotice, program.processId());
+            QVERIFY2(notice.isEmpty(), qPrintable(notice));
+            // As a panel that starts a while after the program at a login.
+            QTest::qWait(10000);
+            QVERIFY(desktop.startHost());
+        } else {
+            QVERIFY(desktop.startProgram(program));
+        }
+        QVERIFY2(desktop.iconInArea(), qPrintable(desktop.areaContents()));
         const qint64 pid = program.processId();
+        if (hostGone)
+            QVERIFY(desktop.stopHost(home));
         const QString readOnlySince = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
         QVERIFY(folder.setWritable(false));
         // The user answers the posture question with a real click: computer use to keep.
@@ -1032,7 +1129,7 @@ private slots:
         const QString told = QStringLiteral("Your usage could not be saved for a while. %1 It is kept and saved as "
                                             "soon as that works again.")
                                  .arg(failure.captured(1));
-        const QString got = desktop.waitForMessage(pid, told);
+        const QString got = hostGone ? desktop.messageWithoutArea(told, pid) : desktop.waitForMessage(pid, told);
         QVERIFY2(got.isEmpty(), qPrintable(got));
 
         const QString writableSince = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
@@ -1064,6 +1161,8 @@ private slots:
         QTest::addColumn<Tray>("tray");
         QTest::newRow("XEmbed") << Tray::XEmbed;
         QTest::newRow("StatusNotifierItem") << Tray::StatusNotifierItem;
+        QTest::newRow("none") << Tray::None;
+        QTest::newRow("none, no notification service") << Tray::NoneWithoutNotifications;
     }
 
     void noInstanceCheckIsToldThroughTheTray()
@@ -1113,6 +1212,9 @@ private slots:
         QTest::newRow("XEmbed, host first") << Tray::XEmbed << false;
         QTest::newRow("XEmbed, host after the start") << Tray::XEmbed << true;
         QTest::newRow("StatusNotifierItem") << Tray::StatusNotifierItem << false;
+        QTest::newRow("StatusNotifierItem, host after the start") << Tray::StatusNotifierItem << true;
+        QTest::newRow("none") << Tray::None << false;
+        QTest::newRow("none, no notification service") << Tray::NoneWithoutNotifications << false;
     }
 
     void settingsThatCannotBeSavedAreToldThroughTheTray()
@@ -1128,40 +1230,118 @@ private slots:
         const support::data::ReadOnlyFile readOnly(home.settingsFilePath());
         if (!readOnly.failure().isEmpty())
             QSKIP(qPrintable(readOnly.failure()));
-        const QString startCompleted =
-            QStringLiteral("SELECT COUNT(*) FROM DeskUse WHERE EventType IN (130, 131)"); // with or without a desk
-        if (hostLater)
-            home.setEnvironmentValue(QStringLiteral("POSTURA_TEST_PERSIST_MS"), QStringLiteral("1000"));
         QVERIFY(desktop.enter(home, !hostLater));
         const QProcessEnvironment& environment = desktop.environment;
 
+        const QString told =
+            QStringLiteral("Your settings file cannot be written, so changes to your settings cannot be saved. This "
+                           "user may not write it. Korvane Postura runs with the settings it has read.");
         QProcess program;
         if (hostLater) {
             QVERIFY(desktop.startProgram(program));
-            // The end of the start, where the message is told, is written at the persist after it.
-            // The file is read only once the program has made it: a look before would make it.
-            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(home.dataFilePath()).size() > 0 &&
-                                         support::data::inspectRows(home.dataFilePath(), startCompleted) ==
-                                             QStringList{"1"},
-                                     apptest::kStepMs);
-            support::data::closeInspector(home.dataFilePath());
+            // Told at the end of the start, before any area is there: the way of a message without one.
+            const QString got = desktop.messageWithoutArea(told, program.processId());
+            QVERIFY2(got.isEmpty(), qPrintable(got));
             QVERIFY(desktop.startHost());
             QVERIFY2(desktop.iconInArea(), qPrintable(desktop.areaContents()));
         } else {
             QVERIFY2(desktop.launchInArea(program), qPrintable(desktop.areaContents()));
+            const QString got = desktop.waitForMessage(program.processId(), told);
+            QVERIFY2(got.isEmpty(), qPrintable(got));
         }
-        const qint64 pid = program.processId();
-        const QString told =
-            QStringLiteral("Your settings file cannot be written, so changes to your settings cannot be saved. This "
-                           "user may not write it. Korvane Postura runs with the settings it has read.");
-        const QString got = desktop.waitForMessage(pid, told);
-        QVERIFY2(got.isEmpty(), qPrintable(got));
 
         apptest::quit(environment, program);
         QCOMPARE(support::data::readFile(home.settingsFilePath()), before);
         // It ran as the user the file names: the start is in that user's data file.
         QCOMPARE(support::data::inspectRows(home.dataFilePath(), QStringLiteral("SELECT COUNT(*) FROM DeskUse WHERE "
                                                                                 "EventType = 110")),
+                 QStringList{"1"});
+        support::data::closeInspector(home.dataFilePath());
+    }
+
+    // Without a notification area the program says so at its start, once, and in its log; a second
+    // start (the applications menu's) opens its main window, also once the status panel has been
+    // closed, by its button now or at an earlier run, and the main window's Exit ends it in order;
+    // so does the Exit of the status panel's right-click menu.
+    void withoutANotificationAreaTheProgramIsReachedAndEnded_data()
+    {
+        QTest::addColumn<QString>("panel");  // "shown", "closed at an earlier run" or "closed by its button"
+        QTest::addColumn<bool>("panelMenu"); // Exit from the status panel's menu, not the main window's
+        QTest::newRow("status panel shown") << "shown" << false;
+        QTest::newRow("status panel closed at an earlier run") << "closed at an earlier run" << false;
+        QTest::newRow("status panel closed by its button") << "closed by its button" << false;
+        QTest::newRow("Exit from the status panel's menu") << "shown" << true;
+    }
+
+    void withoutANotificationAreaTheProgramIsReachedAndEnded()
+    {
+        QFETCH(QString, panel);
+        QFETCH(bool, panelMenu);
+        ReadableDesktop desktop(false, Tray::None);
+        const QString unavailable = desktop.start();
+        if (!unavailable.isEmpty())
+            QSKIP(qPrintable(unavailable));
+        support::ProgramHome home(QStringLiteral("xcb"));
+        if (panel == QLatin1String("closed at an earlier run")) {
+            QSettings settings(home.settingsFilePath(), QSettings::IniFormat);
+            settings.setValue(QStringLiteral("State/DisplayStatusPanel"), false);
+        }
+        QVERIFY(desktop.enter(home));
+        const QProcessEnvironment& environment = desktop.environment;
+
+        QProcess program;
+        QVERIFY(desktop.startProgram(program));
+        const qint64 pid = program.processId();
+        const QString notice = desktop.messageWithoutArea(kNoAreaNotice, pid);
+        QVERIFY2(notice.isEmpty(), qPrintable(notice));
+        QVERIFY(desktop.clickButton(pid, QStringLiteral("I'm sitting")));
+        const QString exitButton = QStringLiteral("Exit");
+        QStringList objects = accessible(environment, pid);
+        QVERIFY(!shownRect(objects, QStringLiteral("push button"), exitButton).isValid());
+        // The panel is the one window shown now; its close button is its rightmost picture.
+        const QRect strip = shownRect(objects, QStringLiteral("dialog"), QString());
+        QCOMPARE(strip.isValid(), panel != QLatin1String("closed at an earlier run"));
+
+        if (panelMenu) {
+            clickAt(environment, strip.center(), 3);
+            const QRect entry = shownRect(accessible(environment, pid, {QStringLiteral("--choose"), exitButton}),
+                                          QStringLiteral("menu item"), exitButton);
+            QVERIFY2(entry.isValid(), "the status panel's menu with its Exit entry");
+            clickAt(environment, entry.center(), 1);
+        } else {
+            if (panel == QLatin1String("closed by its button")) {
+                QRect close;
+                for (const QString& object : objects) {
+                    const QStringList fields = object.split('\t');
+                    const QRect rect(fields.value(2).toInt(), fields.value(3).toInt(), fields.value(4).toInt(),
+                                     fields.value(5).toInt());
+                    if (fields.value(0) == QLatin1String("image") && strip.contains(rect) &&
+                        (!close.isValid() || rect.x() > close.x()))
+                        close = rect;
+                }
+                QVERIFY(close.isValid());
+                clickAt(environment, close.center(), 1);
+                QTRY_VERIFY_WITH_TIMEOUT(
+                    !shownRect(accessible(environment, pid), QStringLiteral("dialog"), QString()).isValid(),
+                    apptest::kStepMs);
+            }
+            QProcess second;
+            second.setProcessEnvironment(environment);
+            second.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
+            QVERIFY(second.waitForFinished(apptest::kStepMs));
+            QCOMPARE(second.exitCode(), 0);
+            QVERIFY2(desktop.clickButton(pid, exitButton), "the main window's Exit");
+        }
+        QVERIFY(program.waitForFinished(apptest::kStepMs));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+
+        QCOMPARE(desktop.notified(kNoAreaNotice), 1);
+        QCOMPARE(home.logLines().filter(QStringLiteral("gui.Controller: No notification area holds the icon")).size(),
+                 1);
+        // Ended by the user's Exit, not by a signal.
+        QCOMPARE(support::data::inspectRows(home.dataFilePath(),
+                                            QStringLiteral("SELECT COUNT(*) FROM DeskUse WHERE EventType = 100")),
                  QStringList{"1"});
         support::data::closeInspector(home.dataFilePath());
     }

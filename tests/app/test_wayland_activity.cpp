@@ -15,6 +15,7 @@
 #include <QDBusObjectPath>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
@@ -268,6 +269,64 @@ class TestWaylandActivity : public QObject
     Q_OBJECT
 
 private slots:
+    // A Wayland session where Qt's Wayland platform is installed (KDE Plasma brings it, and any Qt
+    // program may bring it onto GNOME), the platform not named: the program's windows are X11
+    // windows on the session's X server (XWayland's place), and nothing is said of Wayland.
+    void windowsAreOnTheXServer_data()
+    {
+        QTest::addColumn<QString>("desktop");
+        QTest::newRow("windows on KDE") << QStringLiteral("KDE");
+        QTest::newRow("windows on GNOME") << QStringLiteral("GNOME");
+    }
+
+    void windowsAreOnTheXServer()
+    {
+        QFETCH(QString, desktop);
+        for (const char* tool : {"Xvfb", "dbus-daemon", "mutter", "xdotool"}) {
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+                QSKIP(qPrintable(QStringLiteral("%1 is needed (scripts/deps.sh installs it).").arg(tool)));
+        }
+        support::PrivateDisplay display;
+        QString reason;
+        QVERIFY2(display.start(&reason), qPrintable(reason));
+        SessionBus bus;
+        QVERIFY(bus.start());
+        support::ProgramHome home;
+        QProcessEnvironment environment = home.environment();
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display.name()));
+        environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+        environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), desktop);
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));
+        Compositor compositor(bus.connection());
+        const QString failure = compositor.start(environment, bus);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(QFileInfo::exists(home.path() + QStringLiteral("/wayland-0")));
+
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
+        QVERIFY(program.waitForStarted(apptest::kStepMs));
+        QProcessEnvironment onDisplay = QProcessEnvironment::systemEnvironment();
+        onDisplay.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display.name()));
+        const auto windows = [&] {
+            QProcess tool;
+            tool.setProcessEnvironment(onDisplay);
+            tool.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                   QStringLiteral("--pid"), QString::number(program.processId())});
+            tool.waitForFinished(apptest::kStepMs);
+            return QString::fromLatin1(tool.readAllStandardOutput()).trimmed();
+        };
+        // The status panel shows at the start.
+        QTRY_VERIFY_WITH_TIMEOUT(!windows().isEmpty() || program.state() == QProcess::NotRunning, apptest::kStepMs);
+        QVERIFY2(!windows().isEmpty(), program.readAllStandardError().constData());
+        apptest::quit(environment, program);
+        const QByteArray errors = program.readAllStandardError();
+        QVERIFY2(!errors.toLower().contains("wayland"), errors.constData());
+    }
+
     // Idle, then input, a pause longer than the idle gap, and input again, in one program start:
     // the computer use and the posture period follow the session's input as they follow X11 input.
     void activityFollowsTheSession_data()

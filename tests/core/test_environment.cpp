@@ -324,6 +324,68 @@ private slots:
         QCOMPARE(env.locationFailures(), QStringList{line.replace(QStringLiteral("%1"), installFolder())});
     }
 
+    // A value that is no text in the system's encoding would name another folder than the one
+    // meant: one line, and nothing is made for it. A file that is no INI text at all gets one line.
+    void valuesThatCannotBeReadMakeNothing_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // %1 install folder
+        QTest::addColumn<QString>("data");       // the data location that results; %1 install folder
+        QTest::addColumn<QString>("line");       // empty: none; %1 install folder, %2 the locale's encoding
+        const QString standard = QStringLiteral("The environment file %1environment.ini gives DataLocation as %3, "
+                                                "which is no text in the system's character encoding (%2); nothing "
+                                                "is made there, and the standard location $AppData is used instead.");
+        QTest::newRow("a Latin-1 byte") << QByteArray("DataLocation=%1d\xe9\n") << "$AppData/"
+                                        << QString(standard).replace(QStringLiteral("%3"), QStringLiteral("%1d\\xE9"));
+        QTest::newRow("no UTF-8 after a byte order mark")
+            << QByteArray("\xEF\xBB\xBF" "DataLocation=%1d\xe9\n") << "$AppData/"
+            << QString(standard).replace(QStringLiteral("%3"),
+                                         QStringLiteral("%1d") + QChar(QChar::ReplacementCharacter));
+        QTest::newRow("UTF-8 without a byte order mark")
+            << QByteArray("DataLocation=%1d\xc3\xa9\n") << QString::fromUtf8("%1d\xc3\xa9/") << QString();
+        QTest::newRow("a written escape")
+            << QByteArray("DataLocation=%1d\\xe9\n") << QString::fromUtf8("%1d\xc3\xa9/") << QString();
+        // Bytes from a fixed seed: no line of them is a key and a value.
+        QByteArray noise;
+        quint32 seed = 49;
+        for (int i = 0; i < 600; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            const char byte = char(seed >> 23);
+            noise += byte == '=' ? '#' : byte;
+        }
+        QTest::newRow("random bytes") << noise << "$AppData/"
+                                      << "The environment file %1environment.ini is not a valid INI file; the "
+                                         "locations it does not give take their standard values.";
+    }
+
+    void valuesThatCannotBeReadMakeNothing()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, data);
+        QFETCH(QString, line);
+        if (!QTextCodec::codecForLocale() || QTextCodec::codecForLocale()->mibEnum() != 106)
+            QSKIP("The rows are written for a UTF-8 system.");
+        writeEnvironmentIni(content.replace("%1", QFile::encodeName(installFolder())));
+        const QStringList before = QDir(installFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        const Environment_& env = initialize();
+        QStringList made = QDir(installFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        for (const QString& entry : before)
+            made.removeOne(entry);
+        for (const QString& entry : qAsConst(made))
+            QDir(installFolder() + entry).removeRecursively();
+        writeEnvironmentIni(QByteArray());
+        QCOMPARE(env.dataLocation(), QString(data)
+                                         .replace(QStringLiteral("%1"), installFolder())
+                                         .replace(QStringLiteral("$AppData/"), appData()));
+        const QStringList lines = line.isEmpty()
+                                      ? QStringList()
+                                      : QStringList{line.replace(QStringLiteral("%1"), installFolder())
+                                                        .replace(QStringLiteral("%2"), QStringLiteral("UTF-8"))};
+        QCOMPARE(env.locationFailures(), lines);
+        QCOMPARE(made, data.startsWith(QLatin1String("%1"))
+                           ? QStringList{QFileInfo(env.dataLocation().chopped(1)).fileName()}
+                           : QStringList());
+    }
+
     void user_data()
     {
         QTest::addColumn<QStringList>("environment");

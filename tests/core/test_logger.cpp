@@ -4,12 +4,14 @@
 #include "support/StandardErrorCapture.h"
 #include "support/TestMain.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTranslator>
 #include <thread>
 
 using core::Logger_;
@@ -92,6 +94,34 @@ private slots:
         QVERIFY2(format.match(lines.at(0)).hasMatch(), qPrintable(lines.at(0)));
         QVERIFY(lines.at(1).endsWith(QStringLiteral(" [SYSTEM] system: plain")));
         QCOMPARE(lines.at(2), QString()); // an empty message is an empty line, no timestamp or level
+    }
+
+    // The level tags stay English under a translation, as the messages beside them do.
+    void levelTagsAreNotTranslated()
+    {
+        class Everything : public QTranslator
+        {
+        public:
+            bool isEmpty() const override { return false; }
+            QString translate(const char*, const char* source, const char*, int) const override
+            {
+                return QStringLiteral("X%1").arg(QLatin1String(source));
+            }
+        } translator;
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+        auto logger =
+            makeLogger(QStringLiteral("<c><logging filename=\"LOG\" level=\"TRACE\"/><feature name=\"desk\"/></c>"));
+        for (LogLevel level : {LogLevel::Error, LogLevel::System, LogLevel::Debug, LogLevel::Trace})
+            logger->log(level, QStringLiteral("desk"), QStringLiteral("m"));
+        logger->flush();
+        QCoreApplication::removeTranslator(&translator);
+        QStringList tags;
+        for (const QString& line : logLines()) {
+            if (!line.isEmpty())
+                tags << line.section(QLatin1Char(' '), 1, 1);
+        }
+        QCOMPARE(tags, (QStringList{QStringLiteral("[ERROR]"), QStringLiteral("[SYSTEM]"), QStringLiteral("[DEBUG]"),
+                                    QStringLiteral("[TRACE]")}));
     }
 
     void filter_data()
@@ -350,11 +380,22 @@ private slots:
         QCOMPARE(int(logger->level()), level);
     }
 
+    // The folder is made by the first write, not by the configuration: a start that hands over to
+    // the running instance, or ends on its command line, makes nothing.
     void variablesInFileNameAreExpandedAndFolderCreated()
     {
         auto logger = makeLogger(QStringLiteral("<c><logging filename=\"$AppData/logs/run.log\"/></c>"));
         QVERIFY(logger->logFilePath().endsWith(QStringLiteral("/Korvane/Postura/logs/run.log")));
-        QVERIFY(QFileInfo(logger->logFilePath()).dir().exists());
+        QDir folder = QFileInfo(logger->logFilePath()).dir();
+        QVERIFY(folder.removeRecursively());
+        logger = makeLogger(QStringLiteral("<c><logging filename=\"$AppData/logs/run.log\"/></c>"));
+        QVERIFY(!folder.exists());
+        logger->log(core::LogLevel::Error, QString(), QStringLiteral("first"));
+        QVERIFY(logger->flush());
+        QVERIFY(folder.exists());
+        QFile file(logger->logFilePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("first"));
     }
 
     void concurrentCallersLoseNothing()

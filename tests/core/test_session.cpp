@@ -4,16 +4,21 @@
 #include "platform/session/EndSession.h"
 #include "platform/session/RemoteSession.h"
 #include "platform/session/UserIdentity.h"
+#include "platform/time/LocalTimeZone.h"
 #include "support/Fakes.h"
 #include "support/LogCapture.h"
 #include "support/TempInstall.h"
 #include "support/TestMain.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <csignal>
+#include <ctime>
 
 class TestSession : public QObject
 {
@@ -42,6 +47,69 @@ private slots:
         environment.onTimerTimeout();
         QCOMPARE(local.count(), 2);
         QCOMPARE(remoteSpy.count(), 1);
+    }
+
+    // Where the answer cannot change during the session it is read once and nothing polls.
+    void remoteSessionReadOnceWhereItCannotChange_data()
+    {
+        QTest::addColumn<bool>("canChange");
+        QTest::newRow("answer may change") << true;
+        QTest::newRow("answer fixed for the session") << false;
+    }
+
+    void remoteSessionReadOnceWhereItCannotChange()
+    {
+        QFETCH(bool, canChange);
+        auto remote = std::make_shared<bool>(false);
+        core::Environment_ environment;
+        auto probe = std::make_unique<support::FakeRemoteSession>(remote, canChange);
+        const support::FakeRemoteSession* fake = probe.get();
+        environment.setRemoteSessionProbe(std::move(probe));
+        QSignalSpy local(&environment, &core::Environment_::desktopLocal);
+        environment.onTimerTimeout();
+        QCOMPARE(local.count(), 1);
+        QCOMPARE(fake->reads(), 1);
+        bool polling = false;
+        for (const QTimer* timer : environment.findChildren<QTimer*>())
+            polling = polling || timer->isActive();
+        QCOMPARE(polling, canChange);
+    }
+
+    // Without TZ the zone file is named once; its rules still give each season its offset. A TZ
+    // the user set stays as it is.
+    void localTimeZoneIsSettled_data()
+    {
+        QTest::addColumn<QByteArray>("userZone");
+        QTest::newRow("TZ unset") << QByteArray();
+        QTest::newRow("TZ set") << QByteArrayLiteral("UTC");
+    }
+
+    void localTimeZoneIsSettled()
+    {
+        QFETCH(QByteArray, userZone);
+        const QByteArray saved = qgetenv("TZ");
+        QTemporaryDir folder;
+        const QString zone = folder.filePath(QStringLiteral("localtime"));
+        QVERIFY(QFile::copy(QStringLiteral("/usr/share/zoneinfo/Europe/Berlin"), zone));
+        if (userZone.isEmpty())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", userZone);
+        platform::settleLocalTimeZone(zone);
+        const QByteArray settled = qgetenv("TZ");
+        const int winter = QDateTime(QDate(2026, 1, 15), QTime(12, 0), Qt::UTC).toLocalTime().offsetFromUtc();
+        const int summer = QDateTime(QDate(2026, 7, 15), QTime(12, 0), Qt::UTC).toLocalTime().offsetFromUtc();
+        qputenv("TZ", saved);
+        tzset();
+        if (userZone.isEmpty()) {
+            QCOMPARE(settled, QByteArray(":") + QFile::encodeName(zone));
+            QCOMPARE(winter, 3600);
+            QCOMPARE(summer, 7200);
+        } else {
+            QCOMPARE(settled, userZone);
+            QCOMPARE(winter, 0);
+            QCOMPARE(summer, 0);
+        }
     }
 
     void pollTimerRunsEveryTwoSeconds()

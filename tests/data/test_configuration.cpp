@@ -223,6 +223,30 @@ private slots:
         QCOMPARE(c.RemoteDataLocation, loaded);
     }
 
+    // A collection folder given as a local path is dropped, so nothing is ever pushed: one line
+    // says so for each such value, not one at every reload.
+    void aLocalRemoteDataLocationIsSaidOnce()
+    {
+        support::LogCapture log;
+        writeFile("RemoteDataLocation=/srv/collect\n");
+        ConfigurationDataStore_ store(m_path);
+        for (int load = 0; load < 3; ++load)
+            QVERIFY(store.configuration(true).RemoteDataLocation.isEmpty());
+        const QString line = QStringLiteral("data.ConfigurationDataStore: The configuration file %1 gives "
+                                            "RemoteDataLocation as %2, which is no share path "
+                                            "(//server/share/folder); no copy of the data file is put anywhere.");
+        QCOMPARE(log.messages().filter(QStringLiteral("RemoteDataLocation")),
+                 QStringList{line.arg(m_path, QStringLiteral("/srv/collect"))});
+        writeFile("RemoteDataLocation=//srv/shr/collect\n");
+        QCOMPARE(store.configuration(true).RemoteDataLocation, QStringLiteral("//srv/shr/collect/"));
+        writeFile("RemoteDataLocation=collect/here\n");
+        store.configuration(true);
+        store.configuration(true);
+        QCOMPARE(log.messages().filter(QStringLiteral("RemoteDataLocation")),
+                 QStringList({line.arg(m_path, QStringLiteral("/srv/collect")),
+                              line.arg(m_path, QStringLiteral("collect/here"))}));
+    }
+
     void textsDatesAndAddresses()
     {
         const Configuration c = loadFrom("SupportContact=IT desk,room 4\nMonitorOnlyEndDate=2026-04-30\n"

@@ -119,6 +119,27 @@ private slots:
     void init() { m_log = std::make_unique<support::LogCapture>(); }
     void cleanup() { m_log.reset(); }
 
+    // Every reader opens the file anew (the statistics each minute, each persist): why it cannot be
+    // opened is said once, and again only once it has opened meanwhile.
+    void aFileThatCannotBeOpenedIsSaidOnce()
+    {
+        const QString path = freshPath();
+        QVERIFY(QDir().mkpath(path));
+        for (int open = 0; open < 3; ++open)
+            QVERIFY(!Database(path).open());
+        QCOMPARE(errors().size(), 1);
+        QVERIFY2(errors().first().contains(path), qPrintable(errors().first()));
+        QVERIFY(QDir(path).removeRecursively());
+        QVERIFY(Database(path).open());
+        Database(path).close();
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkpath(path));
+        QVERIFY(!Database(path).open());
+        QVERIFY(!Database(path).open());
+        QCOMPARE(errors().size(), 2);
+        QVERIFY(QDir(path).removeRecursively());
+    }
+
     void newFileHasTheSchemaOfVersionOne()
     {
         const QString path = freshPath();

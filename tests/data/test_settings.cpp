@@ -1,5 +1,6 @@
 #include "core/Environment.h"
 #include "core/FileCheck.h"
+#include "core/Worker.h"
 #include "data/SettingsDataStore.h"
 #include "data/UserId.h"
 #include "platform/lock/FileLock.h"
@@ -17,13 +18,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 using data::Settings;
@@ -903,7 +907,7 @@ private slots:
         QVERIFY(!store.isSaved());
         QVERIFY2(log.contains(QStringLiteral("data.SettingsDataStore: The settings file %1 is not written now: %2 is "
                                              "held by another process.")
-                                  .arg(m_path, m_dir.path())),
+                                  .arg(m_path, platform::FileLock(m_path).path())),
                  qPrintable(log.messages().join('\n')));
 
         ::kill(static_cast<pid_t>(holder.processId()), SIGKILL);
@@ -955,7 +959,7 @@ private slots:
         QCOMPARE(ini.value("Settings/UserId").toString(), kUserId);
         const QString line = QStringLiteral("data.SettingsDataStore: The settings file %1 is written without a "
                                             "lock: %2 cannot be locked: %3.")
-                                 .arg(m_path, m_dir.path(), reason);
+                                 .arg(m_path, platform::FileLock(m_path).path(), reason);
         QVERIFY2(said.trimmed().split(QLatin1Char('\n')) == QStringList{line}, qPrintable(said));
         QVERIFY(!QFile::exists(m_path + QStringLiteral(".lock")));
     }
@@ -1084,6 +1088,88 @@ private slots:
         QVERIFY(!QFile::exists(m_path + QStringLiteral(".lock")));
     }
 
+    // Another instance holds the lock for a while: the save goes to the file worker and waits there,
+    // and once the holder is gone it is written without another change to bring it.
+    void lockHeldByAnotherProcessHoldsNoSaveForGood()
+    {
+        writeIni("[Settings]\nUserId=" + kUserId.toLatin1() + "\n");
+        QProcess holder;
+        holder.start(QStringLiteral(POSTURA_SETTINGS_WRITER), {QStringLiteral("hold"), m_path});
+        QVERIFY(holder.waitForReadyRead(60000));
+        QCOMPARE(holder.readAllStandardOutput(), QByteArray("held\n"));
+        core::Worker_ worker;
+        SettingsDataStore_ store(m_path);
+        store.setWorker(&worker);
+        Settings s = store.settings(false);
+        s.setSittingDuration(45);
+        store.setSettings(s, true);
+        QCOMPARE(store.settings(false).SittingDuration, 45U);
+        ::kill(static_cast<pid_t>(holder.processId()), SIGKILL);
+        QVERIFY(holder.waitForFinished(60000));
+        QTRY_COMPARE_WITH_TIMEOUT(QSettings(m_path, QSettings::IniFormat).value("Settings/SittingDuration").toUInt(),
+                                  45U, 60000);
+    }
+
+    // Another user who may enter the settings folder holds a lock on it (and on the file): that
+    // holds back no save of this user's. A first run's id is written at once, so the next start
+    // finds it and keeps no copy of the file as damaged.
+    void lockOfAnotherUserHoldsNoSave()
+    {
+        if (::geteuid() != 0)
+            QSKIP("Needs root, to hold the lock as another user.");
+        QTemporaryDir shared(QStringLiteral("/tmp/postura-shared-XXXXXX"));
+        QVERIFY(shared.isValid());
+        QCOMPARE(::chmod(QFile::encodeName(shared.path()).constData(), 0755), 0);
+        const QString path = shared.filePath(QStringLiteral("settings.ini"));
+        QVERIFY(support::data::writeFile(path, "[Settings]\nSittingDuration=30\n"));
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+        QTemporaryDir dataFolder;
+        // A scratch user that exists nowhere else: flock(1) holds both until it is killed.
+        const QStringList asOther = {QStringLiteral("--reuid=54321"), QStringLiteral("--regid=54321"),
+                                     QStringLiteral("--clear-groups"), QStringLiteral("flock"), QStringLiteral("-x")};
+        QProcess folderHolder;
+        folderHolder.start(QStringLiteral("setpriv"),
+                           asOther + QStringList{shared.path(), QStringLiteral("sleep"), QStringLiteral("600")});
+        QProcess fileHolder;
+        fileHolder.start(QStringLiteral("setpriv"),
+                         asOther + QStringList{path, QStringLiteral("sleep"), QStringLiteral("600")});
+        const auto stop = qScopeGuard([&folderHolder, &fileHolder] {
+            for (QProcess* holder : {&folderHolder, &fileHolder}) {
+                holder->kill();
+                holder->waitForFinished(60000);
+            }
+        });
+        const auto held = [](const QString& what) {
+            const int fd = ::open(QFile::encodeName(what).constData(), O_RDONLY | O_CLOEXEC);
+            const bool taken = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+            if (fd >= 0)
+                ::close(fd);
+            return taken;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(held(shared.path()) && held(path), 60000);
+
+        QString id;
+        {
+            core::Worker_ worker;
+            SettingsDataStore_ store(path, dataFolder.path());
+            store.setWorker(&worker);
+            id = store.settings(false).UserId;
+            Settings s = store.settings(false);
+            s.setSittingDuration(45);
+            store.setSettings(s, true);
+            QVERIFY(store.waitForFile(60000));
+            QVERIFY(store.isSaved());
+        }
+        // The history the first run made under its id.
+        writeDataFile(dataFolder.path(), id, id, 1);
+        const QSettings ini(path, QSettings::IniFormat);
+        QCOMPARE(ini.value("Settings/UserId").toString(), id);
+        QCOMPARE(ini.value("Settings/SittingDuration").toUInt(), 45U);
+        SettingsDataStore_ again(path, dataFolder.path());
+        QCOMPARE(again.settings(false).UserId, id);
+        QCOMPARE(keptCopies(path), QStringList());
+    }
+
     void missingFileTakesTheIdOfTheDataFolderWithoutACopy()
     {
         QTemporaryDir dataFolder;
@@ -1100,6 +1186,8 @@ private slots:
         Settings s = data::settings();
         s.setPostpones(4);
         data::setSettings(s, true);
+        // The program's store writes on its file worker.
+        QVERIFY(SettingsDataStore_::instance().waitForFile(60000));
         QCOMPARE(SettingsDataStore_::instance().filePath(), core::Environment_::instance().settingsFilePath());
         QCOMPARE(QSettings(core::Environment_::instance().settingsFilePath(), QSettings::IniFormat)
                      .value("Settings/Postpones")

@@ -25,26 +25,16 @@ const platform::Acceleration kLevel{0.0, 0.0, -1.0};
 } // namespace
 
 // A controller with its three drivers on a scripted bus. Connection signals follow at once (on
-// the next event-loop pass) and no driver timer ever fires by itself: the test ticks.
+// the next event-loop pass) and no driver timer ever fires by itself: the test ticks. The bus is
+// watched (a device added or removed is reported) or, by default, not (the bus is walked).
 struct Rig
 {
-    support::FakeClock clock;
-    std::shared_ptr<SimulatedHidBus> bus = std::make_shared<SimulatedHidBus>();
-    std::shared_ptr<SimulatedCable> cable = std::make_shared<SimulatedCable>(7000);
-    std::shared_ptr<SimulatedSpatialSensor> sensor = std::make_shared<SimulatedSpatialSensor>();
-    std::shared_ptr<desk::driver::Manual> manual = std::make_shared<desk::driver::Manual>();
-    std::shared_ptr<desk::driver::Linak> linak = std::make_shared<desk::driver::Linak>(nullptr, bus);
-    std::shared_ptr<desk::driver::PhidgetsSpatial> phidgets =
-        std::make_shared<desk::driver::PhidgetsSpatial>(nullptr, sensor);
-    // Before the controller: its destructor still reports the unload.
-    QStringList events;
-    int interval = 0;
-    Controller_ controller{bus, sensor};
-
-    Rig()
+    explicit Rig(bool watched = false)
+        : controller(bus, sensor, bus->createWatch(watched))
     {
         linak->setRetryPause(0);
         linak->setPollInterval(3600 * 1000);
+        linak->setRestPollInterval(3600 * 1000);
         phidgets->setPollInterval(3600 * 1000);
         phidgets->setSettleTimeout(2000);
         controller.setConnectionSignalDelay(0);
@@ -57,13 +47,26 @@ struct Rig
         QObject::connect(&controller, &Controller_::disconnected, [this] { events << QStringLiteral("disconnected"); });
     }
 
+    support::FakeClock clock;
+    std::shared_ptr<SimulatedHidBus> bus = std::make_shared<SimulatedHidBus>();
+    std::shared_ptr<SimulatedCable> cable = std::make_shared<SimulatedCable>(7000);
+    std::shared_ptr<SimulatedSpatialSensor> sensor = std::make_shared<SimulatedSpatialSensor>();
+    std::shared_ptr<desk::driver::Manual> manual = std::make_shared<desk::driver::Manual>();
+    std::shared_ptr<desk::driver::Linak> linak = std::make_shared<desk::driver::Linak>(nullptr, bus);
+    std::shared_ptr<desk::driver::PhidgetsSpatial> phidgets =
+        std::make_shared<desk::driver::PhidgetsSpatial>(nullptr, sensor);
+    // Before the controller: its destructor still reports the unload.
+    QStringList events;
+    int interval = 0;
+    Controller_ controller;
+
     QTimer* pollTimer() const { return controller.findChild<QTimer*>(QStringLiteral("pollTimer")); }
 
-    // One poll tick; returns the interval it restarted the poll with (0 when it did not).
+    // One poll tick; returns the interval it restarted the poll with (-1 when it did not).
     int tick()
     {
         QMetaObject::invokeMethod(&controller, "onTimerQueryTimeout");
-        interval = pollTimer()->isActive() ? pollTimer()->interval() : 0;
+        interval = pollTimer()->isActive() ? pollTimer()->interval() : -1;
         pollTimer()->stop();
         return interval;
     }
@@ -109,8 +112,9 @@ private slots:
     {
         Rig rig;
         rig.controller.setManualFallback(false);
-        QCOMPARE(rig.tick(), 50);
-        QCOMPARE(rig.tick(), 50);
+        // Without device reports the bus is walked every second.
+        QCOMPARE(rig.tick(), 1000);
+        QCOMPARE(rig.tick(), 1000);
         QCOMPARE(rig.controller.driverType(), 101);
         QCOMPARE(rig.controller.position(), -1);
         QCOMPARE(rig.heard(), QStringList());
@@ -122,7 +126,7 @@ private slots:
         Rig rig;
         rig.controller.setSittingPosition(1);
         rig.controller.setStandingPosition(2);
-        QCOMPARE(rig.tick(), 100);
+        QCOMPARE(rig.tick(), 1000);
         QVERIFY(rig.controller.isManual());
         QVERIFY(rig.controller.isConnected());
         QCOMPARE(rig.controller.driverName(), QStringLiteral("Manual desk"));
@@ -137,11 +141,11 @@ private slots:
         rig.controller.moveToStandingPosition();
         QCOMPARE(moved.count(), 1);
         QVERIFY(rig.controller.isAtStandingPosition());
-        QCOMPARE(rig.tick(), 100);
+        QCOMPARE(rig.tick(), 1000);
         QCOMPARE(rig.heard(), QStringList());
 
         rig.controller.setManualFallback(false);
-        QCOMPARE(rig.tick(), 50);
+        QCOMPARE(rig.tick(), 1000);
         QVERIFY(!rig.controller.hasDriver());
         QCOMPARE(rig.manual->position(), -1);
         QCOMPARE(rig.heard(), (QStringList{QStringLiteral("driverChanged"), QStringLiteral("disconnected")}));
@@ -167,12 +171,13 @@ private slots:
 
         // The bus is not walked again within a second.
         rig.plugCable();
-        QCOMPARE(rig.tick(), 100);
+        QCOMPARE(rig.tick(), 1000);
         QVERIFY(rig.controller.isManual());
         QCOMPARE(rig.bus->enumerations(), scans);
 
+        // A loaded desk says itself when it stops answering: no tick follows.
         rig.nextScan();
-        QCOMPARE(rig.tick(), 50);
+        QCOMPARE(rig.tick(), -1);
         QCOMPARE(rig.controller.driverType(), 1);
         QCOMPARE(rig.controller.driverName(), QStringLiteral("Linak desk"));
         QVERIFY(rig.controller.isConnected());
@@ -191,7 +196,7 @@ private slots:
         // A loaded sensing driver is not looked for again.
         const int scansWithDesk = rig.bus->enumerations();
         rig.nextScan();
-        QCOMPARE(rig.tick(), 50);
+        QCOMPARE(rig.tick(), -1);
         QCOMPARE(rig.bus->enumerations(), scansWithDesk);
         QCOMPARE(rig.heard(), QStringList());
     }
@@ -210,7 +215,7 @@ private slots:
     }
 
     // The cable is found, but the desk gives no status: the driver is dropped and closed, and the
-    // cable is left alone for five seconds instead of flapping with the manual driver.
+    // cable is left alone for fifteen seconds.
     void failedOpen()
     {
         support::LogCapture capture;
@@ -218,7 +223,7 @@ private slots:
         rig.controller.setManualFallback(false);
         rig.plugCable();
         rig.cable->failNextGets(20);
-        QCOMPARE(rig.tick(), 50);
+        QCOMPARE(rig.tick(), 1000);
         QVERIFY(!rig.controller.hasDriver());
         QVERIFY(!rig.linak->isOpen());
         QCOMPARE(rig.cable->openDevices(), 0);
@@ -226,14 +231,14 @@ private slots:
         QCOMPARE(rig.heard(), QStringList{QStringLiteral("driverChanged")});
 
         const int opens = rig.bus->opens(kCablePath);
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 14; ++i) {
             rig.nextScan();
             rig.tick();
         }
         QCOMPARE(rig.bus->opens(kCablePath), opens);
         QCOMPARE(rig.heard(), QStringList());
 
-        // Retried after five seconds, from scratch: the cable is initialised again.
+        // Retried after fifteen seconds, from scratch: the cable is initialised again.
         rig.cable->clearLog();
         rig.nextScan();
         rig.tick();
@@ -243,24 +248,152 @@ private slots:
         QCOMPARE(rig.heard(), (QStringList{QStringLiteral("driverChanged"), QStringLiteral("connected")}));
     }
 
-    void failedOpenWithFallbackDoesNotFlap()
+    // A manual-desk user whose cable is plugged in while the desk has no power: the manual driver
+    // and the user's answer stay, the cable is said once and tried again now and then, and the desk
+    // is found once it answers.
+    void silentCableLeavesTheManualDesk_data()
     {
-        Rig rig;
+        QTest::addColumn<bool>("watched");
+        QTest::addColumn<bool>("refusesInitialisation");
+        QTest::addColumn<QString>("line");
+        const QString noStatus = QStringLiteral(
+            "desk.Controller: The desk cable /dev/hidraw3 does not answer: it gives no status (has the desk power?). "
+            "It is tried again every 15 seconds.");
+        const QString refused = QStringLiteral("desk.Controller: The desk cable /dev/hidraw3 does not answer: it "
+                                               "refused initialisation. It is tried again every 15 seconds.");
+        QTest::newRow("no status, bus walked") << false << false << noStatus;
+        QTest::newRow("no status, bus watched") << true << false << noStatus;
+        QTest::newRow("initialisation refused, bus walked") << false << true << refused;
+        QTest::newRow("initialisation refused, bus watched") << true << true << refused;
+    }
+
+    void silentCableLeavesTheManualDesk()
+    {
+        QFETCH(bool, watched);
+        QFETCH(bool, refusesInitialisation);
+        QFETCH(QString, line);
+        support::LogCapture capture;
+        Rig rig(watched);
+        rig.controller.setSittingPosition(1);
+        rig.controller.setStandingPosition(2);
         rig.tick();
+        rig.controller.moveToStandingPosition();
         rig.heard();
+
+        constexpr int kForever = 1 << 30;
+        if (refusesInitialisation)
+            rig.cable->failNextSets(kForever);
+        else
+            rig.cable->failNextGets(kForever);
         rig.plugCable();
-        rig.cable->failNextSets(10);
-        rig.nextScan();
-        QCOMPARE(rig.tick(), 100);
+        // A minute of ticks, each as the controller asks for it (or each second where it walks the bus).
+        for (int elapsed = 0; elapsed < 60000;) {
+            const int wait = rig.tick();
+            const int step = wait > 0 ? wait : 1000;
+            rig.clock.advanceMSecs(step);
+            elapsed += step;
+        }
         QVERIFY(rig.controller.isManual());
-        // Manual out, the cable tried and dropped, manual back in.
+        QVERIFY(rig.controller.isAtStandingPosition());
+        QCOMPARE(rig.heard(), QStringList());
+        QCOMPARE(capture.messages().count(line), 1);
+        const int tries = rig.bus->opens(kCablePath);
+        QVERIFY2(tries >= 2 && tries <= 2 * 5, qPrintable(QString::number(tries)));
+
+        // The desk gets power.
+        rig.cable->failNextSets(0);
+        rig.cable->failNextGets(0);
+        for (int elapsed = 0; elapsed <= 15000 && rig.controller.isManual(); elapsed += 1000) {
+            rig.tick();
+            rig.clock.advanceMSecs(1000);
+        }
+        QCOMPARE(rig.controller.driverType(), 1);
+        QVERIFY(rig.controller.isConnected());
+        QCOMPARE(rig.heard(), (QStringList{QStringLiteral("driverChanged"), QStringLiteral("disconnected"),
+                                           QStringLiteral("connected")}));
+        QCOMPARE(capture.messages().count(line), 1);
+    }
+
+    // A cable plugged in while the manual driver is loaded is found: through the system's report
+    // where there is one (nothing runs until it comes: the manual driver has nothing to read), by
+    // walking the bus every second where there is none.
+    void pluggedCableIsFound_data()
+    {
+        QTest::addColumn<bool>("watched");
+        QTest::newRow("device reports") << true;
+        QTest::newRow("bus walked") << false;
+    }
+
+    void pluggedCableIsFound()
+    {
+        QFETCH(bool, watched);
+        Rig rig(watched);
+        rig.controller.activate();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.controller.isManual(), 30000);
+        QCOMPARE(rig.pollTimer()->isActive(), !watched);
+        if (!watched)
+            QCOMPARE(rig.pollTimer()->interval(), 1000);
+        const int scans = rig.bus->enumerations();
+
+        rig.plugCable();
+        rig.nextScan();
+        QTRY_COMPARE_WITH_TIMEOUT(rig.controller.driverType(), 1, 30000);
+        QVERIFY(rig.controller.isConnected());
+        QVERIFY(rig.bus->enumerations() > scans);
+        // The desk found says itself when it is lost: nothing polls for it.
+        QVERIFY(!rig.pollTimer()->isActive());
+    }
+
+    // A pulled cable is seen at once where the system reports it, else at the desk's next read.
+    void pulledCableIsSeen_data()
+    {
+        QTest::addColumn<bool>("watched");
+        QTest::newRow("device reports") << true;
+        QTest::newRow("bus walked") << false;
+    }
+
+    void pulledCableIsSeen()
+    {
+        QFETCH(bool, watched);
+        Rig rig(watched);
+        rig.plugCable();
+        rig.controller.activate();
+        QTRY_COMPARE_WITH_TIMEOUT(rig.controller.driverType(), 1, 30000);
+        rig.heard();
+
+        rig.cable->unplug();
+        rig.bus->removeDevice(kCablePath);
+        if (!watched)
+            rig.linak->onTimerQueryTimeout();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.controller.isManual(), 30000);
+        QVERIFY(!rig.linak->isOpen());
+        QCOMPARE(rig.cable->openDevices(), 0);
         QCOMPARE(rig.heard(), (QStringList{QStringLiteral("driverChanged"), QStringLiteral("driverChanged"),
                                            QStringLiteral("disconnected"), QStringLiteral("connected")}));
-        for (int i = 0; i < 20; ++i) {
-            rig.clock.advanceMSecs(200);
-            rig.tick();
+    }
+
+    // A window that shows the height has the loaded desk read at full pace, and the desk loaded
+    // while one is shown starts at it.
+    void shownHeightReachesTheDriver()
+    {
+        Rig rig;
+        rig.linak->setRestPollInterval(5000);
+        rig.linak->setPollInterval(20);
+        rig.plugCable();
+        rig.tick();
+        QTimer* query = rig.linak->findChild<QTimer*>(QStringLiteral("queryTimer"));
+        for (int i = 0; i < 12; ++i)
+            rig.linak->onTimerQueryTimeout();
+        QCOMPARE(query->interval(), 5000);
+        {
+            QObject window;
+            rig.controller.showHeight(&window);
+            QVERIFY(rig.controller.isHeightShown());
+            QCOMPARE(query->interval(), 20);
         }
-        QCOMPARE(rig.heard(), QStringList());
+        QVERIFY(!rig.controller.isHeightShown());
+        rig.linak->onTimerQueryTimeout();
+        QCOMPARE(query->interval(), 5000);
     }
 
     void permissionDeniedIsLoggedOnce()
@@ -303,7 +436,7 @@ private slots:
         rig.bus->addDevice(0x06C2, 0x7F, kSensorPath);
         rig.plugCable();
         rig.controller.setManualFallback(false);
-        QCOMPARE(rig.tick(), 50);
+        QCOMPARE(rig.tick(), -1);
         QCOMPARE(rig.controller.driverType(), type);
         QVERIFY(rig.controller.isConnected());
         QCOMPARE(rig.bus->opens(QStringLiteral("/dev/hidraw0")), 0);
@@ -333,7 +466,7 @@ private slots:
         QVERIFY(!rig.controller.isConnected());
         rig.cable->clearLog();
 
-        QCOMPARE(rig.tick(), 100);
+        QCOMPARE(rig.tick(), 1000);
         // The stop was tried, and tried again, before the cable was let go, though nothing answered it.
         QCOMPARE(rig.cable->log(), QVector<QString>(5, QStringLiteral("set 05 01 80 failed")).toList());
         QVERIFY(!rig.linak->isOpen());

@@ -1,12 +1,16 @@
 #include "desk/driver/Linak.h"
+#include "platform/hid/HidWatch.h"
 #include "platform/hid/HidapiBus.h"
 #include "support/TempInstall.h"
 #include "support/TestMain.h"
 
 #include <QFile>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using platform::HidOpenError;
@@ -19,6 +23,41 @@ class TestHidBackend : public QObject
     Q_OBJECT
 
 private slots:
+    // The device folder's watch reports a hidraw node that is made, given the rights the udev rule
+    // sets, or removed; other nodes say nothing.
+    void devNodeWatchReportsHidNodes()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        platform::DevNodeWatch watch(folder.path());
+        QVERIFY(watch.isWatching());
+        QSignalSpy changed(&watch, &platform::HidWatch::devicesChanged);
+        const QString node = folder.filePath(QStringLiteral("hidraw7"));
+
+        const auto step = [&](const std::function<void()>& change) {
+            // A node of another kind first: had it been reported, the count would show it.
+            QFile other(folder.filePath(QStringLiteral("ttyS%1").arg(changed.count())));
+            QVERIFY(other.open(QIODevice::WriteOnly));
+            other.close();
+            const int before = changed.count();
+            change();
+            QTRY_VERIFY_WITH_TIMEOUT(changed.count() > before, 30000);
+            QCOMPARE(changed.count(), before + 1);
+        };
+        step([&] {
+            QFile file(node);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        });
+        step([&] { QCOMPARE(::chmod(QFile::encodeName(node).constData(), 0660), 0); });
+        step([&] { QVERIFY(QFile::remove(node)); });
+    }
+
+    void devNodeWatchWithoutFolderDoesNotWatch()
+    {
+        platform::DevNodeWatch watch(QStringLiteral("/nonexistent-postura-folder"));
+        QVERIFY(!watch.isWatching());
+    }
+
     void classifiesOpenErrors_data()
     {
         QTest::addColumn<int>("error");

@@ -102,6 +102,80 @@ private slots:
         QCOMPARE(rig.cable->openDevices(), 1);
     }
 
+    // A desk left still is read less often; a move, a change of height, a window that shows the
+    // height or a device change bring the full pace back at once.
+    void stillDeskIsReadLessOften_data()
+    {
+        QTest::addColumn<QString>("wake");
+        QTest::newRow("desk moved by its own buttons") << QStringLiteral("buttons");
+        QTest::newRow("move asked") << QStringLiteral("move");
+        QTest::newRow("go-to asked") << QStringLiteral("goto");
+        QTest::newRow("window shows the height") << QStringLiteral("window");
+        QTest::newRow("device change") << QStringLiteral("refresh");
+    }
+
+    void stillDeskIsReadLessOften()
+    {
+        QFETCH(QString, wake);
+        Rig rig;
+        rig.linak->setRestPollInterval(5000);
+        QVERIFY(rig.open());
+        QCOMPARE(rig.queryTimer()->interval(), 20);
+        // The stall stop after the quiet polls, then the rest.
+        for (int i = 0; i < 12; ++i)
+            rig.poll();
+        QCOMPARE(rig.queryTimer()->interval(), 5000);
+        QVERIFY(rig.queryTimer()->isActive());
+        rig.cable->clearLog();
+
+        if (wake == QLatin1String("buttons")) {
+            rig.cable->setHeight(7300);
+            rig.linak->onTimerQueryTimeout();
+        } else if (wake == QLatin1String("move")) {
+            rig.linak->moveUp();
+        } else if (wake == QLatin1String("goto")) {
+            rig.linak->moveTo(9000);
+        } else if (wake == QLatin1String("window")) {
+            rig.linak->setHeightShown(true);
+        } else {
+            rig.linak->refresh();
+        }
+        QTimer* pace = wake == QLatin1String("goto") ? rig.moveTimer() : rig.queryTimer();
+        QVERIFY(pace->isActive());
+        QCOMPARE(pace->interval(), 20);
+        // A window or a device change reads the desk at once.
+        if (wake == QLatin1String("window") || wake == QLatin1String("refresh"))
+            QCOMPARE(rig.cable->log().value(0), QStringLiteral("get 04"));
+    }
+
+    // While a window shows the height the desk is read at full pace, still or not.
+    void shownHeightKeepsFullPace()
+    {
+        Rig rig;
+        rig.linak->setRestPollInterval(5000);
+        QVERIFY(rig.open());
+        rig.linak->setHeightShown(true);
+        for (int i = 0; i < 30; ++i)
+            rig.poll();
+        QCOMPARE(rig.queryTimer()->interval(), 20);
+        rig.linak->setHeightShown(false);
+        rig.poll();
+        QCOMPARE(rig.queryTimer()->interval(), 5000);
+    }
+
+    // A cable that stops answering says so once, so the controller need not poll to find out.
+    void lostDeskIsReported()
+    {
+        Rig rig;
+        QVERIFY(rig.open());
+        QSignalSpy lost(rig.linak.get(), SIGNAL(disconnected()));
+        rig.cable->unplug();
+        rig.poll();
+        rig.poll();
+        QCOMPARE(lost.count(), 1);
+        QVERIFY(!rig.linak->isConnected());
+    }
+
     void openAgainSendsNothing()
     {
         Rig rig;
@@ -116,19 +190,23 @@ private slots:
         QTest::addColumn<bool>("opened");
         QTest::addColumn<QStringList>("reports");
         QTest::addColumn<QString>("logLine");
+        // What the controller says about a cable that opens but does not answer.
+        QTest::addColumn<QString>("reason");
         QStringList refused;
         for (int i = 0; i < 10; ++i)
             refused << QStringLiteral("set 03 04 00 FB failed");
         QTest::newRow("no such device") << 0 << false << QStringList()
-                                        << "desk.driver.Linak: Cannot open desk cable /dev/hidraw9: no such device.";
+                                        << "desk.driver.Linak: Cannot open desk cable /dev/hidraw9: no such device."
+                                        << QString();
         QTest::newRow("permission denied")
             << 1 << false << QStringList()
             << "desk.driver.Linak: Cannot open desk cable /dev/hidraw7: permission denied (install the udev rule "
-               "70-postura-desk.rules, then plug the cable in again).";
+               "70-postura-desk.rules, then plug the cable in again)."
+            << QString();
         QTest::newRow("initialisation refused ten times")
-            << 2 << false << refused << "desk.driver.Linak: Desk cable /dev/hidraw7 refused initialisation.";
+            << 2 << false << refused << QString() << QStringLiteral("it refused initialisation");
         QStringList ninth = refused.mid(0, 9) + kOpenSequence;
-        QTest::newRow("initialised at the tenth attempt") << 3 << true << ninth << QString();
+        QTest::newRow("initialised at the tenth attempt") << 3 << true << ninth << QString() << QString();
     }
 
     void openFailures()
@@ -137,6 +215,7 @@ private slots:
         QFETCH(bool, opened);
         QFETCH(QStringList, reports);
         QFETCH(QString, logLine);
+        QFETCH(QString, reason);
         support::LogCapture capture;
         Rig rig;
         QString path = kPath;
@@ -156,6 +235,7 @@ private slots:
             QVERIFY(rig.linak->device().isEmpty());
         if (!logLine.isEmpty())
             QVERIFY2(capture.contains(logLine), qPrintable(capture.messages().join('\n')));
+        QCOMPARE(rig.linak->openFailure(), reason);
     }
 
     // The cable opens but no status comes: not connected, though the handle is held (the
@@ -166,6 +246,7 @@ private slots:
         rig.cable->failNextGets(20);
         QVERIFY(!rig.linak->open(kPath));
         QVERIFY(!rig.linak->isConnected());
+        QCOMPARE(rig.linak->openFailure(), QStringLiteral("it gives no status (has the desk power?)"));
         QCOMPARE(rig.cable->log().size(), 21);
         rig.linak->close();
         QCOMPARE(rig.cable->openDevices(), 0);

@@ -2,6 +2,7 @@
 // look at (not a test: nothing is compared).
 //   postura-gallery [output folder]      (default: ./gallery)
 //   postura-gallery <folder> --screen    real windows on the X server in DISPLAY, grabbed whole
+//   postura-gallery <folder> --setup-screen   the same for the setup pages, boxes and history
 //                                        (run with QT_QPA_PLATFORM=xcb and a window manager)
 #include "gui/dialog/Main.h"
 #include "core/Manager.h"
@@ -11,8 +12,10 @@
 #include "desk/Controller.h"
 #include "desk/driver/Manual.h"
 #include "gui/Actions.h"
+#include "gui/Application.h"
 #include "gui/Colors.h"
 #include "gui/Fonts.h"
+#include "gui/MessageBox.h"
 #include "gui/Resources.h"
 #include "gui/dialog/About.h"
 #include "gui/dialog/DeskAutoAdjustNotice.h"
@@ -39,11 +42,13 @@
 #include "gui/widget/Statistics.h"
 #include "gui/widget/Toggle.h"
 #include "gui/wizard/Configuration.h"
+#include "gui/wizard/Types.h"
 #include "recorder/Listener.h"
 #include "state/postura/Machine.h"
 #include "state/postura/StateHost.h"
 #include "state/postura/Types.h"
 #include "support/TempInstall.h"
+#include "support/analysis/FakeDeskDriver.h"
 #include "support/gui/Language.h"
 #include "support/gui/ScreenArea.h"
 #include "support/gui/ToolbarActions.h"
@@ -52,6 +57,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -559,6 +565,93 @@ void panelAndReminderOnTheScreen(const support::TempInstall& install)
     }
 }
 
+// Real windows on the X server in each language: the setup's height and calibration pages while
+// the desk moves, the pictured desk control, the cable question, the setup's cancel box, the
+// language box, the main window before the first save and on its 7-day period, and the about box.
+void setupAndHistoryOnTheScreen(const support::TempInstall& install)
+{
+    for (const auto& [language, code] : kLanguages) {
+        const QString suffix = QLatin1Char('-') + QLatin1String(code);
+        const support::Language texts(install, language);
+        QFile::remove(data::Database::dataFilePath());
+        GalleryHost host;
+        auto driver = std::make_shared<support::analysis::FakeDeskDriver>(desk::DriverType::Linak, 31);
+        desk::Controller_& desk = host.desk();
+        desk.setHeightOffset(0);
+        desk.addDriver(driver->type(), driver);
+        desk.setDriver(driver, QString());
+        const auto moveDesk = [&driver](int height) {
+            driver->setHeight(height);
+            emit driver->positionChanged();
+        };
+        moveDesk(7000);
+        data::Settings settings = data::settings();
+        settings.setConnectedDesk(true);
+        settings.setConfigurationConnectedDesk(true);
+        settings.setDeskHasDisplay(true);
+        settings.setDeskHasPresets(true);
+        settings.setDisplayUnitDesk(0);
+        settings.setStatisticsDaysToDisplay(7);
+        data::setSettings(settings);
+        {
+            gui::wizard::Configuration wizard;
+            for (const int id :
+                 {int(gui::wizard::PAGE_SITTING_POSITION), int(gui::wizard::PAGE_SITTING_POSITION_DESK_CONTROL),
+                  int(gui::wizard::PAGE_CONNECT_CABLE)}) {
+                moveDesk(7000);
+                wizard.setStartId(id);
+                wizard.restart();
+                wizard.show();
+                moveDesk(8450);
+                settle();
+                saveRealScreen(QStringLiteral("screen-setup-page-%1").arg(id) + suffix);
+            }
+            moveDesk(7000);
+            wizard.setStartId(gui::wizard::PAGE_CALIBRATE_DESK_CURRENT_POSITION);
+            wizard.restart();
+            wizard.show();
+            wizard.currentPage()->findChild<QSpinBox*>()->setValue(65);
+            wizard.next();
+            settle();
+            saveRealScreen(QStringLiteral("screen-setup-second-reading-before-move") + suffix);
+            moveDesk(8500);
+            settle();
+            saveRealScreen(QStringLiteral("screen-setup-second-reading-after-move") + suffix);
+            QTimer::singleShot(1500, [suffix] {
+                saveRealScreen(QStringLiteral("screen-setup-cancel-box") + suffix);
+                if (QWidget* box = QApplication::activeModalWidget())
+                    box->close();
+            });
+            wizard.reject();
+        }
+        const support::ToolbarActions actions;
+        gui::dialog::Main window(host);
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
+        window.show();
+        window.setCurrentTab(gui::dialog::Main::TAB_HISTORY);
+        settle();
+        saveRealScreen(QStringLiteral("screen-main-first-day") + suffix);
+        gui::dialog::About about;
+        about.setAttribute(Qt::WA_DeleteOnClose, false);
+        about.show();
+        settle();
+        saveRealScreen(QStringLiteral("screen-about-over-main") + suffix);
+        about.hide();
+        QTimer::singleShot(1500, [suffix] {
+            saveRealScreen(QStringLiteral("screen-language-box") + suffix);
+            if (QWidget* box = QApplication::activeModalWidget())
+                box->close();
+        });
+        gui::MessageBox::question(&window, QCoreApplication::translate("gui::widget::Settings",
+                                                                       "Changing the selected language requires %1 to "
+                                                                       "restart. Restart %1 now? Otherwise the new "
+                                                                       "language is used from the next start.")
+                                               .arg(gui::Application::applicationTitle()));
+        window.hide();
+        desk.setDriver(nullptr, QString());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -583,6 +676,11 @@ int main(int argc, char** argv)
     gui::initializeFonts();
     gui::initializeResources();
 
+    if (argc > 2 && QByteArray(argv[2]) == "--setup-screen") {
+        setupAndHistoryOnTheScreen(install);
+        std::printf("Screenshots written to %s\n", qPrintable(g_folder));
+        return 0;
+    }
     if (argc > 2 && QByteArray(argv[2]) == "--screen") {
         dutchTextsOnTheScreen(install);
         panelAndReminderOnTheScreen(install);

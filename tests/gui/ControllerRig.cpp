@@ -71,7 +71,7 @@ ControllerRig::ControllerRig(bool cablePlugged, int height)
         bus->addCable(kCablePath, cable);
     cable->setSpeed(40000);
     linak->setRetryPause(0);
-    ownDesk = std::make_unique<::desk::Controller_>(bus, nullptr);
+    ownDesk = std::make_unique<::desk::Controller_>(bus, nullptr, bus->createWatch(true));
     desk = ownDesk.get();
     desk->setConnectionSignalDelay(0);
     desk->addDriver(0, manual);
@@ -121,7 +121,19 @@ data::Settings ControllerRig::configuredSettings()
 void ControllerRig::storeSettings(const data::Settings& settings)
 {
     data::setSettings(settings, true);
+    reloadSettings();
+}
+
+void ControllerRig::reloadSettings()
+{
     data::settings(true);
+    // The read runs on the file worker; the start reads what it found.
+    waitForSettingsFile();
+}
+
+void ControllerRig::waitForSettingsFile()
+{
+    QVERIFY(data::SettingsDataStore_::instance().waitForFile(60000));
 }
 
 ::gui::Controller_& ControllerRig::make()
@@ -134,6 +146,7 @@ void ControllerRig::storeSettings(const data::Settings& settings)
     services.desk = desk;
     services.recorder = recorder.get();
     services.analysis = analysis.get();
+    services.notificationArea = &notificationArea;
     m_controller = std::make_unique<::gui::Controller_>(services, std::move(recording));
     ::gui::initializeActions(*m_controller);
     return *m_controller;

@@ -11,6 +11,7 @@
 #include "recorder/Listener.h"
 #include "state/postura/Machine.h"
 #include "state/postura/Types.h"
+#include "support/FakeNotificationArea.h"
 #include "support/LogCapture.h"
 #include "support/TempInstall.h"
 #include "support/desk/SimulatedCable.h"
@@ -74,6 +75,10 @@ public:
     // Stores a fresh settings record: configured with a connected desk at 7200/11000 unless changed.
     static data::Settings configuredSettings();
     static void storeSettings(const data::Settings& settings);
+    // Reads settings.ini again as the program does, and waits for the file worker's answer.
+    static void reloadSettings();
+    // Waits until the file worker has written what was handed to it.
+    static void waitForSettingsFile();
 
     ::gui::Controller_& make();
     // Stores the settings, makes and initialises the controller, lets the desk be found and waits for the
@@ -106,6 +111,8 @@ public:
     std::unique_ptr<::desk::Controller_> ownDesk;
     ::desk::Controller_* desk = nullptr;
     support::FakeInputSource* input = nullptr;
+    // An XEmbed area holds the icon unless a test changes it.
+    support::FakeNotificationArea notificationArea;
     std::unique_ptr<::recorder::Listener_> recorder;
     std::unique_ptr<::state::postura::Machine> machine;
     std::unique_ptr<::analysis::Listener_> analysis;

@@ -8,6 +8,7 @@
 #include "gui/Actions.h"
 #include "gui/Application.h"
 #include "gui/SystemTrayIcon.h"
+#include "gui/TrayMessages.h"
 #include "gui/dialog/About.h"
 #include "gui/dialog/DeskAutoAdjustNotice.h"
 #include "gui/dialog/DeskError.h"
@@ -42,6 +43,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -112,7 +114,7 @@ private slots:
         QTRY_COMPARE(rig.state(), ushort(STATE_SITTING));
         QCOMPARE(rig.takeDeskUse(), (QList<int>{110, 120, 131}));
         QVERIFY(controller.trayIcon());
-        QCOMPARE(controller.trayIcon()->toolTip(), QStringLiteral("Korvane Postura"));
+        QCOMPARE(controller.trayIcon()->toolTip(), QStringLiteral("Korvane Postura: Sitting"));
         QStringList menu;
         for (QAction* action : controller.contextMenu()->actions())
             menu << action->text();
@@ -203,7 +205,8 @@ private slots:
         rig.bus->addCable(QStringLiteral("/dev/hidraw3"), rig.cable);
         rig.pollDesk();
         QCOMPARE(rig.calls, (QStringList{"configurationWizard"}));
-        QCOMPARE(controller.trayIcon()->toolTip(), QStringLiteral("Korvane Postura"));
+        // Started; the start completes a moment later.
+        QCOMPARE(controller.trayIcon()->toolTip(), QStringLiteral("Korvane Postura: Starting"));
         QCOMPARE(controller.contextMenu()->actions().size(), 7);
         QCOMPARE(data::settings().ConfigurationVersion, 2u);
     }
@@ -441,13 +444,48 @@ private slots:
         const support::data::ReadOnlyFile readOnly(settingsFile);
         if (!readOnly.failure().isEmpty())
             QSKIP(qPrintable(readOnly.failure()));
-        data::settings(true);
+        ControllerRig::reloadSettings();
         gui::Controller_& controller = rig.make();
         QVERIFY(controller.initialize(app()));
         QCOMPARE(rig.boxes.texts(), QStringList());
         QVERIFY(rig.takeDeskUse().contains(110));
         QCOMPARE(data::settings().SittingDuration, 40U);
         QCOMPARE(support::data::readFile(settingsFile), before);
+    }
+
+    // No notification area at the start: no icon is made (Qt would fix its kind for good), the
+    // log says so, messages are said all the same, and another start opens the main window; an
+    // area that comes later gets the icon, with the state in its tooltip, and another start then
+    // opens nothing.
+    void aNotificationAreaThatComesLaterGetsTheIcon()
+    {
+        ControllerRig rig;
+        rig.notificationArea.set(false, false);
+        QVERIFY(rig.start());
+        gui::Controller_& controller = rig.controller();
+        QTRY_VERIFY(rig.deskUse->codes.contains(131)); // the start is complete
+        QVERIFY(!controller.trayIcon());
+        QVERIFY(!controller.trayMessages().holdsIcon());
+        QVERIFY(
+            rig.log.messages().filter(QStringLiteral("gui.Controller: No notification area holds the icon")).size() ==
+            1);
+        QVERIFY(controller.contextMenu());
+        QVERIFY(controller.contextMenu()->actions().contains(gui::action(gui::ActionExit)));
+        QSignalSpy shown(&controller.trayMessages(), SIGNAL(messageShown(QString)));
+        QMetaObject::invokeMethod(&controller, "onUsageNotSaved", Q_ARG(QString, QStringLiteral("Why.")));
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(!rig.seams->isMainWindowVisible());
+        controller.onApplicationMessageReceived(gui::Application::MessageShow);
+        QVERIFY(rig.seams->isMainWindowVisible());
+        rig.seams->hideMainWindow();
+
+        rig.notificationArea.set(true, false);
+        QVERIFY(controller.trayIcon());
+        QVERIFY(controller.trayMessages().holdsIcon());
+        QCOMPARE(controller.trayIcon()->toolTip(), QStringLiteral("Korvane Postura: Sitting"));
+        QVERIFY(rig.log.messages().contains(QStringLiteral("gui.Controller: A notification area holds the icon.")));
+        controller.onApplicationMessageReceived(gui::Application::MessageShow);
+        QVERIFY(!rig.seams->isMainWindowVisible());
     }
 
     // The settings folder stops taking new files while the program runs: the first save that
@@ -459,7 +497,7 @@ private slots:
         QVERIFY(rig.start());
         gui::Controller_& controller = rig.controller();
         QVERIFY(controller.trayIcon());
-        QSignalSpy shown(controller.trayIcon(), SIGNAL(messageShown(QString)));
+        QSignalSpy shown(&controller.trayMessages(), SIGNAL(messageShown(QString)));
         const QString settingsFile = data::SettingsDataStore_::instance().filePath();
         const QString folder = QFileInfo(settingsFile).absolutePath();
         const auto told = [&] {
@@ -478,6 +516,7 @@ private slots:
                 data::setSettings(settings, true);
             }
             data::SettingsDataStore_::instance().setGeometry(QStringLiteral("DialogMain"), "bytes");
+            ControllerRig::waitForSettingsFile();
             QMetaObject::invokeMethod(&controller, "onSettingsNotSaved");
             QCOMPARE(told(),
                      QStringList{QStringLiteral("Your settings file cannot be written, so changes to your settings "
@@ -487,6 +526,7 @@ private slots:
             QCOMPARE(data::settings(true).SittingDuration, 42U);
         }
         data::setSettings(data::settings(), true);
+        ControllerRig::waitForSettingsFile();
         QCOMPARE(QSettings(settingsFile, QSettings::IniFormat).value("Settings/SittingDuration").toUInt(), 42U);
         QCOMPARE(told().size(), 1);
     }
@@ -499,14 +539,14 @@ private slots:
         QVERIFY(rig.start());
         gui::Controller_& controller = rig.controller();
         QVERIFY(controller.trayIcon());
-        QSignalSpy shown(controller.trayIcon(), SIGNAL(messageShown(QString)));
+        QSignalSpy shown(&controller.trayMessages(), SIGNAL(messageShown(QString)));
         const QString settingsFile = QFileInfo(data::SettingsDataStore_::instance().filePath()).canonicalFilePath();
-        const QString folder = QFileInfo(settingsFile).absolutePath();
         platform::FileLock holder(settingsFile);
         QVERIFY(holder.tryLock(10000));
         data::Settings settings = data::settings(true);
         settings.setSittingDuration(43);
         data::setSettings(settings, true);
+        QVERIFY(data::SettingsDataStore_::instance().waitForFile(60000));
         QMetaObject::invokeMethod(&controller, "onSettingsNotSaved");
         QStringList texts;
         for (const QList<QVariant>& arguments : shown)
@@ -519,7 +559,7 @@ private slots:
         const QString end = QStringLiteral(". Korvane Postura runs with the settings it has read.");
         QVERIFY2(message.startsWith(start) && message.endsWith(end), qPrintable(message));
         const QString reason = message.mid(start.size(), message.size() - start.size() - end.size());
-        QVERIFY2(reason.contains(folder), qPrintable(message));
+        QVERIFY2(reason.contains(holder.path()), qPrintable(message));
         // The change waits in memory.
         QVERIFY(QSettings(settingsFile, QSettings::IniFormat).value("Settings/SittingDuration").toUInt() != 43U);
     }
@@ -583,7 +623,7 @@ private slots:
         ControllerRig::storeSettings(settings);
         // A stored value that loadSettings would change on its way: a first-run user.
         QFile::remove(core::Environment_::instance().settingsFilePath());
-        data::settings(true);
+        ControllerRig::reloadSettings();
         const QString before = settingsText();
 
         QProcess running;
@@ -659,10 +699,11 @@ private slots:
                 ini.setValue(QStringLiteral("Settings/StandPercentageGoal"), QString::fromLatin1(pair.at(1)));
             }
         }
-        data::settings(true);
+        ControllerRig::reloadSettings();
         gui::Controller_& controller = rig.make();
         data::Settings loaded;
         controller.loadSettings(loaded);
+        ControllerRig::waitForSettingsFile();
         QCOMPARE(loaded.SittingDuration, sitting);
         QCOMPARE(loaded.StandingDuration, standing);
         QCOMPARE(data::settings().SittingDuration, sitting);
@@ -707,7 +748,7 @@ private slots:
         ControllerRig::storeSettings(settings);
         if (newUser) {
             QFile::remove(core::Environment_::instance().settingsFilePath());
-            data::settings(true);
+            ControllerRig::reloadSettings();
         }
         gui::Controller_& controller = rig.make();
         data::Settings loaded;
@@ -764,7 +805,7 @@ private slots:
         rig.machine->onPulse();
         QVERIFY(!rig.machine->isSuspended());
         QCOMPARE(gui::action(gui::ActionStandby)->text(), QStringLiteral("Standby"));
-        QCOMPARE(controller.trayIcon()->toolTip(), QStringLiteral("Korvane Postura"));
+        QCOMPARE(controller.trayIcon()->toolTip(), QStringLiteral("Korvane Postura: Sitting"));
     }
 
     void configurationStateDisablesTheMenu()
@@ -967,6 +1008,40 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (QWidget* window : QApplication::topLevelWidgets())
             QVERIFY(!qobject_cast<gui::dialog::About*>(window));
+    }
+
+    // Opened from the main window's toolbar, the about box opens over the main window's centre.
+    void aboutOpensOverTheMainWindow()
+    {
+        allowModalLoops();
+        ControllerRig rig;
+        QVERIFY(rig.start());
+        gui::Controller_& controller = rig.controller();
+        controller.showDialogMain(0);
+        QWidget* main = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == QLatin1String("DialogMain") && window->isVisible())
+                main = window;
+        }
+        QVERIFY(main);
+        const QRect area = main->screen()->availableGeometry();
+        main->move(area.topLeft() + QPoint(10, 10));
+        QCoreApplication::processEvents();
+        QPoint aboutCentre;
+        QTimer::singleShot(0, &controller, [&] {
+            auto* about = qobject_cast<gui::dialog::About*>(QApplication::activeModalWidget());
+            QVERIFY(about);
+            aboutCentre = about->frameGeometry().center();
+            about->done(QDialog::Accepted);
+        });
+        gui::triggerAction(gui::ActionAbout, true);
+        const QPoint mainCentre = main->frameGeometry().center();
+        QVERIFY2((aboutCentre - mainCentre).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("about at %1,%2, main window at %3,%4")
+                                .arg(aboutCentre.x())
+                                .arg(aboutCentre.y())
+                                .arg(mainCentre.x())
+                                .arg(mainCentre.y())));
     }
 
     void toolbarStaysWhenStandbyBecomesResume()

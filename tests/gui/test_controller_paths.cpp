@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QHash>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -39,7 +40,11 @@ using support::gui::ConfigurationChange;
 using support::gui::ControllerRig;
 
 namespace {
-const QString kTitle = QStringLiteral("Korvane Postura");
+// The tooltip with the desk connected names the state.
+const QString kSitting = QStringLiteral("Korvane Postura: Sitting");
+const QString kStanding = QStringLiteral("Korvane Postura: Standing");
+const QString kWrongHeight = QStringLiteral("Korvane Postura: The desk is at neither height");
+const QString kChange = QStringLiteral("Korvane Postura: Time to change your posture");
 const QString kNoDesk = QStringLiteral("No desk connection");
 const QString kStop = QStringLiteral("05 01 80");
 
@@ -227,7 +232,12 @@ private slots:
         QTRY_COMPARE(rig.state(), stateBack);
         QCOMPARE(rig.takeDeskUse(), events({DeskEvent::DeskConnected}));
         QCOMPARE(visibleDialogs(controller), dialogsBack);
-        QCOMPARE(controller.trayIcon()->toolTip(), kTitle);
+        const QHash<ushort, QString> toolTips{{STATE_SITTING, kSitting},
+                                              {STATE_STANDING, kStanding},
+                                              {STATE_WRONG, kWrongHeight},
+                                              {STATE_WARNING, kChange},
+                                              {STATE_TAKING, kChange}};
+        QCOMPARE(controller.trayIcon()->toolTip(), toolTips.value(stateBack));
         QVERIFY(enabled(gui::ActionStandby));
     }
 
@@ -239,9 +249,9 @@ private slots:
         QTest::addColumn<QList<int>>("eventsBack");
         QTest::addColumn<QString>("toolTipBack");
         QTest::newRow("desk untouched") << false << 7200 << ushort(STATE_SITTING) << events({DeskEvent::DesktopLocal})
-                                        << kTitle;
+                                        << kSitting;
         QTest::newRow("desk raised meanwhile")
-            << false << 11000 << ushort(STATE_STANDING) << events({DeskEvent::DesktopLocal}) << kTitle;
+            << false << 11000 << ushort(STATE_STANDING) << events({DeskEvent::DesktopLocal}) << kStanding;
         QTest::newRow("desk unplugged meanwhile")
             << true << 7200 << ushort(STATE_ERROR) << events({DeskEvent::DesktopLocal, DeskEvent::DeskDisconnected})
             << kNoDesk;
@@ -452,14 +462,14 @@ private slots:
             << QStringList{"desk error"} << kNoDesk;
         QTest::newRow("manual desk, wrong position")
             << true << 7200 << ushort(STATE_TAKING) << false << ushort(STATE_WRONG) << ushort(STATE_SITTING)
-            << QStringList{} << kTitle;
+            << QStringList{} << kSitting;
         QTest::newRow("wrong position") << false << 9000 << ushort(STATE_WRONG) << false << ushort(STATE_WRONG)
-                                        << ushort(STATE_WRONG) << QStringList{"wrong position"} << kTitle;
+                                        << ushort(STATE_WRONG) << QStringList{"wrong position"} << kWrongHeight;
         QTest::newRow("a reminder pending") << false << 7200 << ushort(STATE_SITTING) << false << ushort(STATE_WARNING)
-                                            << ushort(STATE_WARNING) << QStringList{"warning"} << kTitle;
+                                            << ushort(STATE_WARNING) << QStringList{"warning"} << kChange;
         QTest::newRow("posture other than the desk's")
             << false << 7200 << ushort(STATE_SITTING) << false << ushort(STATE_STANDING) << ushort(STATE_SITTING)
-            << QStringList{} << kTitle;
+            << QStringList{} << kSitting;
     }
 
     void resumeShowsWhatStandbyHeldBack()

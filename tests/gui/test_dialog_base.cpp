@@ -4,6 +4,7 @@
 #include "gui/widget/Banner.h"
 #include "support/TempInstall.h"
 #include "support/gui/AppTestMain.h"
+#include "support/gui/ScreenArea.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -209,6 +210,42 @@ private slots:
         rememberPositions(remember);
         Probe second(name);
         QCOMPARE(second.pos() == QPoint(123, 77), restored);
+    }
+
+    // A place at the top of the free area, below a panel along the top of the screen, is where the
+    // window comes back at the next start, not further down.
+    void storedPlaceByAPanelAtTheTopIsKept_data()
+    {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("place");
+        QTest::newRow("800x600, strip of 20") << QRect(0, 0, 800, 600) << QRect(0, 20, 800, 580) << QPoint(608, 20);
+        QTest::newRow("1280x800, panel of 27") << QRect(0, 0, 1280, 800) << QRect(0, 27, 1280, 773) << QPoint(1088, 27);
+        QTest::newRow("1920x1080, panel of 27, lower")
+            << QRect(0, 0, 1920, 1080) << QRect(0, 27, 1920, 1053) << QPoint(1700, 40);
+    }
+    void storedPlaceByAPanelAtTheTopIsKept()
+    {
+        QFETCH(QRect, screen);
+        QFETCH(QRect, available);
+        QFETCH(QPoint, place);
+        const support::ScreenArea area(screen, available);
+        {
+            Probe first(QStringLiteral("DialogStatusPanel"), gui::dialog::Base::StylePanel);
+            first.resize(190, 24);
+            first.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&first));
+            first.move(place);
+            first.hide();
+        }
+        // Start after start, each keeping the place the one before stored.
+        for (int start = 1; start <= 3; ++start) {
+            Probe next(QStringLiteral("DialogStatusPanel"), gui::dialog::Base::StylePanel);
+            QCOMPARE(next.pos(), place);
+            // A strip's size, so that all of it is on the screen.
+            next.resize(190, 24);
+            data::SettingsDataStore_::instance().setGeometry(QStringLiteral("DialogStatusPanel"), next.saveGeometry());
+        }
     }
 
     void firstRunWithoutStoredGeometryKeepsQtsPosition()

@@ -33,6 +33,7 @@
 #include <QScrollBar>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -69,6 +70,7 @@ public:
     QMenu* contextMenu() const override { return menu; }
     QRect trayIconGeometry() const override { return trayIcon; }
     QRect notificationAreaPanel() const override { return trayPanel; }
+    QRect statusPanelFrame() const override { return panelFrame; }
     void showDialogMainSettings() override { calls << QStringLiteral("showDialogMainSettings"); }
     void showDialogMainHistory() override { calls << QStringLiteral("showDialogMainHistory"); }
     void hideDialogMain() override { calls << QStringLiteral("hideDialogMain"); }
@@ -78,6 +80,8 @@ public:
     int showDialogDeskAutoAdjustNotice() override
     {
         calls << QStringLiteral("showDialogDeskAutoAdjustNotice");
+        if (whileNoticeShown)
+            whileNoticeShown();
         return noticeResult;
     }
     bool showDeskErrorWizard() override
@@ -98,7 +102,11 @@ public:
     QMenu* menu = nullptr;
     QRect trayIcon;
     QRect trayPanel;
+    // Where the status panel shows; empty while it is hidden.
+    QRect panelFrame;
     int noticeResult = 1;
+    // Runs while the notice would be on the screen.
+    std::function<void()> whileNoticeShown;
     bool wizardResult = false;
     QStringList calls;
 };

@@ -2,6 +2,7 @@
 #include "data/Database.h"
 #include "desk/driver/Linak.h"
 #include "desk/driver/Manual.h"
+#include "gui/FrameWatch.h"
 #include "gui/dialog/Taking.h"
 #include "gui/widget/DeskDirectionIndicator.h"
 #include "gui/widget/DeskIndicator.h"
@@ -12,6 +13,7 @@
 #include "support/analysis/FakeDeskDriver.h"
 #include "support/desk/SimulatedCable.h"
 #include "support/desk/SimulatedHidBus.h"
+#include "support/gui/HeldKeys.h"
 #include "support/gui/Language.h"
 #include "support/gui/ScreenArea.h"
 #include "test_dialog_rig.h"
@@ -290,6 +292,82 @@ private slots:
         QCOMPARE(rig.host.calls, QStringList{QStringLiteral("resumeDeskTracking")});
     }
 
+    // A desk left still is read less often; the open dialog has it read at full pace, so a move by
+    // the desk's own buttons shows in it.
+    void deskMovedByItsOwnButtonsShowsInTheOpenDialog()
+    {
+        Rig rig(Rig::Kind::Electric, kSitting, STATE_SITTING);
+        rig.linak->setRestPollInterval(3600 * 1000);
+        rig.linak->setPollInterval(20);
+        auto* query = rig.linak->findChild<QTimer*>(QStringLiteral("queryTimer"));
+        for (int i = 0; i < 12; ++i)
+            rig.linak->onTimerQueryTimeout();
+        QCOMPARE(query->interval(), 3600 * 1000);
+
+        rig.open(false);
+        auto* indicator = rig.dialog->findChild<gui::widget::DeskIndicator*>();
+        QVERIFY(indicator);
+        const QString before = indicator->currentLabel()->text();
+        rig.cable->setHeight(9000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.host.desk().position(), 9000, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(indicator->currentLabel()->text() != before, 30000);
+        // Closed, the still desk is read at the slow pace again.
+        rig.dialog->hide();
+        for (int i = 0; i < 12; ++i)
+            rig.linak->onTimerQueryTimeout();
+        QCOMPARE(query->interval(), 3600 * 1000);
+    }
+
+    // The window system repeats a held key as release and press, and Qt flags such a pair only
+    // when the press is already queued: unflagged, the pair must neither stop nor restart the desk.
+    void unflaggedRepeatsOfAHeldKeyKeepTheMove_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<ushort>("posture");
+        QTest::newRow("space") << int(Qt::Key_Space) << kSitting << ushort(STATE_SITTING);
+        QTest::newRow("up") << int(Qt::Key_Up) << kSitting << ushort(STATE_SITTING);
+        QTest::newRow("down") << int(Qt::Key_Down) << kStanding << ushort(STATE_STANDING);
+    }
+    void unflaggedRepeatsOfAHeldKeyKeepTheMove()
+    {
+        QFETCH(int, key);
+        QFETCH(int, height);
+        QFETCH(ushort, posture);
+        support::HeldKeys keys;
+        Rig rig(Rig::Kind::Electric, height, posture);
+        rig.open(true);
+        Taking& dialog = *rig.dialog;
+        constexpr quint32 code = 65;
+        const auto send = [&dialog, key](QEvent::Type type) {
+            QKeyEvent event(type, key, Qt::NoModifier, code, 0, 0,
+                            key == Qt::Key_Space ? QStringLiteral(" ") : QString());
+            QCoreApplication::sendEvent(&dialog, &event);
+        };
+        rig.cable->clearLog();
+        keys.held.insert(code);
+        send(QEvent::KeyPress);
+        for (int repeat = 0; repeat < 5; ++repeat) {
+            rig.tick();
+            send(QEvent::KeyRelease);
+            send(QEvent::KeyPress);
+        }
+        rig.tick();
+        QVERIFY(dialog.isKeyHeld());
+        keys.held.clear();
+        send(QEvent::KeyRelease);
+        QVERIFY(!dialog.isKeyHeld());
+
+        const QStringList sets = rig.cable->sets();
+        const QString stop = QStringLiteral("05 01 80");
+        QVERIFY2(sets.size() > 2, qPrintable(sets.join(QLatin1String(", "))));
+        QCOMPARE(sets.count(stop), 1);
+        QCOMPARE(sets.last(), stop);
+        // One go-to from the first press on: its target again at every step, and nothing else.
+        const QStringList moves = sets.mid(0, sets.size() - 1);
+        QCOMPARE(moves.count(moves.first()), moves.size());
+    }
+
     void showSuspendsAndHideResumesDeskTracking()
     {
         Rig rig(Rig::Kind::Electric, kSitting, STATE_SITTING);
@@ -505,6 +583,43 @@ private slots:
         QVERIFY(!dialogtest::storedSettings().TakingHelpDisplay);
     }
 
+    // Opened for the automatic move, the dialog shows the notice about it, or starts moving, and
+    // not the help on moving the desk by holding a key as well.
+    void automaticMoveShowsNoHelpForHeldKeys_data()
+    {
+        QTest::addColumn<bool>("notice");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("notice, OK") << true << 1 << true;
+        QTest::newRow("notice, Cancel") << true << 0 << false;
+        QTest::newRow("no notice") << false << 1 << true;
+    }
+    void automaticMoveShowsNoHelpForHeldKeys()
+    {
+        QFETCH(bool, notice);
+        QFETCH(int, answer);
+        QFETCH(bool, moves);
+        Rig rig(Rig::Kind::Electric, kSitting, STATE_SITTING, 1);
+        data::Settings settings = dialogtest::storedSettings();
+        settings.setTakingHelpDisplay(true);
+        settings.setDeskAutoAdjustNoticeDisplay(notice);
+        dialogtest::storeSettings(settings);
+        const auto balloonShown = [] {
+            const gui::widget::BalloonTip* balloon = gui::widget::BalloonTip::current();
+            return balloon && balloon->isVisible();
+        };
+        bool balloonWithNotice = false;
+        rig.host.noticeResult = answer;
+        rig.host.whileNoticeShown = [&] { balloonWithNotice = balloonShown(); };
+        // As the controller's automatic-adjust action does it: the dialog opens, then starts.
+        rig.open(true);
+        rig.dialog->startAutoAdjust();
+        QCOMPARE(rig.host.calls.contains(QStringLiteral("showDialogDeskAutoAdjustNotice")), notice);
+        QVERIFY(!balloonWithNotice);
+        QVERIFY(!balloonShown());
+        QCOMPARE(rig.deskMoving(), moves);
+    }
+
     void todaysFiguresShowBesideTheArrow()
     {
         // Today so far: two hours at the computer, half an hour of it standing.
@@ -667,6 +782,95 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(dialogtest::firstOutOfReach(rig.dialog.get()), QString());
         dialogtest::grab(rig.dialog.get(), QStringLiteral("dialog-taking-small-screen-%1-%2").arg(language).arg(kind));
+    }
+
+    // Whatever changes the dialog's contents while it is shown (another desk driver loaded, as
+    // after the first setup; the posture buttons after the instruction), it stays wholly in the
+    // free area.
+    void fitsTheFreeAreaWhateverCameBefore_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<bool>("driverChanges");
+        for (const auto& [language, name] : support::kLayoutLanguages) {
+            for (const QSize& size : {QSize(800, 600), QSize(1280, 800)}) {
+                const QRect screen(QPoint(), size);
+                const QRect belowPanel = screen.adjusted(0, 24, 0, 0);
+                QTest::addRow("%s, %dx%d, manual desk loaded while shown", name, size.width(), size.height())
+                    << int(language) << screen << belowPanel << true;
+                QTest::addRow("%s, %dx%d, manual desk", name, size.width(), size.height())
+                    << int(language) << screen << belowPanel << false;
+            }
+        }
+    }
+    void fitsTheFreeAreaWhateverCameBefore()
+    {
+        QFETCH(int, language);
+        QFETCH(QRect, screen);
+        QFETCH(QRect, available);
+        QFETCH(bool, driverChanges);
+        const support::Language translation(dialogtest::installation(), QLocale::Language(language));
+        QVERIFY(translation.loaded());
+        const support::ScreenArea area(screen, available);
+        Rig rig(driverChanges ? Rig::Kind::Electric : Rig::Kind::Manual, driverChanges ? kSitting : 0, STATE_SITTING);
+        rig.dialog->setStatisticsWidget(new gui::widget::Statistics);
+        rig.open(false);
+        QCoreApplication::processEvents();
+        if (driverChanges) {
+            // The manual desk of a user without a connected desk, loaded once the setup has ended.
+            auto manual = std::make_shared<desk::driver::Manual>();
+            desk::Controller_& desk = rig.host.desk();
+            desk.setSittingPosition(1);
+            desk.setStandingPosition(2);
+            desk.setDriver(manual, QString());
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(dialogtest::firstOutOfReach(rig.dialog.get()), QString());
+        rig.dialog->onTimerShowPosturaButtonTimeout();
+        QCoreApplication::processEvents();
+        QCOMPARE(dialogtest::firstOutOfReach(rig.dialog.get()), QString());
+        rig.host.desk().setDriver(nullptr, QString());
+    }
+
+    // The status panel stays in view: the dialog opens beside it, never over it, and still whole in
+    // the free area.
+    void opensClearOfTheStatusPanel_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("panel");
+        for (const auto& [language, name] : support::kLayoutLanguages) {
+            QTest::addRow("%s, 800x600, panel below a strip at the top", name)
+                << int(language) << QRect(0, 0, 800, 600) << QRect(0, 20, 800, 580) << QRect(608, 20, 192, 25);
+            QTest::addRow("%s, 800x600, panel above a strip at the bottom", name)
+                << int(language) << QRect(0, 0, 800, 600) << QRect(0, 0, 800, 576) << QRect(608, 551, 192, 25);
+            QTest::addRow("%s, 1280x800, panel in the middle at the top", name)
+                << int(language) << QRect(0, 0, 1280, 800) << QRect(0, 27, 1280, 773) << QRect(540, 120, 200, 25);
+        }
+    }
+    void opensClearOfTheStatusPanel()
+    {
+        QFETCH(int, language);
+        QFETCH(QRect, screen);
+        QFETCH(QRect, available);
+        QFETCH(QRect, panel);
+        const support::Language translation(dialogtest::installation(), QLocale::Language(language));
+        QVERIFY(translation.loaded());
+        const support::ScreenArea area(screen, available);
+        Rig rig(Rig::Kind::Manual, 0, STATE_SITTING);
+        rig.host.panelFrame = panel;
+        rig.dialog->setStatisticsWidget(new gui::widget::Statistics);
+        rig.open(false);
+        rig.dialog->onTimerShowPosturaButtonTimeout();
+        QCoreApplication::processEvents();
+        const QRect frame = gui::frameRect(rig.dialog.get());
+        QVERIFY2(
+            !frame.intersects(panel),
+            qPrintable(
+                QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+        QCOMPARE(dialogtest::firstOutOfReach(rig.dialog.get()), QString());
     }
 
     // Where the screen has room the dialog keeps its own size, whatever the screen's.

@@ -4,10 +4,13 @@
 #include "analysis/Types.h"
 #include "analysis/event/SettingChange.h"
 #include "core/Environment.h"
+#include "core/Manager.h"
 #include "data/Database.h"
+#include "data/SettingsDataStore.h"
 #include "data/record/ComputerUse.h"
 #include "desk/driver/Manual.h"
 #include "gui/Actions.h"
+#include "gui/Application.h"
 #include "gui/Languages.h"
 #include "gui/dialog/Main.h"
 #include "gui/widget/Banner.h"
@@ -27,11 +30,13 @@
 #include "test_dialog_rig.h"
 #include "test_main_window_rig.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
@@ -185,9 +190,11 @@ public:
     }
 };
 
-// The value as settings.ini holds it now, read past the settings store.
+// The value as settings.ini holds it once the store's file worker has written what it was handed,
+// read past the settings store.
 unsigned int inSettingsFile(const char* key)
 {
+    data::SettingsDataStore_::instance().waitForFile(60000);
     return QSettings(core::Environment_::instance().settingsFilePath(), QSettings::IniFormat)
         .value(QLatin1String(key))
         .toUInt();
@@ -1209,6 +1216,9 @@ private slots:
         QTest::newRow("one day") << 1 << int(QLocale::English) << "1 day recorded since %1";
         QTest::newRow("three days") << 3 << int(QLocale::English) << "3 days recorded since %1";
         QTest::newRow("Dutch month") << 3 << int(QLocale::Dutch) << "3 days recorded since %1";
+        // Before the first save: no day, and no date to name.
+        QTest::newRow("no day yet") << 0 << int(QLocale::English) << "No days recorded yet";
+        QTest::newRow("no day yet, Dutch") << 0 << int(QLocale::Dutch) << "Nog geen dagen vastgelegd";
     }
     void daysRecorded()
     {
@@ -1219,6 +1229,8 @@ private slots:
         registerTranslations();
         QVERIFY(gui::Languages::loadLanguage(QLocale::Language(language)));
         const QDate first = QDate::currentDate().addDays(-days);
+        // Only the days of this row.
+        QFile::remove(data::Database::dataFilePath());
         {
             auto db = data::Database::openDataFile();
             QVERIFY(db);
@@ -1241,8 +1253,59 @@ private slots:
         QCoreApplication::removeTranslator(&plurals);
         gui::Languages::reset();
         const QString date = QLocale(QLocale::Language(language)).toString(first, QStringLiteral("d MMM yyyy"));
-        QVERIFY2(texts.contains(text.arg(date)), qPrintable(texts.join(QLatin1Char('|'))));
+        const QString expected = days == 0 ? text : text.arg(date);
+        QVERIFY2(texts.contains(expected), qPrintable(texts.join(QLatin1Char('|'))));
+        if (days == 0) {
+            for (const QString& shown : texts)
+                QVERIFY2(!shown.contains(QLatin1String("since")) && !shown.contains(QLatin1String("sinds")),
+                         qPrintable(shown));
+        }
         window->close();
+    }
+
+    // Another language asks whether to restart now; the user may stay, and the language is stored
+    // for the next start either way.
+    void languageChangeAsksBeforeTheRestart_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("restarts");
+        QTest::newRow("restart now") << int(QMessageBox::Yes) << 1;
+        QTest::newRow("stay") << int(QMessageBox::No) << 0;
+    }
+    void languageChangeAsksBeforeTheRestart()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, restarts);
+        Rig rig;
+        registerTranslations();
+        QObject owner;
+        auto* restart = new QAction(&owner);
+        int triggered = 0;
+        QObject::connect(restart, &QAction::triggered, [&triggered] { ++triggered; });
+        core::Manager<QAction*>::instance().add(gui::ActionRestart, restart);
+        support::MessageBoxRecorder boxes;
+        boxes.setNextAnswer(QMessageBox::StandardButton(answer));
+        Settings page(rig.host);
+        page.loadData();
+        gui::Languages::reset();
+        QComboBox* language = comboWith(&page, QStringLiteral("English (English)"));
+        QVERIFY(language);
+        language->setCurrentIndex(language->findData(int(QLocale::Dutch)));
+        QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("apply")), Qt::LeftButton);
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(boxes.shown().first().buttons, QMessageBox::Yes | QMessageBox::No);
+        QVERIFY2(boxes.texts().first().endsWith(QStringLiteral("Restart %1 now? Otherwise the new language is used "
+                                                               "from the next start.")
+                                                    .arg(gui::Application::applicationTitle())),
+                 qPrintable(boxes.texts().first()));
+        QCOMPARE(data::settings().Language, unsigned(QLocale::Dutch));
+        if (restarts > 0) {
+            QTRY_COMPARE_WITH_TIMEOUT(triggered, restarts, 20000);
+        } else {
+            QTest::qWait(200);
+            QCOMPARE(triggered, 0);
+        }
+        core::Manager<QAction*>::instance().add(gui::ActionRestart, nullptr);
     }
 
     // A stored language without a translation (a German system) leaves the texts in English: the

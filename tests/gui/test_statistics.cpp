@@ -255,6 +255,33 @@ private slots:
         }
     }
 
+    // The 7-day and 4-week periods leave today out, and say so under their name; Today does not.
+    void periodsSayTheyEndYesterday_data()
+    {
+        QTest::addColumn<uint>("period");
+        QTest::addColumn<QString>("end"); // empty: no such line
+        QTest::newRow("today") << 0u << QString();
+        QTest::newRow("last 7 days") << 7u << "ending yesterday";
+        QTest::newRow("last 4 weeks") << 28u << "ending yesterday";
+    }
+    void periodsSayTheyEndYesterday()
+    {
+        QFETCH(uint, period);
+        QFETCH(QString, end);
+        support::TempInstall install;
+        seedDataFile();
+        setStoredPeriod(period);
+        Statistics page;
+        page.show();
+        page.loadData();
+        QStringList shown;
+        for (QLabel* label : page.findChildren<QLabel*>()) {
+            if (label->isVisible() && label->text().contains(QLatin1String("yesterday")))
+                shown << label->text();
+        }
+        QCOMPARE(shown, end.isEmpty() ? QStringList() : QStringList{end});
+    }
+
     void weeksSinceTheEarliestDay_data()
     {
         QTest::addColumn<int>("earliestAgo");

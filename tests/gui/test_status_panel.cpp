@@ -70,7 +70,8 @@ class TestStatusPanel : public QObject
 private:
     struct Rig
     {
-        explicit Rig(bool displayPanel = true)
+        explicit Rig(bool displayPanel = true, desk::DriverType type = desk::DriverType::Linak)
+            : driver(std::make_shared<support::analysis::FakeDeskDriver>(type))
         {
             data::Settings settings = dialogtest::storedSettings();
             settings.setDisplayStatusPanel(displayPanel);
@@ -92,8 +93,7 @@ private:
         gui::widget::ProgressBar* bar() { return panel->timeBar(); }
         QAction* displayAction() { return gui::action(gui::ActionDisplayStatusPanel); }
 
-        std::shared_ptr<support::analysis::FakeDeskDriver> driver =
-            std::make_shared<support::analysis::FakeDeskDriver>();
+        std::shared_ptr<support::analysis::FakeDeskDriver> driver;
         PanelHost host;
         dialogtest::Actions actions;
         QPointer<StatusPanel> panel;
@@ -216,6 +216,27 @@ private slots:
             QVERIFY(!rig.panel->posturaButton()->isEnabled());
     }
 
+    // While the adjustment is open the bar names what happens: a desk that moves, or the question
+    // to the user of a manual desk, which nothing moves.
+    void takingNamesWhatItWaitsFor_data()
+    {
+        QTest::addColumn<int>("driver");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("electric desk") << int(desk::DriverType::Linak) << "Adjusting desk";
+        QTest::newRow("tilt sensor") << int(desk::DriverType::PhidgetsSpatial) << "Adjusting desk";
+        QTest::newRow("manual desk") << int(desk::DriverType::Manual) << "Sitting or standing?";
+    }
+    void takingNamesWhatItWaitsFor()
+    {
+        QFETCH(int, driver);
+        QFETCH(QString, text);
+        Rig rig(true, desk::DriverType(driver));
+        rig.machine().doSwitchTo(STATE_SITTING);
+        rig.machine().doSwitchTo(STATE_TAKING);
+        rig.panel->updateState();
+        QCOMPARE(rig.bar()->text(), text);
+    }
+
     // Each text of the bar shows whole, clear of the bar's frame at both ends, in each language.
     void textsFitTheBar_data()
     {
@@ -223,6 +244,7 @@ private slots:
         QTest::addColumn<QList<ushort>>("path");
         QTest::addColumn<ushort>("posture");
         QTest::addColumn<bool>("standby");
+        QTest::addColumn<int>("driver");
         const ushort sitting = DESK_POSITION_SITTING;
         const ushort standing = DESK_POSITION_STANDING;
         using Path = QList<ushort>;
@@ -232,7 +254,9 @@ private slots:
             Path path;
             ushort posture;
             bool standby;
+            desk::DriverType driver = desk::DriverType::Linak;
         } states[] = {{"desk moves", {STATE_TAKING}, sitting, false},
+                      {"manual desk asks", {STATE_TAKING}, sitting, false, desk::DriverType::Manual},
                       {"time to stand", {STATE_SITTING, STATE_WARNING}, sitting, false},
                       {"time to sit", {STATE_STANDING, STATE_WARNING}, standing, false},
                       {"wrong height", {STATE_WRONG}, sitting, false},
@@ -243,7 +267,7 @@ private slots:
         for (const auto& [language, name] : support::kLayoutLanguages) {
             for (const auto& state : states)
                 QTest::addRow("%s, %s", name, state.name)
-                    << int(language) << state.path << state.posture << state.standby;
+                    << int(language) << state.path << state.posture << state.standby << int(state.driver);
         }
     }
 
@@ -253,9 +277,10 @@ private slots:
         QFETCH(QList<ushort>, path);
         QFETCH(ushort, posture);
         QFETCH(bool, standby);
+        QFETCH(int, driver);
         const support::Language translation(dialogtest::installation(), QLocale::Language(language));
         QVERIFY(translation.loaded());
-        Rig rig;
+        Rig rig(true, desk::DriverType(driver));
         MachineInterface& machine = rig.machine();
         for (const ushort state : path)
             machine.doSwitchTo(state);

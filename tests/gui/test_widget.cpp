@@ -7,6 +7,7 @@
 #include "gui/widget/BalloonTip.h"
 #include "gui/widget/IconButton.h"
 #include "gui/widget/Label.h"
+#include "gui/widget/MessageWindow.h"
 #include "gui/widget/Painting.h"
 #include "gui/widget/ProgressBar.h"
 #include "gui/widget/RadioButtonOptions.h"
@@ -16,8 +17,11 @@
 #include "support/TestMain.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -468,6 +472,48 @@ private slots:
         QCOMPARE(options.checkedId(), 1u);
         options.setCheckedId(1);
         QCOMPARE(changed.count(), 2);
+    }
+
+    // The program's own message window, where neither a notification area nor a notification
+    // service is there: title and text shown whole at the bottom right of the screen, a later one
+    // above an earlier one still open, and OK closes it.
+    void messageWindowsStandAtTheBottomRight()
+    {
+        const QString text = QStringLiteral(
+            "This desktop has no notification area, so the Korvane Postura icon is not shown. Korvane Postura runs all "
+            "the same: start it again (from the applications menu, for instance) to open its window, whose toolbar and "
+            "tabs, like the right-click menu of its status panel, offer all that the icon's menu does, Exit too.");
+        gui::widget::MessageWindow::showMessage(QStringLiteral("Korvane Postura"), text);
+        gui::widget::MessageWindow::showMessage(QStringLiteral("Korvane Postura"), QStringLiteral("Second."));
+        QList<gui::widget::MessageWindow*> windows;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<gui::widget::MessageWindow*>(widget); window && window->isVisible())
+                windows << window;
+        }
+        QCOMPARE(windows.size(), 2);
+        const auto labelTexts = [](QWidget* window) {
+            QStringList texts;
+            for (const QLabel* label : window->findChildren<QLabel*>())
+                texts << label->text();
+            return texts;
+        };
+        gui::widget::MessageWindow* first = labelTexts(windows.at(0)).contains(text) ? windows.at(0) : windows.at(1);
+        gui::widget::MessageWindow* second = first == windows.at(0) ? windows.at(1) : windows.at(0);
+        QCOMPARE(labelTexts(first), (QStringList{QStringLiteral("Korvane Postura"), text}));
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(area.contains(first->frameGeometry()));
+        QVERIFY(area.contains(second->frameGeometry()));
+        QVERIFY(first->frameGeometry().right() > area.center().x());
+        QVERIFY(first->frameGeometry().bottom() > area.center().y());
+        QVERIFY(second->frameGeometry().bottom() < first->frameGeometry().top());
+        // The text is wrapped, not cut: the label has the height its text needs.
+        const QLabel* body = first->findChildren<QLabel*>().at(1);
+        QVERIFY(body->height() >= body->heightForWidth(body->width()));
+
+        QPointer<gui::widget::MessageWindow> closing = first;
+        first->findChild<QPushButton*>()->click();
+        QTRY_VERIFY(!closing);
+        second->close();
     }
 };
 

@@ -1,5 +1,6 @@
 #include "core/Conversions.h"
 #include "core/Environment.h"
+#include "gui/Application.h"
 #include "gui/widget/DeskHeightAdjuster.h"
 #include "gui/widget/DeskHoldMover.h"
 #include "gui/widget/PushButton.h"
@@ -36,6 +37,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -721,6 +723,37 @@ private slots:
         QCOMPARE(wizardtest::allFields(data::settings()), before);
     }
 
+    // A typed height of 0, which no desk has, is refused with the range and stores nothing.
+    void typedZeroHeightIsRefused_data()
+    {
+        QTest::addColumn<int>("pageId");
+        QTest::newRow("sitting") << int(PAGE_SITTING_POSITION);
+        QTest::newRow("standing") << int(PAGE_STANDING_POSITION);
+    }
+    void typedZeroHeightIsRefused()
+    {
+        QFETCH(int, pageId);
+        wizardtest::Rig rig(DeskKind::None);
+        storeFresh([](data::Settings& s) {
+            s.setDeskHasDisplay(true);
+            s.setDeskHasPresets(false);
+        });
+        Configuration wizard;
+        wizard.setStartId(pageId);
+        wizard.show();
+        QSpinBox* spin = pageId == PAGE_SITTING_POSITION
+                             ? wizardtest::page<page::SittingPosition>(wizard, pageId)->adjuster()->heightSpin()
+                             : wizardtest::page<page::StandingPosition>(wizard, pageId)->adjuster()->heightSpin();
+        const QStringList before = wizardtest::allFields(data::settings());
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClicks(spin, QStringLiteral("0"));
+        wizard.button(QWizard::NextButton)->click();
+        QCOMPARE(wizard.currentId(), pageId);
+        QCOMPARE(rig.boxes.texts(), QStringList{QStringLiteral("Please enter a number from 1 to 300.")});
+        QCOMPARE(wizardtest::allFields(data::settings()), before);
+    }
+
     // The typed height box names its unit, the desk display's.
     void typedHeightBoxShowsItsUnit_data()
     {
@@ -756,6 +789,149 @@ private slots:
     }
 
     // Heights
+
+    // The second number follows the desk as it moves, so the number confirmed is the one after the
+    // move; a number the user typed stays until the desk moves again.
+    void secondReadingFollowsTheDesk_data()
+    {
+        QTest::addColumn<uint>("unitBefore");
+        QTest::addColumn<int>("d1");
+        QTest::addColumn<int>("r1");
+        QTest::addColumn<int>("r2");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<uint>("offset");
+        QTest::newRow("15 cm up") << 0u << 65 << 1000 << 2500 << 80 << 5500u;
+        QTest::newRow("6 cm down") << 0u << 65 << 2500 << 1900 << 59 << 4000u;
+        QTest::newRow("4 inches up") << 1u << 26 << 1000 << 2016 << 30 << 5600u;
+    }
+    void secondReadingFollowsTheDesk()
+    {
+        QFETCH(uint, unitBefore);
+        QFETCH(int, d1);
+        QFETCH(int, r1);
+        QFETCH(int, r2);
+        QFETCH(int, shown);
+        QFETCH(uint, offset);
+        wizardtest::Rig rig(DeskKind::Electric, r1);
+        storeFresh([&](data::Settings& s) { s.setDisplayUnitDesk(unitBefore); });
+        CalibrateDesk wizard;
+        wizard.show();
+        wizardtest::page<page::CalibrateDeskCurrentPosition>(wizard, wizard.currentId())->displaySpin()->setValue(d1);
+        wizard.next();
+        auto* other = wizardtest::page<page::CalibrateDeskOtherPosition>(wizard, PAGE_CALIBRATE_DESK_OTHER_POSITION);
+        rig.moveDesk((r1 + r2) / 2);
+        rig.moveDesk(r2);
+        QCOMPARE(other->displaySpin()->value(), shown);
+        other->displaySpin()->setValue(shown + 1);
+        rig.moveDesk(r2);
+        QCOMPARE(other->displaySpin()->value(), shown + 1);
+        rig.moveDesk(r2 + 1);
+        QCOMPARE(other->displaySpin()->value(), shown);
+        rig.moveDesk(r2);
+        QVERIFY(wizardtest::isEnabled(wizard, QWizard::FinishButton));
+        wizard.button(QWizard::FinishButton)->click();
+        QCOMPARE(data::settings().DisplayUnitDesk, unitBefore);
+        QCOMPARE(data::settings().DeskBaseHeight, offset);
+    }
+
+    // The height pages show the desk's height as it moves, with or without a display on the desk.
+    void heightPagesShowTheHeightAsTheDeskMoves_data()
+    {
+        QTest::addColumn<bool>("standing");
+        QTest::addColumn<bool>("hasDisplay");
+        QTest::addColumn<uint>("unit");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("sitting, desk with a display") << false << true << 0u << "85cm";
+        QTest::newRow("standing, desk with a display") << true << true << 0u << "85cm";
+        QTest::newRow("sitting, desk without a display") << false << false << 0u << "85cm";
+        QTest::newRow("standing, inches") << true << true << 1u << "33.5\"";
+    }
+    void heightPagesShowTheHeightAsTheDeskMoves()
+    {
+        QFETCH(bool, standing);
+        QFETCH(bool, hasDisplay);
+        QFETCH(uint, unit);
+        QFETCH(QString, text);
+        wizardtest::Rig rig(DeskKind::Electric, 7000);
+        storeFresh([&](data::Settings& s) {
+            s.setConnectedDesk(true);
+            s.setDeskHasDisplay(hasDisplay);
+            s.setDeskHasPresets(false);
+            s.setDisplayUnitDesk(unit);
+        });
+        std::unique_ptr<Base> wizard;
+        if (standing)
+            wizard = std::make_unique<StandingPosition>();
+        else
+            wizard = std::make_unique<SittingPosition>();
+        wizard->show();
+        gui::widget::DeskHeightAdjuster* adjuster =
+            standing ? wizardtest::page<page::StandingPosition>(*wizard, PAGE_STANDING_POSITION)->adjuster()
+                     : wizardtest::page<page::SittingPosition>(*wizard, PAGE_SITTING_POSITION)->adjuster();
+        rig.moveDesk(8500);
+        QVERIFY(adjuster->heightLabel()->isVisible());
+        QCOMPARE(adjuster->heightLabel()->text(), text);
+    }
+
+    // The hint to move the desk names the unit the user thinks in.
+    void moveHintNamesTheUnit_data()
+    {
+        QTest::addColumn<uint>("unit");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("centimetres") << 0u
+                                     << "Move your workstation up or down a few centimetres until you see a green "
+                                        "tick appear.";
+        QTest::newRow("inches") << 1u
+                                << "Move your workstation up or down a few inches until you see a green tick appear.";
+    }
+    void moveHintNamesTheUnit()
+    {
+        QFETCH(uint, unit);
+        QFETCH(QString, hint);
+        wizardtest::Rig rig(DeskKind::Electric, 7000);
+        storeFresh([&](data::Settings& s) { s.setDisplayUnitDesk(unit); });
+        CalibrateDesk wizard;
+        wizard.show();
+        wizard.next();
+        auto* other = wizardtest::page<page::CalibrateDeskOtherPosition>(wizard, PAGE_CALIBRATE_DESK_OTHER_POSITION);
+        QStringList shown;
+        for (QLabel* label : other->findChildren<QLabel*>()) {
+            if (label->isVisible() && label->text().startsWith(QLatin1String("Move your workstation")))
+                shown << label->text();
+        }
+        QCOMPARE(shown, QStringList{hint});
+    }
+
+    // Cancel in the setup asks whether to leave it, and stays on Cancel.
+    void setupCancelAsksWhetherToLeave_data()
+    {
+        QTest::addColumn<bool>("forced");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("forced") << true << "Setup is not complete.\nSetup will resume next time you run %1.";
+        QTest::newRow("not forced") << false << "Setup is not complete.\nDouble-click on %1 icon to complete setup.";
+    }
+    void setupCancelAsksWhetherToLeave()
+    {
+        QFETCH(bool, forced);
+        QFETCH(QString, first);
+        dialogtest::configure({QStringLiteral("ForceConfiguration=%1").arg(forced ? "true" : "false")});
+        wizardtest::Rig rig(DeskKind::None);
+        Configuration wizard;
+        wizard.show();
+        rig.boxes.setNextAnswer(QMessageBox::Cancel);
+        wizard.button(QWizard::CancelButton)->click();
+        QVERIFY(wizard.isVisible());
+        QCOMPARE(rig.boxes.shown().size(), 1);
+        const gui::MessageBox::Shown box = rig.boxes.shown().first();
+        QCOMPARE(box.icon, QMessageBox::Question);
+        QCOMPARE(box.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(box.text,
+                 first.arg(gui::Application::applicationTitle()) + QStringLiteral("\n\nLeave the setup now?"));
+        rig.boxes.setNextAnswer(QMessageBox::Ok);
+        wizard.button(QWizard::CancelButton)->click();
+        QVERIFY(!wizard.isVisible());
+        QCOMPARE(wizard.result(), int(QDialog::Rejected));
+    }
 
     void heightPagesRefuseWhatCannotBeAHeight_data()
     {
@@ -889,8 +1065,8 @@ private slots:
                                                              << "0 0 0 120" << QString() << "SittingPositionDisplay=70";
         QTest::newRow("setup, sitting typed at standing") << setup << false << DeskKind::None << false << 120
                                                           << "0 0 0 120" << QString() << "SittingPositionDisplay=120";
-        QTest::newRow("setup, sitting typed 0")
-            << setup << false << DeskKind::None << false << 0 << "0 0 0 0" << QString() << "SittingPositionDisplay=0";
+        QTest::newRow("setup, sitting typed at the lowest")
+            << setup << false << DeskKind::None << false << 1 << "0 0 0 0" << QString() << "SittingPositionDisplay=1";
         QTest::newRow("setup, standing typed above sitting")
             << setup << true << DeskKind::None << false << 120 << "0 0 70 0" << QString()
             << "StandingPositionDisplay=120";
@@ -898,8 +1074,8 @@ private slots:
             << setup << true << DeskKind::None << false << 70 << "0 0 70 0" << higher << "StandingPositionDisplay=0";
         QTest::newRow("setup, standing typed below sitting")
             << setup << true << DeskKind::None << false << 5 << "0 0 300 0" << higher << "StandingPositionDisplay=0";
-        QTest::newRow("setup, standing typed 0")
-            << setup << true << DeskKind::None << false << 0 << "0 0 0 0" << higher << "StandingPositionDisplay=0";
+        QTest::newRow("setup, standing typed at the lowest sitting")
+            << setup << true << DeskKind::None << false << 1 << "0 0 1 0" << higher << "StandingPositionDisplay=0";
     }
     void heightPagesCompareWhatTheyTake()
     {
@@ -1031,13 +1207,13 @@ private slots:
         Configuration wizard;
         wizard.setStartId(PAGE_SITTING_POSITION);
         wizard.show();
-        wizardtest::page<page::SittingPosition>(wizard, PAGE_SITTING_POSITION)->adjuster()->heightSpin()->setValue(0);
+        wizardtest::page<page::SittingPosition>(wizard, PAGE_SITTING_POSITION)->adjuster()->heightSpin()->setValue(1);
         wizard.next();
         QCOMPARE(wizard.currentId(), int(PAGE_STANDING_POSITION));
-        QCOMPARE(data::settings().SittingPositionDisplay, 0u);
+        QCOMPARE(data::settings().SittingPositionDisplay, 1u);
         QSpinBox* standing =
             wizardtest::page<page::StandingPosition>(wizard, PAGE_STANDING_POSITION)->adjuster()->heightSpin();
-        standing->setValue(0);
+        standing->setValue(1);
         wizard.next();
         QCOMPARE(wizard.currentId(), int(PAGE_STANDING_POSITION));
         QCOMPARE(rig.boxes.texts(), QStringList{QStringLiteral("Standing height must be higher than sitting height.")});

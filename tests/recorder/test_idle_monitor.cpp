@@ -1,13 +1,17 @@
 // The desktop's idle monitor as the Wayland input source reads it, against a GNOME idle monitor of
 // the test's own on a private session bus: activity while the user works and none once they stop,
 // also when the compositor ignores one kind of watch; one note when there is no monitor, and one
-// when it goes away, after which it is used again as soon as it is back.
+// when it goes away, after which it is used again as soon as it is back. A monitor busy at login is
+// asked until it answers; answers that come late or hold no idle time are not read as input.
 #include "platform/input/IdleMonitor.h"
 #include "support/PrivateSessionBus.h"
 #include "support/TestMain.h"
 #include "support/recorder/FakeMutterIdleMonitor.h"
 
 #include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -43,6 +47,59 @@ const QString kUsed = QStringLiteral(
     "Keyboard and mouse activity is read from the desktop's idle monitor (org.gnome.Mutter.IdleMonitor).");
 const QString kGone = QStringLiteral("The desktop's idle monitor went away: keyboard and mouse activity is seen only "
                                      "in X11 programs until it is back.");
+const QString kBusy = QStringLiteral("The desktop's idle monitor does not answer yet; it is asked again every 0.5 s.");
+const QString kUsedScreenSaver = QStringLiteral(
+    "Keyboard and mouse activity is read from the desktop's idle monitor (org.freedesktop.ScreenSaver).");
+
+// The screen saver's idle time (as KDE Plasma offers it), for a user who never comes: the first
+// answer at once, every later one measured when asked but sent only seconds later, as the answers
+// reach a program whose event loop was busy.
+class LateScreenSaver : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
+
+public:
+    static constexpr int kLateMs = 3000;
+
+    explicit LateScreenSaver(const QString& busAddress)
+        : m_bus(QDBusConnection::connectToBus(busAddress, QStringLiteral("late-screen-saver")))
+    {
+        m_sinceInput.start();
+    }
+    ~LateScreenSaver() override { QDBusConnection::disconnectFromBus(QStringLiteral("late-screen-saver")); }
+
+    bool appear()
+    {
+        return m_bus.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), this,
+                                    QDBusConnection::ExportScriptableSlots) &&
+               m_bus.registerService(QStringLiteral("org.freedesktop.ScreenSaver"));
+    }
+    int answers() const { return m_answers; }
+
+public slots:
+    Q_SCRIPTABLE uint GetSessionIdleTime()
+    {
+        const uint idle = uint(60000 + m_sinceInput.elapsed());
+        if (m_asked++ == 0) {
+            ++m_answers;
+            return idle;
+        }
+        setDelayedReply(true);
+        const QDBusMessage reply = message().createReply(idle);
+        QTimer::singleShot(kLateMs, this, [this, reply] {
+            m_bus.send(reply);
+            ++m_answers;
+        });
+        return 0;
+    }
+
+private:
+    QDBusConnection m_bus;
+    QElapsedTimer m_sinceInput;
+    int m_asked = 0;
+    int m_answers = 0;
+};
 
 QStringList notes(const QSignalSpy& spy)
 {
@@ -165,6 +222,84 @@ private slots:
         QCOMPARE(activity.count(), 0);
         inputFor(*fake, 1000);
         QTRY_VERIFY_WITH_TIMEOUT(activity.count() > 0, kBoundMs);
+    }
+
+    // A compositor busy at login answers its first question only after the call has timed out: it
+    // is asked again until it answers, and the user's input then counts.
+    void aMonitorBusyAtLoginIsAskedAgain()
+    {
+        SessionBus bus;
+        QVERIFY(bus.start());
+        support::FakeMutterIdleMonitor fake(bus.address());
+        fake.setBusyAtFirst(15000);
+        QVERIFY(fake.appear());
+        platform::IdleMonitor monitor(bus.client());
+        monitor.setRetryInterval(500);
+        QSignalSpy activity(&monitor, &platform::IdleMonitor::activity);
+        QSignalSpy noted(&monitor, &platform::IdleMonitor::note);
+        monitor.start();
+        QTRY_VERIFY_WITH_TIMEOUT(fake.calls().contains(QStringLiteral("AddUserActiveWatch")), kBoundMs);
+        QCOMPARE(notes(noted), (QStringList{kBusy, kUsed}));
+        QCOMPARE(activity.count(), 0);
+        inputFor(fake, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(activity.count() > 0, kBoundMs);
+    }
+
+    // Answers that reach the program seconds after they were given, while nobody is at the
+    // keyboard: none of them is input.
+    void lateAnswersAreNoInput()
+    {
+        SessionBus bus;
+        QVERIFY(bus.start());
+        LateScreenSaver screenSaver(bus.address());
+        QVERIFY(screenSaver.appear());
+        platform::IdleMonitor monitor(bus.client());
+        QSignalSpy activity(&monitor, &platform::IdleMonitor::activity);
+        QSignalSpy noted(&monitor, &platform::IdleMonitor::note);
+        monitor.start();
+        QTRY_VERIFY_WITH_TIMEOUT(screenSaver.answers() >= 5, kBoundMs);
+        QCOMPARE(notes(noted), QStringList{kUsedScreenSaver});
+        QCOMPARE(activity.count(), 0);
+    }
+
+    // After a good first answer the monitor answers with something that is no idle time: one line
+    // says so, and it is not read as input, so one input is one spell of activity.
+    void answersOfAnotherTypeAreNoIdleTime_data()
+    {
+        QTest::addColumn<QVariant>("answer");
+        QTest::addColumn<QString>("signature");
+        QTest::newRow("text") << QVariant(QStringLiteral("soon")) << QStringLiteral("s");
+        QTest::newRow("boolean") << QVariant(false) << QStringLiteral("b");
+        QTest::newRow("variant") << QVariant::fromValue(QDBusVariant(qulonglong(0))) << QStringLiteral("v");
+    }
+
+    void answersOfAnotherTypeAreNoIdleTime()
+    {
+        QFETCH(QVariant, answer);
+        QFETCH(QString, signature);
+        SessionBus bus;
+        QVERIFY(bus.start());
+        support::FakeMutterIdleMonitor fake(bus.address());
+        fake.setLaterAnswer(answer);
+        QVERIFY(fake.appear());
+        platform::IdleMonitor monitor(bus.client());
+        QSignalSpy activity(&monitor, &platform::IdleMonitor::activity);
+        QSignalSpy noted(&monitor, &platform::IdleMonitor::note);
+        monitor.start();
+        QTRY_VERIFY_WITH_TIMEOUT(fake.calls().contains(QStringLiteral("AddUserActiveWatch")), kBoundMs);
+        QCOMPARE(activity.count(), 0);
+
+        // One input: the user-active watch fires, and the answers that follow make no more of it.
+        fake.input();
+        QTRY_VERIFY_WITH_TIMEOUT(fake.calls().count(QStringLiteral("AddUserActiveWatch")) == 2, kBoundMs);
+        QTest::qWait(3000);
+        QCOMPARE(activity.count(), 1);
+        QVERIFY2(fake.answers().size() >= 2, qPrintable(QString::number(fake.answers().size())));
+        QCOMPARE(notes(noted),
+                 (QStringList{kUsed, QStringLiteral("The desktop's idle monitor answered "
+                                                    "org.gnome.Mutter.IdleMonitor.GetIdletime with \"%1\", not an "
+                                                    "idle time; such answers are not used.")
+                                         .arg(signature)}));
     }
 };
 

@@ -127,6 +127,38 @@ private slots:
         QCOMPARE(m->timerValue(TIMER_SITTING), 601u);
     }
 
+    // Standby is not part of the snapshot: a start after one goes on with the period, and a period
+    // that ran out on standby reminds at the first pulse.
+    void standbyIsNotKept_data()
+    {
+        QTest::addColumn<int>("workedOnStandby");
+        QTest::addColumn<ushort>("afterPulse");
+        QTest::newRow("period still running") << 60 << ushort(STATE_SITTING);
+        QTest::newRow("period ran out on standby") << SitStandMachine::kSitting << ushort(STATE_WARNING);
+    }
+    void standbyIsNotKept()
+    {
+        QFETCH(int, workedOnStandby);
+        QFETCH(ushort, afterPulse);
+        support::FakeClock clock(kWritten);
+        SitStandMachine written;
+        written.switchTo({STATE_SITTING});
+        written.active(600);
+        written->setStandby(true);
+        written.active(workedOnStandby);
+        QCOMPARE(written->currentState(), ushort(STATE_SITTING));
+        const QByteArray bytes = written->toByteArray();
+
+        clock.advanceSeconds(60);
+        SitStandMachine m;
+        m->fromByteArray(bytes);
+        QVERIFY(!m->isSuspended());
+        QCOMPARE(m->currentState(), ushort(STATE_SITTING));
+        QCOMPARE(m->timerValue(TIMER_SITTING), written->timerValue(TIMER_SITTING));
+        m.active(1);
+        QCOMPARE(m->currentState(), afterPulse);
+    }
+
     void tooOld_data()
     {
         QTest::addColumn<int>("seconds");

@@ -10,18 +10,28 @@
 namespace support {
 
 // Remote-session probe whose answer the test sets (shared so the test keeps a handle
-// after handing the probe to the environment).
+// after handing the probe to the environment), as on a system where a session can become remote;
+// or, made fixed, one whose answer holds for the session, as on Linux.
 class FakeRemoteSession : public platform::RemoteSessionProbe
 {
 public:
-    explicit FakeRemoteSession(std::shared_ptr<bool> remote)
+    explicit FakeRemoteSession(std::shared_ptr<bool> remote, bool canChange = true)
         : m_remote(std::move(remote))
+        , m_canChange(canChange)
     {
     }
-    bool isRemote() override { return *m_remote; }
+    bool isRemote() override
+    {
+        ++m_reads;
+        return *m_remote;
+    }
+    bool canChange() const override { return m_canChange; }
+    int reads() const { return m_reads; }
 
 private:
     std::shared_ptr<bool> m_remote;
+    bool m_canChange;
+    int m_reads = 0;
 };
 
 // End-of-session source the test triggers.

@@ -20,9 +20,16 @@ public:
     // Empty when the view is mounted; else why it is not (for QSKIP).
     const QString& failure() const { return m_failure; }
 
+    // A share whose server stops answering: bindfs is stopped (SIGSTOP), and every call into the
+    // view waits until it is continued (SIGCONT). The view is always continued before it is
+    // unmounted.
+    bool stop();
+    bool resume();
+
 private:
     QString m_mountPoint;
     QString m_failure;
+    qint64 m_pid = 0;
 };
 
 } // namespace support

@@ -172,8 +172,10 @@ QString computerInFileNames(const QString& machineIdFile)
     return QString::fromLatin1(id);
 }
 
-StoppedLockHolder::StoppedLockHolder(const QString& program, const QString& settingsPath)
+StoppedLockHolder::StoppedLockHolder(const QString& program, const QString& settingsPath,
+                                     const QProcessEnvironment& environment)
 {
+    m_process.setProcessEnvironment(environment);
     m_process.start(program, {QStringLiteral("hold"), settingsPath});
     m_holding = m_process.waitForReadyRead(60000) && m_process.readAllStandardOutput() == "held\n" &&
                 ::kill(static_cast<pid_t>(m_process.processId()), SIGSTOP) == 0;

@@ -68,11 +68,12 @@ QString computerInFileNames(const QString& machineIdFile = QString());
 
 // A second instance that holds a settings file's lock and hangs: the given helper program
 // ("<program> hold <settings file>") is started, and stopped (SIGSTOP) once it holds the lock;
-// killed at the end.
+// killed at the end. The lock is that of the environment's user runtime folder.
 class StoppedLockHolder
 {
 public:
-    StoppedLockHolder(const QString& program, const QString& settingsPath);
+    StoppedLockHolder(const QString& program, const QString& settingsPath,
+                      const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
     ~StoppedLockHolder();
     StoppedLockHolder(const StoppedLockHolder&) = delete;
     StoppedLockHolder& operator=(const StoppedLockHolder&) = delete;

@@ -172,7 +172,7 @@ StatusNotifierDesktop::~StatusNotifierDesktop()
     QDBusConnection::disconnectFromBus(m_connectionName);
 }
 
-bool StatusNotifierDesktop::start(QString* reason, const QString& busAddress)
+bool StatusNotifierDesktop::start(QString* reason, const QString& busAddress, bool withHost, bool withNotifications)
 {
     const auto fail = [reason](const QString& why) {
         if (reason)
@@ -188,20 +188,41 @@ bool StatusNotifierDesktop::start(QString* reason, const QString& busAddress)
     QDBusConnection bus = QDBusConnection::connectToBus(m_address, m_connectionName);
     if (!bus.isConnected())
         return fail(QStringLiteral("The session bus cannot be reached: %1").arg(bus.lastError().message()));
+    if (withNotifications) {
+        auto* notifications = new QObject(m_services.get());
+        new NotificationsAdaptor(notifications, m_services.get());
+        if (!bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), notifications,
+                                QDBusConnection::ExportAdaptors) ||
+            !bus.registerService(QStringLiteral("org.freedesktop.Notifications")))
+            return fail(
+                QStringLiteral("The notification service cannot be registered: %1").arg(bus.lastError().message()));
+    }
+    return !withHost || startHost(reason);
+}
 
+bool StatusNotifierDesktop::startHost(QString* reason)
+{
+    QDBusConnection bus = connection();
     auto* watcher = new QObject(m_services.get());
     new WatcherAdaptor(watcher, m_services.get());
-    auto* notifications = new QObject(m_services.get());
-    new NotificationsAdaptor(notifications, m_services.get());
     const QString host = QStringLiteral("org.kde.StatusNotifierHost-%1").arg(QCoreApplication::applicationPid());
     if (!bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), watcher, QDBusConnection::ExportAdaptors) ||
-        !bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), notifications,
-                            QDBusConnection::ExportAdaptors) ||
-        !bus.registerService(host) || !bus.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")) ||
-        !bus.registerService(QStringLiteral("org.freedesktop.Notifications")))
-        return fail(
-            QStringLiteral("The notification area's services cannot be registered: %1").arg(bus.lastError().message()));
+        !bus.registerService(host) || !bus.registerService(QStringLiteral("org.kde.StatusNotifierWatcher"))) {
+        if (reason)
+            *reason = QStringLiteral("The notification area's services cannot be registered: %1")
+                          .arg(bus.lastError().message());
+        return false;
+    }
     return true;
+}
+
+void StatusNotifierDesktop::stopHost()
+{
+    QDBusConnection bus = connection();
+    bus.unregisterService(QStringLiteral("org.kde.StatusNotifierWatcher"));
+    bus.unregisterService(QStringLiteral("org.kde.StatusNotifierHost-%1").arg(QCoreApplication::applicationPid()));
+    bus.unregisterObject(QStringLiteral("/StatusNotifierWatcher"));
+    m_services->items.clear();
 }
 
 void StatusNotifierDesktop::enter(QProcessEnvironment& environment) const

@@ -47,8 +47,15 @@ public:
     StatusNotifierDesktop& operator=(const StatusNotifierDesktop&) = delete;
 
     // On a session bus of its own (started here), or on the one at busAddress. False with the
-    // reason when the bus or a service cannot be had.
-    bool start(QString* reason = nullptr, const QString& busAddress = QString());
+    // reason when the bus or a service cannot be had. Without the host, the bus has no notification
+    // area (as GNOME without its AppIndicator extension) until startHost(); without notifications,
+    // no notification service either, so a Notify call fails.
+    bool start(QString* reason = nullptr, const QString& busAddress = QString(), bool withHost = true,
+               bool withNotifications = true);
+    // The notification area's host comes (a panel that starts after the program).
+    bool startHost(QString* reason = nullptr);
+    // The host goes (a panel that ends or restarts).
+    void stopHost();
 
     QString busAddress() const { return m_address; }
     // The environment's session bus becomes this desktop's.

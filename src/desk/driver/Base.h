@@ -41,6 +41,14 @@ public:
     virtual void moveTo(int position) = 0;
     virtual void stop() = 0;
 
+    // Something may have changed (a device came or went): read the desk now, at full pace until it
+    // is still again.
+    virtual void refresh() {}
+    // While a window shows the live height the desk is read at full pace.
+    virtual void setHeightShown(bool) {}
+    // Why the last open returned false, for the log; empty when the driver said so itself.
+    virtual QString openFailure() const { return QString(); }
+
     int position() const { return m_position; }
     int tolerance() const { return m_tolerance; }
     int capabilities() const { return m_capabilities; }
@@ -57,6 +65,7 @@ public:
 signals:
     void positionChanged();
     void connected();
+    // The desk stopped answering.
     void disconnected();
 
 protected:

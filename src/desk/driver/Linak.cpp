@@ -90,6 +90,7 @@ bool Linak::open(const QString& device)
 {
     if (isOpen())
         return true;
+    m_openFailure.clear();
     try {
         m_path = device;
         if (!m_device) {
@@ -113,7 +114,7 @@ bool Linak::open(const QString& device)
                     pauseBeforeRetry();
             }
             if (!initialised) {
-                log.error("Desk cable %1 refused initialisation.", device);
+                m_openFailure = QStringLiteral("it refused initialisation");
                 release();
                 return false;
             }
@@ -121,9 +122,15 @@ bool Linak::open(const QString& device)
         // The height kept from an earlier opening is stale (the desk may have been moved while the cable was
         // out): the first reading is no movement, listeners hear of it through the controller's connection.
         setPosition(-1);
+        m_fastPolls = kQuietPollsBeforeStop + 1;
         query();
-        m_queryTimer->start(m_pollInterval);
-        return isConnected();
+        if (!isConnected()) {
+            // A desk without power: its cable opens and takes reports, but gives no status.
+            m_openFailure = QStringLiteral("it gives no status (has the desk power?)");
+            return false;
+        }
+        m_queryTimer->start(queryInterval());
+        return true;
     } catch (const std::exception& exception) {
         logException(exception);
     } catch (...) {
@@ -252,8 +259,43 @@ void Linak::moveTo(int height)
 
 void Linak::onTimerQueryTimeout()
 {
-    if (isOpen())
-        query();
+    if (!isOpen())
+        return;
+    query();
+    if (m_queryTimer->isActive() && m_queryTimer->interval() != queryInterval())
+        m_queryTimer->start(queryInterval());
+}
+
+void Linak::refresh()
+{
+    if (!isOpen() || m_busy || m_moveTimer->isActive())
+        return;
+    m_fastPolls = kQuietPollsBeforeStop + 1;
+    query();
+    restartQueryTimer();
+}
+
+void Linak::setHeightShown(bool shown)
+{
+    if (shown == m_heightShown)
+        return;
+    m_heightShown = shown;
+    // A window that opens shows the height of now, and follows it from then on.
+    if (!shown || !isOpen() || m_busy || m_moveTimer->isActive())
+        return;
+    query();
+    restartQueryTimer();
+}
+
+bool Linak::isResting() const
+{
+    return !m_heightShown && !m_moving && !m_driving && !m_stopOwed && !m_moveTimer->isActive() &&
+           m_quietPolls > kQuietPollsBeforeStop && m_fastPolls == 0;
+}
+
+int Linak::queryInterval() const
+{
+    return isResting() ? m_restPollInterval : m_pollInterval;
 }
 
 void Linak::onTimerMoveTimeout()
@@ -305,9 +347,12 @@ void Linak::query()
     try {
         const Status status = readStatus();
         if (!status.ok) {
-            if (m_connected)
-                log.debug("The desk cable stopped answering.");
+            const bool lost = m_connected;
             m_connected = false;
+            if (lost) {
+                log.debug("The desk cable stopped answering.");
+                emit disconnected();
+            }
             return;
         }
         const bool wasConnected = m_connected;
@@ -326,6 +371,8 @@ void Linak::query()
             m_quietPolls = 0;
         } else {
             m_moving = false;
+            if (m_fastPolls > 0)
+                --m_fastPolls;
             if (awaitingGoToStart()) {
                 // Not a stall yet: the desk has not begun to move.
             } else if (m_quietPolls == kQuietPollsBeforeStop) {
@@ -398,7 +445,7 @@ bool Linak::sendValue(quint16 value)
 void Linak::restartQueryTimer()
 {
     if (isOpen())
-        m_queryTimer->start(m_pollInterval);
+        m_queryTimer->start(queryInterval());
 }
 
 void Linak::pauseBeforeRetry() const

@@ -39,10 +39,17 @@ public:
     void goTo(int height) override;
     void moveTo(int height) override;
     void stop() override;
+    void refresh() override;
+    void setHeightShown(bool shown) override;
+    QString openFailure() const override { return m_openFailure; }
 
-    // Seams for tests: the 20 ms poll and the 10 ms pause between retries of a failed call.
+    // Seams for tests: the 20 ms poll, the poll of a desk at rest (1 s) and the 10 ms pause
+    // between retries of a failed call.
     void setPollInterval(int milliseconds) { m_pollInterval = milliseconds; }
+    void setRestPollInterval(int milliseconds) { m_restPollInterval = milliseconds; }
     void setRetryPause(int milliseconds) { m_retryPause = milliseconds; }
+    // The pace the desk is read at now.
+    int queryInterval() const;
 
     // A height the control box takes as a go-to target rather than a command or nonsense.
     static bool isValidTarget(int height);
@@ -68,6 +75,8 @@ private:
     void sendPosition(int height);
     bool sendValue(quint16 value);
     void restartQueryTimer();
+    // Not moving, no move asked or owed, no window showing the height: read less often.
+    bool isResting() const;
     // Lets go of the handle and forgets the desk's state; the timers are the caller's.
     void release();
     void pauseBeforeRetry() const;
@@ -91,7 +100,12 @@ private:
     qint64 m_moveStartedAt = 0;
     // The go-to in progress has changed the height at least once.
     bool m_goToStarted = false;
+    // Polls left at full pace after a refresh or a window that stopped showing the height.
+    int m_fastPolls = 0;
+    bool m_heightShown = false;
+    QString m_openFailure;
     int m_pollInterval = 20;
+    int m_restPollInterval = 1000;
     int m_retryPause = 10;
 };
 

@@ -170,7 +170,10 @@ void PhidgetsSpatial::update()
             z = m_samples->meanZ;
         }
         if (!hasData) {
+            const bool lost = m_connected;
             m_connected = false;
+            if (lost)
+                emit disconnected();
             return;
         }
         int position = 0;

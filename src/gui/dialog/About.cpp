@@ -4,9 +4,11 @@
 #include "core/Version.h"
 #include "gui/Application.h"
 #include "gui/Fonts.h"
+#include "gui/FrameWatch.h"
 #include "gui/Links.h"
 #include "gui/Resources.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QLabel>
 #include <QPushButton>
@@ -25,6 +27,16 @@ QLabel* centred(const QString& text, QWidget* parent)
     auto* label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignCenter);
     return label;
+}
+
+// The main window the box was opened from (its toolbar holds About), when it is on screen.
+QWidget* shownMainWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String("DialogMain") && window->isVisible() && !window->isMinimized())
+            return window;
+    }
+    return nullptr;
 }
 } // namespace
 
@@ -126,6 +138,17 @@ void About::onButtonOkClicked()
 {
     const core::TraceScope trace(log, "onButtonOkClicked");
     close();
+}
+
+void About::positionWidget()
+{
+    QWidget* main = shownMainWindow();
+    if (rememberDialogPositions() || !main) {
+        Base::positionWidget();
+        return;
+    }
+    centreFrame(this, main->frameGeometry());
+    keepInFreeArea(this);
 }
 
 } // namespace gui::dialog

@@ -31,6 +31,7 @@ protected:
     void createWidgets() override;
     void createLayout() override;
     void connectSignals() override;
+    void positionWidget() override;
 
 private:
     QLabel* m_labelQt;

@@ -118,8 +118,16 @@ void Base::restorePosition()
                   frame.x(), frame.y());
         return;
     }
-    // Only the position is taken over: the size is the contents'. A restore on a hidden widget
-    // gives the client position; moving the window there would shift it by its frame at every start.
+    // Only the position is taken over: the size is the contents'. Qt's own restore moves a window
+    // that lies near the top of the free area further down, for a title bar it takes for granted,
+    // which a panel at the top of the screen would see happen at every start.
+    if (readable) {
+        move(frame.topLeft());
+        m_positionRestored = true;
+        return;
+    }
+    // A restore on a hidden widget gives the client position; moving the window there would shift
+    // it by its frame at every start.
     QWidget probe;
     if (probe.restoreGeometry(geometry)) {
         move(probe.pos() - (readable ? normal.topLeft() - frame.topLeft() : QPoint()));

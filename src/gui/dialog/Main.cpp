@@ -127,15 +127,18 @@ void Main::createLayout()
     m_toolBar = new QToolBar(this);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_toolBar->installEventFilter(this);
-    for (const ActionId id : {ActionTake, ActionStandby, ActionDisplayStatusPanel, ActionFeedback}) {
+    for (const ActionId id : {ActionTake, ActionStandby, ActionDisplayStatusPanel, ActionSynchronize, ActionFeedback}) {
         if (QAction* a = action(id))
             m_toolBar->addAction(a);
     }
     auto* spacer = new QWidget(m_toolBar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_toolBar->addWidget(spacer);
-    if (QAction* a = action(ActionAbout))
-        m_toolBar->addAction(a);
+    // Exit too: where no notification area shows the icon, its menu is not there to end the program.
+    for (const ActionId id : {ActionAbout, ActionExit}) {
+        if (QAction* a = action(id))
+            m_toolBar->addAction(a);
+    }
     // Room for the longer of the standby action's two texts, so the actions after it keep their
     // place when it turns into "Resume".
     if (QWidget* standby = action(ActionStandby) ? m_toolBar->widgetForAction(action(ActionStandby)) : nullptr) {
@@ -295,8 +298,11 @@ void Main::onStateChanged()
         showStatusTab();
     m_settings->loadData();
     m_labelState->setText(text);
-    m_labelDaysRecorded->setText(tr("%n days recorded since %1", nullptr, int(m_statistics->numberOfDays()))
-                                     .arg(dateText(m_statistics->firstDate())));
+    // Before the first save there is no day, and no date to name.
+    const int days = int(m_statistics->numberOfDays());
+    m_labelDaysRecorded->setText(
+        days == 0 ? tr("No days recorded yet")
+                  : tr("%n days recorded since %1", nullptr, days).arg(dateText(m_statistics->firstDate())));
 }
 
 void Main::beginWizard()

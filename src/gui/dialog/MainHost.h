@@ -36,8 +36,6 @@ public:
     // The server client's synchronizing(), synchronized() and progress(QString) to the window's
     // onVantorSynchronizing, onVantorSynchronized and onVantorSyncProgress.
     virtual void connectSynchronization(QObject* window) = 0;
-    // Where the status panel shows, frame included; empty while it is hidden or where there is none.
-    virtual QRect statusPanelFrame() const { return QRect(); }
 };
 
 } // namespace gui::dialog

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <QRect>
+
 class QMenu;
-class QRect;
 
 namespace desk {
 class Controller_;
@@ -34,6 +35,8 @@ public:
     // The panel of the notification area that holds the icon; empty while the icon is in none, or
     // where the platform does not say.
     virtual QRect notificationAreaPanel() const;
+    // Where the status panel shows, frame included; empty while it is hidden or where there is none.
+    virtual QRect statusPanelFrame() const { return QRect(); }
     virtual void showDialogMainSettings() = 0;
     virtual void showDialogMainHistory() = 0;
     virtual void hideDialogMain() = 0;

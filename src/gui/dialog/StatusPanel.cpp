@@ -11,6 +11,7 @@
 #include "gui/dialog/Warning.h"
 #include "gui/widget/IconButton.h"
 #include "gui/widget/ProgressBar.h"
+#include "platform/display/Display.h"
 #include "state/postura/MachineInterface.h"
 #include "state/postura/Types.h"
 
@@ -86,6 +87,8 @@ void StatusPanel::configureAppearance()
     setAttribute(Qt::WA_DeleteOnClose);
     setContextMenuPolicy(Qt::CustomContextMenu);
     setMaximumHeight(kHeight);
+    // A tool strip, not a window of its own to switch to.
+    setAttribute(Qt::WA_X11NetWmWindowTypeUtility);
     setStaysOnTop();
     m_draggable = true;
 }
@@ -107,8 +110,9 @@ void StatusPanel::createWidgets()
     m_timeBar->setMaximumHeight(kHeight);
     // Every text the bar shows, in the widest form of each duration.
     m_timeBar->setTexts({tr("Timer off"), tr("Standby"), tr("Wrong height"), tr("Time to stand"), tr("Time to sit"),
-                         tr("Adjusting desk"), tr("No desk"), widget::ProgressBar::durationText(59),
-                         widget::ProgressBar::durationText(3599), widget::ProgressBar::durationText(86399)});
+                         tr("Adjusting desk"), tr("Sitting or standing?"), tr("No desk"),
+                         widget::ProgressBar::durationText(59), widget::ProgressBar::durationText(3599),
+                         widget::ProgressBar::durationText(86399)});
     m_timeBar->setFocusPolicy(Qt::NoFocus);
     m_iconWatch = new QTimer(this);
     m_iconWatch->setObjectName(QStringLiteral("iconWatch"));
@@ -233,6 +237,14 @@ void StatusPanel::onTimeoutIconWatch()
     positionWidget();
 }
 
+void StatusPanel::showEvent(QShowEvent* event)
+{
+    // Before the window system shows it, each time: a window manager forgets the states of a
+    // window it no longer shows.
+    platform::createDisplayDesktop()->keepOutOfWindowLists(winId());
+    Base::showEvent(event);
+}
+
 void StatusPanel::hideEvent(QHideEvent* event)
 {
     m_placeInCorner = false;
@@ -293,7 +305,8 @@ void StatusPanel::onUpdateState()
                     m_timeBar->setText(tr("Time to sit"));
                 break;
             case STATE_TAKING:
-                m_timeBar->setText(tr("Adjusting desk"));
+                // A manual desk moves only by the user's hand: the program waits for the answer.
+                m_timeBar->setText(promptHost().desk().isManual() ? tr("Sitting or standing?") : tr("Adjusting desk"));
                 break;
             case STATE_ERROR:
             case STATE_ERROR_STANDBY:

@@ -17,10 +17,10 @@ namespace gui::dialog {
 
 class EasterEgg;
 
-// A small always-on-top strip for the desktop: a button that starts the adjustment, a bar with
-// the time left in the current period (or a word for the state) and a close button. It follows
-// every pulse of the machine, can be dragged anywhere, opens the main window on a double click
-// and the tray menu on a right click.
+// A small always-on-top tool strip for the desktop, out of the taskbar and the window switcher:
+// a button that starts the adjustment, a bar with the time left in the current period (or a word
+// for the state) and a close button. It follows every pulse of the machine, can be dragged
+// anywhere, opens the main window on a double click and the tray menu on a right click.
 class StatusPanel : public Base
 {
     Q_OBJECT
@@ -55,6 +55,7 @@ protected:
     void loadWidgetData() override;
     void positionWidget() override;
 
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

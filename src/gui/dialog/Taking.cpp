@@ -444,12 +444,14 @@ void Taking::fitToScreen()
     m_gridWidth->setMinimumWidth(kGridWidth);
     m_topArea->setRoom(QSize());
     settleLayouts();
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
+    if (!m_area.isValid())
         return;
-    const QSize frame = frameGeometry().size() - size();
+    // The frame as the window manager says it: Qt's, read while the window manager still resizes
+    // its frame, can be smaller than the window, which would leave room the screen does not have.
+    const QMargins margins = frameMargins(this);
+    const QSize frame(margins.left() + margins.right(), margins.top() + margins.bottom());
     const QSize around = size() - m_topArea->size();
-    const QSize room = screen->availableGeometry().size() - frame - around;
+    const QSize room = m_area.size() - frame - around;
     QSize over = (m_topArea->contentsSize() - room).expandedTo(QSize(0, 0));
     if (over.isNull())
         return;
@@ -471,10 +473,27 @@ void Taking::fitToScreen()
 
 void Taking::positionWidget()
 {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect free = screen ? screen->availableGeometry() : QRect();
+    m_area = free;
     fitToScreen();
     // The middle of the available area itself, wherever the panels and screens are.
-    if (!rememberDialogPositions())
-        centreInFreeArea(this);
+    if (rememberDialogPositions())
+        return;
+    centreFrame(this, m_area);
+    // The status panel stays on the desktop: where the dialog would cover it, the dialog goes above
+    // or below it instead, in the larger part, when that leaves it room enough.
+    const QRect panel = promptHost().statusPanelFrame();
+    if (!panel.isValid() || !frameRect(this).intersects(panel))
+        return;
+    const QRect above(free.topLeft(), QPoint(free.right(), qMin(panel.top() - 1, free.bottom())));
+    const QRect below(QPoint(free.left(), qMax(panel.bottom() + 1, free.top())), free.bottomRight());
+    const QRect part = above.height() >= below.height() ? above : below;
+    if (2 * part.height() < free.height())
+        return;
+    m_area = part;
+    fitToScreen();
+    centreFrame(this, m_area);
 }
 
 void Taking::showEvent(QShowEvent* event)
@@ -576,7 +595,7 @@ void Taking::keyPressEvent(QKeyEvent* event)
 {
     desk::Controller_& desk = deskController();
     // A held key repeats: only its first press counts, so a repeat neither starts nor stops a move.
-    if (event->isAutoRepeat() && isMoveKey(event->key())) {
+    if (isMoveKey(event->key()) && !m_heldKey.press(event)) {
         event->accept();
         return;
     }
@@ -614,11 +633,17 @@ void Taking::keyPressEvent(QKeyEvent* event)
 
 void Taking::keyReleaseEvent(QKeyEvent* event)
 {
-    if (deskController().hasCapability(desk::driver::CanMove) && !event->isAutoRepeat() && m_autoMode == 0 &&
-        isMoveKey(event->key())) {
-        stopDesk();
-        m_keyHeld = false;
-        onDeskPositionChanged();
+    if (isMoveKey(event->key())) {
+        // A repeat's release: the key is still held, and the desk goes on.
+        if (!m_heldKey.release(event)) {
+            event->accept();
+            return;
+        }
+        if (deskController().hasCapability(desk::driver::CanMove) && m_autoMode == 0) {
+            stopDesk();
+            m_keyHeld = false;
+            onDeskPositionChanged();
+        }
     }
     QWidget::keyReleaseEvent(event);
 }
@@ -626,6 +651,7 @@ void Taking::keyReleaseEvent(QKeyEvent* event)
 void Taking::focusOutEvent(QFocusEvent* event)
 {
     log.debug("Focus out signal. Stop desk movement.");
+    m_heldKey.forget();
     stopDesk();
     Base::focusOutEvent(event);
 }
@@ -673,6 +699,8 @@ void Taking::startAutoAdjust()
     const core::TraceScope trace(log, "startAutoAdjust");
     if (!isVisible() || m_autoMode != 1 || !deskController().hasCapability(desk::driver::CanMove))
         return;
+    // The desk moves on its own: the help on moving it by holding a key does not apply.
+    widget::BalloonTip::hideBalloon();
     if (data::settings().DeskAutoAdjustNoticeDisplay && promptHost().showDialogDeskAutoAdjustNotice() == 0)
         return;
     moveDesk(directionByToggle());
@@ -845,6 +873,7 @@ void Taking::hideEvent(QHideEvent* event)
     widget::BalloonTip::hideBalloon();
     m_autoMode = 0;
     m_keyHeld = false;
+    m_heldKey.forget();
     // A desk that still moves when the dialog goes away would have no one to stop it.
     if (isDeskMoving())
         stopDesk();

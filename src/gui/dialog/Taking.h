@@ -1,8 +1,11 @@
 #pragma once
 
 #include "gui/dialog/Base.h"
+#include "gui/widget/HeldKey.h"
 #include "recorder/EventKeyboard.h"
 #include "recorder/EventMouse.h"
+
+#include <QRect>
 
 class QLabel;
 class QPushButton;
@@ -96,7 +99,7 @@ private:
     void logDirection() const;
     void standby();
     ushort directionByToggle() const;
-    // Gives the free space up, then scrolls, where the screen is smaller than the dialog.
+    // Gives the free space up, then scrolls, where the area is smaller than the dialog.
     void fitToScreen();
     void settleLayouts();
 
@@ -127,6 +130,9 @@ private:
     widget::FitArea* m_topArea = nullptr;
     QTimer* m_showButtonsTimer = nullptr;
     bool m_moveRequested = false;
+    // Where the dialog opens: the free area, or the part of it beside the status panel.
+    QRect m_area;
+    widget::HeldKey m_heldKey;
 };
 
 } // namespace gui::dialog

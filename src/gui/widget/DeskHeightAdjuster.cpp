@@ -138,7 +138,8 @@ void DeskHeightAdjuster::loadData()
     for (int i = 0; i < 4; ++i)
         m_instructionLabels[i]->setText(texts.at(i));
 
-    m_heightSpin->setRange(0, 300);
+    // No desk is 0 high: a 0 is refused with the range, not stored.
+    m_heightSpin->setRange(1, 300);
     // The number as the desk's display shows it, in the display's unit.
     m_unitLabel->setText(s.DisplayUnitDesk == 0 ? tr("cm") : tr("inches"));
     if (!connectedDesk) {
@@ -153,7 +154,6 @@ void DeskHeightAdjuster::loadData()
     m_upButton->setVisible(canMove);
     m_downButton->setVisible(canMove);
     m_typedHeightPanel->setVisible(!connectedDesk && s.DeskHasDisplay);
-    m_heightLabel->setVisible(!s.DeskHasDisplay);
     onDeskPositionChanged();
 }
 
@@ -165,6 +165,18 @@ bool DeskHeightAdjuster::takesTypedHeight() const
 int DeskHeightAdjuster::value() const
 {
     return m_heightSpin->value();
+}
+
+void DeskHeightAdjuster::showEvent(QShowEvent* event)
+{
+    m_desk.showHeight(this);
+    QWidget::showEvent(event);
+}
+
+void DeskHeightAdjuster::hideEvent(QHideEvent* event)
+{
+    m_desk.hideHeight(this);
+    QWidget::hideEvent(event);
 }
 
 } // namespace gui::widget

@@ -42,6 +42,11 @@ public:
 public slots:
     void onDeskPositionChanged();
 
+protected:
+    // While shown, the desk is read at full pace.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     desk::Controller_& m_desk;
     PushButton* m_upButton;

@@ -3,7 +3,6 @@
 #include "core/Clock.h"
 #include "desk/Controller.h"
 #include "gui/widget/PushButton.h"
-#include "platform/keyboard/KeyboardState.h"
 
 #include <QKeyEvent>
 #include <QTimer>
@@ -111,30 +110,34 @@ bool DeskHoldMover::eventFilter(QObject* watched, QEvent* event)
         if (watched == m_owner) {
             const auto* key = static_cast<QKeyEvent*>(event);
             const int direction = directionOf(key->key());
-            // A press of the key already moving the desk is a repeat, whether or not it says so.
-            if (key->isAutoRepeat() || (direction != DirectionNone && direction == m_direction))
+            if (direction == DirectionNone) {
+                if (key->isAutoRepeat())
+                    return true;
+                break;
+            }
+            if (!m_heldKey.press(key))
                 return true;
-            if (direction != DirectionNone)
-                startMove(Direction(direction));
+            startMove(Direction(direction));
         }
         break;
     case QEvent::KeyRelease:
         if (watched == m_owner) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->isAutoRepeat() || !isMoveKey(key->key()))
+            if (!isMoveKey(key->key()))
                 break;
-            // The window system repeats a held key as release and press; a release while the key
-            // is still held is one of those, not the user letting go.
-            if (m_direction != DirectionNone && platform::keyboardState().isKeyDown(key->nativeScanCode()))
+            if (!m_heldKey.release(key))
                 return true;
             stopMove();
         }
         break;
     case QEvent::FocusOut:
-        if (watched == m_owner)
+        if (watched == m_owner) {
+            m_heldKey.forget();
             stopMove();
+        }
         break;
     case QEvent::Hide:
+        m_heldKey.forget();
         stopMove();
         break;
     case QEvent::UngrabMouse:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/widget/HeldKey.h"
+
 #include <QObject>
 
 class QWidget;
@@ -16,8 +18,8 @@ class PushButton;
 // Moves the desk while an up or down button, or the Up or Down key on its owner, is held: a
 // move command every 20 ms, and one stop when the hold ends (button or key released, the owner
 // losing the focus or hidden, a lost mouse grab, a new desk driver, destruction). The owner is
-// its parent; repeats of a held key, presses and releases alike, are dropped before the owner
-// sees them.
+// its parent; repeats of a held key (HeldKey), presses and releases alike, are dropped before the
+// owner sees them.
 class DeskHoldMover : public QObject
 {
     Q_OBJECT
@@ -57,6 +59,7 @@ private:
     desk::Controller_& m_desk;
     QWidget* m_owner;
     QTimer* m_moveTimer;
+    HeldKey m_heldKey;
     int m_direction = DirectionNone;
     qint64 m_maximumHold = 0;
     qint64 m_moveStartedAt = 0;

@@ -144,4 +144,16 @@ void DeskIndicator::onDeskPositionChanged()
     }
 }
 
+void DeskIndicator::showEvent(QShowEvent* event)
+{
+    m_desk.showHeight(this);
+    QWidget::showEvent(event);
+}
+
+void DeskIndicator::hideEvent(QHideEvent* event)
+{
+    m_desk.hideHeight(this);
+    QWidget::hideEvent(event);
+}
+
 } // namespace gui::widget

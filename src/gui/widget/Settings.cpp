@@ -482,10 +482,13 @@ bool Settings::saveData()
     }
 
     if (languageChanged) {
-        MessageBox::information(this, tr("Changing the selected language requires %1 to restart. Click OK to restart "
-                                         "%1.")
-                                          .arg(Application::applicationTitle()));
-        triggerAction(ActionRestart, false);
+        // The user may stay: the new language is stored and comes with the next start.
+        const QMessageBox::StandardButton answer = MessageBox::question(
+            this, tr("Changing the selected language requires %1 to restart. Restart %1 now? Otherwise the new "
+                     "language is used from the next start.")
+                      .arg(Application::applicationTitle()));
+        if (answer == QMessageBox::Yes)
+            triggerAction(ActionRestart, false);
     }
     setApplyEnabled(false);
     return true;

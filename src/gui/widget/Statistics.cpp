@@ -1,6 +1,5 @@
 #include "gui/widget/Statistics.h"
 
-#include "core/Log.h"
 #include "data/Database.h"
 #include "data/SettingsDataStore.h"
 #include "gui/Colors.h"
@@ -19,8 +18,6 @@
 namespace gui::widget {
 
 namespace {
-
-const core::Log log("gui.widget.Statistics");
 
 constexpr int kPictureSize = 21;
 constexpr unsigned int kPeriods[] = {Statistics::PERIOD_TODAY, Statistics::PERIOD_LAST_7_DAYS,
@@ -95,6 +92,14 @@ Statistics::Statistics(QWidget* parent)
             qMax(m_widestPeriod, metrics.horizontalAdvance(periodName(period)) + 2 * m_labelPeriod->margin() + 4);
     m_labelPeriod->setFixedWidth(m_widestPeriod);
 
+    m_labelPeriodEnd = new QLabel(tr("ending yesterday"), this);
+    m_labelPeriodEnd->setObjectName(QStringLiteral("periodEnd"));
+    m_labelPeriodEnd->setAlignment(Qt::AlignCenter);
+    m_labelPeriodEnd->setPalette(palette);
+    // Its room stays while Today leaves it empty, so the figures below do not move between periods.
+    m_labelPeriodEnd->setFixedHeight(m_labelPeriodEnd->sizeHint().height());
+    m_labelPeriodEnd->clear();
+
     m_buttonPrevious = new IconButton(this, resourcePath(ResourceButtonPrevious21), kPictureSize);
     m_buttonNext = new IconButton(this, resourcePath(ResourceButtonNext21), kPictureSize);
     m_buttonPrevious->setObjectName(QStringLiteral("previousPeriod"));
@@ -161,8 +166,14 @@ Statistics::Statistics(QWidget* parent)
     help->addStretch(1);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(navigation);
-    layout->addSpacing(30);
+    // The period's end takes its room from the space under the names, so nothing below moves.
+    auto* top = new QVBoxLayout;
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(0);
+    top->addLayout(navigation);
+    top->addWidget(m_labelPeriodEnd);
+    layout->addLayout(top);
+    layout->addSpacing(qMax(0, 30 - m_labelPeriodEnd->height()));
     layout->addWidget(m_boxStanding);
     layout->addWidget(m_boxBetween);
     layout->addWidget(m_boxMessage);
@@ -202,12 +213,15 @@ bool Statistics::loadData()
     QMap<QDate, data::record::daily::Usage> usage;
     QMap<QDate, data::record::daily::Breaks> breaks;
     ++m_fileReads;
-    if (auto db = data::Database::openDataFile()) {
+    // A file that does not open is said by the next persist, which meets it too, with the usage it
+    // keeps: the refresh each minute would only say it again.
+    const auto db = std::make_shared<data::Database>(data::Database::dataFilePath());
+    db->setFailuresTold(true);
+    if (db->open()) {
+        db->setFailuresTold(false);
         db->selectComputerUse(m_firstDate, m_numberOfDays);
         db->selectDailyUsage(m_period, usage);
         db->selectDailyBreaks(m_period, breaks);
-    } else {
-        log.error("The statistics cannot be read: the data file does not open.");
     }
     display(computeStatistics(m_period, QDate::currentDate(), usage, breaks));
 
@@ -257,6 +271,8 @@ void Statistics::display(const StatisticsFigures& f)
         m_labelMessage->setText(tr("Charts will be displayed once enough days have been recorded"));
     m_labelHelp->setVisible(f.boxes == Boxes::GaugesAndHelp);
     m_boxFigures->setVisible(true);
+    // After the boxes: set before them, the message box came back only a line high.
+    m_labelPeriodEnd->setText(m_period != PERIOD_TODAY ? tr("ending yesterday") : QString());
 }
 
 bool Statistics::saveData()

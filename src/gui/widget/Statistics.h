@@ -62,6 +62,8 @@ private:
     void reloadNow();
 
     QLabel* m_labelPeriod;
+    // Under the 7-day and 4-week names: those periods leave today out.
+    QLabel* m_labelPeriodEnd;
     IconButton* m_buttonPrevious;
     IconButton* m_buttonNext;
     RoundIndicator* m_indicatorStanding;

@@ -12,15 +12,24 @@
 namespace platform {
 
 namespace {
+// What QT_QPA_PLATFORM or "-platform" (Qt also takes "--platform") names; empty when neither does.
+QString namedPlatforms(const QStringList& arguments)
+{
+    QString names = qEnvironmentVariable("QT_QPA_PLATFORM");
+    for (int i = 1; i + 1 < arguments.size(); ++i) {
+        if (arguments.at(i) == QLatin1String("-platform") || arguments.at(i) == QLatin1String("--platform")) {
+            names = arguments.at(i + 1); // the last one wins, as in Qt
+        }
+    }
+    return names;
+}
+
 // The platforms Qt will try, in order, as QT_QPA_PLATFORM or "-platform" name them.
 QStringList platformNames(const QStringList& arguments)
 {
-    QString names = qEnvironmentVariable("QT_QPA_PLATFORM");
-    const int option = arguments.indexOf(QStringLiteral("-platform"));
-    if (option >= 0 && option + 1 < arguments.size())
-        names = arguments.at(option + 1);
+    QString names = namedPlatforms(arguments);
     if (names.isEmpty())
-        names = QStringLiteral("xcb"); // Debian's Qt 5 default, also inside a Wayland session
+        names = QStringLiteral("xcb"); // what the program itself chooses (main)
     QStringList result;
     for (const QString& name : names.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         result << name.section(QLatin1Char(':'), 0, 0); // options follow a colon
@@ -64,6 +73,11 @@ public:
     QRect notificationAreaPanel() override { return QRect(); }
 };
 } // namespace
+
+bool isPlatformNamed(const QStringList& arguments)
+{
+    return !namedPlatforms(arguments).isEmpty();
+}
 
 bool canReachDisplay(const QStringList& arguments, QString* reason)
 {

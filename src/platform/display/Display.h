@@ -12,6 +12,9 @@ namespace platform {
 // False with the reason for the user when the display cannot be reached.
 bool canReachDisplay(const QStringList& arguments, QString* reason);
 
+// Whether the user named the platform Qt is to use (QT_QPA_PLATFORM or "-platform").
+bool isPlatformNamed(const QStringList& arguments);
+
 // What the desktop offers a window that dims the screen.
 class DisplayDesktop
 {
@@ -23,6 +26,10 @@ public:
     // The panel that holds the notification area, in device pixels of the whole desktop; empty
     // when there is no notification area.
     virtual QRect notificationAreaPanel() = 0;
+    // Asks the window manager to leave the window, not shown yet, out of the taskbar, the pager and
+    // the window switcher: a tool strip that stays on the desktop. Nothing where the desktop has no
+    // such lists to keep it from.
+    virtual void keepOutOfWindowLists(quintptr window) { Q_UNUSED(window) }
 };
 
 // The backend for the platform the application runs on (QGuiApplication::platformName()).

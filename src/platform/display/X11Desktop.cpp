@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -100,6 +101,30 @@ public:
         return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
     }
 
+    // Adds the states to the window's _NET_WM_STATE, keeping those there, and waits until the
+    // server has them: a window manager reads them when the window is mapped, later.
+    void addStates(xcb_window_t window, const std::vector<QByteArray>& names) const
+    {
+        const xcb_atom_t property = atom("_NET_WM_STATE");
+        if (property == XCB_ATOM_NONE)
+            return;
+        std::vector<xcb_atom_t> states;
+        const auto reply = owned(xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, window, property, XCB_ATOM_ATOM, 0, 1024), nullptr));
+        if (!reply)
+            return; // no such window
+        const auto* first = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+        states.assign(first, first + xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t)));
+        for (const QByteArray& name : names) {
+            const xcb_atom_t state = atom(name);
+            if (state != XCB_ATOM_NONE && std::find(states.cbegin(), states.cend(), state) == states.cend())
+                states.push_back(state);
+        }
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_ATOM, 32,
+                            uint32_t(states.size()), states.data());
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+
 private:
     xcb_atom_t atom(const QByteArray& name) const
     {
@@ -169,6 +194,13 @@ QRect X11Desktop::notificationAreaPanel()
             return QRect();
     }
     return connection.geometry(panel);
+}
+
+void X11Desktop::keepOutOfWindowLists(quintptr window)
+{
+    const Connection connection(m_display);
+    if (connection.isOpen())
+        connection.addStates(xcb_window_t(window), {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
 }
 
 } // namespace platform

@@ -16,6 +16,7 @@ public:
 
     bool hasCompositingManager() override;
     QRect notificationAreaPanel() override;
+    void keepOutOfWindowLists(quintptr window) override;
 
 private:
     QByteArray m_display;

@@ -1,10 +1,13 @@
 #include "platform/input/IdleMonitor.h"
 
 #include <QCoreApplication>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
+
+#include <climits>
 
 namespace platform {
 
@@ -27,10 +30,28 @@ constexpr int kScreenSaverIdlePollMs = 2000;
 // Idle times read later than expected by less than this are the same idle spell.
 constexpr qint64 kSlackMs = 500;
 constexpr int kCallTimeoutMs = 10000;
+// An answer that took longer than this may tell of input that is no longer recent: it is dropped.
+constexpr qint64 kLateMs = kActiveWithinMs;
+// A monitor that did not answer in time is asked again after this.
+constexpr int kRetryMs = 5000;
 
 QString serviceOf(IdleMonitor::Kind kind)
 {
     return kind == IdleMonitor::Kind::Mutter ? kMutterService : kScreenSaverService;
+}
+
+QString idleMethodOf(IdleMonitor::Kind kind)
+{
+    return kind == IdleMonitor::Kind::Mutter ? QStringLiteral("GetIdletime") : QStringLiteral("GetSessionIdleTime");
+}
+
+// The monitor is there but did not answer in time.
+bool isBusy(const QDBusMessage& reply)
+{
+    if (reply.type() != QDBusMessage::ErrorMessage)
+        return false;
+    const QDBusError::ErrorType error = QDBusError(reply).type();
+    return error == QDBusError::NoReply || error == QDBusError::Timeout || error == QDBusError::TimedOut;
 }
 
 } // namespace
@@ -40,6 +61,10 @@ IdleMonitor::IdleMonitor(const QDBusConnection& bus, QObject* parent)
     , m_bus(bus)
 {
     connect(&m_poll, &QTimer::timeout, this, &IdleMonitor::onPoll);
+    m_retry.setSingleShot(true);
+    m_retry.setInterval(kRetryMs);
+    connect(&m_retry, &QTimer::timeout, this, &IdleMonitor::probe);
+    m_clock.start();
 }
 
 IdleMonitor::~IdleMonitor()
@@ -91,6 +116,7 @@ void IdleMonitor::forget()
         m_bus.disconnect(kMutterService, kMutterPath, kMutterInterface, QStringLiteral("WatchFired"), this,
                          SLOT(onWatchFired(uint)));
     m_poll.stop();
+    m_retry.stop();
     m_kind = Kind::None;
     m_probing = false;
     m_active = false;
@@ -103,7 +129,7 @@ void IdleMonitor::onServiceOwnerChanged(const QString& service, const QString& o
 {
     if (m_kind != Kind::None && service == serviceOf(m_kind) && !oldOwner.isEmpty())
         lose();
-    if (m_kind == Kind::None && !newOwner.isEmpty())
+    if (m_kind == Kind::None && !newOwner.isEmpty() && !m_retry.isActive())
         probe();
 }
 
@@ -112,25 +138,42 @@ void IdleMonitor::probe()
     if (m_probing)
         return;
     m_probing = true;
-    whenAnswered(callMonitor(Kind::Mutter, QStringLiteral("GetIdletime")), [this](QDBusPendingCallWatcher* watcher) {
-        const QDBusPendingReply<qulonglong> reply = *watcher;
-        if (reply.isValid())
-            use(Kind::Mutter, qint64(reply.value()));
-        else
-            probeScreenSaver();
-    });
+    const qint64 sentAt = m_clock.elapsed();
+    whenAnswered(callMonitor(Kind::Mutter, idleMethodOf(Kind::Mutter)),
+                 [this, sentAt](QDBusPendingCallWatcher* watcher) {
+                     const QDBusMessage reply = watcher->reply();
+                     qint64 idleMs = 0;
+                     if (reply.type() == QDBusMessage::ReplyMessage && readIdleTime(Kind::Mutter, reply, &idleMs))
+                         use(Kind::Mutter, idleMs, m_clock.elapsed() - sentAt <= kLateMs);
+                     else
+                         probeScreenSaver(isBusy(reply));
+                 });
 }
 
-void IdleMonitor::probeScreenSaver()
+void IdleMonitor::probeScreenSaver(bool mutterBusy)
 {
-    whenAnswered(callMonitor(Kind::ScreenSaver, QStringLiteral("GetSessionIdleTime")),
-                 [this](QDBusPendingCallWatcher* watcher) {
-                     const QDBusPendingReply<uint> reply = *watcher;
-                     if (reply.isValid()) {
-                         use(Kind::ScreenSaver, qint64(reply.value()));
+    const qint64 sentAt = m_clock.elapsed();
+    whenAnswered(callMonitor(Kind::ScreenSaver, idleMethodOf(Kind::ScreenSaver)),
+                 [this, sentAt, mutterBusy](QDBusPendingCallWatcher* watcher) {
+                     const QDBusMessage reply = watcher->reply();
+                     qint64 idleMs = 0;
+                     if (reply.type() == QDBusMessage::ReplyMessage &&
+                         readIdleTime(Kind::ScreenSaver, reply, &idleMs)) {
+                         use(Kind::ScreenSaver, idleMs, m_clock.elapsed() - sentAt <= kLateMs);
                          return;
                      }
                      m_probing = false;
+                     if (mutterBusy || isBusy(reply)) {
+                         // A compositor busy at login answers later: ask until it does.
+                         if (!m_saidBusy) {
+                             m_saidBusy = true;
+                             emit note(QStringLiteral("The desktop's idle monitor does not answer yet; it is asked "
+                                                      "again every %1 s.")
+                                           .arg(m_retry.interval() / 1000.0));
+                         }
+                         m_retry.start();
+                         return;
+                     }
                      if (!m_saidAbsent) {
                          m_saidAbsent = true;
                          emit note(QStringLiteral(
@@ -140,7 +183,7 @@ void IdleMonitor::probeScreenSaver()
                  });
 }
 
-void IdleMonitor::use(Kind kind, qint64 idleMs)
+void IdleMonitor::use(Kind kind, qint64 idleMs, bool fresh)
 {
     m_probing = false;
     m_kind = kind;
@@ -156,10 +199,12 @@ void IdleMonitor::use(Kind kind, qint64 idleMs)
                              m_idleWatch = reply.value();
                      });
     }
-    if (idleMs < kActiveWithinMs)
+    // A late first answer may tell of input long past: the user counts as idle until a watch or a
+    // later answer shows input.
+    if (fresh && idleMs < kActiveWithinMs)
         becomeActive();
     else
-        becomeIdle(idleMs);
+        becomeIdle(qMax(idleMs, kActiveWithinMs));
 }
 
 void IdleMonitor::lose()
@@ -181,7 +226,7 @@ void IdleMonitor::becomeIdle(qint64 idleMs)
 {
     m_active = false;
     m_idleAtStart = idleMs;
-    m_idleClock.restart();
+    m_idleSince = m_clock.elapsed();
     if (m_kind == Kind::Mutter) {
         m_poll.stop();
         addActiveWatch();
@@ -201,6 +246,8 @@ void IdleMonitor::addActiveWatch()
                      const QDBusPendingReply<uint> reply = *watcher;
                      if (reply.isValid())
                          m_activeWatch = reply.value();
+                     else if (!m_active)
+                         m_poll.start(kScreenSaverIdlePollMs); // nothing would wake us: ask instead
                  });
 }
 
@@ -232,23 +279,26 @@ void IdleMonitor::askIdleTime()
         return;
     m_asking = true;
     const Kind kind = m_kind;
-    QDBusPendingCallWatcher* call =
-        callMonitor(kind, kind == Kind::Mutter ? QStringLiteral("GetIdletime") : QStringLiteral("GetSessionIdleTime"));
-    whenAnswered(call, [this, kind](QDBusPendingCallWatcher* watcher) {
+    const qint64 sentAt = m_clock.elapsed();
+    whenAnswered(callMonitor(kind, idleMethodOf(kind)), [this, kind, sentAt](QDBusPendingCallWatcher* watcher) {
         m_asking = false;
         const QDBusMessage reply = watcher->reply();
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        qint64 idleMs = 0;
+        if (reply.type() != QDBusMessage::ReplyMessage || !readIdleTime(kind, reply, &idleMs)) {
             // No answer is no evidence of input.
             if (m_active)
                 becomeIdle(kActiveWithinMs);
             return;
         }
-        const QVariant value = reply.arguments().first();
-        onIdleTime(kind == Kind::Mutter ? qint64(value.toULongLong()) : qint64(value.toUInt()));
+        // A late answer (our event loop was busy, a save for one) says nothing about now: the next
+        // look decides.
+        if (m_clock.elapsed() - sentAt > kLateMs)
+            return;
+        onIdleTime(idleMs, sentAt);
     });
 }
 
-void IdleMonitor::onIdleTime(qint64 idleMs)
+void IdleMonitor::onIdleTime(qint64 idleMs, qint64 sentAt)
 {
     if (m_active) {
         if (idleMs < kActiveWithinMs)
@@ -257,7 +307,12 @@ void IdleMonitor::onIdleTime(qint64 idleMs)
             becomeIdle(idleMs);
         return;
     }
-    const qint64 expected = m_idleAtStart + m_idleClock.elapsed();
+    // Asked before this idle spell began: it tells nothing new.
+    if (sentAt < m_idleSince)
+        return;
+    // Without input the monitor's idle time at its answer is at least that of the spell's start and
+    // the time since, up to the moment of asking: however late the answer comes.
+    const qint64 expected = m_idleAtStart + (sentAt - m_idleSince);
     if (idleMs + kSlackMs >= expected)
         return; // the same idle spell
     if (idleMs < kActiveWithinMs) {
@@ -267,6 +322,25 @@ void IdleMonitor::onIdleTime(qint64 idleMs)
     // Input came and went between two looks: it counts once, and a new idle spell begins.
     emit activity();
     becomeIdle(idleMs);
+}
+
+bool IdleMonitor::readIdleTime(Kind kind, const QDBusMessage& reply, qint64* idleMs)
+{
+    // GNOME's idle time is an unsigned 64-bit number, the screen saver's an unsigned 32-bit one.
+    const QByteArray expected = kind == Kind::Mutter ? "t" : "u";
+    if (reply.signature().toLatin1() == expected) {
+        const QVariant value = reply.arguments().first();
+        *idleMs =
+            kind == Kind::Mutter ? qint64(qMin(value.toULongLong(), qulonglong(LLONG_MAX))) : qint64(value.toUInt());
+        return true;
+    }
+    if (!m_saidWrongType) {
+        m_saidWrongType = true;
+        emit note(QStringLiteral("The desktop's idle monitor answered %1.%2 with \"%3\", not an idle time; such "
+                                 "answers are not used.")
+                      .arg(serviceOf(kind), idleMethodOf(kind), reply.signature()));
+    }
+    return false;
 }
 
 void IdleMonitor::whenAnswered(QDBusPendingCallWatcher* call, std::function<void(QDBusPendingCallWatcher*)> onAnswer)

@@ -19,6 +19,8 @@ namespace platform {
 // While the user is active the idle time is asked twice a second, and activity() comes only
 // while that time is short, so a watch that never fires leaves no one counted active; a later
 // idle time shorter than the idle spell so far shows input that a user-active watch missed.
+// A monitor that does not answer yet (a compositor busy at login) is asked again until it does;
+// an answer that comes late or is not an idle time says nothing about the user.
 class IdleMonitor : public QObject
 {
     Q_OBJECT
@@ -33,6 +35,9 @@ public:
 
     explicit IdleMonitor(const QDBusConnection& bus, QObject* parent = nullptr);
     ~IdleMonitor() override;
+
+    // How long to wait before asking a monitor again that did not answer.
+    void setRetryInterval(int ms) { m_retry.setInterval(ms); }
 
     // Looks for a monitor on the bus, and follows it from then on.
     void start();
@@ -52,15 +57,17 @@ private slots:
 
 private:
     void probe();
-    void probeScreenSaver();
-    void use(Kind kind, qint64 idleMs);
+    void probeScreenSaver(bool mutterBusy);
+    void use(Kind kind, qint64 idleMs, bool fresh);
     void lose();
     void forget();
     void becomeActive();
     void becomeIdle(qint64 idleMs);
     void addActiveWatch();
     void askIdleTime();
-    void onIdleTime(qint64 idleMs);
+    void onIdleTime(qint64 idleMs, qint64 sentAt);
+    // The idle time an answer of the monitor holds; false, and one note says so, when it holds none.
+    bool readIdleTime(Kind kind, const QDBusMessage& reply, qint64* idleMs);
     QDBusPendingCallWatcher* callMonitor(Kind kind, const QString& method, const QVariantList& arguments = {});
     // Calls onAnswer with the reply, unless the monitor was lost or stopped in between.
     void whenAnswered(QDBusPendingCallWatcher* call, std::function<void(QDBusPendingCallWatcher*)> onAnswer);
@@ -68,17 +75,22 @@ private:
     QDBusConnection m_bus;
     QDBusServiceWatcher* m_serviceWatcher = nullptr;
     QTimer m_poll;
+    QTimer m_retry;
+    // The time since construction: when calls were sent and idle spells began.
+    QElapsedTimer m_clock;
     Kind m_kind = Kind::None;
     bool m_started = false;
     bool m_probing = false;
     bool m_active = false;
     bool m_saidAbsent = false;
+    bool m_saidBusy = false;
+    bool m_saidWrongType = false;
     bool m_asking = false;
     uint m_idleWatch = 0;
     uint m_activeWatch = 0;
-    // The idle time at the start of the current idle spell and the clock since then.
+    // The current idle spell: the user was idle at least this long at this time of the clock.
     qint64 m_idleAtStart = 0;
-    QElapsedTimer m_idleClock;
+    qint64 m_idleSince = 0;
     // Bumped at each start, loss and stop, so replies to an earlier monitor are dropped.
     int m_generation = 0;
 };

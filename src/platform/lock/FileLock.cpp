@@ -2,6 +2,7 @@
 
 #include "platform/file/SafeFile.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -10,17 +11,23 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
-constexpr unsigned long kRetryMs = 5;
+constexpr unsigned long kRetryMs = 50;
 } // namespace
 
 FileLock::FileLock(const QString& path)
-    : m_folder(QFile::encodeName(QFileInfo(path).absolutePath()))
 {
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (runtime.startsWith('/'))
+        m_folder = runtime + "/postura-locks";
+    m_name = QCryptographicHash::hash(QFile::encodeName(QFileInfo(path).absoluteFilePath()), QCryptographicHash::Sha1)
+                 .toHex() +
+             ".lock";
 }
 
 FileLock::~FileLock()
@@ -30,7 +37,7 @@ FileLock::~FileLock()
 
 QString FileLock::path() const
 {
-    return QFile::decodeName(m_folder);
+    return m_folder.isEmpty() ? QString() : QFile::decodeName(m_folder + '/' + m_name);
 }
 
 void FileLock::setFailure(Failure failure, const QString& error)
@@ -43,10 +50,27 @@ bool FileLock::tryLock(int waitMs)
 {
     if (isLocked())
         return true;
-    // Opened for reading only, so nothing in it changes; a folder cannot be a pipe that blocks.
-    const int fd = ::open(m_folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_folder.isEmpty()) {
+        setFailure(Failure::NoLocks, QStringLiteral("no folder of this user's own for locks ($XDG_RUNTIME_DIR)"));
+        return false;
+    }
+    // Made for this user alone; one that others may enter, or that is not this user's, is not used.
+    ::mkdir(m_folder.constData(), 0700);
+    const int folder = ::open(m_folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat info = {};
+    if (folder < 0 || ::fstat(folder, &info) != 0 || info.st_uid != ::geteuid() || (info.st_mode & 077) != 0) {
+        const int error = folder < 0 ? errno : EPERM;
+        if (folder >= 0)
+            ::close(folder);
+        setFailure(Failure::NoLocks,
+                   QStringLiteral("%1 cannot hold locks: %2").arg(QFile::decodeName(m_folder), errorText(error)));
+        return false;
+    }
+    const int fd = ::openat(folder, m_name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    const int openError = errno;
+    ::close(folder);
     if (fd < 0) {
-        setFailure(Failure::NoLocks, QStringLiteral("%1 cannot be locked: %2").arg(path(), errorText(errno)));
+        setFailure(Failure::NoLocks, QStringLiteral("%1 cannot be locked: %2").arg(path(), errorText(openError)));
         return false;
     }
     const QDeadlineTimer deadline(waitMs);

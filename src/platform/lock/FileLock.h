@@ -5,10 +5,12 @@
 
 namespace platform {
 
-// A lock between processes on the changes of a file, held on the folder that holds it (its own
-// descriptor). The system lets go of it when its holder ends in any way, and nothing is made for
-// it, so a killed holder leaves nothing behind that could block the next one, whatever modes the
-// file system shows; nothing at any name in the folder is made, changed or removed.
+// A lock between this user's processes on the changes of a file. It is held on a file of its own
+// in a folder only this user can enter ("postura-locks" in $XDG_RUNTIME_DIR, 0700), named after the
+// file's path, so no other user can hold it, and nothing is made beside the file itself: a share
+// or a folder others may enter gives them no hold on this user's saves. The system lets go of it
+// when its holder ends in any way, so a killed holder blocks no later one. Without such a folder
+// there is no lock (NoLocks).
 class FileLock
 {
 public:
@@ -31,7 +33,7 @@ public:
     bool tryLock(int waitMs);
     void unlock();
     bool isLocked() const { return m_fd >= 0; }
-    // The folder that is locked.
+    // The file that is locked; empty when there is no folder for it.
     QString path() const;
     Failure failure() const { return m_failure; }
     const QString& error() const { return m_error; }
@@ -40,6 +42,7 @@ private:
     void setFailure(Failure failure, const QString& error);
 
     QByteArray m_folder;
+    QByteArray m_name;
     int m_fd = -1;
     Failure m_failure = Failure::None;
     QString m_error;

@@ -1,5 +1,7 @@
 #include "platform/session/EndSession.h"
 
+#include "platform/display/DisplayEnd.h"
+
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QGuiApplication>
@@ -44,6 +46,7 @@ LinuxEndSessionSource::LinuxEndSessionSource(QObject* parent)
     watchSignals();
     watchLogind();
     watchSessionManager();
+    watchDisplay();
 }
 
 LinuxEndSessionSource::~LinuxEndSessionSource()
@@ -106,6 +109,17 @@ void LinuxEndSessionSource::watchSessionManager()
         return;
     connect(application, &QGuiApplication::commitDataRequest, this, &LinuxEndSessionSource::onCommitDataRequest,
             Qt::DirectConnection);
+}
+
+void LinuxEndSessionSource::watchDisplay()
+{
+    auto* watch = new DisplayEndWatch(this);
+    if (!watch->isWatching()) {
+        delete watch;
+        return;
+    }
+    connect(watch, &DisplayEndWatch::ended, this,
+            [this] { emit endSessionRequested(QStringLiteral("the X display ended")); });
 }
 
 void LinuxEndSessionSource::onSignalPipeActivated()

@@ -29,9 +29,9 @@ protected:
 };
 
 // Linux: SIGTERM and SIGHUP (through a self-pipe, so the handler only writes one byte),
-// logind's PrepareForShutdown(true) on the system bus, and the X session manager's
-// commitDataRequest. Only one instance may exist at a time, because signal handlers are
-// process-wide.
+// logind's PrepareForShutdown(true) on the system bus, the X session manager's
+// commitDataRequest, and the end of the X display under the program. Only one instance may exist
+// at a time, because signal handlers are process-wide.
 class LinuxEndSessionSource : public EndSessionSource
 {
     Q_OBJECT
@@ -49,6 +49,7 @@ private:
     void watchSignals();
     void watchLogind();
     void watchSessionManager();
+    void watchDisplay();
 
     QSocketNotifier* m_notifier = nullptr;
     bool m_signalsInstalled = false;

@@ -39,14 +39,29 @@ private:
 
 } // namespace
 
+std::unique_ptr<FakeHidWatch> SimulatedHidBus::createWatch(bool watching)
+{
+    auto watch = std::make_unique<FakeHidWatch>(watching);
+    m_watch = watch.get();
+    return watch;
+}
+
+void SimulatedHidBus::report()
+{
+    if (m_watch && m_watch->isWatching())
+        m_watch->report();
+}
+
 void SimulatedHidBus::addCable(const QString& path, std::shared_ptr<SimulatedCable> cable)
 {
     m_devices.push_back({{0x12D3, 2, path}, std::move(cable), platform::HidOpenError::None});
+    report();
 }
 
 void SimulatedHidBus::addDevice(int vendorId, int productId, const QString& path)
 {
     m_devices.push_back({{vendorId, productId, path}, nullptr, platform::HidOpenError::None});
+    report();
 }
 
 void SimulatedHidBus::removeDevice(const QString& path)
@@ -54,6 +69,7 @@ void SimulatedHidBus::removeDevice(const QString& path)
     m_devices.erase(std::remove_if(m_devices.begin(), m_devices.end(),
                                    [&](const Device& device) { return device.info.path == path; }),
                     m_devices.end());
+    report();
 }
 
 void SimulatedHidBus::setOpenError(const QString& path, platform::HidOpenError error)

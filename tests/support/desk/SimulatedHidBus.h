@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/hid/HidDevice.h"
+#include "support/desk/FakeHidWatch.h"
 #include "support/desk/SimulatedCable.h"
 
 #include <QMap>
+#include <QPointer>
 #include <memory>
 
 namespace support::desk {
@@ -13,6 +15,9 @@ namespace support::desk {
 class SimulatedHidBus : public platform::HidBus
 {
 public:
+    // A watch on this bus: a watching one reports each device that is added or removed, as the
+    // system's does; one that does not watch stands for a system without such reports.
+    std::unique_ptr<FakeHidWatch> createWatch(bool watching);
     void addCable(const QString& path, std::shared_ptr<SimulatedCable> cable);
     void addDevice(int vendorId, int productId, const QString& path);
     void removeDevice(const QString& path);
@@ -32,7 +37,10 @@ private:
         platform::HidOpenError openError = platform::HidOpenError::None;
     };
 
+    void report();
+
     std::vector<Device> m_devices;
+    QPointer<FakeHidWatch> m_watch;
     int m_enumerations = 0;
     QMap<QString, int> m_opens;
 };

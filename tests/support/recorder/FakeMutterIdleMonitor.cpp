@@ -1,5 +1,6 @@
 #include "support/recorder/FakeMutterIdleMonitor.h"
 
+#include <QDBusMessage>
 #include <QUuid>
 
 namespace support {
@@ -56,7 +57,28 @@ void FakeMutterIdleMonitor::input()
 qulonglong FakeMutterIdleMonitor::GetIdletime()
 {
     m_calls << QStringLiteral("GetIdletime");
-    return qulonglong(m_idleBefore + m_sinceInput.elapsed());
+    if (!m_sinceFirstCall.isValid())
+        m_sinceFirstCall.start();
+    const qint64 busyFor = m_busyMs - m_sinceFirstCall.elapsed();
+    if (busyFor > 0) {
+        setDelayedReply(true);
+        const QDBusMessage call = message();
+        QTimer::singleShot(busyFor, this, [this, call] {
+            const QVariant idle = qulonglong(m_idleBefore + m_sinceInput.elapsed());
+            m_answers << idle;
+            m_bus.send(call.createReply(idle));
+        });
+        return 0;
+    }
+    if (m_laterAnswer.isValid() && !m_answers.isEmpty()) {
+        setDelayedReply(true);
+        m_answers << m_laterAnswer;
+        m_bus.send(message().createReply(m_laterAnswer));
+        return 0;
+    }
+    const qulonglong idle = qulonglong(m_idleBefore + m_sinceInput.elapsed());
+    m_answers << idle;
+    return idle;
 }
 
 uint FakeMutterIdleMonitor::AddIdleWatch(qulonglong interval)

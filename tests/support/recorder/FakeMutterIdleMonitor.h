@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
@@ -12,8 +13,9 @@ namespace support {
 // The GNOME compositor's idle monitor as a service of the test's own on a bus the test started:
 // the idle time since the test's last input(), user-active watches fired at the next input and
 // idle watches fired when the idle time reaches their interval. Either kind can be told never to
-// fire, as a compositor that ignores them would.
-class FakeMutterIdleMonitor : public QObject
+// fire, as a compositor that ignores them would. It can be busy at first, as a compositor at login,
+// and give answers that are not idle times.
+class FakeMutterIdleMonitor : public QObject, protected QDBusContext
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.gnome.Mutter.IdleMonitor")
@@ -30,6 +32,12 @@ public:
     void input();
     void setFiresActiveWatches(bool fires) { m_firesActive = fires; }
     void setFiresIdleWatches(bool fires) { m_firesIdle = fires; }
+    // Every GetIdletime asked within this time from the first one is answered only at its end.
+    void setBusyAtFirst(int ms) { m_busyMs = ms; }
+    // GetIdletime after the first answer gives this value in place of the idle time.
+    void setLaterAnswer(const QVariant& value) { m_laterAnswer = value; }
+    // The answers to GetIdletime, in order: the idle time, or what was given in its place.
+    QVariantList answers() const { return m_answers; }
     // The methods called on it, in order.
     QStringList calls() const { return m_calls; }
 
@@ -52,6 +60,10 @@ private:
     QList<uint> m_activeWatches;
     bool m_firesActive = true;
     bool m_firesIdle = true;
+    int m_busyMs = 0;
+    QElapsedTimer m_sinceFirstCall;
+    QVariant m_laterAnswer;
+    QVariantList m_answers;
     QStringList m_calls;
 };
 

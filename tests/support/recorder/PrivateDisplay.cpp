@@ -61,4 +61,12 @@ void PrivateDisplay::stop()
     }
 }
 
+void PrivateDisplay::kill()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.kill();
+    m_process.waitForFinished(10000);
+}
+
 } // namespace support

@@ -22,6 +22,9 @@ public:
     // Xvfb as well (for example "-wr", a white root window).
     bool start(QString* reason = nullptr, const QStringList& arguments = {});
     void stop();
+    // Ends the server at once (SIGKILL), as a crash of the X server would: its clients' connections
+    // break under them.
+    void kill();
 
     // ":N" once started.
     QByteArray name() const { return m_name; }

@@ -78,6 +78,7 @@ void CalibrateDeskOtherPosition::initializePage()
 {
     // The first reading is taken on the page before; the number starts from where the desk is now.
     m_moved = false;
+    m_numberPosition = -1;
     m_display->setValue(displayedDeskHeight());
     onDeskPositionChanged();
 }
@@ -101,15 +102,33 @@ bool CalibrateDeskOtherPosition::hasMoved() const
     return now >= 0 && std::abs(first - now) > minimumMove;
 }
 
+int CalibrateDeskOtherPosition::expectedNumber(int position) const
+{
+    const int first = field(CalibrateDeskCurrentPosition::deskField()).toInt();
+    const int firstNumber = field(CalibrateDeskCurrentPosition::displayField()).toInt();
+    const double perNumber = data::settings().DisplayUnitDesk != 0 ? 254.0 : 100.0;
+    return firstNumber + qRound((position - first) / perNumber);
+}
+
 void CalibrateDeskOtherPosition::onDeskPositionChanged()
 {
+    // The number follows the desk, so the one confirmed is the one after the move; the user
+    // corrects it to what the desk's display shows.
+    const int now = deskController().position();
+    if (now >= 0 && now != m_numberPosition) {
+        m_numberPosition = now;
+        m_display->setValue(expectedNumber(now));
+    }
     const bool moved = hasMoved();
     if (moved) {
         m_instruction->setText(tr("Enter the number displayed on your desk control. If you need to, briefly press "
                                   "the up or down button on the desk control to show the number again."));
         m_statusIcon->setPixmap(gui::pixmap(ResourceYes21));
     } else {
-        m_instruction->setText(tr("Move your workstation up or down a few inches until you see a green tick appear."));
+        m_instruction->setText(
+            data::settings().DisplayUnitDesk != 0
+                ? tr("Move your workstation up or down a few inches until you see a green tick appear.")
+                : tr("Move your workstation up or down a few centimetres until you see a green tick appear."));
         m_statusIcon->clear();
     }
     m_numberRow->setVisible(moved);

@@ -50,6 +50,7 @@ protected:
 private:
     bool hasMoved() const;
     bool isFirstNumber() const;
+    int expectedNumber(int position) const;
 
     QWidget* m_numberRow;
     QSpinBox* m_display;
@@ -61,6 +62,9 @@ private:
     widget::PushButton* m_down;
     widget::DeskHoldMover* m_holdMover;
     bool m_moved = false;
+    // The desk position the number was last brought up to; the number the user typed stays
+    // until the desk moves again.
+    int m_numberPosition = -1;
 };
 
 } // namespace gui::wizard::configuration

@@ -16,8 +16,8 @@ Complete::Complete(QWidget* parent)
     QVBoxLayout* layout = createPageLayout();
     addText(layout, tr("Setup is now complete."));
     m_hint = addText(layout,
-                     tr("To adjust your settings in future just double-click or right-click on the %1 icon (see "
-                        "below) in the system tray, then select the Settings tab.")
+                     tr("To adjust your settings in future, right-click the %1 icon (see below) in the "
+                        "notification area, or the status panel, and choose Settings.")
                          .arg(Application::applicationTitle()),
                      15);
     m_logo = addPicture(layout, ResourceLogo21);

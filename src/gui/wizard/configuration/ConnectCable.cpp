@@ -38,7 +38,7 @@ ConnectCable::ConnectCable(QWidget* parent)
             tr("If you have a compatible electric sit-stand workstation your workstation can be controlled directly "
                "from the software. This feature is currently only available for workstations using a Linak desk "
                "controller and the special cable below is needed to connect to your workstation.\n\nAre you using "
-               "an electric sit - stand workstation with a Linak desk controller?"));
+               "an electric sit-stand workstation with a Linak desk controller?"));
         m_options->addOption(OPTION_NO_LINAK_DESK, tr("No (or not sure)"));
         m_options->addOption(OPTION_CABLE_NOT_PLUGGED_IN, tr("Yes, and I have the cable"));
         if (configuration)

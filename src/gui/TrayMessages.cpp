@@ -1,0 +1,134 @@
+#include "gui/TrayMessages.h"
+
+#include "core/Log.h"
+#include "gui/SystemTrayIcon.h"
+#include "gui/widget/MessageWindow.h"
+#include "platform/tray/NotificationArea.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDateTime>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace gui {
+
+namespace {
+const core::Log log("gui.TrayMessages");
+// How often a waiting message looks whether the XEmbed area has placed the icon.
+constexpr int kPlaceCheckMs = 250;
+// The notification service answers within this, or the message goes to a window of our own.
+constexpr int kNotifyAnswerMs = 10000;
+
+qint64 now()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+} // namespace
+
+TrayMessages::TrayMessages(platform::NotificationArea& area, QObject* parent)
+    : QObject(parent)
+    , m_area(area)
+{
+    m_placeWait.setInterval(kPlaceCheckMs);
+    connect(&m_placeWait, SIGNAL(timeout()), this, SLOT(onPlaceWaitTimeout()));
+}
+
+void TrayMessages::setIcon(widget::SystemTrayIcon* icon, bool statusNotifierItem)
+{
+    m_icon = icon;
+    m_statusNotifierItem = statusNotifierItem;
+    onAreaChanged();
+}
+
+bool TrayMessages::holdsIcon() const
+{
+    if (!m_icon)
+        return false;
+    return m_statusNotifierItem ? m_area.hasStatusNotifierHost() : m_area.hasXEmbedArea();
+}
+
+void TrayMessages::showMessage(const QString& title, const QString& text, QSystemTrayIcon::MessageIcon icon)
+{
+    const Message message{title, text, icon, now()};
+    if (!holdsIcon()) {
+        showWithoutArea(message);
+    } else if (m_statusNotifierItem) {
+        // Qt hands it to the notification service itself.
+        m_icon->showMessage(title, text, icon);
+    } else {
+        m_waiting.append(message);
+        showWaiting();
+    }
+    emit messageShown(text);
+}
+
+void TrayMessages::onAreaChanged()
+{
+    if (!holdsIcon()) {
+        m_placeWait.stop();
+        const QList<Message> waiting = m_waiting;
+        m_waiting.clear();
+        for (const Message& message : waiting)
+            showWithoutArea(message);
+        return;
+    }
+    showWaiting();
+}
+
+void TrayMessages::onPlaceWaitTimeout()
+{
+    showWaiting();
+}
+
+// An XEmbed area shows a balloon only by an icon it has placed; until then the message waits,
+// and one that waited too long goes the way of a message without an area.
+void TrayMessages::showWaiting()
+{
+    while (!m_waiting.isEmpty()) {
+        const Message message = m_waiting.first();
+        if (m_icon && !m_icon->geometry().isEmpty()) {
+            m_waiting.removeFirst();
+            m_icon->showMessage(message.title, message.text, message.icon);
+        } else if (now() - message.since >= kPlaceWaitMs) {
+            m_waiting.removeFirst();
+            log.system("The notification area has given the icon no place; the message goes to the notification "
+                       "service.");
+            showWithoutArea(message);
+        } else {
+            if (!m_placeWait.isActive())
+                m_placeWait.start();
+            return;
+        }
+    }
+    m_placeWait.stop();
+}
+
+void TrayMessages::showWithoutArea(const Message& message)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        widget::MessageWindow::showMessage(message.title, message.text);
+        return;
+    }
+    QDBusMessage notify = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    QVariantMap hints;
+    // Warnings and errors stay until the user has seen them.
+    if (message.icon == QSystemTrayIcon::Warning || message.icon == QSystemTrayIcon::Critical)
+        hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(2)));
+    notify << message.title << 0U << QString() << message.title << message.text << QStringList() << hints << -1;
+    auto* call = new QDBusPendingCallWatcher(bus.asyncCall(notify, kNotifyAnswerMs), this);
+    connect(call, &QDBusPendingCallWatcher::finished, this, [call, message] {
+        call->deleteLater();
+        if (!call->isError())
+            return;
+        log.system("The notification service did not take a message (%1); it is shown in a window.",
+                   call->error().message());
+        widget::MessageWindow::showMessage(message.title, message.text);
+    });
+}
+
+} // namespace gui

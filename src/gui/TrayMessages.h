@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+namespace platform {
+class NotificationArea;
+}
+
+namespace gui {
+
+namespace widget {
+class SystemTrayIcon;
+}
+
+// Says the tray's messages where the user sees them: by the icon while a notification area holds
+// it, otherwise through the session's notification service, and where that is missing or fails,
+// in a window of the program's own. None is dropped.
+class TrayMessages : public QObject
+{
+    Q_OBJECT
+
+public:
+    // How long a message waits for an XEmbed area to give the icon its place before it goes the
+    // way of a message without an area.
+    static constexpr int kPlaceWaitMs = 30000;
+
+    explicit TrayMessages(platform::NotificationArea& area, QObject* parent = nullptr);
+
+    // The icon that exists now (null when none), and whether it is the D-Bus kind.
+    void setIcon(widget::SystemTrayIcon* icon, bool statusNotifierItem);
+    // True while a notification area holds the icon.
+    bool holdsIcon() const;
+    void showMessage(const QString& title, const QString& text, QSystemTrayIcon::MessageIcon icon);
+
+signals:
+    // Every message, wherever it went.
+    void messageShown(const QString& text);
+
+public slots:
+    // The notification area came or went: the messages waiting for the icon's place go elsewhere
+    // once no area holds it.
+    void onAreaChanged();
+
+private slots:
+    void onPlaceWaitTimeout();
+
+private:
+    struct Message
+    {
+        QString title;
+        QString text;
+        QSystemTrayIcon::MessageIcon icon = QSystemTrayIcon::NoIcon;
+        qint64 since = 0;
+    };
+
+    void showWithoutArea(const Message& message);
+    void showWaiting();
+
+    platform::NotificationArea& m_area;
+    QPointer<widget::SystemTrayIcon> m_icon;
+    bool m_statusNotifierItem = false;
+    QList<Message> m_waiting;
+    QTimer m_placeWait;
+};
+
+} // namespace gui

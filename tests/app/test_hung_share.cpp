@@ -1,0 +1,153 @@
+// The built program with its settings on a share whose server stops answering: a bindfs view,
+// found where the desktop mounts a share, stopped with SIGSTOP. The program goes on, keeps its
+// changes in memory and writes them once the share answers again; a quit meanwhile ends.
+#include "program_rig.h"
+#include "support/FuseView.h"
+#include "support/ProgramHome.h"
+#include "support/TestMain.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+const QString kStarted = QStringLiteral("core: language=");
+// Past the settings' cache expiry and their save's debounce, and past the reloads that follow.
+constexpr int kStoppedMs = 25000;
+
+// A copy of the program's folder, with an environment.ini beside it.
+QString copyProgram(const QTemporaryDir& folder, const QByteArray& environment)
+{
+    const QString executable = QStringLiteral(POSTURA_EXECUTABLE);
+    const QDir bin = QFileInfo(executable).dir();
+    for (const QString& name : bin.entryList(QDir::Files)) {
+        if (!QFile::copy(bin.filePath(name), folder.filePath(name)))
+            return QString();
+    }
+    QFile file(folder.filePath(QStringLiteral("environment.ini")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(environment) != environment.size())
+        return QString();
+    return folder.filePath(QFileInfo(executable).fileName());
+}
+
+// Where the main thread of a process waits in the kernel; empty when it runs.
+QByteArray mainThreadWait(qint64 pid)
+{
+    QFile wchan(QStringLiteral("/proc/%1/task/%1/wchan").arg(pid));
+    if (!wchan.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray where = wchan.readAll().trimmed();
+    return where == "0" ? QByteArray() : where;
+}
+} // namespace
+
+class TestHungShare : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // While the share does not answer, the GUI thread never waits for it, and a change made then
+    // (the start's own: the installation's values for a new desk user) reaches the file once the
+    // share answers again. A quit meanwhile ends, and the log names what could not be written.
+    void settingsOnAShareThatStopsAnswering_data()
+    {
+        QTest::addColumn<bool>("quitWhileStopped");
+        // The configuration's own network folder on the share as well: its copy lies beside the
+        // settings, and the network folder is copied from at the start.
+        QTest::addColumn<bool>("configurationOnTheShare");
+        QTest::newRow("continued") << false << false;
+        QTest::newRow("quit while stopped") << true << false;
+        QTest::newRow("configuration from the share, continued") << false << true;
+        QTest::newRow("configuration from the share, quit while stopped") << true << true;
+    }
+
+    void settingsOnAShareThatStopsAnswering()
+    {
+        QFETCH(bool, quitWhileStopped);
+        QFETCH(bool, configurationOnTheShare);
+        support::ProgramHome home;
+        QTemporaryDir install;
+        const QString executable =
+            copyProgram(install, QByteArray("SettingsLocation=//srv/shr/p\n") +
+                                     (configurationOnTheShare ? "ConfigurationLocation=//srv/shr/c\n" : ""));
+        QVERIFY(!executable.isEmpty());
+        const QString source = home.path() + QStringLiteral("/share");
+        if (configurationOnTheShare) {
+            QVERIFY(QDir().mkpath(source + QStringLiteral("/c")));
+            QVERIFY(QFile::rename(install.filePath(QStringLiteral("configuration.ini")),
+                                  source + QStringLiteral("/c/configuration.ini")));
+        }
+        const QString mount = home.path() + QStringLiteral("/gvfs/smb-share:server=srv,share=shr");
+        QVERIFY(QDir().mkpath(source + QStringLiteral("/p")));
+        QVERIFY(QDir().mkpath(mount));
+        const QString settingsPath = mount + QStringLiteral("/p/settings.ini");
+        QVERIFY(QFile::rename(home.settingsFilePath(), source + QStringLiteral("/p/settings.ini")));
+        support::FuseView view(source, mount, QStringList());
+        if (!view.failure().isEmpty())
+            QSKIP(qPrintable(view.failure()));
+
+        QProcess program;
+        program.setProcessEnvironment(home.environment());
+        // Whatever happens, the share answers again and the program ends before the view goes.
+        const auto cleanup = qScopeGuard([&program, &view]() {
+            view.resume();
+            if (program.state() != QProcess::NotRunning) {
+                program.kill();
+                program.waitForFinished(apptest::kStepMs);
+            }
+        });
+        program.start(executable, QStringList());
+        QVERIFY2(program.waitForStarted(apptest::kStepMs), qPrintable(program.errorString()));
+        const auto log = [&home]() { return home.logLines().join(QLatin1Char('\n')); };
+        QTRY_VERIFY2_WITH_TIMEOUT(log().contains(kStarted), qPrintable(log()), apptest::kStepMs);
+        QCOMPARE(QSettings(settingsPath, QSettings::IniFormat).value("Settings/DeskControllerId").toUInt(), 0U);
+        if (configurationOnTheShare) {
+            QVERIFY(QFileInfo::exists(mount + QStringLiteral("/p/configuration.ini")));
+            // Past the start, whose checks look at the copy once: the start's change is written.
+            QTRY_COMPARE_WITH_TIMEOUT(
+                QSettings(settingsPath, QSettings::IniFormat).value("Settings/DeskControllerId").toUInt(), 1U,
+                apptest::kStepMs);
+        }
+
+        // The settings were read; the controller's start changes them now (or has changed them).
+        QVERIFY(view.stop());
+        QElapsedTimer stopped;
+        stopped.start();
+        QByteArray waited;
+        while (stopped.elapsed() < kStoppedMs && program.state() == QProcess::Running) {
+            const QByteArray where = mainThreadWait(program.processId());
+            if (where.startsWith("fuse") || where.contains("request_wait_answer"))
+                waited = where;
+            QTest::qWait(200);
+        }
+        QCOMPARE(program.state(), QProcess::Running);
+        QVERIFY2(waited.isEmpty(), waited.constData());
+
+        if (quitWhileStopped) {
+            // Ended as the desktop ends a session; the quit's own wait for the share is bounded.
+            QVERIFY(::kill(pid_t(program.processId()), SIGTERM) == 0);
+            QVERIFY(program.waitForFinished(apptest::kStepMs));
+            QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+            QVERIFY2(log().contains(QStringLiteral("does not answer at the quit; the settings")), qPrintable(log()));
+            QVERIFY(view.resume());
+            return;
+        }
+        QVERIFY(view.resume());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            QSettings(settingsPath, QSettings::IniFormat).value("Settings/DeskControllerId").toUInt(), 1U,
+            apptest::kStepMs);
+        QCOMPARE(QSettings(settingsPath, QSettings::IniFormat).value("Settings/UserId").toString(), home.userId());
+        apptest::quit(home.environment(), program);
+        QVERIFY(!QSettings(settingsPath, QSettings::IniFormat).value("State/StateMachine").toByteArray().isEmpty());
+    }
+};
+
+POSTURA_TEST_MAIN(TestHungShare)
+#include "test_hung_share.moc"
