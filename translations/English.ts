@@ -463,6 +463,10 @@
 <context>
     <name>analysis::Listener_</name>
     <message>
+        <source>The folder of the data file does not answer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Another program is using the file.</source>
         <translation type="unfinished"></translation>
     </message>

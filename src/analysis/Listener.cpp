@@ -20,7 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QScopedValueRollback>
+#include <QThread>
 #include <QTimer>
 #include <QVector>
 #include <algorithm>
@@ -145,7 +145,182 @@ void takeRowsOf(const std::map<int, std::shared_ptr<handler::Base>>& handlers, e
     if (const std::shared_ptr<Handler> handler = handlerOf<Handler>(handlers, type))
         handler->takeUsageData(rows);
 }
+
+// What a persist writes, taken on the GUI thread, and what it did.
+struct PersistInput
+{
+    QString path;
+    int busyTimeoutMs = 0;
+    QString userId;
+    QString userHash;
+    QVector<data::record::ComputerUse> computerUse;
+    QVector<data::record::DeskUse> deskUse;
+    QVector<data::record::SettingChange> settingChanges;
+    QSet<QDate> lateDates;
+};
+
+struct PersistResult
+{
+    bool ok = false;
+    bool written = false; // the rows are committed
+    QString reason;       // why not, in words for the user
+    bool held = false;    // by another program's lock
+    QSet<QDate> lateDates;
+    QSet<QDate> recomputed;
+};
+
+bool persistUserInformation(data::Database& database, const PersistInput& input)
+{
+    log.debug("Persisting user information.");
+    data::record::UserInformation user;
+    // Without the stored record the name and token would be written over.
+    if (!database.selectUserInformation(user))
+        return false;
+    data::record::UserInformationBuilder builder(&user);
+    builder.setId(input.userId);
+    if (user.Name.isEmpty())
+        builder.setName(input.userHash);
+    return database.insertUserInformation(user);
+}
+
+// Inserts the unwritten rows, stopping at the first failure; the dates of the rows go to dates.
+bool persistRows(data::Database& database, const PersistInput& input, QSet<QDate>& dates)
+{
+    log.debug("Persisting computer use usageData.");
+    for (const data::record::ComputerUse& row : input.computerUse) {
+        if (!database.insertComputerUse(row))
+            return false;
+        dates.insert(row.DateStart.date());
+    }
+
+    log.debug("Persisting desk use usageData.");
+    for (const data::record::DeskUse& row : input.deskUse) {
+        if (!database.insertDeskUse(row))
+            return false;
+        dates.insert(row.Timestamp.date());
+    }
+
+    log.debug("Persisting setting change usageData.");
+    for (const data::record::SettingChange& row : input.settingChanges) {
+        if (!database.insertSettingChange(row))
+            return false;
+    }
+    return true;
+}
+
+// The days without figures and today, with the late days among the inserted ones (which already
+// have figures but just received rows), in date order.
+bool datesToRecompute(data::Database& database, const QSet<QDate>& insertedDates, const QSet<QDate>& keptLateDates,
+                      QSet<QDate>& lateDates, QList<QDate>& dates)
+{
+    if (!database.selectComputerUseDates(dates))
+        return false;
+    // Rows collected before midnight and written after it belong to a day that already has its
+    // figures; such a day is made again too, also when an earlier persist could not finish it.
+    for (const QDate& date : insertedDates + keptLateDates) {
+        if (date.isValid() && !dates.contains(date))
+            lateDates.insert(date);
+    }
+    for (const QDate& date : qAsConst(lateDates))
+        dates.append(date);
+    std::sort(dates.begin(), dates.end());
+    return true;
+}
+
+bool recompute(data::Database& database, const QDate& date, bool late)
+{
+    QVector<data::record::ComputerUse> computerUse;
+    if (!database.selectComputerUse(date, computerUse))
+        return false;
+    // Desk events alone do not make a day of use.
+    if (late && computerUse.isEmpty())
+        return true;
+    if (late)
+        log.debug("Recomputing the daily usage of %1, which received rows after it ended.", date.toString(Qt::ISODate));
+    QVector<data::record::DeskUse> deskUse;
+    QVector<data::record::SettingChange> settingChanges;
+    if (!database.selectDeskUse(date, deskUse) || !database.selectSettingChanges(date, settingChanges))
+        return false;
+
+    const data::record::daily::Usage usage = computeDailyUsage(date, computerUse, deskUse);
+    return database.insertDailyUsage(usage) &&
+           database.insertDailyBreaks(computeDailyBreaks(date, usage, deskUse, settingChanges));
+}
+
+PersistResult persistNow(const PersistInput& input)
+{
+    PersistResult result;
+    data::Database database(input.path);
+    database.setBusyTimeout(input.busyTimeoutMs);
+    // A failed persist says its fault itself, once, with what it keeps: the knock-ons of the
+    // fault (a savepoint, a rollback) and its return at the next persist say nothing new.
+    database.setFailuresTold(true);
+    if (!database.open()) {
+        // A file held while it is opened is said as a held file is at a write.
+        result.held = database.isLocked();
+        result.reason = result.held ? heldFile() : database.openFailure();
+        return result;
+    }
+    bool ok = true;
+    {
+        Batch batch(database);
+        QSet<QDate> insertedDates;
+        QList<QDate> dates;
+        ok = batch.begin() && persistUserInformation(database, input) && persistRows(database, input, insertedDates) &&
+             datesToRecompute(database, insertedDates, input.lateDates, result.lateDates, dates);
+        log.debug("Persisting daily usage usageData.");
+        // The rows are committed with the first day's figures.
+        for (const QDate& date : qAsConst(dates)) {
+            ok = ok && batch.begin() && recompute(database, date, result.lateDates.contains(date)) && batch.end();
+            if (!ok)
+                break;
+            result.written = true;
+            result.recomputed.insert(date);
+        }
+        if (ok && !result.written) {
+            ok = batch.end();
+            result.written = ok;
+        }
+    }
+    result.ok = ok;
+    if (!ok) {
+        result.reason = writeFailure(database);
+        result.held = database.isLocked();
+    }
+    database.close();
+    return result;
+}
 } // namespace
+
+namespace detail {
+
+// One persist on a thread of its own: every call into the data file's folder can wait for a
+// share that does not answer.
+class PersistJob : public QThread
+{
+public:
+    explicit PersistJob(PersistInput input)
+        : m_input(std::move(input))
+    {
+        setObjectName(QStringLiteral("Persist"));
+    }
+    const PersistInput& input() const { return m_input; }
+    // Valid once the thread has ended.
+    const PersistResult& result() const { return m_result; }
+
+protected:
+    void run() override
+    {
+        m_result = persistNow(m_input);
+        data::Database::releaseConnection(m_input.path);
+    }
+
+private:
+    const PersistInput m_input;
+    PersistResult m_result;
+};
+
+} // namespace detail
 
 Listener_& Listener_::instance()
 {
@@ -161,7 +336,12 @@ Listener_::Listener_(const QString& dataFilePath)
     connect(m_persistTimer, SIGNAL(timeout()), this, SLOT(onPersistTimerTimeout()));
 }
 
-Listener_::~Listener_() = default;
+Listener_::~Listener_()
+{
+    // A persist that still waits for its folder is left to end on its own.
+    if (m_job && !finishJob(0))
+        log.error("A persist of the usage data to %1 has not ended; what it writes is lost.", dataFilePath());
+}
 
 void Listener_::setHandler(int type, std::shared_ptr<handler::Base> handler)
 {
@@ -230,6 +410,15 @@ void Listener_::onPersistTimerTimeout()
     persist();
 }
 
+void Listener_::onRowsCollected(const QList<QDate>& days)
+{
+    for (const QDate& day : days) {
+        if (day.isValid())
+            m_unwritten.lateDates.insert(day);
+    }
+    persist();
+}
+
 QString Listener_::dataFilePath() const
 {
     return m_dataFilePath.isEmpty() ? data::Database::dataFilePath() : m_dataFilePath;
@@ -263,65 +452,84 @@ void Listener_::persistAtQuit()
 
 void Listener_::runPersist(int busyTimeoutMs, bool last)
 {
-    // The event loop runs between the days of a recompute; a persist started from there leaves
-    // the rows to the next one.
-    if (m_persisting) {
+    if (m_job && !last) {
         log.debug("A persist is running already; the new rows wait for the next one.");
+        // A folder that has not answered for a whole interval is worth a word, once.
+        if (!m_userTold && m_jobStarted.msecsTo(core::Clock::currentDateTime()) >= m_persistTimer->interval()) {
+            m_failing = true;
+            m_failingSince = m_jobStarted;
+            m_userTold = true;
+            emit usageNotSaved(
+                QCoreApplication::translate("analysis::Listener_", "The folder of the data file does not answer."));
+        }
         return;
     }
-    const QScopedValueRollback<bool> persisting(m_persisting, true);
     log.trace("Entering persist.");
-    takeRows();
-    QString openFailure;
-    const std::shared_ptr<data::Database> database = openDataFile(busyTimeoutMs, &openFailure);
-    if (!database) {
-        persistFailed(dataFilePath(), openFailure, last, openFailure == heldFile());
+    const QString path = dataFilePath();
+    const QString notAnswering =
+        QStringLiteral("the folder of the file did not answer within %1 s").arg(kQuitPersistWaitMs / 1000);
+    if (m_job && !finishJob(kQuitPersistWaitMs)) {
+        takeRows();
+        persistFailed(path, notAnswering, true, false);
         log.trace("Leaving persist.");
         return;
     }
-    bool written = false;
-    bool ok = true;
-    {
-        Batch batch(*database);
-        QSet<QDate> insertedDates;
-        QSet<QDate> lateDates;
-        QList<QDate> dates;
-        ok = batch.begin() && persistUserInformation(*database) && persistRows(*database, insertedDates) &&
-             datesToRecompute(*database, insertedDates, lateDates, dates);
-        log.debug("Persisting daily usage usageData.");
-        // The rows are committed with the first day's figures.
-        for (int i = 0; ok && i < dates.size(); ++i) {
-            const QDate& date = dates.at(i);
-            ok = batch.begin() && recompute(*database, date, lateDates.contains(date)) && batch.end();
-            if (!ok)
-                break;
-            if (!written) {
-                written = true;
-                m_unwritten.lateDates += lateDates;
-            }
-            m_unwritten.lateDates.remove(date);
-            if (i + 1 < dates.size())
-                QCoreApplication::processEvents();
-        }
-        if (ok && !written) {
-            ok = batch.end();
-            written = ok;
-        }
+    takeRows();
+    PersistInput input;
+    input.path = path;
+    input.busyTimeoutMs = busyTimeoutMs;
+    input.userId = data::settings().UserId;
+    input.userHash = core::Environment_::instance().userHash();
+    input.computerUse = m_unwritten.computerUse;
+    input.deskUse = m_unwritten.deskUse;
+    input.settingChanges = m_unwritten.settingChanges;
+    input.lateDates = m_unwritten.lateDates;
+    m_job = new detail::PersistJob(std::move(input));
+    m_jobLast = last;
+    m_jobStarted = core::Clock::currentDateTime();
+    connect(m_job, &QThread::finished, this, &Listener_::onPersistJobFinished);
+    m_job->start();
+    if (last && !finishJob(kQuitPersistWaitMs))
+        persistFailed(path, notAnswering, true, false);
+    log.trace("Leaving persist.");
+}
+
+bool Listener_::finishJob(int waitMs)
+{
+    if (m_job->wait(waitMs)) {
+        onPersistJobFinished();
+        return true;
     }
-    if (written) {
+    disconnect(m_job, nullptr, this, nullptr);
+    connect(m_job, &QThread::finished, m_job, &QObject::deleteLater);
+    m_job = nullptr;
+    return false;
+}
+
+void Listener_::onPersistJobFinished()
+{
+    if (!m_job)
+        return;
+    // Its thread has done its work: only its own end is left to wait for.
+    m_job->wait();
+    const std::unique_ptr<detail::PersistJob> job(m_job);
+    m_job = nullptr;
+    const PersistResult& result = job->result();
+    if (result.written) {
+        // Nothing takes rows while a persist runs: what is unwritten is what it was given.
         m_unwritten.computerUse.clear();
         m_unwritten.deskUse.clear();
         m_unwritten.settingChanges.clear();
+        m_unwritten.lateDates += result.lateDates;
+        m_unwritten.lateDates -= result.recomputed;
     }
-    if (ok && m_failing) {
+    if (result.ok && m_failing) {
         log.debug("The usage data kept after a failed persist has been written.");
         m_failing = false;
         m_userTold = false;
-    } else if (!ok) {
-        persistFailed(database->path(), writeFailure(*database), last, database->isLocked());
+    } else if (!result.ok) {
+        persistFailed(job->input().path, result.reason, m_jobLast, result.held);
     }
-    database->close();
-    log.trace("Leaving persist.");
 }
 
 void Listener_::persistFailed(const QString& path, const QString& reason, bool last, bool held)
@@ -360,81 +568,6 @@ void Listener_::takeRows()
     takeRowsOf<handler::ComputerUse>(m_handlers, event::Type::ComputerUse, m_unwritten.computerUse);
     takeRowsOf<handler::DeskUse>(m_handlers, event::Type::DeskUse, m_unwritten.deskUse);
     takeRowsOf<handler::SettingChange>(m_handlers, event::Type::SettingChange, m_unwritten.settingChanges);
-}
-
-bool Listener_::persistUserInformation(data::Database& database) const
-{
-    log.debug("Persisting user information.");
-    data::record::UserInformation user;
-    // Without the stored record the name and token would be written over.
-    if (!database.selectUserInformation(user))
-        return false;
-    data::record::UserInformationBuilder builder(&user);
-    builder.setId(data::settings().UserId);
-    if (user.Name.isEmpty())
-        builder.setName(core::Environment_::instance().userHash());
-    return database.insertUserInformation(user);
-}
-
-bool Listener_::persistRows(data::Database& database, QSet<QDate>& dates) const
-{
-    log.debug("Persisting computer use usageData.");
-    for (const data::record::ComputerUse& row : m_unwritten.computerUse) {
-        if (!database.insertComputerUse(row))
-            return false;
-        dates.insert(row.DateStart.date());
-    }
-
-    log.debug("Persisting desk use usageData.");
-    for (const data::record::DeskUse& row : m_unwritten.deskUse) {
-        if (!database.insertDeskUse(row))
-            return false;
-        dates.insert(row.Timestamp.date());
-    }
-
-    log.debug("Persisting setting change usageData.");
-    for (const data::record::SettingChange& row : m_unwritten.settingChanges) {
-        if (!database.insertSettingChange(row))
-            return false;
-    }
-    return true;
-}
-
-bool Listener_::datesToRecompute(data::Database& database, const QSet<QDate>& insertedDates, QSet<QDate>& lateDates,
-                                 QList<QDate>& dates) const
-{
-    if (!database.selectComputerUseDates(dates))
-        return false;
-    // Rows collected before midnight and written after it belong to a day that already has its
-    // figures; such a day is made again too, also when an earlier persist could not finish it.
-    for (const QDate& date : insertedDates + m_unwritten.lateDates) {
-        if (date.isValid() && !dates.contains(date))
-            lateDates.insert(date);
-    }
-    for (const QDate& date : qAsConst(lateDates))
-        dates.append(date);
-    std::sort(dates.begin(), dates.end());
-    return true;
-}
-
-bool Listener_::recompute(data::Database& database, const QDate& date, bool late) const
-{
-    QVector<data::record::ComputerUse> computerUse;
-    if (!database.selectComputerUse(date, computerUse))
-        return false;
-    // Desk events alone do not make a day of use.
-    if (late && computerUse.isEmpty())
-        return true;
-    if (late)
-        log.debug("Recomputing the daily usage of %1, which received rows after it ended.", date.toString(Qt::ISODate));
-    QVector<data::record::DeskUse> deskUse;
-    QVector<data::record::SettingChange> settingChanges;
-    if (!database.selectDeskUse(date, deskUse) || !database.selectSettingChanges(date, settingChanges))
-        return false;
-
-    const data::record::daily::Usage usage = computeDailyUsage(date, computerUse, deskUse);
-    return database.insertDailyUsage(usage) &&
-           database.insertDailyBreaks(computeDailyBreaks(date, usage, deskUse, settingChanges));
 }
 
 bool Listener_::hasSettingsChanges() const

@@ -18,8 +18,14 @@ class QTimer;
 
 namespace analysis {
 
+namespace detail {
+class PersistJob;
+}
+
 // Collects usage events in memory through one handler per event type, and persists them now
-// and then into the user's data file with the daily figures they change. GUI thread only.
+// and then into the user's data file with the daily figures they change. GUI thread only; each
+// persist runs on a thread of its own, so a data folder on a share that does not answer holds up
+// neither the coaching nor a quit, and the rows wait in memory until it answers.
 class Listener_ : public QObject
 {
     Q_OBJECT
@@ -34,6 +40,8 @@ public:
     // the start waits for the file, time enough for a backup tool or the other instance to let go,
     // and well within what the end of a session allows (systemd stops a session after 90 s).
     static constexpr int kQuitPersistBusyTimeoutMs = 10000;
+    // How long the quit waits for its persist (and one still running) before it ends without it.
+    static constexpr int kQuitPersistWaitMs = kQuitPersistBusyTimeoutMs + 5000;
 
     static Listener_& instance();
 
@@ -58,8 +66,11 @@ public:
     // Writes the collected rows and recomputes the daily figures of every day that needs it.
     // Rows that could not be committed are kept and written by the next persist.
     void persist();
-    // The last persist before the program ends: rows it cannot write are lost, and said to be.
+    // The last persist before the program ends, waited for within kQuitPersistWaitMs: rows it
+    // cannot write are lost, and said to be.
     void persistAtQuit();
+    // A persist runs on its thread.
+    bool isPersisting() const { return m_job != nullptr; }
     bool hasSettingsChanges() const;
 
 signals:
@@ -70,6 +81,11 @@ signals:
 public slots:
     void onEvent(const analysis::EventPtr& event);
     void onPersistTimerTimeout();
+    // Rows of these days came into the data file from elsewhere: their figures are made again now.
+    void onRowsCollected(const QList<QDate>& days);
+
+private slots:
+    void onPersistJobFinished();
 
 private:
     // What the handlers handed over and no commit has stored yet, and the late days whose
@@ -88,20 +104,17 @@ private:
     std::shared_ptr<data::Database> openDataFile(int busyTimeoutMs = data::Database::kBusyTimeoutMs,
                                                  QString* failure = nullptr) const;
     void takeRows();
-    bool persistUserInformation(data::Database& database) const;
-    // Inserts the unwritten rows, stopping at the first failure; the dates of the rows go to dates.
-    bool persistRows(data::Database& database, QSet<QDate>& dates) const;
-    // The days without figures and today, with the late days among the inserted ones (which
-    // already have figures but just received rows), in date order.
-    bool datesToRecompute(data::Database& database, const QSet<QDate>& insertedDates, QSet<QDate>& lateDates,
-                          QList<QDate>& dates) const;
-    bool recompute(data::Database& database, const QDate& date, bool late) const;
     void runPersist(int busyTimeoutMs, bool last);
     void persistFailed(const QString& path, const QString& reason, bool last, bool held);
+    // Waits for the running persist within the bound and takes its result; false when it has not
+    // ended, and is left to end on its own.
+    bool finishJob(int waitMs);
 
     std::map<int, std::shared_ptr<handler::Base>> m_handlers;
     Unwritten m_unwritten;
-    bool m_persisting = false;
+    detail::PersistJob* m_job = nullptr;
+    bool m_jobLast = false;
+    QDateTime m_jobStarted;
     bool m_failing = false;
     QDateTime m_failingSince;
     bool m_userTold = false;

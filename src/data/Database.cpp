@@ -21,6 +21,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QThread>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -231,10 +232,26 @@ std::shared_ptr<Database> Database::openDataFile(QString* failure)
     return nullptr;
 }
 
+QString Database::connectionName(const QString& path)
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() == application->thread())
+        return path;
+    return QStringLiteral("%1#%2").arg(path).arg(quintptr(QThread::currentThread()), 0, 16);
+}
+
+void Database::releaseConnection(const QString& path)
+{
+    const QString name = connectionName(path);
+    if (QSqlDatabase::contains(name))
+        QSqlDatabase::removeDatabase(name);
+}
+
 QSqlDatabase Database::connection(bool reopen) const
 {
-    QSqlDatabase db = QSqlDatabase::contains(m_path) ? QSqlDatabase::database(m_path, false)
-                                                     : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_path);
+    const QString name = connectionName(m_path);
+    QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
+                                                   : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     if (!db.isOpen()) {
         // Any handle's close() closes the shared connection, and the next statement of another
         // reopens it: the wait goes with every open, or the driver's own 5 s would apply.
@@ -538,8 +555,9 @@ bool Database::integrityCheck()
 bool Database::close()
 {
     const core::TraceScope scope(log, "close");
-    if (QSqlDatabase::contains(m_path))
-        QSqlDatabase::database(m_path, false).close();
+    const QString name = connectionName(m_path);
+    if (QSqlDatabase::contains(name))
+        QSqlDatabase::database(name, false).close();
     return true;
 }
 
@@ -572,7 +590,7 @@ bool Database::execute(QSqlQuery& query, const QString& statement, const Paramet
 {
     // A handle whose open failed still gets here; say why instead of failing silently.
     if (!query.driver() || !query.driver()->isOpen()) {
-        const QSqlError openError = QSqlDatabase::database(m_path, false).lastError();
+        const QSqlError openError = QSqlDatabase::database(connectionName(m_path), false).lastError();
         if (openError.text().trimmed().isEmpty())
             logFailure(QStringLiteral("The data file %1 is not open.").arg(m_path));
         else

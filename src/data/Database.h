@@ -23,7 +23,7 @@ class QSqlQuery;
 namespace data {
 
 // A short-lived handle on the user's data file: open it for one piece of work, close it after.
-// All handles on one path share one named SQLite connection. Failures are logged and reported
+// All handles on one path in one thread share one named SQLite connection. Failures are logged and reported
 // as false (readers then leave their container as it was); nothing throws.
 class Database
 {
@@ -47,6 +47,9 @@ public:
     static std::shared_ptr<Database> openDataFile(QString* failure = nullptr);
 
     const QString& path() const { return m_path; }
+    // Removes the calling thread's connection on the path once no handle on it is left, so that a
+    // thread that ends leaves none behind.
+    static void releaseConnection(const QString& path);
     unsigned int version() const { return m_version; }
 
     // Applies to the shared connection from the next open() on, and at once when it is open.
@@ -114,6 +117,9 @@ public:
     bool selectUserInformation(record::UserInformation& row);
 
 private:
+    // The connection's name: the path, with the thread where that is not the GUI thread, since a
+    // connection serves only the thread that made it.
+    static QString connectionName(const QString& path);
     // The shared connection named by the path, added on first use; reopened when asked and closed.
     QSqlDatabase connection(bool reopen = true) const;
     bool runScript(QSqlDatabase& db, const QString& resource, bool trimmed);

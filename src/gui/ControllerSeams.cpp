@@ -126,6 +126,12 @@ void ControllerSeams::connectSynchronization(QObject* controller)
     QObject::connect(client, SIGNAL(synchronized()), controller, SLOT(onVantorSynchronized()), Qt::UniqueConnection);
 }
 
+void ControllerSeams::connectCollectedRows(QObject* analysis)
+{
+    QObject::connect(&sync::Controller_::instance(), SIGNAL(rowsCollected(QList<QDate>)), analysis,
+                     SLOT(onRowsCollected(QList<QDate>)), Qt::UniqueConnection);
+}
+
 void ControllerSeams::quitAfterServerSynchronization(QObject* controller)
 {
     QObject::connect(&sync::ClientController_::instance(), SIGNAL(synchronized()), controller,

@@ -52,6 +52,9 @@ public:
 
     // Network-folder and server synchronisation.
     virtual void connectSynchronization(QObject* controller);
+    // The rows the data-file push took in from another computer to the analysis, which makes their
+    // days' figures again.
+    virtual void connectCollectedRows(QObject* analysis);
     // The server client's synchronized() to the controller's onQuitApplication.
     virtual void quitAfterServerSynchronization(QObject* controller);
     virtual void synchronizeWithServer();

@@ -461,6 +461,7 @@ void Controller_::start()
     m_seams->connectSurveys(this);
     m_seams->restoreSurveys();
     m_seams->connectSynchronization(this);
+    m_seams->connectCollectedRows(m_analysis);
 
     createDialogMain();
 

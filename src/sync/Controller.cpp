@@ -9,10 +9,14 @@
 #include "data/Database.h"
 #include "data/SettingsDataStore.h"
 #include "data/UserId.h"
+#include "sync/DataPush.h"
 #include "sync/FileCopy.h"
 
 #include <QFileInfo>
 #include <QTimer>
+
+#include <algorithm>
+#include <memory>
 
 namespace sync {
 
@@ -80,15 +84,34 @@ Controller_::Controller_(QObject* parent)
 {
     m_timer->setSingleShot(true);
     connect(m_timer, SIGNAL(timeout()), this, SLOT(onTimerTimeout()));
+    qRegisterMetaType<QList<QDate>>("QList<QDate>");
 }
 
 Controller_::~Controller_()
 {
     m_mailbox->close();
+    if (!m_push)
+        return;
+    disconnect(m_push, nullptr, this, nullptr);
+    if (m_push->isFinished()) {
+        m_push->wait();
+        delete m_push;
+        return;
+    }
+    // A push that waits for a share that does not answer holds up no quit: it is left to end on
+    // its own, and its temporary file is gone with it.
+    log.error("The push of the data file to the collection folder %1 has not ended; the collection folder keeps "
+              "what it held, and the data file keeps every row.",
+              m_push->remoteLocation());
+    connect(m_push, &QThread::finished, m_push, &QObject::deleteLater);
+    m_push = nullptr;
 }
 
 void Controller_::initialize()
 {
+    bool set = false;
+    const int testMs = qEnvironmentVariableIntValue("POSTURA_TEST_FOLDER_SYNC_MS", &set);
+    m_testIntervalMs = set && testMs > 0 ? testMs : 0;
     const core::Environment_& environment = core::Environment_::instance();
     if (environment.hasRemoteConfigurationLocation() || environment.hasRemotePresetsLocation() ||
         environment.hasRemoteSurveysLocation() || !data::configuration().RemoteDataLocation.isEmpty())
@@ -149,7 +172,8 @@ void Controller_::endPass(bool changed)
         log.debug("Synchronize completed.");
         emit synchronized();
     }
-    m_timer->start(int(data::configuration().SynchronizeInterval) * 60000);
+    const int interval = int(data::configuration().SynchronizeInterval) * 60000;
+    m_timer->start(m_testIntervalMs > 0 ? m_testIntervalMs : interval);
 }
 
 bool Controller_::synchronizeConfigurationFile()
@@ -175,34 +199,68 @@ bool Controller_::synchronizeSurveysFile()
 
 bool Controller_::synchronizeDataFile()
 {
-    const core::Environment_& environment = core::Environment_::instance();
     const QString remoteLocation = data::configuration().RemoteDataLocation;
     if (remoteLocation.isEmpty())
         return false;
-    if (m_passCount < kPassesPerDataCopy - 1) {
+    // A push that took in rows goes out again at the next pass, once their days' figures are made.
+    const bool pushTaken = m_pushAtNextPass;
+    if (!pushTaken && m_passCount < kPassesPerDataCopy - 1) {
         ++m_passCount;
         return false;
     }
     m_passCount = 0;
-    const auto failed = [](const QString& reason) {
-        log.error("Local data file synchronize to remote location failed.");
-        log.error(reason);
+    m_pushAtNextPass = false;
+    if (m_push) {
+        log.debug("The last push of the data file has not ended; this pass pushes nothing.");
         return false;
-    };
-    const QString userId = data::settings().UserId;
-    if (!data::isUserId(userId))
-        return failed(QStringLiteral("The user id is not valid and names no file."));
-    const QString folder = environment.resolveNetworkPath(remoteLocation);
-    if (folder.isEmpty())
-        return failed(QStringLiteral("%1%2.ptad: not found; the share is not mounted on this computer.")
-                          .arg(remoteLocation, userId));
-    const QString target = QStringLiteral("%1%2.ptad").arg(folder, userId);
-    QString error;
-    if (file::pushDataFile(data::Database::dataFilePath(), target, error)) {
-        log.debug("Local data file synchronized to remote location.");
-        return true;
     }
-    return failed(QStringLiteral("%1: %2").arg(target, error));
+    const QString userId = data::settings().UserId;
+    if (!data::isUserId(userId)) {
+        log.error("Local data file synchronize to remote location failed.");
+        log.error("The user id is not valid and names no file.");
+        return false;
+    }
+    // What the push changed is said when it ends.
+    startPush(remoteLocation, userId, pushTaken);
+    return false;
+}
+
+void Controller_::startPush(const QString& remoteLocation, const QString& userId, bool pushTaken)
+{
+    m_push = new DataPush(data::Database::dataFilePath(), remoteLocation, userId, pushTaken);
+    connect(m_push, &QThread::finished, this, &Controller_::onDataPushFinished);
+    m_push->start();
+}
+
+void Controller_::onDataPushFinished()
+{
+    DataPush* push = m_push;
+    m_push = nullptr;
+    if (!push)
+        return;
+    // Its thread has done its work: only its own end is left to wait for.
+    push->wait();
+    const std::unique_ptr<DataPush> ended(push);
+    if (!push->succeeded()) {
+        log.error("Local data file synchronize to remote location failed.");
+        log.error(push->error());
+        return;
+    }
+    const file::Collected& collected = push->collected();
+    if (collected.rows > 0) {
+        log.debug("%1 rows that another computer put in %2 were taken into the data file.", collected.rows,
+                  push->target());
+        QList<QDate> days = collected.days.values();
+        std::sort(days.begin(), days.end());
+        emit rowsCollected(days);
+    }
+    // The days that received rows have their figures made again before the file goes out.
+    if (!push->pushed()) {
+        m_pushAtNextPass = true;
+        return;
+    }
+    log.debug("Local data file synchronized to remote location.");
+    emit synchronized();
 }
 
 } // namespace sync

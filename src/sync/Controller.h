@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+#include <QList>
 #include <QObject>
 #include <QTimer>
 
@@ -12,10 +14,13 @@ class Worker_;
 
 namespace sync {
 
+class DataPush;
+
 // Keeps the local copies of the configuration, presets and surveys files in step with a network
 // folder (a newer remote file replaces the local one) and pushes the data file to the collection
 // folder every sixth pass. A pass that changed something emits synchronized(). With a worker, the
 // copies of the three files, which reach the share, run on it and the pass ends when they are done.
+// The push runs on a thread of its own, and emits synchronized() when it ends.
 class Controller_ : public QObject
 {
     Q_OBJECT
@@ -36,15 +41,24 @@ public:
     bool isActive() const { return m_timer->isActive(); }
     int interval() const { return m_timer->interval(); }
     int passCount() const { return m_passCount; }
+    bool isPushing() const { return m_push != nullptr; }
 
 signals:
     void synchronized();
+    // Rows that another computer of this user pushed were taken into the data file; the days they
+    // belong to, in date order, need their figures made again.
+    void rowsCollected(const QList<QDate>& days);
 
 public slots:
     // One pass.
     void onTimerTimeout();
 
+private slots:
+    void onDataPushFinished();
+
 private:
+    void startPush(const QString& remoteLocation, const QString& userId, bool pushTaken);
+
     // On the worker: they use nothing of the controller's.
     static bool synchronizeConfigurationFile();
     static bool synchronizePresetsFile();
@@ -57,6 +71,10 @@ private:
 
     QTimer* m_timer;
     int m_passCount = 0;
+    // Set by the program's own tests, which watch passes within seconds; 0 in use.
+    int m_testIntervalMs = 0;
+    DataPush* m_push = nullptr;
+    bool m_pushAtNextPass = false;
     core::Worker_* m_worker = nullptr;
     std::shared_ptr<core::Mailbox> m_mailbox;
     bool m_copying = false;

@@ -11,14 +11,94 @@
 #include "support/analysis/Rows.h"
 #include "support/data/Inspector.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
+#include <csignal>
+#include <thread>
+
 using analysis::Listener_;
+
+namespace {
+// A persist, and its end: it runs on a thread of its own.
+void persisted(Listener_& listener)
+{
+    listener.persist();
+    QTRY_VERIFY_WITH_TIMEOUT(!listener.isPersisting(), 30000);
+}
+
+// A bindfs view kept in the foreground, so that its process can be stopped (a share whose server
+// does not answer) and continued. Always continued and unmounted at the end.
+class StoppableView
+{
+public:
+    StoppableView(const QString& source, const QString& mountPoint)
+        : m_mountPoint(mountPoint)
+    {
+        const QString bindfs = QStandardPaths::findExecutable(QStringLiteral("bindfs"));
+        if (bindfs.isEmpty()) {
+            m_failure = QStringLiteral("bindfs is needed (scripts/deps.sh installs it).");
+            return;
+        }
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(bindfs, {QStringLiteral("-f"), source, mountPoint});
+        for (int i = 0; i < 600 && m_process.state() != QProcess::NotRunning && !isMounted(); ++i)
+            QThread::msleep(100);
+        if (!isMounted())
+            m_failure = QStringLiteral("bindfs could not mount a view (it needs /dev/fuse).");
+    }
+    ~StoppableView()
+    {
+        resume();
+        QProcess unmount;
+        unmount.start(QStringLiteral("fusermount3"), {QStringLiteral("-u"), QStringLiteral("-z"), m_mountPoint});
+        unmount.waitForFinished(60000);
+        if (!m_process.waitForFinished(30000)) {
+            m_process.kill();
+            m_process.waitForFinished(10000);
+        }
+    }
+    StoppableView(const StoppableView&) = delete;
+    StoppableView& operator=(const StoppableView&) = delete;
+
+    const QString& failure() const { return m_failure; }
+    void stop()
+    {
+        m_stopped = true;
+        ::kill(pid_t(m_process.processId()), SIGSTOP);
+    }
+    void resume()
+    {
+        ::kill(pid_t(m_process.processId()), SIGCONT);
+        m_stopped = false;
+    }
+    bool isStopped() const { return m_stopped; }
+
+private:
+    bool isMounted() const
+    {
+        QFile mounts(QStringLiteral("/proc/self/mountinfo"));
+        return mounts.open(QIODevice::ReadOnly) &&
+               mounts.readAll().contains(" " + QFile::encodeName(m_mountPoint) + " ");
+    }
+
+    QString m_mountPoint;
+    QString m_failure;
+    QProcess m_process;
+    std::atomic<bool> m_stopped{false};
+};
+} // namespace
 using support::analysis::at;
 
 namespace {
@@ -90,7 +170,7 @@ private slots:
         listener.computerUse(2);
         listener.deskUse(152, 1, 2, 2, 11000);
         clock.advanceSeconds(5);
-        listener.persist();
+        persisted(listener);
 
         const QString day = today().toString(Qt::ISODate);
         QCOMPARE(rows("SELECT time(DateStart), time(DateStop), DeskPosition FROM ComputerUse ORDER BY rowid"),
@@ -112,7 +192,7 @@ private slots:
         QCOMPARE(support::data::commitCount(m_path), commits + 1);
 
         // Handed over: a second persist adds no raw rows.
-        listener.persist();
+        persisted(listener);
         QCOMPARE(rows("SELECT COUNT(*) FROM ComputerUse"), QStringList{"3"});
         QCOMPARE(rows("SELECT COUNT(*) FROM DeskUse"), QStringList{"2"});
         QCOMPARE(rows("SELECT COUNT(*) FROM SettingChanges"), QStringList{"2"});
@@ -127,7 +207,7 @@ private slots:
         });
         Listener_ listener(m_path);
         analysis::initialize(listener);
-        listener.persist();
+        persisted(listener);
         QCOMPARE(rows("SELECT Id, Name, EMail, Token FROM UserInformation"),
                  QStringList{data::settings().UserId + "|Jane|jane@example.org|token-1"});
     }
@@ -145,7 +225,7 @@ private slots:
         support::FakeClock clock(QDateTime(today(), QTime(12, 0)));
         Listener_ listener(m_path);
         analysis::initialize(listener);
-        listener.persist();
+        persisted(listener);
         QCOMPARE(rows("SELECT Date, Total FROM DailyUsage ORDER BY Date"),
                  (QStringList{threeDaysAgo.toString(Qt::ISODate) + "|1", twoDaysAgo.toString(Qt::ISODate) + "|60",
                               today().toString(Qt::ISODate) + "|60"}));
@@ -168,7 +248,7 @@ private slots:
         listener.computerUse(1);
         listener.deskUse(100, 101, 0, 0, 0);
         clock.set(QDateTime(today(), QTime(0, 1)));
-        listener.persist();
+        persisted(listener);
 
         QCOMPARE(rows("SELECT time(DateStart), time(DateStop) FROM ComputerUse ORDER BY rowid"),
                  (QStringList{"23:00:00|23:50:00", "23:58:00|23:58:50"}));
@@ -186,7 +266,7 @@ private slots:
         listener.deskUse(101, 1, 0, 0, 0);
         clock.set(QDateTime(today(), QTime(8, 0)));
         listener.deskUse(110, 1, 0, 0, 0);
-        listener.persist();
+        persisted(listener);
         QCOMPARE(rows("SELECT COUNT(*) FROM DeskUse"), QStringList{"2"});
         QCOMPARE(rows("SELECT COUNT(*) FROM DailyUsage"), QStringList{"0"});
         QCOMPARE(rows("SELECT COUNT(*) FROM DailyBreaks"), QStringList{"0"});
@@ -212,12 +292,12 @@ private slots:
             ran = true;
             listener.deskUse(153, 1, 0, 2, 11000);
             // A persist from there (a timer, a quit) leaves the new row to the next one.
-            listener.persist();
+            persisted(listener);
             data::Database other(m_path);
             other.open();
             other.close();
         });
-        listener.persist();
+        persisted(listener);
         QVERIFY(ran);
         QCOMPARE(rows("SELECT Date, Total FROM DailyUsage ORDER BY Date"),
                  (QStringList{yesterday().toString(Qt::ISODate) + "|60", today().toString(Qt::ISODate) + "|20"}));
@@ -227,7 +307,7 @@ private slots:
         QCOMPARE(support::data::commitCount(m_path), commits + 2);
         QVERIFY(capture.messages().filter(QStringLiteral("ERROR")).isEmpty());
 
-        listener.persist();
+        persisted(listener);
         QCOMPARE(rows("SELECT EventType FROM DeskUse"), QStringList{"153"});
     }
 
@@ -261,7 +341,7 @@ private slots:
         for (int attempt = 0; attempt < 2; ++attempt) {
             QElapsedTimer stall;
             stall.start();
-            listener.persist();
+            persisted(listener);
             QVERIFY2(stall.elapsed() < 2000, qPrintable(QString::number(stall.elapsed())));
         }
         QVERIFY(other.exec(QStringLiteral("ROLLBACK")));
@@ -271,23 +351,23 @@ private slots:
         // Held, as SQLite said: neither damaged nor anything else.
         QCOMPARE(capture.messages().filter(QStringLiteral("(Another program is using the file.); ")).size(), 1);
 
-        listener.persist();
+        persisted(listener);
         QCOMPARE(rows("SELECT time(DateStart), time(DateStop) FROM ComputerUse"), QStringList{"09:00:00|09:00:30"});
         QCOMPARE(rows("SELECT EventType FROM DeskUse"), QStringList{"157"});
         QCOMPARE(rows("SELECT Setting FROM SettingChanges"), QStringList{"313"});
         QCOMPARE(rows("SELECT Date, Total FROM DailyUsage"), QStringList{today().toString(Qt::ISODate) + "|30"});
         // Written once: a later persist adds nothing.
-        listener.persist();
+        persisted(listener);
         QCOMPARE(rows("SELECT COUNT(*) FROM DeskUse"), QStringList{"1"});
         QCOMPARE(rows("SELECT COUNT(*) FROM ComputerUse"), QStringList{"1"});
 
         // A new failing period is reported again.
         listener.deskUse(153, 1, 0, 2, 11000);
         QVERIFY(other.exec(begin));
-        listener.persist();
+        persisted(listener);
         QVERIFY(other.exec(QStringLiteral("ROLLBACK")));
         QCOMPARE(listenerErrors(capture), 2);
-        listener.persist();
+        persisted(listener);
         QCOMPARE(rows("SELECT EventType FROM DeskUse ORDER BY rowid"), (QStringList{"157", "153"}));
     }
 
@@ -297,10 +377,10 @@ private slots:
         Listener_ listener(missing);
         analysis::initialize(listener);
         listener.deskUse(110, 1, 0, 0, 0);
-        listener.persist();
+        persisted(listener);
         QVERIFY(!QFile::exists(missing));
         QVERIFY(QDir().mkpath(QFileInfo(missing).path()));
-        listener.persist();
+        persisted(listener);
         QCOMPARE(support::data::inspectRows(missing, QStringLiteral("SELECT EventType FROM DeskUse")),
                  QStringList{"110"});
         support::data::closeInspector(missing);
@@ -331,17 +411,17 @@ private slots:
         support::StandardErrorCapture standardError;
 
         listener.deskUse(110, 1, 0, 0, 0);
-        listener.persist();
+        persisted(listener);
         QCOMPARE(told.count(), 1);
         clock.advanceSeconds(listener.persistInterval() - 1);
-        listener.persist();
+        persisted(listener);
         clock.advanceSeconds(1);
-        listener.persist();
+        persisted(listener);
         QCOMPARE(told.count(), 1);
         const QString reason = QStringLiteral("The folder %1 does not exist.").arg(folder);
         QCOMPARE(told.at(0).at(0).toString(), reason);
         clock.advanceSeconds(listener.persistInterval());
-        listener.persist();
+        persisted(listener);
         QCOMPARE(told.count(), 1);
         const QString line = QStringLiteral("postura: The usage data could not be written to %1 (%2); 1 rows are kept "
                                             "and written at the next persist.\n")
@@ -355,14 +435,14 @@ private slots:
         QCOMPARE(lines.join(QLatin1Char('\n')), logWritable ? QString() : line);
 
         QVERIFY(QDir().mkpath(folder));
-        listener.persist();
+        persisted(listener);
         QCOMPARE(support::data::inspectRows(path, QStringLiteral("SELECT EventType FROM DeskUse")), QStringList{"110"});
         support::data::closeInspector(path);
         QVERIFY(QDir(folder).removeRecursively());
-        listener.persist();
+        persisted(listener);
         QCOMPARE(told.count(), 2);
         clock.advanceSeconds(listener.persistInterval());
-        listener.persist();
+        persisted(listener);
         QCOMPARE(told.count(), 2);
     }
 
@@ -374,7 +454,71 @@ private slots:
         auto* timer = listener.findChild<QTimer*>(QStringLiteral("persistTimer"));
         QVERIFY(timer && timer->isActive() && !timer->isSingleShot());
         QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+        QTRY_VERIFY_WITH_TIMEOUT(!listener.isPersisting(), 30000);
         QCOMPARE(rows("SELECT EventType FROM DeskUse"), QStringList{"110"});
+    }
+
+    // The data file's folder on a share that stops answering: the event loop runs on while a
+    // persist waits for it, the rows stay in memory and are written once it answers; a quit while
+    // it hangs ends within its bound and says which rows are lost.
+    void hangingFolderHoldsUpNoPersist_data()
+    {
+        QTest::addColumn<bool>("quitWhileStopped");
+        QTest::newRow("continued") << false;
+        QTest::newRow("quit while stopped") << true;
+    }
+
+    void hangingFolderHoldsUpNoPersist()
+    {
+        QFETCH(bool, quitWhileStopped);
+        const QString source = m_dir.filePath(QStringLiteral("share-source%1").arg(m_counter));
+        const QString view = m_dir.filePath(QStringLiteral("share%1").arg(m_counter));
+        QVERIFY(QDir().mkpath(source));
+        QVERIFY(QDir().mkpath(view));
+        StoppableView share(source, view);
+        if (!share.failure().isEmpty())
+            QSKIP(qPrintable(share.failure()));
+        const QString path = view + QStringLiteral("/data.ptad");
+        Listener_ listener(path);
+        analysis::initialize(listener);
+        listener.deskUse(110, 1, 0, 0, 0);
+        persisted(listener);
+
+        listener.deskUse(111, 1, 0, 0, 0);
+        share.stop();
+        // A persist that waited on this thread would hold up this timer until the watchdog below
+        // lets the share answer.
+        bool ranWhileStopped = false;
+        QTimer::singleShot(0, [&] { ranWhileStopped = share.isStopped(); });
+        std::atomic<bool> done{false};
+        std::thread watchdog([&] {
+            for (int i = 0; i < 600 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            share.resume();
+        });
+        const auto joined = qScopeGuard([&] {
+            done = true;
+            watchdog.join();
+        });
+        support::LogCapture log;
+        listener.persist();
+        QTRY_VERIFY_WITH_TIMEOUT(ranWhileStopped || !share.isStopped(), 120000);
+        QVERIFY(ranWhileStopped);
+        QVERIFY(listener.isPersisting());
+
+        if (quitWhileStopped) {
+            listener.persistAtQuit();
+            QVERIFY(share.isStopped());
+            QVERIFY2(!log.messages().filter(QStringLiteral("rows are lost.")).isEmpty(),
+                     qPrintable(log.messages().join('\n')));
+            return;
+        }
+        share.resume();
+        QTRY_VERIFY_WITH_TIMEOUT(!listener.isPersisting(), 120000);
+        persisted(listener);
+        QCOMPARE(support::data::inspectRows(path, QStringLiteral("SELECT EventType FROM DeskUse ORDER BY rowid")),
+                 (QStringList{"110", "111"}));
+        support::data::closeInspector(path);
     }
 
     void hasSettingsChanges()
@@ -384,7 +528,7 @@ private slots:
         QVERIFY(!listener.hasSettingsChanges());
         listener.settingChanged(308, 1, 2);
         QVERIFY(!listener.hasSettingsChanges());
-        listener.persist();
+        persisted(listener);
         QVERIFY(listener.hasSettingsChanges());
         // The answer is read from the file: a listener that collected nothing gives it too.
         Listener_ later(m_path);

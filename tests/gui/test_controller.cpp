@@ -177,6 +177,7 @@ private slots:
         QVERIFY(!rig.analysis->hasSettingsChanges());
         QVERIFY(controller.initialize(app()));
         rig.analysis->persist();
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.analysis->isPersisting(), 30000);
         QVERIFY(rig.analysis->hasSettingsChanges());
     }
 
@@ -768,6 +769,7 @@ private slots:
         QVERIFY(controller.updateReminderLevel());
         QCOMPARE(data::settings().ReminderLevel, 1u);
         rig.analysis->persist();
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.analysis->isPersisting(), 30000);
         QVERIFY(rig.analysis->hasSettingsChanges());
         QVERIFY(!controller.updateReminderLevel());
     }

@@ -66,6 +66,7 @@ private slots:
 
         rig.pulse(5, true);
         rig.analysis->persist();
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.analysis->isPersisting(), 30000);
         QVector<data::record::DeskUse> deskUse;
         QVERIFY(data::Database::openDataFile()->selectDeskUse(QDate::currentDate(), deskUse));
         QList<unsigned int> codes;

@@ -12,6 +12,7 @@
 #include "sync/Controller.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -239,6 +240,7 @@ private slots:
         }
         QCOMPARE(changed.size(), 0);
         controller.onTimerTimeout();
+        QTRY_VERIFY_WITH_TIMEOUT(!controller.isPushing(), 30000);
         QCOMPARE(changed.size(), 1);
         QVERIFY(QFile::exists(collected()));
         QCOMPARE(QFile::permissions(collected()),
@@ -297,6 +299,7 @@ private slots:
         sync::Controller_ controller;
         for (int pass = 1; pass <= sync::Controller_::kPassesPerDataCopy; ++pass)
             controller.onTimerTimeout();
+        QTRY_VERIFY_WITH_TIMEOUT(!controller.isPushing(), 30000);
 
         QCOMPARE(readFile(dataFile), before);
         QCOMPARE(support::data::inspectRows(dataFile, "SELECT Token FROM UserInformation"), QStringList{token});
@@ -307,6 +310,122 @@ private slots:
         // Nothing was left in the data folder on the way.
         QCOMPARE(QDir(QFileInfo(dataFile).absolutePath()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden),
                  QStringList());
+    }
+
+    // Both computers of a user push under the one user id: a push takes in the rows the other one
+    // put in the collected file, into the data file as well, and keeps each row once.
+    void pushKeepsTheRowsAnotherComputerCollected()
+    {
+        const QString dataFile = data::Database::dataFilePath();
+        QFile::remove(dataFile);
+        QFile::remove(collected());
+        const QDate yesterday = QDate::currentDate().addDays(-1);
+        const auto at = [](const QDate& day, int hour, int minute) { return QDateTime(day, QTime(hour, minute)); };
+        const data::record::ComputerUse morning{at(yesterday, 9, 0), at(yesterday, 9, 30), 1};
+        const data::record::ComputerUse afternoon{at(yesterday, 14, 0), at(yesterday, 14, 45), 2};
+        const data::record::ComputerUse today{at(QDate::currentDate(), 0, 1), at(QDate::currentDate(), 0, 2), 1};
+        {
+            data::Database db(dataFile);
+            QVERIFY(db.open());
+            QVERIFY(db.insertComputerUse(morning));
+            QVERIFY(db.insertComputerUse(today));
+        }
+        {
+            // The other computer's push: its own afternoon, and this one's morning, taken in before.
+            data::Database db(collected());
+            QVERIFY(db.open());
+            QVERIFY(db.insertComputerUse(afternoon));
+            QVERIFY(db.insertComputerUse(morning));
+            QVERIFY(db.insertDeskUse({at(yesterday, 14, 10), 120, 1, 1, 2, 11000}));
+            QVERIFY(db.insertSettingChange({at(yesterday, 14, 20), 301, QVariant(40), QVariant(45)}));
+        }
+
+        sync::Controller_ controller;
+        controller.onTimerTimeout(); // copies the configuration that names the collection folder
+        QSignalSpy changed(&controller, &sync::Controller_::synchronized);
+        QSignalSpy taken(&controller, &sync::Controller_::rowsCollected);
+        for (int pass = 2; pass <= sync::Controller_::kPassesPerDataCopy; ++pass)
+            controller.onTimerTimeout();
+        QTRY_VERIFY_WITH_TIMEOUT(!controller.isPushing(), 30000);
+        // The rows are in; the file goes out at the next pass, once their days' figures are made.
+        QCOMPARE(taken.size(), 1);
+        QCOMPARE(changed.size(), 0);
+        controller.onTimerTimeout();
+        QTRY_VERIFY_WITH_TIMEOUT(!controller.isPushing(), 30000);
+
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(taken.size(), 1);
+        QCOMPARE(taken.first().first().value<QList<QDate>>(), QList<QDate>{yesterday});
+        const QString computerUse =
+            QStringLiteral("SELECT DateStart, DeskPosition FROM ComputerUse ORDER BY DateStart");
+        const QStringList all = {morning.DateStart.toString(Qt::ISODateWithMs) + "|1",
+                                 afternoon.DateStart.toString(Qt::ISODateWithMs) + "|2",
+                                 today.DateStart.toString(Qt::ISODateWithMs) + "|1"};
+        for (const QString& file : {dataFile, collected()}) {
+            QCOMPARE(support::data::inspectRows(file, computerUse), all);
+            QCOMPARE(support::data::inspectRows(file, "SELECT EventType FROM DeskUse"), QStringList{"120"});
+            QCOMPARE(support::data::inspectRows(file, "SELECT Setting, NewValue FROM SettingChanges"),
+                     QStringList{"301|45"});
+            support::data::closeInspector(file);
+        }
+        // Nothing of the push is left in either folder.
+        QCOMPARE(QDir(m_share.filePath("data")).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(collected()).fileName()});
+        QCOMPARE(QDir(QFileInfo(dataFile).absolutePath()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden),
+                 QStringList());
+    }
+
+    // A collected file the push cannot read as this user's data file is neither taken in nor
+    // replaced: it may hold rows of another computer that nothing else keeps.
+    void unreadableCollectedFileIsKept_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("otherOwner");
+        QTest::newRow("no data file") << QByteArray("SQLite format 3\0 but nothing after it") << false;
+        QTest::newRow("another user's") << QByteArray() << true;
+    }
+
+    void unreadableCollectedFileIsKept()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, otherOwner);
+        const QString dataFile = data::Database::dataFilePath();
+        {
+            data::Database db(dataFile);
+            QVERIFY(db.open());
+            QVERIFY(db.insertComputerUse({QDateTime::currentDateTime().addSecs(-60), QDateTime::currentDateTime(), 1}));
+        }
+        QFile::remove(collected());
+        if (otherOwner) {
+            {
+                data::Database db(collected());
+                QVERIFY(db.open());
+            }
+            if (QProcess::execute(QStringLiteral("chown"), {QStringLiteral("65534:65534"), collected()}) != 0)
+                QSKIP("Only root can give a file to another user.");
+        } else {
+            QVERIFY(writeFile(collected(), content));
+        }
+        const QByteArray collectedBefore = readFile(collected());
+        const QByteArray dataBefore = readFile(dataFile);
+
+        support::LogCapture log;
+        sync::Controller_ controller;
+        controller.onTimerTimeout();
+        QSignalSpy changed(&controller, &sync::Controller_::synchronized);
+        for (int pass = 2; pass <= sync::Controller_::kPassesPerDataCopy; ++pass)
+            controller.onTimerTimeout();
+        QTRY_VERIFY_WITH_TIMEOUT(!controller.isPushing(), 30000);
+
+        QCOMPARE(changed.size(), 0);
+        QVERIFY(log.contains("sync.Controller: Local data file synchronize to remote location failed."));
+        QVERIFY2(!log.messages().filter(QStringLiteral("is not replaced")).isEmpty(),
+                 qPrintable(log.messages().join('\n')));
+        QCOMPARE(readFile(collected()), collectedBefore);
+        QCOMPARE(readFile(dataFile), dataBefore);
+        QCOMPARE(QDir(m_share.filePath("data")).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(collected()).fileName()});
+        QFile::remove(collected());
     }
 
     // Linux reads "//tmp/x" as "/tmp/x": a share with no mount behind it is not found, and the local
@@ -343,6 +462,7 @@ private slots:
         QSignalSpy changed(&controller, &sync::Controller_::synchronized);
         for (int pass = 1; pass <= sync::Controller_::kPassesPerDataCopy; ++pass)
             controller.onTimerTimeout();
+        QTRY_VERIFY_WITH_TIMEOUT(!controller.isPushing(), 30000);
 
         for (const char* line :
              {"Remote configuration file not found.", "Remote presets file not found.",

@@ -135,6 +135,12 @@ FileIdentity identityOf(const QString& path)
     return identity;
 }
 
+bool isOwnFile(int fd)
+{
+    struct stat info;
+    return ::fstat(fd, &info) == 0 && info.st_uid == ::geteuid();
+}
+
 namespace {
 bool isForbidden(const struct stat& info, const QVector<FileIdentity>& forbidden)
 {

@@ -63,6 +63,9 @@ struct FileIdentity
 };
 FileIdentity identityOf(const QString& path);
 
+// Whether the open file belongs to this user.
+bool isOwnFile(int fd);
+
 // Writes the content as the file name in the folder, and only there: the folder is refused when
 // it is a link or one of the forbidden files (a folder of this user's own that it must never
 // reach by another route), and so is a link or a forbidden file at the name. The content goes to
