@@ -56,6 +56,8 @@ private:
         data::Settings settings = data::settings(true);
         settings.setLanguage(language);
         data::setSettings(settings, true);
+        // Written by the file worker: the file holds it once the worker is done.
+        QVERIFY(data::SettingsDataStore_::instance().waitForFile(60000));
     }
 
 private slots:
@@ -255,6 +257,8 @@ private slots:
         const QByteArray before = settingsFileContent();
         gui::Languages::installUserLanguage(QLocale::English, false);
         QCOMPARE(TestLanguages::yes(), QStringLiteral("Yes"));
+        // A write it asked for would have reached the file by now.
+        QVERIFY(data::SettingsDataStore_::instance().waitForFile(60000));
         QCOMPARE(settingsFileContent(), before);
     }
 
