@@ -73,6 +73,16 @@ void centreFrame(QWidget* window, const QRect& area)
     moveFrame(window, frame.topLeft());
 }
 
+QRect partClearOf(const QWidget* window, const QRect& panel, const QRect& free)
+{
+    if (!panel.isValid() || !frameRect(window).intersects(panel))
+        return QRect();
+    const QRect above(free.topLeft(), QPoint(free.right(), qMin(panel.top() - 1, free.bottom())));
+    const QRect below(QPoint(free.left(), qMax(panel.bottom() + 1, free.top())), free.bottomRight());
+    const QRect part = above.height() >= below.height() ? above : below;
+    return 2 * part.height() < free.height() ? QRect() : part;
+}
+
 void centreInFreeArea(QWidget* window)
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen())

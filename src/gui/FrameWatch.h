@@ -42,6 +42,9 @@ void moveFrame(QWidget* window, const QPoint& topLeft);
 void centreFrame(QWidget* window, const QRect& area);
 // The same in the primary screen's free area, the part the panels leave.
 void centreInFreeArea(QWidget* window);
+// The larger part of the free area above or below the panel, where the window's frame covers
+// the panel and that part is at least half the free area; else none.
+QRect partClearOf(const QWidget* window, const QRect& panel, const QRect& free);
 // Moves the window's frame, where it reaches out of the area, back in, as far as it must go.
 void moveFrameInto(QWidget* window, const QRect& area);
 // Moves the window's frame, where it reaches out of the screens' free areas, back into the free

@@ -486,14 +486,10 @@ void Main::positionWidget()
     place();
     // The status panel stays on top of every window: where the window would open under it, it
     // opens above or below it instead, in the larger part, when that leaves it room enough.
-    const QRect panel = m_host.statusPanelFrame();
-    if (rememberDialogPositions() || !panel.isValid() || !frameRect(this).intersects(panel))
+    if (rememberDialogPositions())
         return;
-    const QRect free = freeArea();
-    const QRect above(free.topLeft(), QPoint(free.right(), qMin(panel.top() - 1, free.bottom())));
-    const QRect below(QPoint(free.left(), qMax(panel.bottom() + 1, free.top())), free.bottomRight());
-    const QRect part = above.height() >= below.height() ? above : below;
-    if (2 * part.height() < free.height())
+    const QRect part = partClearOf(this, m_host.statusPanelFrame(), freeArea());
+    if (part.isNull())
         return;
     m_area = part;
     place();

@@ -483,13 +483,8 @@ void Taking::positionWidget()
     centreFrame(this, m_area);
     // The status panel stays on the desktop: where the dialog would cover it, the dialog goes above
     // or below it instead, in the larger part, when that leaves it room enough.
-    const QRect panel = promptHost().statusPanelFrame();
-    if (!panel.isValid() || !frameRect(this).intersects(panel))
-        return;
-    const QRect above(free.topLeft(), QPoint(free.right(), qMin(panel.top() - 1, free.bottom())));
-    const QRect below(QPoint(free.left(), qMax(panel.bottom() + 1, free.top())), free.bottomRight());
-    const QRect part = above.height() >= below.height() ? above : below;
-    if (2 * part.height() < free.height())
+    const QRect part = partClearOf(this, promptHost().statusPanelFrame(), free);
+    if (part.isNull())
         return;
     m_area = part;
     fitToScreen();
