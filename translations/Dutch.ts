@@ -912,6 +912,14 @@ Start %1 opnieuw zodra dat programma klaar is met het bestand; de geschiedenis t
         <source>The folder of your settings file does not answer.</source>
         <translation>De map van uw instellingenbestand antwoordt niet.</translation>
     </message>
+    <message>
+        <source>This desktop has no notification area, so the %1 icon is not shown. %1 waits for the desk to be connected: start it again (from the applications menu, for instance) to continue the setup or to exit.</source>
+        <translation>Dit bureaublad heeft geen systeemvak, dus het pictogram van %1 wordt niet getoond. %1 wacht tot het bureau is aangesloten: start het opnieuw (bijvoorbeeld vanuit het toepassingenmenu) om de installatie voort te zetten of af te sluiten.</translation>
+    </message>
+    <message>
+        <source>Keep waiting for the desk?</source>
+        <translation>Wilt u blijven wachten op het bureau?</translation>
+    </message>
 </context>
 <context>
     <name>gui::Languages</name>
@@ -2022,11 +2030,11 @@ De installatie wordt hervat wanneer u %1 de volgende keer start.
     </message>
     <message>
         <source>Setup is not complete.
-Double-click on %1 icon to complete setup.
+Click on the %1 icon to complete setup.
 
 </source>
         <translation>De installatie is niet voltooid.
-Dubbelklik op het pictogram van %1 om de installatie te voltooien.
+Klik op het pictogram van %1 om de installatie te voltooien.
 
 </translation>
     </message>

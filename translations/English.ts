@@ -879,6 +879,14 @@ When that program has finished with the file, start %1 again; the history so far
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>This desktop has no notification area, so the %1 icon is not shown. %1 waits for the desk to be connected: start it again (from the applications menu, for instance) to continue the setup or to exit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep waiting for the desk?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>%1 could not set up its check for a second start: another start will run beside this one, and a quit from the command line will not reach it. The log says why.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1971,7 +1979,7 @@ Setup will resume next time you run %1.
     </message>
     <message>
         <source>Setup is not complete.
-Double-click on %1 icon to complete setup.
+Click on the %1 icon to complete setup.
 
 </source>
         <translation type="unfinished"></translation>

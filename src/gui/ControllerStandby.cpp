@@ -104,6 +104,9 @@ void Controller_::onApplicationMessageReceived(const ushort message)
         // Without the icon another start is the user's way back to the program.
         log.debug("Another start opens the main window.");
         showDialogMain(0);
+    } else if (message == Application::MessageShow && m_trayWanted && m_trayWaiting && !m_trayMessages->holdsIcon()) {
+        log.debug("Another start shows the wait for the desk.");
+        waitForConfigurationReached();
     }
 }
 

@@ -384,9 +384,20 @@ void Controller_::onNotificationAreaChanged()
 
 void Controller_::tellNoNotificationArea()
 {
-    if (!m_startCompleted || m_toldNoNotificationArea || !m_notificationArea->isKnown() || m_trayMessages->holdsIcon())
+    const bool waiting = m_trayWanted && m_trayWaiting;
+    if ((!m_startCompleted && !waiting) || m_toldNoNotificationArea || !m_notificationArea->isKnown() ||
+        m_trayMessages->holdsIcon())
         return;
     m_toldNoNotificationArea = true;
+    if (waiting) {
+        m_trayMessages->showMessage(applicationTitle(),
+                                    tr("This desktop has no notification area, so the %1 icon is not shown. %1 "
+                                       "waits for the desk to be connected: start it again (from the applications "
+                                       "menu, for instance) to continue the setup or to exit.")
+                                        .arg(applicationTitle()),
+                                    QSystemTrayIcon::Information);
+        return;
+    }
     m_trayMessages->showMessage(applicationTitle(),
                                 tr("This desktop has no notification area, so the %1 icon is not shown. %1 runs "
                                    "all the same: start it again (from the applications menu, for instance) to "
@@ -403,6 +414,7 @@ void Controller_::waitForConfiguration()
     m_contextMenu = new QMenu();
     m_contextMenu->addAction(action(ActionExit));
     createTrayIcon(m_contextMenu, tr("%1: Waiting for desk to be connected").arg(applicationTitle()), true);
+    tellNoNotificationArea();
     desk().connectToConnected(this, SLOT(onDeskConnectedWaitForConfiguration()));
     if (desk().isConnected())
         onSystemTrayIconWaitForConfigurationClicked();
@@ -432,9 +444,14 @@ void Controller_::waitForConfigurationReached()
         }
     } else {
         const data::Configuration configuration = data::configuration();
-        MessageBox::information(nullptr, tr("Waiting for desk to be connected.<br />Please <a href=\"%1\">contact "
-                                            "%2</a> for further assistance.<br /><br />")
-                                             .arg(configuration.SupportURL, configuration.SupportContact));
+        const QString text = tr("Waiting for desk to be connected.<br />Please <a href=\"%1\">contact "
+                                "%2</a> for further assistance.<br /><br />")
+                                 .arg(configuration.SupportURL, configuration.SupportContact);
+        // Without the icon and its Exit, this box is the only way out short of postura -q.
+        if (m_trayMessages->holdsIcon())
+            MessageBox::information(nullptr, text);
+        else if (MessageBox::question(nullptr, text + tr("Keep waiting for the desk?")) == QMessageBox::No)
+            onQuit();
     }
     m_waitingReentered = false;
 }

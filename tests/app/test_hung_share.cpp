@@ -109,7 +109,9 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(log().contains(kStarted), qPrintable(log()), apptest::kStepMs);
         QCOMPARE(QSettings(settingsPath, QSettings::IniFormat).value("Settings/DeskControllerId").toUInt(), 0U);
         if (configurationOnTheShare) {
-            QVERIFY(QFileInfo::exists(mount + QStringLiteral("/p/configuration.ini")));
+            // The start copies it after the line above is written.
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(mount + QStringLiteral("/p/configuration.ini")),
+                                     apptest::kStepMs);
             // Past the start, whose checks look at the copy once: the start's change is written.
             QTRY_COMPARE_WITH_TIMEOUT(
                 QSettings(settingsPath, QSettings::IniFormat).value("Settings/DeskControllerId").toUInt(), 1U,

@@ -211,6 +211,42 @@ private slots:
         QCOMPARE(data::settings().ConfigurationVersion, 2u);
     }
 
+    // Waiting for the desk where no notification area holds the icon: the user is told how to
+    // reach the program, another start shows the wait, and its box is the way out.
+    void waitsWithoutANotificationAreaAndCanBeLeft_data()
+    {
+        QTest::addColumn<bool>("leave");
+        QTest::newRow("keep waiting") << false;
+        QTest::newRow("exit") << true;
+    }
+    void waitsWithoutANotificationAreaAndCanBeLeft()
+    {
+        QFETCH(bool, leave);
+        ControllerRig rig(false);
+        rig.notificationArea.set(false, false);
+        const ConfigurationChange configuration("ForceConfiguration=false\n"
+                                                "SupportURL=https://example.org/help\n"
+                                                "SupportContact=IT\n");
+        data::Settings settings = ControllerRig::configuredSettings();
+        settings.setConfigurationProgress(40);
+        ControllerRig::storeSettings(settings);
+        gui::Controller_& controller = rig.make();
+        QSignalSpy shown(&controller.trayMessages(), SIGNAL(messageShown(QString)));
+        QVERIFY(controller.initialize(app()));
+        QVERIFY(!controller.trayIcon());
+        QTRY_COMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().first().toString().contains(QStringLiteral("waits for the desk to be connected")),
+                 qPrintable(shown.first().first().toString()));
+
+        rig.boxes.setNextAnswer(leave ? QMessageBox::No : QMessageBox::Yes);
+        controller.onApplicationMessageReceived(gui::Application::MessageShow);
+        QCOMPARE(rig.boxes.texts(),
+                 (QStringList{"Waiting for desk to be connected.<br />Please <a href=\"https://example.org/help\">"
+                              "contact IT</a> for further assistance.<br /><br />Keep waiting for the desk?"}));
+        QCOMPARE(ControllerRig::runUntilQuit(500), leave ? 0 : 1);
+        QCOMPARE(shown.size(), 1);
+    }
+
     void forcedConfigurationRunsTheWizard_data()
     {
         QTest::addColumn<bool>("accepts");

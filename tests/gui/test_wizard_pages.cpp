@@ -908,7 +908,7 @@ private slots:
         QTest::addColumn<bool>("forced");
         QTest::addColumn<QString>("first");
         QTest::newRow("forced") << true << "Setup is not complete.\nSetup will resume next time you run %1.";
-        QTest::newRow("not forced") << false << "Setup is not complete.\nDouble-click on %1 icon to complete setup.";
+        QTest::newRow("not forced") << false << "Setup is not complete.\nClick on the %1 icon to complete setup.";
     }
     void setupCancelAsksWhetherToLeave()
     {

@@ -90,7 +90,7 @@ void Configuration::reject()
     const QString title = Application::applicationTitle();
     const QString text = data::configuration().ForceConfiguration
                              ? tr("Setup is not complete.\nSetup will resume next time you run %1.\n\n").arg(title)
-                             : tr("Setup is not complete.\nDouble-click on %1 icon to complete setup.\n\n").arg(title);
+                             : tr("Setup is not complete.\nClick on the %1 icon to complete setup.\n\n").arg(title);
     if (MessageBox::question(this, text + tr("Leave the setup now?"), QMessageBox::Ok | QMessageBox::Cancel) ==
         QMessageBox::Ok)
         QDialog::reject();
