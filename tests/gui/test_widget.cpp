@@ -515,6 +515,28 @@ private slots:
         QTRY_VERIFY(!closing);
         second->close();
     }
+
+    // A message stands above the status panel at the bottom right instead of covering it.
+    void messageWindowsKeepClearOfTheStatusPanel()
+    {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget panel(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        panel.setGeometry(area.right() - 300, area.bottom() - 30, 280, 24);
+        panel.show();
+        gui::widget::MessageWindow::keepClearOf(&panel);
+        gui::widget::MessageWindow::showMessage(QStringLiteral("Korvane Postura"), QStringLiteral("A message."));
+        gui::widget::MessageWindow* window = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* shown = qobject_cast<gui::widget::MessageWindow*>(widget); shown && shown->isVisible())
+                window = shown;
+        }
+        QVERIFY(window);
+        gui::widget::MessageWindow::keepClearOf(nullptr);
+        QVERIFY(area.contains(window->frameGeometry()));
+        QVERIFY2(!window->frameGeometry().intersects(panel.frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2").arg(window->frameGeometry().bottom()).arg(panel.y())));
+        window->close();
+    }
 };
 
 POSTURA_TEST_MAIN(TestWidget)

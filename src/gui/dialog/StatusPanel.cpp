@@ -10,6 +10,7 @@
 #include "gui/dialog/PromptHost.h"
 #include "gui/dialog/Warning.h"
 #include "gui/widget/IconButton.h"
+#include "gui/widget/MessageWindow.h"
 #include "gui/widget/ProgressBar.h"
 #include "platform/display/Display.h"
 #include "state/postura/MachineInterface.h"
@@ -69,6 +70,7 @@ StatusPanel::StatusPanel(QWidget* parent)
 {
     initialize(QStringLiteral("DialogStatusPanel"), StylePanel);
     m_placeInCorner = !isPositionRestored();
+    widget::MessageWindow::keepClearOf(this);
 }
 
 EasterEgg* StatusPanel::game() const

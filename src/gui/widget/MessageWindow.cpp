@@ -20,6 +20,12 @@ QList<QPointer<MessageWindow>>& open()
     static QList<QPointer<MessageWindow>> windows;
     return windows;
 }
+
+QPointer<QWidget>& keptClear()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
 } // namespace
 
 void MessageWindow::showMessage(const QString& title, const QString& text)
@@ -27,6 +33,11 @@ void MessageWindow::showMessage(const QString& title, const QString& text)
     auto* window = new MessageWindow(title, text);
     window->show();
     window->raise();
+}
+
+void MessageWindow::keepClearOf(QWidget* window)
+{
+    keptClear() = window;
 }
 
 MessageWindow::MessageWindow(const QString& title, const QString& text)
@@ -76,10 +87,17 @@ void MessageWindow::place()
         if (earlier && earlier->isVisible())
             bottom = qMin(bottom, earlier->frameGeometry().top() - kMargin);
     }
+    const int left = area.right() - kMargin - width();
+    const QWidget* clear = keptClear();
+    if (clear && clear->isVisible()) {
+        const QRect panel = clear->frameGeometry();
+        if (panel.intersects(QRect(left, bottom - height(), width(), height())))
+            bottom = panel.top() - kMargin;
+    }
     // A full column starts again at the bottom.
     if (bottom - height() < area.top())
         bottom = area.bottom() - kMargin;
-    move(area.right() - kMargin - width(), bottom - height());
+    move(left, bottom - height());
 }
 
 } // namespace gui::widget

@@ -13,6 +13,8 @@ class MessageWindow : public QWidget
 
 public:
     static void showMessage(const QString& title, const QString& text);
+    // A window of the program's that later messages stand above rather than cover (the status panel).
+    static void keepClearOf(QWidget* window);
 
     MessageWindow(const QString& title, const QString& text);
     ~MessageWindow() override;
