@@ -1,11 +1,13 @@
 #include "core/Conversions.h"
 #include "core/Environment.h"
+#include "desk/Controller.h"
 #include "gui/Application.h"
 #include "gui/widget/DeskHeightAdjuster.h"
 #include "gui/widget/DeskHoldMover.h"
 #include "gui/widget/PushButton.h"
 #include "gui/widget/RadioButtonOptions.h"
 #include "gui/wizard/CalibrateDesk.h"
+#include "gui/wizard/Conditions.h"
 #include "gui/wizard/Configuration.h"
 #include "gui/wizard/DeskAutoAdjust.h"
 #include "gui/wizard/DeskError.h"
@@ -816,8 +818,11 @@ private slots:
         storeFresh([&](data::Settings& s) { s.setDisplayUnitDesk(unitBefore); });
         CalibrateDesk wizard;
         wizard.show();
+        // Both readings follow a desk moved by its own buttons at full pace, and only while shown.
+        QVERIFY(gui::wizard::deskController().isHeightShown());
         wizardtest::page<page::CalibrateDeskCurrentPosition>(wizard, wizard.currentId())->displaySpin()->setValue(d1);
         wizard.next();
+        QVERIFY(gui::wizard::deskController().isHeightShown());
         auto* other = wizardtest::page<page::CalibrateDeskOtherPosition>(wizard, PAGE_CALIBRATE_DESK_OTHER_POSITION);
         rig.moveDesk((r1 + r2) / 2);
         rig.moveDesk(r2);
@@ -832,6 +837,7 @@ private slots:
         wizard.button(QWizard::FinishButton)->click();
         QCOMPARE(data::settings().DisplayUnitDesk, unitBefore);
         QCOMPARE(data::settings().DeskBaseHeight, offset);
+        QVERIFY(!gui::wizard::deskController().isHeightShown());
     }
 
     // The height pages show the desk's height as it moves, with or without a display on the desk.

@@ -58,6 +58,20 @@ void CalibrateDeskCurrentPosition::initializePage()
     m_display->setValue(displayedDeskHeight());
 }
 
+void CalibrateDeskCurrentPosition::showEvent(QShowEvent* event)
+{
+    // The user presses the desk's own buttons to light its display: the position taken with the
+    // number is read at full pace.
+    deskController().showHeight(this);
+    PageBase::showEvent(event);
+}
+
+void CalibrateDeskCurrentPosition::hideEvent(QHideEvent* event)
+{
+    deskController().hideHeight(this);
+    PageBase::hideEvent(event);
+}
+
 bool CalibrateDeskCurrentPosition::validatePage()
 {
     if (!widget::checkEntries(this))

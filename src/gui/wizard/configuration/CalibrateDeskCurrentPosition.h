@@ -23,6 +23,10 @@ public:
 
     QSpinBox* displaySpin() const { return m_display; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     QSpinBox* m_display;
     QSpinBox* m_desk;

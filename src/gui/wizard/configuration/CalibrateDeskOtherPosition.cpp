@@ -91,8 +91,16 @@ void CalibrateDeskOtherPosition::cleanupPage()
 
 void CalibrateDeskOtherPosition::showEvent(QShowEvent* event)
 {
+    // The desk's own buttons move it too: the height is read at full pace while shown.
+    deskController().showHeight(this);
     onDeskPositionChanged();
     PageBase::showEvent(event);
+}
+
+void CalibrateDeskOtherPosition::hideEvent(QHideEvent* event)
+{
+    deskController().hideHeight(this);
+    PageBase::hideEvent(event);
 }
 
 bool CalibrateDeskOtherPosition::hasMoved() const
