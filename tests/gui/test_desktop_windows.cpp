@@ -2,13 +2,15 @@
 // given, framed by openbox, with trayer's notification area keeping a strip along the top of the
 // screen: opening after opening in each language, for a manual desk as the first setup leaves it,
 // the dialog's frame is wholly within the free area, clear of the strip and its icons; the panel is
-// a tool strip out of the window lists, at every showing.
+// a tool strip out of the window lists, at every showing, and keeps its place from state to state.
 #include "desk/driver/Manual.h"
 #include "gui/FrameWatch.h"
+#include "gui/dialog/Background.h"
 #include "gui/dialog/StatusPanel.h"
 #include "gui/dialog/Taking.h"
 #include "gui/widget/Statistics.h"
 #include "openbox_desktop.h"
+#include "platform/display/Display.h"
 #include "support/TestHome.h"
 #include "support/gui/Language.h"
 #include "support/recorder/PrivateDisplay.h"
@@ -18,8 +20,10 @@
 #include <QDir>
 #include <QProcess>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using gui::dialog::Taking;
@@ -130,6 +134,53 @@ private slots:
             host.machine().doSwitchTo(STATE_WRONG);
         }
         desk.setDriver(nullptr, QString());
+    }
+
+    // Placed by its corner, the panel is placed again each second for a while; from state to state
+    // its frame stays where it first settled, whatever the desktop answers for the notification area.
+    void statusPanelKeepsItsPlaceBetweenStates()
+    {
+        data::Settings settings = dialogtest::storedSettings();
+        settings.setDisplayStatusPanel(true);
+        dialogtest::storeSettings(settings);
+        data::SettingsDataStore_::instance().setGeometry(QStringLiteral("DialogStatusPanel"), QByteArray());
+        // The notification area as the program finds it on this desktop; the icon has no place of
+        // its own, as one shown over D-Bus.
+        struct DesktopHost : dialogtest::Host
+        {
+            QRect notificationAreaPanel() const override { return gui::dialog::panelOnScreen(*desktop); }
+            std::shared_ptr<platform::DisplayDesktop> desktop{platform::createDisplayDesktop()};
+        } host;
+        host.machineRig.switchTo({STATE_SITTING});
+        QPointer<gui::dialog::StatusPanel> panel = new gui::dialog::StatusPanel;
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel.data()));
+        auto* watch = panel->findChild<QTimer*>(QStringLiteral("iconWatch"));
+        QVERIFY(watch);
+        const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+        // Where it settles: in the free area, the same at two looks in a row.
+        QRect first;
+        QRect before;
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            (before = first, first = serverFrame(panel.data()), free.contains(first) && first == before),
+            qPrintable(rect(first)), kWaitMs);
+        for (const ushort state : {STATE_WARNING, STATE_TAKING, STATE_STANDING, STATE_WARNING, STATE_SITTING}) {
+            host.machine().doSwitchTo(state);
+            // A few of the panel's own looks for the icon, or all that are left of them.
+            QSignalSpy looks(watch, &QTimer::timeout);
+            for (int look = 0; look < 3; ++look) {
+                (void)QTest::qWaitFor([&] { return looks.count() > look || !watch->isActive(); }, kWaitMs);
+                const QRect frame = serverFrame(panel.data());
+                QVERIFY2(frame == first,
+                         qPrintable(QStringLiteral("state %1: the panel at %2, first at %3; free area %4, to Qt %5")
+                                        .arg(state)
+                                        .arg(rect(frame), rect(first), rect(workArea()),
+                                             rect(QGuiApplication::primaryScreen()->availableGeometry()))));
+                if (!watch->isActive())
+                    break;
+            }
+        }
+        delete panel.data();
     }
 
     void statusPanelIsAToolStrip()
