@@ -1,10 +1,12 @@
 // The adjust-workstation dialog and the status panel on a private X server of the size the test is
 // given, framed by openbox, with trayer's notification area keeping a strip along the top of the
 // screen: opening after opening in each language, for a manual desk as the first setup leaves it,
-// the dialog's frame is wholly within the free area, clear of the strip and its icons; the panel is
+// the dialog's frame is wholly within the free area, clear of the strip and its icons, and clear of
+// the status panel where that stands beside the real icon in the strip; the panel is
 // a tool strip out of the window lists, at every showing, and keeps its place from state to state.
 #include "desk/driver/Manual.h"
 #include "gui/FrameWatch.h"
+#include "gui/Resources.h"
 #include "gui/dialog/Background.h"
 #include "gui/dialog/StatusPanel.h"
 #include "gui/dialog/Taking.h"
@@ -22,6 +24,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -63,6 +66,34 @@ void saveScreen(const QString& name)
     QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
+// The controller's side as this desktop answers it: the notification area as the program finds it,
+// the icon where the test's own icon is (none, for one shown over D-Bus), the panel where it is.
+struct DesktopHost : dialogtest::Host
+{
+    QRect trayIconGeometry() const override { return icon ? icon->geometry() : QRect(); }
+    QRect notificationAreaPanel() const override { return gui::dialog::panelOnScreen(*desktop); }
+    QRect statusPanelFrame() const override { return panel && panel->isVisible() ? panel->frameGeometry() : QRect(); }
+    std::shared_ptr<platform::DisplayDesktop> desktop{platform::createDisplayDesktop()};
+    QSystemTrayIcon* icon = nullptr;
+    QPointer<QWidget> panel;
+};
+
+// Waits until the window's frame, read from the X server, lies in the area and kept its place for
+// two looks in a row; the callers judge it, settled or not.
+QRect settledServerFrame(const QWidget* window, const QRect& area)
+{
+    QRect frame;
+    QRect before;
+    (void)QTest::qWaitFor(
+        [&] {
+            before = frame;
+            frame = serverFrame(window);
+            return area.contains(frame) && frame == before;
+        },
+        kWaitMs);
+    return frame;
+}
+
 } // namespace
 
 class TestDesktopWindows : public QObject
@@ -83,12 +114,16 @@ private slots:
     void openingsInTheFreeArea_data()
     {
         QTest::addColumn<int>("language");
-        for (const auto& [language, name] : support::kLayoutLanguages)
-            QTest::addRow("%s", name) << int(language);
+        QTest::addColumn<bool>("statusPanel");
+        for (const auto& [language, name] : support::kLayoutLanguages) {
+            QTest::addRow("%s", name) << int(language) << false;
+            QTest::addRow("%s, status panel by the icon", name) << int(language) << true;
+        }
     }
     void openingsInTheFreeArea()
     {
         QFETCH(int, language);
+        QFETCH(bool, statusPanel);
         const support::Language translation(dialogtest::installation(), QLocale::Language(language));
         QVERIFY(translation.loaded());
         const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
@@ -96,8 +131,9 @@ private slots:
         data::Settings settings = dialogtest::storedSettings();
         settings.setDeskAutoAdjust(0);
         settings.setTakingHelpDisplay(false);
+        settings.setDisplayStatusPanel(statusPanel);
         dialogtest::storeSettings(settings);
-        dialogtest::Host host;
+        DesktopHost host;
         desk::Controller_& desk = host.desk();
         desk.setConnectionSignalDelay(0);
         desk.setSittingPosition(1);
@@ -106,6 +142,25 @@ private slots:
         desk.addDriver(manual->type(), manual);
         desk.setDriver(manual, QString());
         host.machineRig.switchTo({STATE_WRONG});
+        // The real icon in trayer's strip, and the real panel at its first place beside it.
+        QSystemTrayIcon icon(gui::icon(gui::ResourceApplicationIcon));
+        QRect iconPlace;
+        QRect panelFrame;
+        std::unique_ptr<gui::dialog::StatusPanel> panel;
+        if (statusPanel) {
+            icon.show();
+            host.icon = &icon;
+            QTRY_VERIFY2_WITH_TIMEOUT((iconPlace = icon.geometry(), iconPlace.isValid() && !free.intersects(iconPlace)),
+                                      qPrintable(rect(iconPlace)), kWaitMs);
+            data::SettingsDataStore_::instance().setGeometry(QStringLiteral("DialogStatusPanel"), QByteArray());
+            panel = std::make_unique<gui::dialog::StatusPanel>();
+            panel->setAttribute(Qt::WA_DeleteOnClose, false);
+            host.panel = panel.get();
+            panel->show();
+            QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+            panelFrame = settledServerFrame(panel.get(), free);
+            QVERIFY2(free.contains(panelFrame), qPrintable(rect(panelFrame)));
+        }
         for (int opening = 1; opening <= kOpenings; ++opening) {
             // A new dialog each time, as at each start of the program.
             Taking dialog;
@@ -129,6 +184,17 @@ private slots:
                                .arg(screenSize().height()));
             QVERIFY2(frame.size() != dialog.size(), qPrintable(where + QStringLiteral(" unframed")));
             QVERIFY2(free.contains(frame), qPrintable(where));
+            if (statusPanel) {
+                // As the X server has them: the dialog covers neither the panel nor the icon.
+                const QRect onServer = serverFrame(&dialog);
+                const QRect panelNow = serverFrame(panel.get());
+                const QString around = QStringLiteral(" (%1 on the server), the panel at %2, the icon at %3")
+                                           .arg(rect(onServer), rect(panelNow), rect(iconPlace));
+                QVERIFY2(free.contains(onServer), qPrintable(where + around));
+                QVERIFY2(!onServer.intersects(panelNow), qPrintable(where + around));
+                QVERIFY2(!onServer.intersects(iconPlace), qPrintable(where + around));
+                QVERIFY2(panelNow == panelFrame, qPrintable(where + around));
+            }
             QCOMPARE(dialogtest::firstOutOfReach(&dialog), QString());
             dialog.hide();
             host.machine().doSwitchTo(STATE_WRONG);
@@ -144,13 +210,8 @@ private slots:
         settings.setDisplayStatusPanel(true);
         dialogtest::storeSettings(settings);
         data::SettingsDataStore_::instance().setGeometry(QStringLiteral("DialogStatusPanel"), QByteArray());
-        // The notification area as the program finds it on this desktop; the icon has no place of
-        // its own, as one shown over D-Bus.
-        struct DesktopHost : dialogtest::Host
-        {
-            QRect notificationAreaPanel() const override { return gui::dialog::panelOnScreen(*desktop); }
-            std::shared_ptr<platform::DisplayDesktop> desktop{platform::createDisplayDesktop()};
-        } host;
+        // The icon has no place of its own, as one shown over D-Bus.
+        DesktopHost host;
         host.machineRig.switchTo({STATE_SITTING});
         QPointer<gui::dialog::StatusPanel> panel = new gui::dialog::StatusPanel;
         panel->show();
