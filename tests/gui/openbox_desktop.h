@@ -90,10 +90,10 @@ inline QRect serverFrame(const QWidget* window)
     return QRect();
 }
 
-// Runs the test object's functions on the desktop: a screen of POSTURA_TEST_SCREEN (else
-// defaultSize), openbox, and trayer where trayerPlace puts it. Without the desktop every test
+// Runs the test object's functions, in an application of the given kind, on the desktop: a screen of
+// POSTURA_TEST_SCREEN (else defaultSize), openbox, and trayer where trayerPlace puts it. Without the desktop every test
 // function finds noDesktopReason() set.
-template <class Test>
+template <class Test, class Application = QApplication>
 int runOnOpenbox(int argc, char** argv, const char* defaultSize, const QStringList& trayerPlace)
 {
     support::TestHome home;
@@ -132,7 +132,7 @@ int runOnOpenbox(int argc, char** argv, const char* defaultSize, const QStringLi
     }
     int result = 0;
     {
-        QApplication app(argc, argv);
+        Application app(argc, argv);
         support::setApplicationIdentity();
         app.setAttribute(Qt::AA_Use96Dpi, true);
         Test tc;
