@@ -188,8 +188,9 @@ private slots:
                 // As the X server has them: the dialog covers neither the panel nor the icon.
                 const QRect onServer = serverFrame(&dialog);
                 const QRect panelNow = serverFrame(panel.get());
-                const QString around = QStringLiteral(" (%1 on the server), the panel at %2, the icon at %3")
-                                           .arg(rect(onServer), rect(panelNow), rect(iconPlace));
+                const QString around =
+                    QStringLiteral(" (%1 on the server), the panel at %2 (%3 to Qt), the icon at %4")
+                        .arg(rect(onServer), rect(panelNow), rect(host.statusPanelFrame()), rect(iconPlace));
                 QVERIFY2(free.contains(onServer), qPrintable(where + around));
                 QVERIFY2(!onServer.intersects(panelNow), qPrintable(where + around));
                 QVERIFY2(!onServer.intersects(iconPlace), qPrintable(where + around));
