@@ -9,8 +9,10 @@
 #include <QApplication>
 #include <QProcess>
 #include <QRect>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <QtTest>
 
 namespace desktoptest {
@@ -60,10 +62,38 @@ inline QRect workArea()
                  fields.at(3).trimmed().toInt());
 }
 
-// Runs the test object's functions on the desktop: a screen of POSTURA_TEST_SCREEN (else
-// defaultSize), openbox, and trayer where trayerPlace puts it. Without the desktop every test
+// The window's frame as the X server has it: the child of the root that holds the window (the
+// window manager's frame, or the window itself where it has none); empty while it is not viewable.
+inline QRect serverFrame(const QWidget* window)
+{
+    const auto field = [](const QString& info, const char* name) {
+        const QRegularExpression pattern(QStringLiteral("%1:\\s*(-?\\w+)").arg(QLatin1String(name)));
+        return pattern.match(info).captured(1);
+    };
+    QString id = QString::number(window->winId());
+    for (int depth = 0; depth < 16; ++depth) {
+        const QString tree = run(QStringLiteral("xwininfo"), {QStringLiteral("-children"), QStringLiteral("-id"), id});
+        const QString root = field(tree, "Root window id");
+        const QString parent = field(tree, "Parent window id");
+        if (root.isEmpty() || parent.isEmpty())
+            return QRect();
+        if (parent != root) {
+            id = parent;
+            continue;
+        }
+        const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+        if (!info.contains(QLatin1String("Map State: IsViewable")))
+            return QRect();
+        return QRect(field(info, "Absolute upper-left X").toInt(), field(info, "Absolute upper-left Y").toInt(),
+                     field(info, "Width").toInt(), field(info, "Height").toInt());
+    }
+    return QRect();
+}
+
+// Runs the test object's functions, in an application of the given kind, on the desktop: a screen of
+// POSTURA_TEST_SCREEN (else defaultSize), openbox, and trayer where trayerPlace puts it. Without the desktop every test
 // function finds noDesktopReason() set.
-template <class Test>
+template <class Test, class Application = QApplication>
 int runOnOpenbox(int argc, char** argv, const char* defaultSize, const QStringList& trayerPlace)
 {
     support::TestHome home;
@@ -77,7 +107,7 @@ int runOnOpenbox(int argc, char** argv, const char* defaultSize, const QStringLi
     QProcess windowManager;
     QProcess tray;
     QString reason;
-    for (const char* tool : {"openbox", "trayer", "xprop"}) {
+    for (const char* tool : {"openbox", "trayer", "xprop", "xwininfo"}) {
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
             noDesktopReason() = QStringLiteral("%1 is needed (scripts/deps.sh installs it).").arg(QLatin1String(tool));
     }
@@ -102,7 +132,7 @@ int runOnOpenbox(int argc, char** argv, const char* defaultSize, const QStringLi
     }
     int result = 0;
     {
-        QApplication app(argc, argv);
+        Application app(argc, argv);
         support::setApplicationIdentity();
         app.setAttribute(Qt::AA_Use96Dpi, true);
         Test tc;

@@ -83,8 +83,9 @@ public:
     xcb_window_t topLevelHolding(uint32_t pid) const
     {
         const xcb_atom_t pidAtom = atom("_NET_WM_PID");
+        const xcb_atom_t stateAtom = atom("WM_STATE");
         for (const xcb_window_t topLevel : children(m_root)) {
-            if (processOf(topLevel, pidAtom) != pid && holds(topLevel, pid, pidAtom))
+            if (processOf(topLevel, pidAtom) != pid && holds(topLevel, pid, pidAtom, stateAtom))
                 return topLevel;
         }
         return kNoWindow;
@@ -177,11 +178,25 @@ private:
         return *static_cast<const uint32_t*>(xcb_get_property_value(property.get()));
     }
 
-    bool holds(xcb_window_t window, uint32_t pid, xcb_atom_t pidAtom) const
+    // A window the window manager manages carries WM_STATE; an embedded icon does not.
+    bool isManaged(xcb_window_t window, xcb_atom_t stateAtom) const
+    {
+        const auto property = owned(xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, window, stateAtom, XCB_ATOM_ANY, 0, 1), nullptr));
+        return property && property->type != XCB_ATOM_NONE;
+    }
+
+    // Only embedded windows count: the frame the window manager puts around one of the program's
+    // own windows holds it too, and is no notification area.
+    bool holds(xcb_window_t window, uint32_t pid, xcb_atom_t pidAtom, xcb_atom_t stateAtom) const
     {
         for (const xcb_window_t child : children(window)) {
-            if (processOf(child, pidAtom) == pid || holds(child, pid, pidAtom))
+            if (processOf(child, pidAtom) == pid) {
+                if (!isManaged(child, stateAtom))
+                    return true;
+            } else if (holds(child, pid, pidAtom, stateAtom)) {
                 return true;
+            }
         }
         return false;
     }
