@@ -56,7 +56,12 @@ QRect ControllerPromptHost::notificationAreaPanel() const
 QRect ControllerPromptHost::statusPanelFrame() const
 {
     const dialog::StatusPanel* panel = m_controller.statusPanel();
-    return panel && panel->isVisible() ? panel->frameGeometry() : QRect();
+    if (!panel || !panel->isVisible())
+        return QRect();
+    // Just shown or moved, the panel may already stand where Qt has not heard of yet.
+    if (!m_desktop)
+        m_desktop = platform::createDisplayDesktop();
+    return dialog::frameOnScreen(*panel, *m_desktop);
 }
 
 void ControllerPromptHost::showDialogMainSettings()

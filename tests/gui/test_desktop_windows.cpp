@@ -72,7 +72,10 @@ struct DesktopHost : dialogtest::Host
 {
     QRect trayIconGeometry() const override { return icon ? icon->geometry() : QRect(); }
     QRect notificationAreaPanel() const override { return gui::dialog::panelOnScreen(*desktop); }
-    QRect statusPanelFrame() const override { return panel && panel->isVisible() ? panel->frameGeometry() : QRect(); }
+    QRect statusPanelFrame() const override
+    {
+        return panel && panel->isVisible() ? gui::dialog::frameOnScreen(*panel, *desktop) : QRect();
+    }
     std::shared_ptr<platform::DisplayDesktop> desktop{platform::createDisplayDesktop()};
     QSystemTrayIcon* icon = nullptr;
     QPointer<QWidget> panel;

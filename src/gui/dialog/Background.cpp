@@ -13,13 +13,25 @@ namespace {
 const core::Log log("gui.dialog.Background");
 } // namespace
 
+namespace {
+// The desktop answers in device pixels, the window's geometry is in Qt's scaled ones.
+QRect scaled(const QRect& rect)
+{
+    const qreal ratio = qApp->devicePixelRatio();
+    return ratio > 1.0 ? QRect(QRectF(QPointF(rect.topLeft()) / ratio, QSizeF(rect.size()) / ratio).toAlignedRect())
+                       : rect;
+}
+} // namespace
+
 QRect panelOnScreen(platform::DisplayDesktop& desktop)
 {
-    // The desktop answers in device pixels, the window's geometry is in Qt's scaled ones.
-    const QRect panel = desktop.notificationAreaPanel();
-    const qreal ratio = qApp->devicePixelRatio();
-    return ratio > 1.0 ? QRect(QRectF(QPointF(panel.topLeft()) / ratio, QSizeF(panel.size()) / ratio).toAlignedRect())
-                       : panel;
+    return scaled(desktop.notificationAreaPanel());
+}
+
+QRect frameOnScreen(const QWidget& window, platform::DisplayDesktop& desktop)
+{
+    const QRect frame = desktop.frameOnScreen(window.winId());
+    return frame.isValid() ? scaled(frame) : window.frameGeometry();
 }
 
 Background::Background(QWidget* parent, std::shared_ptr<platform::DisplayDesktop> desktop)

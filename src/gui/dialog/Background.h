@@ -15,6 +15,10 @@ namespace gui::dialog {
 // The desktop's notification-area panel in Qt's scaled pixels, as window geometries are.
 QRect panelOnScreen(platform::DisplayDesktop& desktop);
 
+// A shown window's frame in Qt's scaled pixels where the window system has it now, which Qt hears
+// of only later after a window manager placed it; else where Qt has it.
+QRect frameOnScreen(const QWidget& window, platform::DisplayDesktop& desktop);
+
 // A dimmed, always-on-top window over every screen, behind the adjust-workstation dialog while
 // input is blocked. A click or Escape hides it, so the user can never be locked out. It leaves out
 // the panel of the notification area, so the program's icon stays in reach, and it stays hidden

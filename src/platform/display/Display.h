@@ -30,6 +30,14 @@ public:
     // the window switcher: a tool strip that stays on the desktop. Nothing where the desktop has no
     // such lists to keep it from.
     virtual void keepOutOfWindowLists(quintptr window) { Q_UNUSED(window) }
+    // Where the window's frame is on the screen as the window system has it now, in device
+    // pixels: Qt hears of a place the window manager gave only later. Empty where the window is
+    // not on the screen or the desktop cannot say.
+    virtual QRect frameOnScreen(quintptr window)
+    {
+        Q_UNUSED(window)
+        return QRect();
+    }
 };
 
 // The backend for the platform the application runs on (QGuiApplication::platformName()).

@@ -244,4 +244,16 @@ void X11Desktop::keepOutOfWindowLists(quintptr window)
         connection.addStates(xcb_window_t(window), {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
 }
 
+QRect X11Desktop::frameOnScreen(quintptr window)
+{
+    const Connection connection(m_display);
+    if (!connection.isOpen())
+        return QRect();
+    // The window manager's frame is the top-level window that holds the program's own.
+    const xcb_window_t frame = connection.topLevel(xcb_window_t(window));
+    if (frame == kNoWindow || !connection.isViewable(frame))
+        return QRect();
+    return connection.geometry(frame);
+}
+
 } // namespace platform

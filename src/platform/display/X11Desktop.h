@@ -17,6 +17,7 @@ public:
     bool hasCompositingManager() override;
     QRect notificationAreaPanel() override;
     void keepOutOfWindowLists(quintptr window) override;
+    QRect frameOnScreen(quintptr window) override;
 
 private:
     QByteArray m_display;
