@@ -3,10 +3,13 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QTemporaryDir>
 
 namespace support {
 
-// A D-Bus session bus of the test's own; the daemon ends with this object.
+// A D-Bus session bus of the test's own; the daemon ends with this object. It starts none of the
+// machine's services on demand: a notification service installed on the machine (dunst, say)
+// would otherwise answer on a bus that a test keeps without one.
 class PrivateSessionBus
 {
 public:
@@ -22,6 +25,7 @@ public:
     QString address() const { return m_address; }
 
 private:
+    QTemporaryDir m_folder;
     QProcess m_daemon;
     QString m_address;
 };
