@@ -87,6 +87,8 @@ void press(const gui::widget::Logs& page, const QString& text)
         if (button->text().trimmed() == text)
             button->click();
     }
+    // Its file calls run on the data location's worker, and what follows them back here.
+    QTRY_VERIFY_WITH_TIMEOUT(!page.isBusy(), 60000);
 }
 
 // What one row reads, and how its effect shows that the file was not taken.
