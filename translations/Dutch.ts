@@ -1900,6 +1900,10 @@ gewicht blijft privé en wordt in geen enkele statistiek vastgelegd</translation
 <context>
     <name>gui::widget::Statistics</name>
     <message>
+        <source>Reading the history...</source>
+        <translation>De geschiedenis wordt gelezen...</translation>
+    </message>
+    <message>
         <source>ending yesterday</source>
         <translation>tot en met gisteren</translation>
     </message>

@@ -1852,6 +1852,10 @@ information is kept private and not recorded in any statistics</source>
 <context>
     <name>gui::widget::Statistics</name>
     <message>
+        <source>Reading the history...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>ending yesterday</source>
         <translation type="unfinished"></translation>
     </message>

@@ -23,9 +23,15 @@ Worker_& Worker_::instance()
     return *worker;
 }
 
-Worker_::Worker_()
+Worker_& Worker_::dataLocation()
 {
-    setObjectName(QStringLiteral("postura-files"));
+    static Worker_* worker = new Worker_(QStringLiteral("postura-data"));
+    return *worker;
+}
+
+Worker_::Worker_(const QString& name)
+{
+    setObjectName(name);
 }
 
 Worker_::~Worker_()

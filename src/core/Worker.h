@@ -19,8 +19,11 @@ class Worker_ : public QThread
 
 public:
     static Worker_& instance();
+    // The thread for the files of the data location (the data file's reads, the copies put beside
+    // it): a share there that does not answer holds neither the GUI thread nor the settings.
+    static Worker_& dataLocation();
 
-    Worker_();
+    explicit Worker_(const QString& name = QStringLiteral("postura-files"));
     // Waits for the job that runs; a thread held in a call that does not return is left to the
     // end of the process.
     ~Worker_() override;

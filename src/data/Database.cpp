@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "core/Resources.h"
 #include "core/TraceScope.h"
+#include "core/Worker.h"
 #include "data/SettingsDataStore.h"
 #include "platform/file/DatabaseOpens.h"
 
@@ -230,6 +231,20 @@ std::shared_ptr<Database> Database::openDataFile(QString* failure)
     if (failure)
         *failure = database->openFailure();
     return nullptr;
+}
+
+void Database::readLater(const QString& path, std::function<void(Database&)> read,
+                         const std::shared_ptr<core::Mailbox>& mailbox, std::function<void()> done)
+{
+    core::Worker_::dataLocation().post([path, read = std::move(read), mailbox, done = std::move(done)]() {
+        {
+            Database database(path);
+            read(database);
+            database.close();
+        }
+        releaseConnection(path);
+        mailbox->deliver(done);
+    });
 }
 
 QString Database::connectionName(const QString& path)

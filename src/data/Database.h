@@ -16,6 +16,12 @@
 #include <QVector>
 #include <memory>
 
+#include <functional>
+
+namespace core {
+class Mailbox;
+}
+
 class QSqlDatabase;
 class QSqlError;
 class QSqlQuery;
@@ -45,6 +51,12 @@ public:
     static QString dataFilePath();
     // A handle on dataFilePath() that has been opened, or null with the reason when it cannot be.
     static std::shared_ptr<Database> openDataFile(QString* failure = nullptr);
+
+    // Runs read with a handle of its own on path, not yet opened, on the data location's worker,
+    // then done on the mailbox's receiver: no call into the data file's folder waits on the GUI
+    // thread. A read held by a share that does not answer delivers nothing until it answers.
+    static void readLater(const QString& path, std::function<void(Database&)> read,
+                          const std::shared_ptr<core::Mailbox>& mailbox, std::function<void()> done);
 
     const QString& path() const { return m_path; }
     // Removes the calling thread's connection on the path once no handle on it is left, so that a

@@ -17,6 +17,9 @@ class QTimer;
 namespace analysis {
 class Listener_;
 }
+namespace core {
+class Mailbox;
+}
 namespace data {
 class Database;
 struct Settings;
@@ -299,6 +302,7 @@ private:
     QString m_restartProgram;
     int m_quitSynchronizationWaitMs = kQuitSynchronizationWaitMs;
     int m_dataFileLockWaitMs = kDataFileLockWaitMs;
+    std::shared_ptr<core::Mailbox> m_mailbox;
 };
 
 } // namespace gui

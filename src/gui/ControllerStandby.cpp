@@ -127,22 +127,29 @@ void Controller_::onQuit()
         return;
     }
     data::setSettings(data::settings(), true);
-    if (data::configuration().isSynchronizeConfigured()) {
-        data::record::UserInformation user;
-        {
-            const std::shared_ptr<data::Database> database = data::Database::openDataFile();
-            if (database)
-                database->selectUserInformation(user);
-        }
-        if (!user.Token.isEmpty()) {
-            // The last upload gets a bounded time: Exit always quits.
-            m_seams->quitAfterServerSynchronization(this);
-            QTimer::singleShot(m_quitSynchronizationWaitMs, this, SLOT(onQuitApplication()));
-            triggerAction(ActionSynchronize, true);
-            return;
-        }
+    if (!data::configuration().isSynchronizeConfigured()) {
+        onQuitApplication();
+        return;
     }
-    onQuitApplication();
+    // The last upload gets a bounded time: Exit always quits. The bound holds from here, since the
+    // account is read off the GUI thread, from a data file that may lie on a share that hangs.
+    QTimer::singleShot(m_quitSynchronizationWaitMs, this, SLOT(onQuitApplication()));
+    const auto user = std::make_shared<data::record::UserInformation>();
+    data::Database::readLater(
+        data::Database::dataFilePath(),
+        [user](data::Database& database) {
+            if (database.open())
+                database.selectUserInformation(*user);
+        },
+        m_mailbox,
+        [this, user]() {
+            if (user->Token.isEmpty()) {
+                onQuitApplication();
+                return;
+            }
+            m_seams->quitAfterServerSynchronization(this);
+            triggerAction(ActionSynchronize, true);
+        });
 }
 
 void Controller_::onQuitApplication()

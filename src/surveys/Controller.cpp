@@ -5,6 +5,7 @@
 #include "core/FileCheck.h"
 #include "core/Log.h"
 #include "core/TraceScope.h"
+#include "core/Worker.h"
 #include "data/ConfigurationDataStore.h"
 #include "surveys/SurveysFile.h"
 
@@ -18,6 +19,32 @@ const core::Log log("surveys.Controller");
 QString flag(bool value)
 {
     return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// Reads and parses the file, saying what cannot be read; runs where the controller's reads run.
+QMap<QString, Survey> readSurveys(const QString& path)
+{
+    const core::TraceScope fileTrace(log, "loadFromFile");
+    log.debug("Loading surveys from file.");
+    // A missing file means no surveys. Anything else that cannot be read is said: a pipe would
+    // block here, a device never end.
+    core::FileCheck check = core::FileCheck::openForReading(path, core::kSurveysFileLimit);
+    QByteArray content;
+    QMap<QString, Survey> read;
+    if (check.isUsable() && check.readAll(content)) {
+        QString error;
+        read = file::parse(content, &error);
+        if (!error.isEmpty())
+            log.error("The surveys file %1 could not be read past %2; only the %3 surveys before it are used.",
+                      check.path(), error, QString::number(read.size()));
+    }
+    if (check.isUnusable())
+        log.error(check.line("surveys file", "no surveys are read from it"));
+    for (const Survey& survey : qAsConst(read))
+        log.debug("Survey loaded from file. id => %1. start => %2. expire => %3. days => %4. isRepeat => %5.",
+                  survey.id, survey.start.toString(Qt::TextDate), survey.expire.toString(Qt::TextDate),
+                  QString::number(survey.days), flag(survey.isRepeat));
+    return read;
 }
 } // namespace
 
@@ -36,36 +63,42 @@ Controller_::Controller_(const QString& filePath, QObject* parent)
     connect(m_timer, SIGNAL(timeout()), this, SLOT(onTimerTimeout()));
 }
 
+Controller_::~Controller_()
+{
+    if (m_mailbox)
+        m_mailbox->close();
+}
+
 void Controller_::load()
 {
     const core::TraceScope trace(log, "load");
-    m_timer->stop();
-
-    QMap<QString, Survey> read;
-    {
-        const core::TraceScope fileTrace(log, "loadFromFile");
-        log.debug("Loading surveys from file.");
-        // A missing file means no surveys. Anything else that cannot be read is said: a pipe would
-        // block here, a device never end.
-        core::FileCheck check = core::FileCheck::openForReading(
-            m_filePath.isEmpty() ? core::Environment_::instance().surveysFilePath() : m_filePath,
-            core::kSurveysFileLimit);
-        QByteArray content;
-        if (check.isUsable() && check.readAll(content)) {
-            QString error;
-            read = file::parse(content, &error);
-            if (!error.isEmpty())
-                log.error("The surveys file %1 could not be read past %2; only the %3 surveys before it are used.",
-                          check.path(), error, QString::number(read.size()));
-        }
-        if (check.isUnusable())
-            log.error(check.line("surveys file", "no surveys are read from it"));
-        for (const Survey& survey : qAsConst(read))
-            log.debug("Survey loaded from file. id => %1. start => %2. expire => %3. days => %4. isRepeat => %5.",
-                      survey.id, survey.start.toString(Qt::TextDate), survey.expire.toString(Qt::TextDate),
-                      QString::number(survey.days), flag(survey.isRepeat));
+    const QString path = m_filePath.isEmpty() ? core::Environment_::instance().surveysFilePath() : m_filePath;
+    if (!m_readWorker || !m_readStarted) {
+        m_readStarted = true;
+        m_timer->stop();
+        merge(readSurveys(path));
+        return;
     }
+    // Later reads wait on the worker: the local copy lies beside settings.ini, maybe on a share.
+    // The surveys known go on being offered until it answers.
+    if (m_readPosted)
+        return;
+    m_readPosted = true;
+    if (!m_mailbox)
+        m_mailbox = std::make_shared<core::Mailbox>(this);
+    const std::shared_ptr<core::Mailbox> mailbox = m_mailbox;
+    m_readWorker->post([this, mailbox, path]() {
+        const QMap<QString, Survey> read = readSurveys(path);
+        mailbox->deliver([this, read]() {
+            m_readPosted = false;
+            m_timer->stop();
+            merge(read);
+        });
+    });
+}
 
+void Controller_::merge(const QMap<QString, Survey>& read)
+{
     for (const Survey& fresh : qAsConst(read)) {
         auto known = m_surveys.find(fresh.id);
         if (known == m_surveys.end()) {
@@ -195,6 +228,8 @@ void initialize()
     if (initialized)
         return;
     initialized = true;
+    // The first read at once: the start goes on with the surveys known.
+    Controller_::instance().setReadWorker(&core::Worker_::instance());
     Controller_::instance().load();
 }
 

@@ -8,6 +8,13 @@
 #include <QString>
 #include <QTimer>
 
+#include <memory>
+
+namespace core {
+class Mailbox;
+class Worker_;
+} // namespace core
+
 namespace surveys {
 
 // Offers each questionnaire of "surveys.xml" when it is due, by emitting take(id), at the
@@ -22,9 +29,12 @@ public:
     static Controller_& instance();
     // An empty path means the environment's surveys file.
     explicit Controller_(const QString& filePath = QString(), QObject* parent = nullptr);
+    ~Controller_() override;
 
-    // Reads the file and merges it into the surveys already known.
+    // Reads the file and merges it into the surveys already known. With a read worker, the reads
+    // after the first run there and merge once it answers.
     void load();
+    void setReadWorker(core::Worker_* worker) { m_readWorker = worker; }
     void fromByteArray(const QByteArray& bytes);
     QByteArray toByteArray() const;
 
@@ -50,6 +60,7 @@ public slots:
     void onTimerTimeout();
 
 private:
+    void merge(const QMap<QString, Survey>& read);
     bool hasFutureSurvey() const;
     void startTimer();
 
@@ -59,6 +70,10 @@ private:
     bool m_restored = false;
     QString m_offered;
     QString m_filePath;
+    core::Worker_* m_readWorker = nullptr;
+    std::shared_ptr<core::Mailbox> m_mailbox;
+    bool m_readStarted = false;
+    bool m_readPosted = false;
 };
 
 // Start-up step: the scheduler with the file loaded (it ticks once the controller restored its state).

@@ -12,6 +12,7 @@
 #include "sync/DataPush.h"
 #include "sync/FileCopy.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -90,12 +91,19 @@ Controller_::Controller_(QObject* parent)
 Controller_::~Controller_()
 {
     m_mailbox->close();
+    onAboutToQuit();
+}
+
+void Controller_::onAboutToQuit()
+{
+    // At the quit, while the log is still written; a controller that ends later says it then.
     if (!m_push)
         return;
     disconnect(m_push, nullptr, this, nullptr);
     if (m_push->isFinished()) {
         m_push->wait();
         delete m_push;
+        m_push = nullptr;
         return;
     }
     // A push that waits for a share that does not answer holds up no quit: it is left to end on
@@ -112,6 +120,9 @@ void Controller_::initialize()
     bool set = false;
     const int testMs = qEnvironmentVariableIntValue("POSTURA_TEST_FOLDER_SYNC_MS", &set);
     m_testIntervalMs = set && testMs > 0 ? testMs : 0;
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &Controller_::onAboutToQuit,
+                Qt::UniqueConnection);
     const core::Environment_& environment = core::Environment_::instance();
     if (environment.hasRemoteConfigurationLocation() || environment.hasRemotePresetsLocation() ||
         environment.hasRemoteSurveysLocation() || !data::configuration().RemoteDataLocation.isEmpty())

@@ -55,6 +55,8 @@ public slots:
 
 private slots:
     void onDataPushFinished();
+    // A push that still waits for the collection folder is left to end on its own.
+    void onAboutToQuit();
 
 private:
     void startPush(const QString& remoteLocation, const QString& userId, bool pushTaken);

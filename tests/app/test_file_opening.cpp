@@ -87,6 +87,8 @@ void press(const gui::widget::Logs& page, const QString& text)
         if (button->text().trimmed() == text)
             button->click();
     }
+    // Its file calls run on the data location's worker, and what follows them back here.
+    QTRY_VERIFY_WITH_TIMEOUT(!page.isBusy(), 60000);
 }
 
 // What one row reads, and how its effect shows that the file was not taken.
@@ -228,11 +230,13 @@ private:
             auto desktop = std::make_shared<support::RecordingDesktop>();
             desktop->mailProgramAccepts = true;
             auto page = std::make_shared<gui::widget::Logs>();
+            // The recording desktop stays for the row: the page's answers come through the event
+            // loop, and none may reach the real desktop, whose boxes wait for a click.
             if (file.endsWith(QLatin1String("shown"))) {
-                r.read = [page] { page->loadData(); };
+                r.read = [page, desktop] { page->loadData(); };
                 r.refused = [page] { return page->findChild<QTextEdit*>()->toPlainText().isEmpty(); };
             } else if (file.endsWith(QLatin1String("opened"))) {
-                r.read = [page] { press(*page, QStringLiteral("Open")); };
+                r.read = [page, desktop] { press(*page, QStringLiteral("Open")); };
                 r.refused = [] { return readFile(gui::widget::Logs::logCopyPath()).isEmpty(); };
             } else {
                 r.read = [page] { press(*page, QStringLiteral("Send to support")); };

@@ -149,6 +149,102 @@ private slots:
         apptest::quit(home.environment(), program);
         QVERIFY(!QSettings(settingsPath, QSettings::IniFormat).value("State/StateMachine").toByteArray().isEmpty());
     }
+
+    // The data file's folder, or the collection folder, on a share that stops answering: while it
+    // does not answer, another start returns and opens the main window (offscreen there is no
+    // notification area), whose history page reads the data file; the GUI thread never waits for
+    // the share, and a quit ends the running program, whose log names what it could not write.
+    void dataOnAShareThatStopsAnswering_data()
+    {
+        QTest::addColumn<QByteArray>("environment");
+        QTest::addColumn<QByteArray>("configuration"); // added to configuration.ini
+        QTest::addColumn<QString>("folder");           // on the share, where the program writes
+        QTest::addColumn<QString>("unwritten");        // the log's word for what the quit could not write
+        QTest::newRow("data location") << QByteArray("DataLocation=//srv/shr/d\n") << QByteArray() << "d"
+                                       << "The usage data could not be written to";
+        QTest::newRow("collection folder")
+            << QByteArray() << QByteArray("\nRemoteDataLocation=//srv/shr/collect/\n") << "collect"
+            << "The push of the data file to the collection folder";
+    }
+
+    void dataOnAShareThatStopsAnswering()
+    {
+        QFETCH(QByteArray, environment);
+        QFETCH(QByteArray, configuration);
+        QFETCH(QString, folder);
+        QFETCH(QString, unwritten);
+        support::ProgramHome home;
+        // A persist and a push every second or so, so that both meet the stopped share.
+        home.setEnvironmentValue(QStringLiteral("POSTURA_TEST_PERSIST_MS"), QStringLiteral("1000"));
+        home.setEnvironmentValue(QStringLiteral("POSTURA_TEST_FOLDER_SYNC_MS"), QStringLiteral("300"));
+        QTemporaryDir install;
+        const QString executable = copyProgram(install, environment);
+        QVERIFY(!executable.isEmpty());
+        if (!configuration.isEmpty()) {
+            QFile file(install.filePath(QStringLiteral("configuration.ini")));
+            QVERIFY(file.open(QIODevice::Append));
+            QCOMPARE(file.write(configuration), configuration.size());
+        }
+        const QString source = home.path() + QStringLiteral("/share");
+        const QString mount = home.path() + QStringLiteral("/gvfs/smb-share:server=srv,share=shr");
+        QVERIFY(QDir().mkpath(source + QLatin1Char('/') + folder));
+        QVERIFY(QDir().mkpath(mount));
+        support::FuseView view(source, mount, QStringList());
+        if (!view.failure().isEmpty())
+            QSKIP(qPrintable(view.failure()));
+
+        QProcess program;
+        program.setProcessEnvironment(home.environment());
+        QProcess second;
+        second.setProcessEnvironment(home.environment());
+        const auto cleanup = qScopeGuard([&program, &second, &view]() {
+            view.resume();
+            for (QProcess* process : {&second, &program}) {
+                if (process->state() != QProcess::NotRunning) {
+                    process->kill();
+                    process->waitForFinished(apptest::kStepMs);
+                }
+            }
+        });
+        program.start(executable, QStringList());
+        QVERIFY2(program.waitForStarted(apptest::kStepMs), qPrintable(program.errorString()));
+        const auto log = [&home]() { return home.logLines().join(QLatin1Char('\n')); };
+        QTRY_VERIFY2_WITH_TIMEOUT(log().contains(kStarted), qPrintable(log()), apptest::kStepMs);
+        // Past the start, whose checks open the data file once: its change is written.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            QSettings(home.settingsFilePath(), QSettings::IniFormat).value("Settings/DeskControllerId").toUInt(), 1U,
+            apptest::kStepMs);
+        // The data file is made there at the start, or pushed there by a pass.
+        const QString written =
+            mount + QLatin1Char('/') + folder + QLatin1Char('/') + home.userId() + QStringLiteral(".ptad");
+        QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo::exists(written), qPrintable(log()), apptest::kStepMs);
+
+        QVERIFY(view.stop());
+        second.start(executable, QStringList());
+        QVERIFY2(second.waitForStarted(apptest::kStepMs), qPrintable(second.errorString()));
+        QElapsedTimer stopped;
+        stopped.start();
+        QByteArray waited;
+        while (stopped.elapsed() < kStoppedMs && program.state() == QProcess::Running) {
+            const QByteArray where = mainThreadWait(program.processId());
+            if (where.startsWith("fuse") || where.contains("request_wait_answer"))
+                waited = where;
+            QTest::qWait(200);
+        }
+        QCOMPARE(program.state(), QProcess::Running);
+        QVERIFY2(waited.isEmpty(), waited.constData());
+        QVERIFY2(second.state() == QProcess::NotRunning || second.waitForFinished(apptest::kStepMs),
+                 "the second start waited for the share");
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+
+        // Still stopped: the quit's own waits for the share are bounded.
+        apptest::askToQuit(home.environment());
+        QVERIFY2(program.waitForFinished(apptest::kStepMs), "the running program did not end");
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(log().contains(unwritten), qPrintable(log()));
+        QVERIFY(view.resume());
+    }
 };
 
 POSTURA_TEST_MAIN(TestHungShare)

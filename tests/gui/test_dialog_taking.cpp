@@ -236,6 +236,9 @@ private:
         auto* statistics = new gui::widget::Statistics;
         rig.dialog->setStatisticsWidget(statistics);
         rig.open(false);
+        // The page reads the data file off the GUI thread; its answer comes through the event loop.
+        if (!QTest::qWaitFor([statistics]() { return !statistics->isReading(); }, 60000))
+            QTest::qFail("The statistics were never read.", __FILE__, __LINE__);
         return statistics;
     }
 
@@ -727,6 +730,7 @@ private slots:
                 under = under->parentWidget();
             QVERIFY2(under && under->objectName() == arrow, qPrintable(QStringLiteral("step %1").arg(step)));
             QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(&dialog, click));
+            QTRY_VERIFY_WITH_TIMEOUT(!statistics->isReading(), 60000);
             QCoreApplication::processEvents();
             periods << dialogtest::storedSettings().StatisticsDaysToDisplay;
             QCOMPARE(placeOf("previousPeriod"), previous);

@@ -4,6 +4,7 @@
 #include "core/Environment.h"
 #include "core/Logger.h"
 #include "core/Resources.h"
+#include "core/Worker.h"
 #include "gui/Application.h"
 #include "gui/SupportMail.h"
 #include "gui/widget/Logs.h"
@@ -24,6 +25,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <memory>
@@ -43,6 +45,18 @@ QPushButton* button(const Logs& page, const QString& text)
             return b;
     }
     return nullptr;
+}
+
+// The page's file calls run on the data location's worker; what follows them comes back here.
+void waitForFiles(const Logs& page)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!page.isBusy(), 60000);
+}
+
+void click(const Logs& page, const QString& text)
+{
+    QTest::mouseClick(button(page, text), Qt::LeftButton);
+    waitForFiles(page);
 }
 
 unsigned int fileMode(const QString& path)
@@ -265,7 +279,7 @@ private slots:
         page.loadData();
         support::MessageBoxRecorder boxes;
         boxes.setNextAnswer(QMessageBox::StandardButton(answer));
-        QTest::mouseClick(button(page, QStringLiteral("Clear")), Qt::LeftButton);
+        click(page, QStringLiteral("Clear"));
         QCOMPARE(boxes.texts(), QStringList({QStringLiteral("Retaining logs can help with resolving any future support "
                                                             "issues. Are you sure you want to clear all logs?")}));
         QCOMPARE(QFile::exists(logPath()), !cleared);
@@ -277,10 +291,29 @@ private slots:
         QVERIFY(writeFile(logPath(), "first\nsecond\n"));
         support::RecordingDesktop desktop;
         Logs page;
-        QTest::mouseClick(button(page, QStringLiteral("Open")), Qt::LeftButton);
+        click(page, QStringLiteral("Open"));
         QCOMPARE(desktop.openedFiles, QStringList{Logs::logCopyPath()});
         QCOMPARE(readFile(Logs::logCopyPath()), QByteArray("first\nsecond\n"));
         QCOMPARE(fileMode(Logs::logCopyPath()), 0600u);
+    }
+
+    // The copy goes into the data location, which may be a share that does not answer: while its
+    // worker is held the click returns at once, and the copy opens once it answers.
+    void aHeldDataLocationHoldsNoClick()
+    {
+        QVERIFY(writeFile(logPath(), "first\nsecond\n"));
+        support::RecordingDesktop desktop;
+        Logs page;
+        QSemaphore held;
+        core::Worker_::dataLocation().post([&held]() { held.acquire(); });
+        QTest::mouseClick(button(page, QStringLiteral("Open")), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(page.isBusy());
+        QVERIFY(desktop.openedFiles.isEmpty());
+        held.release();
+        waitForFiles(page);
+        QCOMPARE(desktop.openedFiles, QStringList{Logs::logCopyPath()});
+        QCOMPARE(readFile(Logs::logCopyPath()), QByteArray("first\nsecond\n"));
     }
 
     void mailProgramGetsTheDraft()
@@ -289,7 +322,7 @@ private slots:
         support::RecordingDesktop desktop;
         desktop.mailProgramAccepts = true;
         Logs page;
-        QTest::mouseClick(button(page, QStringLiteral("Send to support")), Qt::LeftButton);
+        click(page, QStringLiteral("Send to support"));
         QCOMPARE(desktop.mails.size(), 1);
         const platform::MailDraft& draft = desktop.mails.first();
         QCOMPARE(draft.to, QString::fromLatin1(gui::kSupportAddress));
@@ -305,19 +338,21 @@ private slots:
         support::RecordingDesktop desktop;
         {
             Logs page;
-            QTest::mouseClick(button(page, QStringLiteral("Send to support")), Qt::LeftButton);
+            click(page, QStringLiteral("Send to support"));
             QCOMPARE(desktop.openedFiles, QStringList{Logs::messagePath()});
             QVERIFY(QFile::exists(Logs::messagePath()));
             // A reload keeps it for the mail program.
             page.loadData();
             QVERIFY(QFile::exists(Logs::messagePath()));
             const QByteArray first = readFile(Logs::messagePath());
-            QTest::mouseClick(button(page, QStringLiteral("Send to support")), Qt::LeftButton);
+            click(page, QStringLiteral("Send to support"));
             QVERIFY(readFile(Logs::messagePath()) != first);
-            QTest::mouseClick(button(page, QStringLiteral("Open")), Qt::LeftButton);
+            click(page, QStringLiteral("Open"));
             QVERIFY(!QFile::exists(Logs::messagePath()));
-            QTest::mouseClick(button(page, QStringLiteral("Send to support")), Qt::LeftButton);
+            click(page, QStringLiteral("Send to support"));
         }
+        // The page's end removes them there too.
+        QVERIFY(core::Worker_::dataLocation().waitUntilIdle(60000));
         QVERIFY(!QFile::exists(Logs::messagePath()));
         QVERIFY(!QFile::exists(Logs::logCopyPath()));
     }
@@ -331,7 +366,7 @@ private slots:
         support::RecordingDesktop desktop;
         Logs page;
         page.loadData();
-        QTest::mouseClick(button(page, QStringLiteral("Send to support")), Qt::LeftButton);
+        click(page, QStringLiteral("Send to support"));
         QCOMPARE(readFile(victim), QByteArray("untouched"));
         QVERIFY(!QFileInfo(Logs::messagePath()).isSymLink());
         QVERIFY(readFile(Logs::messagePath()).startsWith("To: <"));
@@ -361,7 +396,7 @@ private slots:
         desktop.opens = opens;
         support::MessageBoxRecorder boxes;
         Logs page;
-        QTest::mouseClick(button(page, press), Qt::LeftButton);
+        click(page, press);
         QCOMPARE(desktop.openedFiles.size(), 1);
         const bool sending = press == QLatin1String("Send to support");
         QCOMPARE(boxes.texts(), box.isEmpty() ? QStringList{}
@@ -404,6 +439,7 @@ private slots:
         QPushButton* send = button(page, press);
         QVERIFY(send);
         QTest::mouseClick(send, Qt::LeftButton);
+        waitForFiles(page);
         QCOMPARE(boxes.texts(), QStringList{box.arg(Logs::messagePath(), gui::Application::applicationTitle())});
         QVERIFY(readFile(Logs::messagePath()).startsWith("To: <"));
     }
@@ -449,7 +485,7 @@ private slots:
             desktop.add(programs.at(i), statuses.at(i));
         support::MessageBoxRecorder boxes;
         Logs page;
-        QTest::mouseClick(button(page, press), Qt::LeftButton);
+        click(page, press);
         for (const QString& program : qAsConst(programs)) {
             QTRY_VERIFY_WITH_TIMEOUT(desktop.started(program), 30000);
             QVERIFY2(busy(), qPrintable(program));
@@ -508,7 +544,7 @@ private slots:
         support::RecordingDesktop desktop;
         Logs page;
 
-        QTest::mouseClick(button(page, QStringLiteral("Open")), Qt::LeftButton);
+        click(page, QStringLiteral("Open"));
         QCOMPARE(desktop.openedFiles, QStringList{Logs::logCopyPath()});
         QCOMPARE(QFileInfo(Logs::logCopyPath()).size(), size);
         QCOMPARE(sha1Of(Logs::logCopyPath()), sha1Of(logPath()));
@@ -516,7 +552,7 @@ private slots:
 
         // A mail program that takes the draft gets the part as a file.
         desktop.mailProgramAccepts = true;
-        QTest::mouseClick(button(page, QStringLiteral("Send to support")), Qt::LeftButton);
+        click(page, QStringLiteral("Send to support"));
         QCOMPARE(desktop.mails.size(), 1);
         const platform::MailDraft draft = desktop.mails.first();
         QVERIFY(readFile(draft.attachmentPath) == tail);
@@ -525,7 +561,7 @@ private slots:
 
         // Without one the message file holds it.
         desktop.mailProgramAccepts = false;
-        QTest::mouseClick(button(page, QStringLiteral("Send to support")), Qt::LeftButton);
+        click(page, QStringLiteral("Send to support"));
         const QByteArray message = readFile(Logs::messagePath());
         QVERIFY(message.size() < Logs::kMaxAttachedBytes * 3 / 2 + 4096);
         QVERIFY(attachmentOf(message) == tail);
@@ -547,7 +583,7 @@ private slots:
         QVERIFY(writeFile(logPath(), log));
         support::RecordingDesktop desktop;
         Logs page;
-        QTest::mouseClick(button(page, QStringLiteral("Send to support")), Qt::LeftButton);
+        click(page, QStringLiteral("Send to support"));
         QVERIFY(writeFile(folder + QStringLiteral("/page.eml"), readFile(Logs::messagePath())));
         QVERIFY(writeFile(folder + QStringLiteral("/page.log"), log));
 

@@ -1048,9 +1048,12 @@ private slots:
         auto* window = new Main(rig.host);
         window->show();
         window->setCurrentTab(Main::TAB_HISTORY);
-        QCoreApplication::processEvents();
         auto* statistics = window->findChild<gui::widget::Statistics*>();
-        QVERIFY(statistics && statistics->isVisible());
+        QVERIFY(statistics);
+        // The page reads the data file off the GUI thread; its answer is laid out as it comes.
+        QTRY_VERIFY_WITH_TIMEOUT(!statistics->isReading(), 60000);
+        QCoreApplication::processEvents();
+        QVERIFY(statistics->isVisible());
         QCOMPARE(dialogtest::firstOutside(statistics, statistics), QString());
         window->close();
     }
@@ -1247,6 +1250,7 @@ private slots:
         if (language != QLocale::English)
             QVERIFY(QCoreApplication::installTranslator(&plurals));
         auto* window = new Main(rig.host);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->statisticsPage()->isReading(), 60000);
         QStringList texts;
         for (QLabel* l : window->findChildren<QLabel*>())
             texts << l->text();

@@ -1,6 +1,7 @@
 // The statistics page: its figures as a pure function of the daily rows, the duration texts,
 // and the page's periods, navigation and five-second read cache on a seeded data file.
 #include "core/Resources.h"
+#include "core/Worker.h"
 #include "data/Database.h"
 #include "data/SettingsDataStore.h"
 #include "gui/Colors.h"
@@ -14,6 +15,7 @@
 #include "support/gui/Language.h"
 
 #include <QLabel>
+#include <QSemaphore>
 #include <memory>
 
 using gui::StatisticsFigures;
@@ -227,7 +229,7 @@ private slots:
             QVERIFY(db->insertDailyBreaks(breaks));
         }
         Statistics page;
-        page.loadData();
+        loadData(page);
         QStringList texts;
         for (const QLabel* label : page.findChildren<QLabel*>())
             texts << label->text();
@@ -242,7 +244,7 @@ private slots:
         setStoredPeriod(0);
         Statistics page;
         page.show();
-        page.loadData();
+        loadData(page);
         const QList<gui::widget::IconButton*> arrows = page.findChildren<gui::widget::IconButton*>();
         QCOMPARE(arrows.size(), 2);
         const QPoint previous = arrows.at(0)->pos();
@@ -273,7 +275,7 @@ private slots:
         setStoredPeriod(period);
         Statistics page;
         page.show();
-        page.loadData();
+        loadData(page);
         QStringList shown;
         for (QLabel* label : page.findChildren<QLabel*>()) {
             if (label->isVisible() && label->text().contains(QLatin1String("yesterday")))
@@ -329,12 +331,13 @@ private slots:
         setStoredPeriod(0);
         Statistics page;
         QVERIFY(page.loadData());
+        waitForRead(page);
         QCOMPARE(page.fileReads(), 1);
         QCOMPARE(page.firstDate(), QDate::currentDate().addDays(-3));
         QCOMPARE(page.numberOfDays(), 3u);
         QCOMPARE(periodText(page), QStringLiteral("Today"));
         // A second load within five seconds reads nothing.
-        page.loadData();
+        loadData(page);
         QCOMPARE(page.fileReads(), 1);
 
         clickNext(page);
@@ -348,13 +351,44 @@ private slots:
         clickNext(page);
         QCOMPARE(page.period(), 0u);
         QTest::mouseClick(page.findChildren<gui::widget::IconButton*>().value(0), Qt::LeftButton);
+        waitForRead(page);
         QCOMPARE(page.period(), 7u);
         QCOMPARE(page.fileReads(), 5);
 
         // Once the cache has run out, the next load reads again.
         QVERIFY(QMetaObject::invokeMethod(&page, "onTimerCacheTimeout"));
-        page.loadData();
+        loadData(page);
         QCOMPARE(page.fileReads(), 6);
+    }
+
+    // A read the data file's folder holds leaves the page as it was: before the first answer it
+    // says that it reads, later it keeps what was read last; the answer shows once it comes.
+    void aHeldReadLeavesThePageAsItWas()
+    {
+        support::TempInstall install;
+        seedDataFile();
+        setStoredPeriod(0);
+        QSemaphore held;
+        core::Worker_::dataLocation().post([&held]() { held.acquire(); });
+        Statistics page;
+        page.loadData();
+        QCoreApplication::processEvents();
+        QVERIFY(page.isReading());
+        QVERIFY(shownTexts(page).contains(QStringLiteral("Reading the history...")));
+        held.release();
+        waitForRead(page);
+        QVERIFY(!shownTexts(page).contains(QStringLiteral("Reading the history...")));
+        const QStringList read = shownTexts(page);
+
+        core::Worker_::dataLocation().post([&held]() { held.acquire(); });
+        QVERIFY(QMetaObject::invokeMethod(&page, "onTimerCacheTimeout"));
+        page.loadData();
+        QCoreApplication::processEvents();
+        QVERIFY(page.isReading());
+        QCOMPARE(shownTexts(page), read);
+        held.release();
+        waitForRead(page);
+        QCOMPARE(page.numberOfDays(), 3u);
     }
 
     void oddStoredPeriodReadsAsToday()
@@ -363,15 +397,16 @@ private slots:
         seedDataFile();
         setStoredPeriod(3);
         Statistics page;
-        page.loadData();
+        loadData(page);
         QCOMPARE(periodText(page), QStringLiteral("Today"));
         QCOMPARE(page.period(), 3u);
         clickNext(page);
         QCOMPARE(page.period(), 28u);
         setStoredPeriod(3);
         Statistics other;
-        other.loadData();
+        loadData(other);
         QTest::mouseClick(other.findChildren<gui::widget::IconButton*>().value(0), Qt::LeftButton);
+        waitForRead(other);
         QCOMPARE(other.period(), 7u);
     }
 
@@ -400,9 +435,29 @@ private:
         }
     }
 
+    // The page reads off the GUI thread: its answer comes through the event loop.
+    static void waitForRead(const Statistics& page) { QTRY_VERIFY_WITH_TIMEOUT(!page.isReading(), 60000); }
+
+    static void loadData(Statistics& page)
+    {
+        page.loadData();
+        waitForRead(page);
+    }
+
     static void clickNext(Statistics& page)
     {
         QTest::mouseClick(page.findChildren<gui::widget::IconButton*>().value(1), Qt::LeftButton);
+        waitForRead(page);
+    }
+
+    static QStringList shownTexts(const Statistics& page)
+    {
+        QStringList texts;
+        for (const QLabel* label : page.findChildren<QLabel*>()) {
+            if (label->isVisibleTo(&page) && !label->text().isEmpty())
+                texts << label->text();
+        }
+        return texts;
     }
 
     static QString periodText(const Statistics& page) { return page.findChildren<QLabel*>().value(0)->text(); }

@@ -2,6 +2,7 @@
 
 #include "core/Environment.h"
 #include "core/Log.h"
+#include "core/Worker.h"
 #include "data/ConfigurationDataStore.h"
 #include "data/Database.h"
 #include "data/SettingsDataStore.h"
@@ -60,9 +61,15 @@ QString dateText(const QDate& date)
 Main::Main(MainHost& host, QWidget* parent)
     : Base(parent)
     , m_host(host)
+    , m_mailbox(std::make_shared<core::Mailbox>(this))
 {
     m_host.persistUsage();
     initialize(QStringLiteral("DialogMain"), StyleDialog);
+}
+
+Main::~Main()
+{
+    m_mailbox->close();
 }
 
 QString Main::stateText(ushort state, bool standby)
@@ -200,6 +207,7 @@ void Main::connectSignals()
     connect(m_settings, SIGNAL(settingsChanged()), this, SLOT(onSettingsChanged()));
     connect(m_tabs, SIGNAL(currentChanged(int)), this, SLOT(onTabChanged(int)));
     connect(m_timerSwitchToHistory, SIGNAL(timeout()), this, SLOT(onTimerSwitchToHistoryTabTimeout()));
+    connect(m_statistics, SIGNAL(figuresRead()), this, SLOT(onStatisticsRead()));
     connect(m_deskError, SIGNAL(fixRequested()), this, SLOT(onDeskErrorFixRequested()));
     m_host.machine().connectStateChanged(this, SLOT(onStateChanged()));
     desk::Controller_& desk = m_host.desk();
@@ -228,13 +236,23 @@ void Main::loadWidgetData()
         m_labelBaseline->show();
     }
 
-    m_labelUserName->clear();
-    if (configuration.isSynchronizeConfigured()) {
-        data::record::UserInformation user;
-        if (auto db = data::Database::openDataFile(); db && db->selectUserInformation(user) && !user.Token.isEmpty())
-            m_labelUserName->setText(user.Name);
+    if (!configuration.isSynchronizeConfigured()) {
+        m_labelUserName->clear();
+        m_labelUserName->hide();
+        return;
     }
-    m_labelUserName->setVisible(!m_labelUserName->text().isEmpty());
+    // The name read last stays until the data file answers.
+    const auto user = std::make_shared<data::record::UserInformation>();
+    const auto read = std::make_shared<bool>(false);
+    data::Database::readLater(
+        data::Database::dataFilePath(),
+        [user, read](data::Database& db) { *read = db.open() && db.selectUserInformation(*user); }, m_mailbox,
+        [this, user, read]() {
+            if (!*read)
+                return;
+            m_labelUserName->setText(user->Token.isEmpty() ? QString() : user->Name);
+            m_labelUserName->setVisible(!m_labelUserName->text().isEmpty());
+        });
 }
 
 void Main::setCurrentTab(int index)
@@ -298,6 +316,11 @@ void Main::onStateChanged()
         showStatusTab();
     m_settings->loadData();
     m_labelState->setText(text);
+    onStatisticsRead();
+}
+
+void Main::onStatisticsRead()
+{
     // Before the first save there is no day, and no date to name.
     const int days = int(m_statistics->numberOfDays());
     m_labelDaysRecorded->setText(

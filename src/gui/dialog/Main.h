@@ -5,11 +5,17 @@
 
 #include "gui/dialog/Base.h"
 
+#include <memory>
+
 class QLabel;
 class QStatusBar;
 class QTabWidget;
 class QTimer;
 class QToolBar;
+
+namespace core {
+class Mailbox;
+}
 
 namespace gui::widget {
 class DeskError;
@@ -40,6 +46,7 @@ public:
     static constexpr int kSwitchToHistoryMs = 3600000;
 
     explicit Main(MainHost& host, QWidget* parent = nullptr);
+    ~Main() override;
 
     void setCurrentTab(int index);
     void reload();
@@ -72,6 +79,8 @@ private slots:
     void onSettingsChanged();
     void onTabChanged(int index);
     void onStateChanged();
+    // The days recorded, as the statistics page read them last.
+    void onStatisticsRead();
     void onDeskControllerChanged();
     void onDeskConnected();
     void onDeskDisconnected();
@@ -128,6 +137,7 @@ private:
     QRect m_area;
     // What the tabs asked for as the window was first shown; they never take less.
     QSize m_leastTabs;
+    std::shared_ptr<core::Mailbox> m_mailbox;
 };
 
 } // namespace gui::dialog

@@ -4,6 +4,7 @@
 #include "core/FileCheck.h"
 #include "core/Log.h"
 #include "core/Logger.h"
+#include "core/Worker.h"
 #include "data/ConfigurationDataStore.h"
 #include "gui/Actions.h"
 #include "gui/Application.h"
@@ -145,9 +146,10 @@ QByteArray logTail(bool* cut)
 
 Logs::Logs(QWidget* parent)
     : QWidget(parent)
+    , m_mailbox(std::make_shared<core::Mailbox>(this))
 {
     // Leftovers of an earlier run.
-    removeTemporaryFiles();
+    inDataLocation(&Logs::removeTemporaryFiles, nullptr);
 
     auto* information = new QLabel(tr("If you have any issues with the product click the 'Send to support' button to "
                                       "email a copy of the application logs to Korvane technical support to assist "
@@ -189,7 +191,24 @@ Logs::Logs(QWidget* parent)
 
 Logs::~Logs()
 {
-    removeTemporaryFiles();
+    m_mailbox->close();
+    core::Worker_::dataLocation().post(&Logs::removeTemporaryFiles);
+}
+
+void Logs::inDataLocation(std::function<void()> calls, std::function<void()> done)
+{
+    // The copies lie in the data location, which may be a share that does not answer: the calls
+    // wait on its worker, and what the page does with them follows when they are done.
+    ++m_pending;
+    const std::shared_ptr<core::Mailbox> mailbox = m_mailbox;
+    core::Worker_::dataLocation().post([this, mailbox, calls = std::move(calls), done = std::move(done)]() {
+        calls();
+        mailbox->deliver([this, done]() {
+            --m_pending;
+            if (done)
+                done();
+        });
+    });
 }
 
 QSize Logs::minimumSizeHint() const
@@ -241,15 +260,21 @@ void Logs::onButtonSynchronizeClicked()
 
 void Logs::onButtonOpenLogsClicked()
 {
-    removeTemporaryFiles();
     core::Logger_::instance().flush();
-    if (writeLogCopy())
-        openFile(logCopyPath(), this, tr("No program could be started to open %1.").arg(logCopyPath()));
+    const auto written = std::make_shared<bool>(false);
+    inDataLocation(
+        [written]() {
+            removeTemporaryFiles();
+            *written = writeLogCopy();
+        },
+        [this, written]() {
+            if (*written)
+                openFile(logCopyPath(), this, tr("No program could be started to open %1.").arg(logCopyPath()));
+        });
 }
 
 void Logs::onButtonSendLogsClicked()
 {
-    removeTemporaryFiles();
     core::Logger_::instance().flush();
 
     SupportMail mail;
@@ -272,29 +297,43 @@ void Logs::onButtonSendLogsClicked()
     draft.to = mail.to;
     draft.subject = mail.subject;
     draft.body = mail.body;
-    if (platform::writePrivateFile(logCopyPath(), mail.attachment))
-        draft.attachmentPath = logCopyPath();
-
-    // Without a mail program that takes the draft, the message file opens in whatever reads .eml files.
-    QPointer<Logs> self(this);
-    composeMail(draft, [self, mail](bool taken) {
-        if (taken || !self)
-            return;
-        if (!platform::writePrivateFile(messagePath(), buildSupportMail(mail))) {
-            log.error("The support message cannot be written to %1.", messagePath());
-            return;
-        }
-        // The page removes the file at its next action and when it goes, so the box says how long it is there.
-        openFile(messagePath(), self,
-                 tr("No mail program could be started. The message to support is saved in %1 until you close the %2 "
-                    "window or click Open, Send to support or Clear. Copy it elsewhere to send it by hand.")
-                     .arg(messagePath(), Application::applicationTitle()));
-    });
+    const auto attached = std::make_shared<bool>(false);
+    inDataLocation(
+        [attached, mail]() {
+            removeTemporaryFiles();
+            *attached = platform::writePrivateFile(logCopyPath(), mail.attachment);
+        },
+        [this, attached, draft, mail]() mutable {
+            if (*attached)
+                draft.attachmentPath = logCopyPath();
+            composeMail(draft, [self = QPointer<Logs>(this), mail](bool taken) {
+                if (taken || !self)
+                    return;
+                // Without a mail program that takes the draft, the message file opens in whatever
+                // reads .eml files.
+                const auto written = std::make_shared<bool>(false);
+                self->inDataLocation(
+                    [written, mail]() { *written = platform::writePrivateFile(messagePath(), buildSupportMail(mail)); },
+                    [self, written]() {
+                        if (!*written) {
+                            log.error("The support message cannot be written to %1.", messagePath());
+                            return;
+                        }
+                        // The page removes the file at its next action and when it goes, so the box
+                        // says how long it is there.
+                        openFile(messagePath(), self,
+                                 tr("No mail program could be started. The message to support is saved in %1 until "
+                                    "you close the %2 window or click Open, Send to support or Clear. Copy it "
+                                    "elsewhere to send it by hand.")
+                                     .arg(messagePath(), Application::applicationTitle()));
+                    });
+            });
+        });
 }
 
 void Logs::onButtonClearLogsClicked()
 {
-    removeTemporaryFiles();
+    inDataLocation(&Logs::removeTemporaryFiles, nullptr);
     if (MessageBox::question(this, tr("Retaining logs can help with resolving any future support issues. Are you "
                                       "sure you want to clear all logs?")) != QMessageBox::Yes)
         return;

@@ -2,9 +2,16 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+
 class QCheckBox;
 class QPushButton;
 class QTextEdit;
+
+namespace core {
+class Mailbox;
+}
 
 namespace gui::widget {
 
@@ -25,8 +32,11 @@ public:
     QSize minimumSizeHint() const override;
 
     bool loadData();
-    // The log copy and the support message: kept until the page's next action, the next start or quit.
+    // The log copy and the support message: kept until the page's next action, the next start or
+    // quit. The page removes them on the data location's worker.
     static void removeTemporaryFiles();
+    // Calls into the data location that the page has asked for and whose end it has not yet seen.
+    bool isBusy() const { return m_pending > 0; }
     static QString logCopyPath();
     static QString messagePath();
 
@@ -38,12 +48,17 @@ private slots:
     void onCheckDetailedLogsStateChanged(int state);
 
 private:
+    // Runs calls on the data location's worker, then done (if any) on this page.
+    void inDataLocation(std::function<void()> calls, std::function<void()> done);
+
     QTextEdit* m_textLogs;
     QPushButton* m_buttonSynchronize;
     QPushButton* m_buttonOpenLogs;
     QPushButton* m_buttonSendLogs;
     QPushButton* m_buttonClearLogs;
     QCheckBox* m_checkDetailedLogs;
+    std::shared_ptr<core::Mailbox> m_mailbox;
+    int m_pending = 0;
 };
 
 } // namespace gui::widget

@@ -1,5 +1,6 @@
 #include "gui/widget/Statistics.h"
 
+#include "core/Worker.h"
 #include "data/Database.h"
 #include "data/SettingsDataStore.h"
 #include "gui/Colors.h"
@@ -72,6 +73,7 @@ QString figureText(const QString& value, const QString& what)
 
 Statistics::Statistics(QWidget* parent)
     : QWidget(parent)
+    , m_mailbox(std::make_shared<core::Mailbox>(this))
 {
     setFixedSize(320, 450);
 
@@ -192,6 +194,11 @@ Statistics::Statistics(QWidget* parent)
     connect(m_timerCache, &QTimer::timeout, this, &Statistics::onTimerCacheTimeout);
 }
 
+Statistics::~Statistics()
+{
+    m_mailbox->close();
+}
+
 QString Statistics::formatDuration(unsigned int seconds, unsigned int limitMinutes)
 {
     const unsigned int minutes = seconds / 60;
@@ -209,25 +216,70 @@ bool Statistics::loadData()
     m_reload = false;
     m_timerCache->start(kCacheMs);
     m_period = data::settings().StatisticsDaysToDisplay;
-
-    QMap<QDate, data::record::daily::Usage> usage;
-    QMap<QDate, data::record::daily::Breaks> breaks;
-    ++m_fileReads;
-    // A file that does not open is said by the next persist, which meets it too, with the usage it
-    // keeps: the refresh each minute would only say it again.
-    const auto db = std::make_shared<data::Database>(data::Database::dataFilePath());
-    db->setFailuresTold(true);
-    if (db->open()) {
-        db->setFailuresTold(false);
-        db->selectComputerUse(m_firstDate, m_numberOfDays);
-        db->selectDailyUsage(m_period, usage);
-        db->selectDailyBreaks(m_period, breaks);
-    }
-    display(computeStatistics(m_period, QDate::currentDate(), usage, breaks));
+    read();
 
     if (m_period == PERIOD_TODAY)
         m_timerRefresh->start(kRefreshMs);
     return true;
+}
+
+void Statistics::read()
+{
+    // One read at a time, off the GUI thread: the data file may lie on a share that does not
+    // answer, and until it does the page shows what was read last.
+    if (m_reading) {
+        m_readAgain = true;
+        return;
+    }
+    m_reading = true;
+    ++m_fileReads;
+    if (!m_displayed) {
+        m_labelPeriod->setText(periodName(m_period));
+        m_boxStanding->hide();
+        m_boxBetween->hide();
+        m_boxFigures->hide();
+        m_labelHelp->hide();
+        m_labelMessage->setText(tr("Reading the history..."));
+        m_boxMessage->show();
+    }
+    struct Answer
+    {
+        QDate firstDate;
+        unsigned int numberOfDays = 0;
+        QMap<QDate, data::record::daily::Usage> usage;
+        QMap<QDate, data::record::daily::Breaks> breaks;
+    };
+    const auto answer = std::make_shared<Answer>();
+    answer->firstDate = m_firstDate;
+    answer->numberOfDays = m_numberOfDays;
+    const unsigned int period = m_period;
+    // A file that does not open is said by the next persist, which meets it too, with the usage it
+    // keeps: the refresh each minute would only say it again.
+    const auto readFile = [answer, period](data::Database& db) {
+        db.setFailuresTold(true);
+        if (!db.open())
+            return;
+        db.setFailuresTold(false);
+        db.selectComputerUse(answer->firstDate, answer->numberOfDays);
+        db.selectDailyUsage(period, answer->usage);
+        db.selectDailyBreaks(period, answer->breaks);
+    };
+    data::Database::readLater(data::Database::dataFilePath(), readFile, m_mailbox, [this, answer, period]() {
+        m_reading = false;
+        m_firstDate = answer->firstDate;
+        m_numberOfDays = answer->numberOfDays;
+        // Read for a period the user has left meanwhile: only the next read is shown.
+        if (period == m_period) {
+            m_displayed = true;
+            display(computeStatistics(m_period, QDate::currentDate(), answer->usage, answer->breaks));
+            update();
+        }
+        emit figuresRead();
+        if (m_readAgain) {
+            m_readAgain = false;
+            read();
+        }
+    });
 }
 
 QString Statistics::periodName(unsigned int period)
@@ -321,7 +373,6 @@ void Statistics::reloadNow()
     m_reload = true;
     saveData();
     loadData();
-    update();
 }
 
 void Statistics::onButtonPreviousClicked()
@@ -344,7 +395,6 @@ void Statistics::onTimerRefreshTimeout()
 {
     m_reload = true;
     loadData();
-    update();
 }
 
 void Statistics::onTimerCacheTimeout()

@@ -3,9 +3,15 @@
 #include <QDate>
 #include <QWidget>
 
+#include <memory>
+
 class QHBoxLayout;
 class QLabel;
 class QTimer;
+
+namespace core {
+class Mailbox;
+}
 
 namespace gui {
 struct StatisticsFigures;
@@ -35,7 +41,9 @@ public:
     static constexpr int kRefreshMs = 60000;
 
     explicit Statistics(QWidget* parent = nullptr);
+    ~Statistics() override;
 
+    // Reads the data file off the GUI thread; the page shows the answer when it comes.
     bool loadData();
     bool saveData();
     static QString formatDuration(unsigned int seconds, unsigned int limitMinutes);
@@ -45,6 +53,12 @@ public:
     unsigned int period() const { return m_period; }
     // How many times the data file was read, for the cache's tests.
     int fileReads() const { return m_fileReads; }
+    // A read of the data file has not answered yet.
+    bool isReading() const { return m_reading; }
+
+signals:
+    // An answer of the data file came: the recorded days are those it holds.
+    void figuresRead();
 
 protected:
     void hideEvent(QHideEvent* event) override;
@@ -60,6 +74,7 @@ private:
     void display(const StatisticsFigures& figures);
     static QString periodName(unsigned int period);
     void reloadNow();
+    void read();
 
     QLabel* m_labelPeriod;
     // Under the 7-day and 4-week names: those periods leave today out.
@@ -86,6 +101,11 @@ private:
     unsigned int m_numberOfDays = 0;
     bool m_reload = true;
     int m_fileReads = 0;
+    bool m_reading = false;
+    bool m_readAgain = false;
+    // Figures have been shown; before the first answer the page says that it reads.
+    bool m_displayed = false;
+    std::shared_ptr<core::Mailbox> m_mailbox;
     int m_widestPeriod = 0;
     QMargins m_margins;
 };
