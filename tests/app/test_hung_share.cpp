@@ -19,6 +19,8 @@
 
 namespace {
 const QString kStarted = QStringLiteral("core: language=");
+// Said once the start has made its tray, on the offscreen platform that has no notification area.
+const QString kTraySetUp = QStringLiteral("gui.Controller: No notification area holds the icon");
 // Past the settings' cache expiry and their save's debounce, and past the reloads that follow.
 constexpr int kStoppedMs = 25000;
 
@@ -118,6 +120,9 @@ private slots:
                 apptest::kStepMs);
         }
 
+        // The start's own checks look at the share once, on the program's thread: the view stops
+        // once they are behind it, when the program has set up its tray.
+        QTRY_VERIFY2_WITH_TIMEOUT(log().contains(kTraySetUp), qPrintable(log()), apptest::kStepMs);
         // The settings were read; the controller's start changes them now (or has changed them).
         QVERIFY(view.stop());
         QElapsedTimer stopped;
