@@ -48,6 +48,22 @@ QByteArray mainThreadWait(qint64 pid)
     const QByteArray where = wchan.readAll().trimmed();
     return where == "0" ? QByteArray() : where;
 }
+
+// Watches the program's main thread while the view stays stopped (or until the program ends):
+// where it waited for the share, or empty when it never did.
+QByteArray shareWaitWhileStopped(const QProcess& program)
+{
+    QElapsedTimer stopped;
+    stopped.start();
+    QByteArray waited;
+    while (stopped.elapsed() < kStoppedMs && program.state() == QProcess::Running) {
+        const QByteArray where = mainThreadWait(program.processId());
+        if (where.startsWith("fuse") || where.contains("request_wait_answer"))
+            waited = where;
+        QTest::qWait(200);
+    }
+    return waited;
+}
 } // namespace
 
 class TestHungShare : public QObject
@@ -125,15 +141,7 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(log().contains(kTraySetUp), qPrintable(log()), apptest::kStepMs);
         // The settings were read; the controller's start changes them now (or has changed them).
         QVERIFY(view.stop());
-        QElapsedTimer stopped;
-        stopped.start();
-        QByteArray waited;
-        while (stopped.elapsed() < kStoppedMs && program.state() == QProcess::Running) {
-            const QByteArray where = mainThreadWait(program.processId());
-            if (where.startsWith("fuse") || where.contains("request_wait_answer"))
-                waited = where;
-            QTest::qWait(200);
-        }
+        const QByteArray waited = shareWaitWhileStopped(program);
         QCOMPARE(program.state(), QProcess::Running);
         QVERIFY2(waited.isEmpty(), waited.constData());
 
@@ -227,15 +235,7 @@ private slots:
         QVERIFY(view.stop());
         second.start(executable, QStringList());
         QVERIFY2(second.waitForStarted(apptest::kStepMs), qPrintable(second.errorString()));
-        QElapsedTimer stopped;
-        stopped.start();
-        QByteArray waited;
-        while (stopped.elapsed() < kStoppedMs && program.state() == QProcess::Running) {
-            const QByteArray where = mainThreadWait(program.processId());
-            if (where.startsWith("fuse") || where.contains("request_wait_answer"))
-                waited = where;
-            QTest::qWait(200);
-        }
+        const QByteArray waited = shareWaitWhileStopped(program);
         QCOMPARE(program.state(), QProcess::Running);
         QVERIFY2(waited.isEmpty(), waited.constData());
         QVERIFY2(second.state() == QProcess::NotRunning || second.waitForFinished(apptest::kStepMs),
