@@ -239,7 +239,7 @@ private slots:
             sets.removeFirst();
         QVERIFY2(sets.size() >= 2, qPrintable(sets.join(QLatin1String(", "))));
         // Moves towards the standing height, then the one stop of the release as the last report.
-        QCOMPARE(sets.count(kStop), 1);
+        QVERIFY2(sets.count(kStop) == 1, qPrintable(sets.join(QLatin1String(", "))));
         QCOMPARE(sets.last(), kStop);
         const QStringList moves = sets.mid(0, sets.size() - 1);
         QCOMPARE(moves.count(moves.first()), moves.size());
