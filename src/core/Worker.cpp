@@ -1,19 +1,8 @@
 #include "core/Worker.h"
 
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 
 namespace core {
-
-namespace {
-qint64 monotonicMs()
-{
-    static QElapsedTimer clock;
-    static const bool started = (clock.start(), true);
-    Q_UNUSED(started);
-    return clock.elapsed();
-}
-} // namespace
 
 Worker_& Worker_::instance()
 {
@@ -64,12 +53,6 @@ bool Worker_::waitUntilIdle(int waitMs)
     return true;
 }
 
-bool Worker_::isHeldFor(qint64 ms) const
-{
-    const QMutexLocker locker(&m_mutex);
-    return m_running && monotonicMs() - m_jobStartMs >= ms;
-}
-
 void Worker_::run()
 {
     QMutexLocker locker(&m_mutex);
@@ -81,7 +64,6 @@ void Worker_::run()
         std::function<void()> job = std::move(m_jobs.front());
         m_jobs.pop_front();
         m_running = true;
-        m_jobStartMs = monotonicMs();
         locker.unlock();
         job();
         locker.relock();

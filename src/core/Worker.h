@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 
 namespace core {
 
@@ -31,8 +32,6 @@ public:
     void post(std::function<void()> job);
     // Waits at most waitMs until every job posted so far has run; false when one still runs.
     bool waitUntilIdle(int waitMs);
-    // Whether the job that runs has run for at least ms (a call that does not answer).
-    bool isHeldFor(qint64 ms) const;
 
 protected:
     void run() override;
@@ -43,7 +42,6 @@ private:
     QWaitCondition m_idle;
     std::deque<std::function<void()>> m_jobs;
     bool m_running = false;
-    qint64 m_jobStartMs = 0;
     bool m_stop = false;
 };
 
@@ -64,6 +62,59 @@ public:
 private:
     QMutex m_mutex;
     QObject* m_receiver;
+};
+
+// A read of a file that may lie on a share: the first runs at once, as the start needs its answer;
+// later ones run on the worker, one at a time, and their answer comes back on the owner's thread
+// while what was read last serves. Without a worker every read runs at once.
+class LaterRead
+{
+public:
+    explicit LaterRead(QObject* owner)
+        : m_owner(owner)
+    {
+    }
+    ~LaterRead()
+    {
+        if (m_mailbox)
+            m_mailbox->close();
+    }
+    LaterRead(const LaterRead&) = delete;
+    LaterRead& operator=(const LaterRead&) = delete;
+
+    void setWorker(Worker_* worker) { m_worker = worker; }
+
+    // Hands read()'s answer to apply, on the owner's thread; a read asked for while one waits on
+    // the worker is that one.
+    template <typename Read, typename Apply>
+    void run(Read read, Apply apply)
+    {
+        if (!m_worker || !m_started) {
+            m_started = true;
+            apply(read());
+            return;
+        }
+        if (m_posted)
+            return;
+        m_posted = true;
+        if (!m_mailbox)
+            m_mailbox = std::make_shared<Mailbox>(m_owner);
+        const std::shared_ptr<Mailbox> mailbox = m_mailbox;
+        m_worker->post([this, mailbox, read, apply]() {
+            const auto answer = read();
+            mailbox->deliver([this, answer, apply]() {
+                m_posted = false;
+                apply(answer);
+            });
+        });
+    }
+
+private:
+    QObject* m_owner;
+    Worker_* m_worker = nullptr;
+    std::shared_ptr<Mailbox> m_mailbox;
+    bool m_started = false;
+    bool m_posted = false;
 };
 
 } // namespace core

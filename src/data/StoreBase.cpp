@@ -16,40 +16,19 @@ StoreBase::StoreBase(int loadExpiryMs, int saveDebounceMs)
     m_saveDebounce->connect(this, SLOT(onSave()));
 }
 
-StoreBase::~StoreBase()
-{
-    if (m_mailbox)
-        m_mailbox->close();
-}
+StoreBase::~StoreBase() = default;
 
 void StoreBase::readWhole(const QString& path, qint64 sizeLimit, ReadFile apply)
 {
-    const auto read = [path, sizeLimit]() {
-        auto check = std::make_shared<core::FileCheck>(core::FileCheck::openForReading(path, sizeLimit));
-        QByteArray text;
-        if (check->isUsable())
-            check->readAll(text);
-        return std::make_pair(check, text);
-    };
-    if (!m_readWorker || !m_readStarted) {
-        m_readStarted = true;
-        const auto found = read();
-        apply(*found.first, found.second);
-        return;
-    }
-    if (m_readPosted)
-        return;
-    m_readPosted = true;
-    if (!m_mailbox)
-        m_mailbox = std::make_shared<core::Mailbox>(this);
-    const std::shared_ptr<core::Mailbox> mailbox = m_mailbox;
-    m_readWorker->post([this, mailbox, read, apply]() {
-        const auto found = read();
-        mailbox->deliver([this, found, apply]() {
-            m_readPosted = false;
-            apply(*found.first, found.second);
-        });
-    });
+    m_read.run(
+        [path, sizeLimit]() {
+            auto check = std::make_shared<core::FileCheck>(core::FileCheck::openForReading(path, sizeLimit));
+            QByteArray text;
+            if (check->isUsable())
+                check->readAll(text);
+            return std::make_pair(check, text);
+        },
+        [apply](const auto& found) { apply(*found.first, found.second); });
 }
 
 void StoreBase::ensureLoaded(bool force)

@@ -1,17 +1,16 @@
 #pragma once
 
+#include "core/Worker.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 
 #include <functional>
-#include <memory>
 
 namespace core {
 class FileCheck;
-class Mailbox;
 class Signal;
-class Worker_;
 } // namespace core
 
 namespace data {
@@ -37,7 +36,7 @@ public:
     bool isSaved() const { return m_saved; }
     // The reloads after the first read the file on this worker, as the file may lie on a share;
     // what was read last serves until it answers. Without one they read at once.
-    void setReadWorker(core::Worker_* worker) { m_readWorker = worker; }
+    void setReadWorker(core::Worker_* worker) { m_read.setWorker(worker); }
 
 protected:
     virtual void load() = 0;
@@ -68,10 +67,7 @@ private:
     bool m_loaded = false;
     bool m_saved = true;
     bool m_writeFailed = false;
-    core::Worker_* m_readWorker = nullptr;
-    std::shared_ptr<core::Mailbox> m_mailbox;
-    bool m_readStarted = false;
-    bool m_readPosted = false;
+    core::LaterRead m_read{this};
 };
 
 } // namespace data

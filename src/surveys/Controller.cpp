@@ -63,38 +63,19 @@ Controller_::Controller_(const QString& filePath, QObject* parent)
     connect(m_timer, SIGNAL(timeout()), this, SLOT(onTimerTimeout()));
 }
 
-Controller_::~Controller_()
-{
-    if (m_mailbox)
-        m_mailbox->close();
-}
+Controller_::~Controller_() = default;
 
 void Controller_::load()
 {
     const core::TraceScope trace(log, "load");
     const QString path = m_filePath.isEmpty() ? core::Environment_::instance().surveysFilePath() : m_filePath;
-    if (!m_readWorker || !m_readStarted) {
-        m_readStarted = true;
-        m_timer->stop();
-        merge(readSurveys(path));
-        return;
-    }
-    // Later reads wait on the worker: the local copy lies beside settings.ini, maybe on a share.
-    // The surveys known go on being offered until it answers.
-    if (m_readPosted)
-        return;
-    m_readPosted = true;
-    if (!m_mailbox)
-        m_mailbox = std::make_shared<core::Mailbox>(this);
-    const std::shared_ptr<core::Mailbox> mailbox = m_mailbox;
-    m_readWorker->post([this, mailbox, path]() {
-        const QMap<QString, Survey> read = readSurveys(path);
-        mailbox->deliver([this, read]() {
-            m_readPosted = false;
-            m_timer->stop();
-            merge(read);
-        });
-    });
+    // The local copy lies beside settings.ini, maybe on a share: the surveys known go on being
+    // offered until a later read answers.
+    m_read.run([path]() { return readSurveys(path); },
+               [this](const QMap<QString, Survey>& read) {
+                   m_timer->stop();
+                   merge(read);
+               });
 }
 
 void Controller_::merge(const QMap<QString, Survey>& read)

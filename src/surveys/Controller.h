@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Worker.h"
 #include "surveys/Survey.h"
 
 #include <QByteArray>
@@ -7,13 +8,6 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
-
-#include <memory>
-
-namespace core {
-class Mailbox;
-class Worker_;
-} // namespace core
 
 namespace surveys {
 
@@ -34,7 +28,7 @@ public:
     // Reads the file and merges it into the surveys already known. With a read worker, the reads
     // after the first run there and merge once it answers.
     void load();
-    void setReadWorker(core::Worker_* worker) { m_readWorker = worker; }
+    void setReadWorker(core::Worker_* worker) { m_read.setWorker(worker); }
     void fromByteArray(const QByteArray& bytes);
     QByteArray toByteArray() const;
 
@@ -70,10 +64,7 @@ private:
     bool m_restored = false;
     QString m_offered;
     QString m_filePath;
-    core::Worker_* m_readWorker = nullptr;
-    std::shared_ptr<core::Mailbox> m_mailbox;
-    bool m_readStarted = false;
-    bool m_readPosted = false;
+    core::LaterRead m_read{this};
 };
 
 // Start-up step: the scheduler with the file loaded (it ticks once the controller restored its state).
