@@ -5,6 +5,7 @@
 #include "core/Signal.h"
 #include "core/TraceScope.h"
 #include "core/Version.h"
+#include "core/Worker.h"
 #include "data/Configuration.h"
 #include "data/ConfigurationDataStore.h"
 #include "data/Database.h"
@@ -13,6 +14,7 @@
 #include "sync/Requests.h"
 #include "sync/WebApi.h"
 
+#include <QEventLoop>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QTimer>
@@ -32,29 +34,59 @@ QString userId()
     return data::settings().UserId;
 }
 
+// Runs work on the data file on the data location's worker and waits for it in a nested loop, as a
+// request waits for its answer: a share that stops answering holds this run, never the program.
+// False when the file could not be opened, the work failed, or the wait was ended from outside (the
+// program quits). The work owns what it reads and writes, since it may finish after that.
+bool onDataFile(std::function<bool(data::Database&)> work)
+{
+    const auto succeeded = std::make_shared<bool>(false);
+    QEventLoop loop;
+    const auto mailbox = std::make_shared<core::Mailbox>(&loop);
+    bool answered = false;
+    data::Database::readLater(
+        data::Database::dataFilePath(),
+        [work = std::move(work), succeeded](data::Database& database) {
+            *succeeded = database.open() && work(database);
+        },
+        mailbox,
+        [&loop, &answered]() {
+            answered = true;
+            loop.quit();
+        });
+    loop.exec();
+    mailbox->close();
+    if (!answered)
+        log.error("The data file was not read or written: the program quits while it does not answer.");
+    return answered && *succeeded;
+}
+
 // False when the data file could not be read; an empty token then says nothing.
 bool readStoredUser(data::record::UserInformation& user)
 {
-    const std::shared_ptr<data::Database> database = data::Database::openDataFile();
-    return database && database->selectUserInformation(user);
+    const auto read = std::make_shared<data::record::UserInformation>();
+    if (!onDataFile([read](data::Database& database) { return database.selectUserInformation(*read); }))
+        return false;
+    user = *read;
+    return true;
 }
 
 bool writeStoredUser(const data::record::UserInformation& user)
 {
-    const std::shared_ptr<data::Database> database = data::Database::openDataFile();
-    return database && database->insertUserInformation(user);
+    return onDataFile([user](data::Database& database) { return database.insertUserInformation(user); });
 }
 
 // Runs the writes as one: when one fails, none of them is kept.
-bool writeAtOnce(const std::function<bool(data::Database&)>& writes)
+bool writeAtOnce(std::function<bool(data::Database&)> writes)
 {
-    const std::shared_ptr<data::Database> database = data::Database::openDataFile();
-    if (!database || !database->transaction())
+    return onDataFile([writes = std::move(writes)](data::Database& database) {
+        if (!database.transaction())
+            return false;
+        if (writes(database) && database.commit())
+            return true;
+        database.rollback();
         return false;
-    if (writes(*database) && database->commit())
-        return true;
-    database->rollback();
-    return false;
+    });
 }
 
 // The server as the synchronisation log names it: no user info, no trailing slash.
@@ -128,12 +160,6 @@ void ClientController_::cancel()
     m_state = SYNC_CANCELLING;
     m_status = 0;
     m_message = QStringLiteral("Synchronize canceled");
-    // Only an account read as having no token was declined: an unreadable one says nothing, and
-    // ends the run as the failure it is.
-    data::record::UserInformation user;
-    m_cancelUnread = !readStoredUser(user);
-    if (!m_cancelUnread && user.Token.isEmpty())
-        m_countdown = kDeclinedCountdown;
 }
 
 QUrl ClientController_::authorizationUrl() const
@@ -206,7 +232,6 @@ void ClientController_::onSynchronizeStart()
     m_status = 0;
     m_message.clear();
     m_pageUnopened = false;
-    m_cancelUnread = false;
     const QString base = data::configuration().syncUrl();
     m_server = serverName(base);
     log.system("Preparing to synchronize to Vantor. %1", withoutUserInfo(QUrl(base)));
@@ -264,10 +289,15 @@ bool ClientController_::cancelledDuringRequest()
 
 void ClientController_::endCancelled()
 {
-    if (m_cancelUnread) {
+    // Only an account read as having no token was declined: an unreadable one says nothing, and
+    // ends the run as the failure it is.
+    data::record::UserInformation user;
+    if (!readStoredUser(user)) {
         failDataFile();
         return;
     }
+    if (user.Token.isEmpty())
+        m_countdown = kDeclinedCountdown;
     m_status = 0;
     m_message = QStringLiteral("Synchronize canceled");
     next(this, SLOT(onSynchronizeCancel()));
@@ -430,14 +460,14 @@ bool ClientController_::storeAccount(const QString& token, const QJsonObject& da
 bool ClientController_::buildDays()
 {
     m_days.clear();
-    QMap<QDate, data::record::daily::Usage> usage;
-    QMap<QDate, data::record::daily::Breaks> breaks;
-    const std::shared_ptr<data::Database> database = data::Database::openDataFile();
-    if (!database || !database->selectDailyUsageUnsynchronized(usage) ||
-        !database->selectDailyBreaksUnsynchronized(breaks))
+    const auto usage = std::make_shared<QMap<QDate, data::record::daily::Usage>>();
+    const auto breaks = std::make_shared<QMap<QDate, data::record::daily::Breaks>>();
+    if (!onDataFile([usage, breaks](data::Database& database) {
+            return database.selectDailyUsageUnsynchronized(*usage) && database.selectDailyBreaksUnsynchronized(*breaks);
+        }))
         return false;
     const QDate today = core::Clock::currentDate();
-    for (auto it = usage.cbegin(); it != usage.cend(); ++it) {
+    for (auto it = usage->cbegin(); it != usage->cend(); ++it) {
         // A day after today (the clock was set back) has not even begun: it waits until it is over.
         if (it.key() > today) {
             log.debug("The day %1 lies after today and is not sent.", request::dateText(it.key()));
@@ -447,7 +477,7 @@ bool ClientController_::buildDays()
         day.date = it.key();
         day.complete = day.date < today;
         day.usage = it.value();
-        day.breaks = breaks.value(day.date);
+        day.breaks = breaks->value(day.date);
         m_days.push_back(day);
     }
     return true;
@@ -502,7 +532,7 @@ void ClientController_::onHandshake()
     m_token = token;
     // Both tables or neither: a usage row marked unsent alone would go out again with zero breaks.
     const QDate lastSync = request::lastSyncDate(data);
-    if (!writeAtOnce([&lastSync](data::Database& database) { return database.resetSynchronized(lastSync); })) {
+    if (!writeAtOnce([lastSync](data::Database& database) { return database.resetSynchronized(lastSync); })) {
         emit progress(tr(kDaysUnstored));
         failWith(kStatusDataFile, QLatin1String(kDaysUnstored));
         return;
@@ -550,7 +580,7 @@ void ClientController_::onSendData()
         day.usage.Synchronized = true;
         day.breaks.Synchronized = true;
         // Both rows or neither: a day that cannot be marked whole is sent again whole.
-        const bool marked = writeAtOnce([&day](data::Database& database) {
+        const bool marked = writeAtOnce([day](data::Database& database) {
             // A day without a breaks row was sent with zeros; there is no row to mark.
             return database.insertDailyUsage(day.usage) &&
                    (!day.breaks.Date.isValid() || database.insertDailyBreaks(day.breaks));
@@ -582,8 +612,7 @@ void ClientController_::writeLog() const
     row.Token = QStringLiteral("");
     row.Status = m_status;
     row.Message = m_message;
-    const std::shared_ptr<data::Database> database = data::Database::openDataFile();
-    if (!database || !database->insertSynchronizeLog(row))
+    if (!onDataFile([row](data::Database& database) { return database.insertSynchronizeLog(row); }))
         log.error("The synchronisation could not be logged in the data file.");
 }
 

@@ -27,7 +27,8 @@ struct ClientIntervals
 
 // Uploads the daily figures of the data file to the reporting server, after the user has
 // authorised this installation in the browser. A run is a chain of steps through the event loop,
-// each sending at most one request; the state keeps one run at a time. GUI thread only.
+// each sending at most one request; the state keeps one run at a time. GUI thread only; the data
+// file is read and written on the data location's worker.
 class ClientController_ : public QObject
 {
     Q_OBJECT
@@ -98,7 +99,7 @@ private:
     // false when the step ends here.
     bool send(const char* name, const QJsonObject& body, QJsonObject& answer);
     bool cancelledDuringRequest();
-    // Ends a cancelled run: as a cancel, or as a failure when cancel() could not read the account.
+    // Ends a cancelled run: as a cancel, or as a failure when the account could not be read.
     void endCancelled();
     void failWith(int status, const QString& message);
     // An answer that is not the server's: a protocol failure that changes nothing stored.
@@ -130,8 +131,6 @@ private:
     State m_state = SYNC_IDLE;
     // The browser could not show the authorisation page of this run.
     bool m_pageUnopened = false;
-    // cancel() could not read the account.
-    bool m_cancelUnread = false;
     int m_countdown = 0;
     bool m_enabled = false;
     std::vector<DailyData> m_days;

@@ -1,10 +1,12 @@
 // The built program with its settings on a share whose server stops answering: a bindfs view,
 // found where the desktop mounts a share, stopped with SIGSTOP. The program goes on, keeps its
 // changes in memory and writes them once the share answers again; a quit meanwhile ends.
+#include "data/Database.h"
 #include "program_rig.h"
 #include "support/FuseView.h"
 #include "support/ProgramHome.h"
 #include "support/TestMain.h"
+#include "support/sync/FakeReportingServer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -167,17 +169,23 @@ private slots:
     // does not answer, another start returns and opens the main window (offscreen there is no
     // notification area), whose history page reads the data file; the GUI thread never waits for
     // the share, and a quit ends the running program, whose log names what it could not write.
+    // With the reporting server configured, the upload's run meets the stopped share too: its
+    // request goes unanswered meanwhile, and the run then logs its failure in the data file.
     void dataOnAShareThatStopsAnswering_data()
     {
         QTest::addColumn<QByteArray>("environment");
         QTest::addColumn<QByteArray>("configuration"); // added to configuration.ini
         QTest::addColumn<QString>("folder");           // on the share, where the program writes
         QTest::addColumn<QString>("unwritten");        // the log's word for what the quit could not write
+        QTest::addColumn<bool>("reportingServer");
         QTest::newRow("data location") << QByteArray("DataLocation=//srv/shr/d\n") << QByteArray() << "d"
-                                       << "The usage data could not be written to";
+                                       << "The usage data could not be written to" << false;
         QTest::newRow("collection folder")
             << QByteArray() << QByteArray("\nRemoteDataLocation=//srv/shr/collect/\n") << "collect"
-            << "The push of the data file to the collection folder";
+            << "The push of the data file to the collection folder" << false;
+        QTest::newRow("data location, reporting server")
+            << QByteArray("DataLocation=//srv/shr/d\n") << QByteArray() << "d"
+            << "The usage data could not be written to" << true;
     }
 
     void dataOnAShareThatStopsAnswering()
@@ -186,13 +194,25 @@ private slots:
         QFETCH(QByteArray, configuration);
         QFETCH(QString, folder);
         QFETCH(QString, unwritten);
+        QFETCH(bool, reportingServer);
         support::ProgramHome home;
+        support::sync::FakeReportingServer server;
         // A persist and a push every second or so, so that both meet the stopped share.
         home.setEnvironmentValue(QStringLiteral("POSTURA_TEST_PERSIST_MS"), QStringLiteral("1000"));
         home.setEnvironmentValue(QStringLiteral("POSTURA_TEST_FOLDER_SYNC_MS"), QStringLiteral("300"));
         QTemporaryDir install;
         const QString executable = copyProgram(install, environment);
         QVERIFY(!executable.isEmpty());
+        if (reportingServer) {
+            configuration += QStringLiteral("\nVantorSyncUrl=%1\nVantorPortalUrl=%1\n").arg(server.baseUrl()).toUtf8();
+            for (const char* name :
+                 {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+                home.setEnvironmentValue(QLatin1String(name), QString());
+            // The start's run sends its greeting, which goes unanswered until the client gives up.
+            support::sync::Reply silent;
+            silent.silent = true;
+            server.script(QStringLiteral("Hello"), silent);
+        }
         if (!configuration.isEmpty()) {
             QFile file(install.filePath(QStringLiteral("configuration.ini")));
             QVERIFY(file.open(QIODevice::Append));
@@ -201,6 +221,21 @@ private slots:
         const QString source = home.path() + QStringLiteral("/share");
         const QString mount = home.path() + QStringLiteral("/gvfs/smb-share:server=srv,share=shr");
         QVERIFY(QDir().mkpath(source + QLatin1Char('/') + folder));
+        if (reportingServer) {
+            // An account and a day to send: the run goes as far as the greeting.
+            const QString seeded =
+                source + QLatin1Char('/') + folder + QLatin1Char('/') + home.userId() + QStringLiteral(".ptad");
+            data::Database database(seeded);
+            QVERIFY(database.open());
+            QVERIFY(database.insertUserInformation(
+                {QStringLiteral("id"), QStringLiteral("Ada"), QStringLiteral("ada@example.org"), QStringLiteral("t")}));
+            data::record::daily::Usage usage;
+            usage.Date = QDate::currentDate().addDays(-1);
+            usage.Total = 3600U;
+            QVERIFY(database.insertDailyUsage(usage));
+            database.close();
+            data::Database::releaseConnection(seeded);
+        }
         QVERIFY(QDir().mkpath(mount));
         support::FuseView view(source, mount, QStringList());
         if (!view.failure().isEmpty())
@@ -231,6 +266,9 @@ private slots:
         const QString written =
             mount + QLatin1Char('/') + folder + QLatin1Char('/') + home.userId() + QStringLiteral(".ptad");
         QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo::exists(written), qPrintable(log()), apptest::kStepMs);
+        if (reportingServer)
+            QTRY_VERIFY2_WITH_TIMEOUT(!server.requests(QStringLiteral("Hello")).isEmpty(), qPrintable(log()),
+                                      apptest::kStepMs);
 
         QVERIFY(view.stop());
         second.start(executable, QStringList());
