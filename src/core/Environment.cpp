@@ -22,11 +22,16 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
+#include <thread>
 
 namespace core {
 
 namespace {
 constexpr int kPollIntervalMs = 2000;
+// How long the start waits for a share in the locations to answer its first look.
+constexpr int kShareAnswerMs = 20000;
 
 QString firstLocation(QStandardPaths::StandardLocation type)
 {
@@ -256,7 +261,25 @@ QString Environment_::localFolder(const QString& location, const char* name)
 {
     if (!platform::isNetworkLocation(location))
         return location;
-    QString local = resolveNetworkPath(location);
+    // The first look at a share: one whose server does not answer would hold the start, before any
+    // window, for as long as it does not. A share heard from within the bound answers the start's
+    // other looks; one not heard from is taken as not mounted, and the start ends on it.
+    const auto look = std::make_shared<std::promise<QString>>();
+    std::future<QString> answer = look->get_future();
+    std::thread([look, resolver = m_shareResolver, location]() {
+        const QString local = resolver ? resolver->resolve(location) : QString();
+        // The share's own answer: a look into the folder it is mounted as.
+        if (!local.isEmpty())
+            QFileInfo::exists(local);
+        look->set_value(local);
+    }).detach();
+    if (answer.wait_for(std::chrono::milliseconds(kShareAnswerMs)) != std::future_status::ready) {
+        m_locationFailures << QStringLiteral("The %1 location %2 is on a share that does not answer within %3 s.")
+                                  .arg(QLatin1String(name), location)
+                                  .arg(kShareAnswerMs / 1000);
+        return location;
+    }
+    QString local = answer.get();
     if (local.isEmpty()) {
         m_locationFailures << QStringLiteral("The %1 location %2 is on a share that is not mounted on this computer.")
                                   .arg(QLatin1String(name), location);

@@ -138,7 +138,8 @@ private:
     QString m_unreachableSettingsShare;
     QStringList m_locationFailures;
     std::unique_ptr<platform::RemoteSessionProbe> m_remoteSessionProbe;
-    std::unique_ptr<platform::ShareResolver> m_shareResolver;
+    // Shared with a look at a share that has not answered yet, which may outlive this object.
+    std::shared_ptr<const platform::ShareResolver> m_shareResolver;
 };
 
 // 1 for a remote session, 0 otherwise, as the platform sees it.

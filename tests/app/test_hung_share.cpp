@@ -165,6 +165,54 @@ private slots:
         QVERIFY(!QSettings(settingsPath, QSettings::IniFormat).value("State/StateMachine").toByteArray().isEmpty());
     }
 
+    // A start while the share of the settings or of the data file does not answer: the start hears
+    // nothing from it within its bound and ends as it does when the share is not mounted, with its
+    // box, which the end of the session closes; nothing is made in the share's place.
+    void startWhileTheShareDoesNotAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("environment");
+        QTest::newRow("settings location") << QByteArray("SettingsLocation=//srv/shr/p\n");
+        QTest::newRow("data location") << QByteArray("DataLocation=//srv/shr/p\n");
+    }
+
+    void startWhileTheShareDoesNotAnswer()
+    {
+        QFETCH(QByteArray, environment);
+        support::ProgramHome home;
+        QTemporaryDir install;
+        const QString executable = copyProgram(install, environment);
+        QVERIFY(!executable.isEmpty());
+        const QString source = home.path() + QStringLiteral("/share");
+        const QString mount = home.path() + QStringLiteral("/gvfs/smb-share:server=srv,share=shr");
+        QVERIFY(QDir().mkpath(source + QStringLiteral("/p")));
+        QVERIFY(QDir().mkpath(mount));
+        support::FuseView view(source, mount, QStringList());
+        if (!view.failure().isEmpty())
+            QSKIP(qPrintable(view.failure()));
+        QVERIFY(view.stop());
+
+        QProcess program;
+        program.setProcessEnvironment(home.environment());
+        const auto cleanup = qScopeGuard([&program, &view]() {
+            view.resume();
+            if (program.state() != QProcess::NotRunning) {
+                program.kill();
+                program.waitForFinished(apptest::kStepMs);
+            }
+        });
+        program.start(executable, QStringList());
+        QVERIFY2(program.waitForStarted(apptest::kStepMs), qPrintable(program.errorString()));
+        const auto log = [&home]() { return home.logLines().join(QLatin1Char('\n')); };
+        QTRY_VERIFY2_WITH_TIMEOUT(log().contains(QStringLiteral("Start refused: the network folder //srv/shr/p")),
+                                  qPrintable(log()), apptest::kStepMs);
+        QVERIFY2(log().contains(QStringLiteral("is on a share that does not answer")), qPrintable(log()));
+        QVERIFY(::kill(pid_t(program.processId()), SIGTERM) == 0);
+        QVERIFY(program.waitForFinished(apptest::kStepMs));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QVERIFY(view.resume());
+        QVERIFY(QDir(source + QStringLiteral("/p")).isEmpty());
+    }
+
     // The data file's folder, or the collection folder, on a share that stops answering: while it
     // does not answer, another start returns and opens the main window (offscreen there is no
     // notification area), whose history page reads the data file; the GUI thread never waits for
