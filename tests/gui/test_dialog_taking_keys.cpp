@@ -2,6 +2,7 @@
 // simulated desk gets moves and one stop at the release, however the repeats reach the dialog.
 #include "desk/driver/Linak.h"
 #include "gui/dialog/Taking.h"
+#include "support/BusyLoad.h"
 #include "support/TestHome.h"
 #include "support/desk/SimulatedCable.h"
 #include "support/desk/SimulatedHidBus.h"
@@ -9,10 +10,7 @@
 #include "test_dialog_rig.h"
 
 #include <QKeyEvent>
-#include <QProcess>
 #include <QtTest>
-#include <memory>
-#include <vector>
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -80,33 +78,6 @@ protected:
 
 private:
     QObject* m_target;
-};
-
-// Busy processes for as long as it lives: a loaded machine (a few, the machine is shared).
-class Load
-{
-public:
-    explicit Load(bool on)
-    {
-        if (!on)
-            return;
-        for (int i = 0; i < 2; ++i) {
-            auto process = std::make_unique<QProcess>();
-            process->start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
-            if (process->waitForStarted(30000))
-                m_processes.push_back(std::move(process));
-        }
-    }
-    ~Load()
-    {
-        for (const auto& process : m_processes) {
-            process->kill();
-            process->waitForFinished(30000);
-        }
-    }
-
-private:
-    std::vector<std::unique_ptr<QProcess>> m_processes;
 };
 
 } // namespace
@@ -203,7 +174,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(dialog.hasFocus(), 30000);
         QVERIFY(dialog.isDirectionUp());
 
-        const Load load(loaded);
+        // A few busy processes only: the machine is shared.
+        const support::BusyLoad load(loaded ? 2 : 0);
         KeyWatch watch(&dialog);
         cable->clearLog();
         const KeyCode space = XKeysymToKeycode(m_injector, XK_space);

@@ -1,14 +1,17 @@
 // Preloaded into the built program (LD_PRELOAD) in place of hidapi: one Linak cable, listed while
 // POSTURA_TEST_CABLE names a file, as /dev/hidraw-postura-test. The cable always opens and takes
 // every set report; its desk answers status reads only while that file exists (a desk without
-// power does not), with the height the file holds (7200 when it holds none). The desk itself
-// never moves. Each report that reaches the cable is appended, as "set 05 01 80" or
-// "get 04 failed", to the file POSTURA_TEST_CABLE_LOG names, when it names one.
+// power does not), with the height the file holds (7200 when it holds none) and the way the desk
+// has moved since. It moves as the command reports tell it, slowly, so that a key held for a few
+// seconds lets go long before the desk could reach a preset. Each report that reaches the cable is
+// appended, as "set 05 01 80" or "get 04 failed", to the file POSTURA_TEST_CABLE_LOG names, when it
+// names one.
 #include <hidapi.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <cwchar>
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,6 +22,13 @@ constexpr const char* kPath = "/dev/hidraw-postura-test";
 constexpr unsigned short kVendorId = 0x12D3;
 constexpr unsigned short kProductId = 2;
 constexpr int kDefaultHeight = 7200;
+constexpr int kMoveUp = 0x8000;
+constexpr int kMoveDown = 0x7FFF;
+constexpr int kStop = 0x8001;
+constexpr int kLowest = 0;
+constexpr int kHighest = 19999;
+// Tenths of a millimetre a second: 5 mm/s, far slower than a real desk.
+constexpr long kSpeed = 50;
 
 // A handle the program can hold; nothing behind it.
 struct Cable
@@ -26,6 +36,41 @@ struct Cable
     int opened = 0;
 };
 Cable cable;
+
+// How far the desk has moved from the file's height, in thousandths of a unit, and where it is
+// going (-1: it stands still).
+struct Motion
+{
+    long moved = 0;
+    int goal = -1;
+    long since = 0;
+};
+Motion motion;
+
+long nowMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return long(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Brings the motion up to now for a desk that stands at `base` without it.
+void advance(int base)
+{
+    const long now = nowMs();
+    const long step = kSpeed * (now - motion.since);
+    motion.since = now;
+    if (motion.goal < 0)
+        return;
+    const long here = base * 1000L + motion.moved;
+    const long goal = motion.goal * 1000L;
+    if (goal > here)
+        motion.moved += goal - here < step ? goal - here : step;
+    else
+        motion.moved -= here - goal < step ? here - goal : step;
+    if (base * 1000L + motion.moved == goal)
+        motion.goal = -1;
+}
 
 const char* answerFile()
 {
@@ -67,8 +112,19 @@ int answer()
     char text[16] = {};
     const ssize_t read = ::read(fd, text, sizeof text - 1);
     ::close(fd);
-    const int height = read > 0 ? std::atoi(text) : 0;
-    return height > 0 ? height : kDefaultHeight;
+    const int stored = read > 0 ? std::atoi(text) : 0;
+    const int base = stored > 0 ? stored : kDefaultHeight;
+    advance(base);
+    return base + int(motion.moved / 1000);
+}
+
+// A command report: the desk runs up or down, to a height, or stops (a desk without power does not).
+void command(const unsigned char* data, size_t length)
+{
+    if (length < 3 || data[0] != 5 || answer() < 0)
+        return;
+    const int value = data[1] | (data[2] << 8);
+    motion.goal = value == kStop ? -1 : value == kMoveUp ? kHighest : value == kMoveDown ? kLowest : value;
 }
 
 } // namespace
@@ -117,6 +173,7 @@ hid_device HID_API_EXPORT* hid_open_path(const char* path)
 int HID_API_EXPORT hid_send_feature_report(hid_device*, const unsigned char* data, size_t length)
 {
     note("set", data, length, true);
+    command(data, length);
     return int(length);
 }
 
