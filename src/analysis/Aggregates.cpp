@@ -5,6 +5,8 @@
 #include "core/Log.h"
 #include "desk/Types.h"
 
+#include <QPair>
+#include <QSet>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -91,22 +93,32 @@ QDateTime otherPass(const QDateTime& time)
     return QDateTime();
 }
 
-// Both readings of a time that comes twice, the one given first.
+// Both readings of a time that comes twice, the earlier first.
 QVector<QDateTime> readings(const QDateTime& time)
 {
     const QDateTime other = otherPass(time);
-    return other.isValid() ? QVector<QDateTime>{time, other} : QVector<QDateTime>{time};
+    if (!other.isValid())
+        return {time};
+    return moment(other) < moment(time) ? QVector<QDateTime>{other, time} : QVector<QDateTime>{time, other};
+}
+
+// Whether a period from start to stop can have been recorded by now.
+bool fits(const QDateTime& start, const QDateTime& stop, const QDateTime& now)
+{
+    return moment(stop) >= moment(start) && moment(stop) <= moment(now);
 }
 
 // A period in or over the repeated hour of the autumn clock change is taken in the readings that
-// make it a period that ends after it starts, and not after the present, the shortest such: so it
-// counts by its real length instead of being skipped.
+// make it a period that ends after it starts, and not after the present, the shortest such and of
+// those the earliest, whichever pass the time was read back in (the local time conversion picks
+// one by what it converted before): so it counts by its real length instead of being skipped or
+// gaining the repeated hour.
 data::record::ComputerUse overTheClockChange(data::record::ComputerUse period, const QDateTime& now)
 {
-    const auto fits = [&now](const QDateTime& start, const QDateTime& stop) {
-        return moment(stop) >= moment(start) && moment(stop) <= moment(now);
-    };
-    if (fits(period.DateStart, period.DateStop))
+    // Read in one offset, a period is already the shortest of its readings (the others would take
+    // in the repeated hour or end before they start).
+    if (fits(period.DateStart, period.DateStop, now) &&
+        period.DateStart.offsetFromUtc() == period.DateStop.offsetFromUtc())
         return period;
     const QVector<QDateTime> starts = readings(period.DateStart);
     const QVector<QDateTime> stops = readings(period.DateStop);
@@ -116,7 +128,7 @@ data::record::ComputerUse overTheClockChange(data::record::ComputerUse period, c
     data::record::ComputerUse best = period;
     for (const QDateTime& start : starts) {
         for (const QDateTime& stop : stops) {
-            if (!fits(start, stop) || (found && start.msecsTo(stop) >= best.DateStart.msecsTo(best.DateStop)))
+            if (!fits(start, stop, now) || (found && start.msecsTo(stop) >= best.DateStart.msecsTo(best.DateStop)))
                 continue;
             best.DateStart = start;
             best.DateStop = stop;
@@ -124,6 +136,20 @@ data::record::ComputerUse overTheClockChange(data::record::ComputerUse period, c
         }
     }
     return best;
+}
+
+// One recorder writes each period once, so a period whose clock readings repeat those of one
+// before it lies in the other pass of the repeated hour, when that pass has come by the present:
+// read in the same pass, the two would overlap and one of them would not count.
+data::record::ComputerUse inTheOtherPass(data::record::ComputerUse period, const QDateTime& now)
+{
+    const QDateTime start = otherPass(period.DateStart);
+    const QDateTime stop = otherPass(period.DateStop);
+    if (start.isValid() && stop.isValid() && fits(start, stop, now)) {
+        period.DateStart = start;
+        period.DateStop = stop;
+    }
+    return period;
 }
 
 // Why a period cannot be one the recorder wrote (it writes them every few minutes), or null: such a
@@ -178,8 +204,14 @@ data::record::daily::Usage computeDailyUsage(const QDate& date, const QVector<da
     // for the row that started first.
     QVector<data::record::ComputerUse> inOrder;
     inOrder.reserve(computerUse.size());
-    for (const data::record::ComputerUse& period : computerUse)
-        inOrder << overTheClockChange(period, now);
+    QSet<QPair<qint64, qint64>> readBefore;
+    for (const data::record::ComputerUse& period : computerUse) {
+        const data::record::ComputerUse read = overTheClockChange(period, now);
+        const QPair<qint64, qint64> moments(moment(read.DateStart), moment(read.DateStop));
+        const bool repeated = readBefore.contains(moments);
+        readBefore.insert(moments);
+        inOrder << (repeated ? inTheOtherPass(read, now) : read);
+    }
     std::stable_sort(inOrder.begin(), inOrder.end(),
                      [](const data::record::ComputerUse& a, const data::record::ComputerUse& b) {
                          return moment(a.DateStart) < moment(b.DateStart);

@@ -16,8 +16,10 @@ namespace analysis {
 // One day's seconds of computer use per desk position class, from that day's computer-use
 // periods and desk-use rows (ordered by time, for the desk type in use). Each second is counted
 // once: where periods overlap, it belongs to the one that started first, and a later period counts
-// from the latest end before it. Periods the recorder cannot have written (ending before their
-// start or after now by core::Clock, or longer than a day) are skipped with a log line.
+// from the latest end before it; a period whose clock readings repeat those of one before it is
+// read in the other pass of the hour the autumn clock change repeats, once that pass has come by
+// now. Periods the recorder cannot have written (ending before their start or after now by
+// core::Clock, or longer than a day) are skipped with a log line.
 data::record::daily::Usage computeDailyUsage(const QDate& date, const QVector<data::record::ComputerUse>& computerUse,
                                              const QVector<data::record::DeskUse>& deskUse);
 

@@ -4,6 +4,7 @@
 #include "support/TestMain.h"
 #include "support/analysis/Rows.h"
 
+#include <array>
 #include <ctime>
 
 using support::analysis::at;
@@ -298,53 +299,103 @@ private slots:
 
     // Around the autumn clock change (Amsterdam, 25 October 2026: 03:00 summer time becomes 02:00)
     // periods read back as the data file holds them, local times without their offset, count by
-    // their real length.
+    // their real length; a period read twice in the same pass counts once. A time in the repeated
+    // hour reads back in either pass: "hh:mm" in the first, "hh:mm'" in the second.
     void periodsAroundTheClockChange_data()
     {
-        QTest::addColumn<QString>("start");
-        QTest::addColumn<QString>("stop");
-        QTest::addColumn<QString>("now"); // UTC
+        QTest::addColumn<QString>("periods"); // "hh:mm-hh:mm" each, in the order they were written
+        QTest::addColumn<QString>("now");     // UTC
         QTest::addColumn<QString>("columns");
-        QTest::newRow("over the change") << "02:55"
-                                         << "02:04"
+        QTest::newRow("over the change") << "02:55-02:04"
                                          << "12:00"
                                          << "ManualSitting=540 TotalSitting=540 Total=540";
         QTest::newRow("closed in the first pass, summed in the second")
-            << "02:40"
-            << "02:50"
+            << "02:40-02:50"
             << "01:30"
             << "ManualSitting=600 TotalSitting=600 Total=600";
-        QTest::newRow("over the whole repeated hour") << "01:50"
-                                                      << "03:10"
+        QTest::newRow("over the whole repeated hour") << "01:50-03:10"
                                                       << "12:00"
                                                       << "ManualSitting=8400 TotalSitting=8400 Total=8400";
-        QTest::newRow("ends before it starts even so") << "03:30"
-                                                       << "02:10"
+        QTest::newRow("ends before it starts even so") << "03:30-02:10"
                                                        << "12:00"
                                                        << "";
-        QTest::newRow("ordinary") << "10:00"
-                                  << "11:00"
+        QTest::newRow("ordinary") << "10:00-11:00"
                                   << "12:00"
                                   << "ManualSitting=3600 TotalSitting=3600 Total=3600";
+        QTest::newRow("the same readings in each pass") << "02:10-02:20 02:10-02:20"
+                                                        << "12:00"
+                                                        << "ManualSitting=1200 TotalSitting=1200 Total=1200";
+        QTest::newRow("the same readings in each pass, summed just after the second")
+            << "02:10-02:20 02:10-02:20"
+            << "01:25"
+            << "ManualSitting=1200 TotalSitting=1200 Total=1200";
+        QTest::newRow("the same readings while the second pass has not reached them")
+            << "02:10-02:20 02:10-02:20"
+            << "01:15"
+            << "ManualSitting=600 TotalSitting=600 Total=600";
+        QTest::newRow("the same readings from two instances before the hour came again")
+            << "02:10-02:20 02:10-02:20"
+            << "00:30"
+            << "ManualSitting=600 TotalSitting=600 Total=600";
+        QTest::newRow("the same readings three times") << "02:10-02:20 02:10-02:20 02:10-02:20"
+                                                       << "12:00"
+                                                       << "ManualSitting=1200 TotalSitting=1200 Total=1200";
+        QTest::newRow("overlapping readings of two instances") << "02:10-02:20 02:15-02:25"
+                                                               << "12:00"
+                                                               << "ManualSitting=900 TotalSitting=900 Total=900";
+        QTest::newRow("the same readings over the change") << "02:55-02:04 02:55-02:04"
+                                                           << "12:00"
+                                                           << "ManualSitting=540 TotalSitting=540 Total=540";
+        QTest::newRow("the same readings from before the repeated hour")
+            << "01:50-02:10 01:50-02:10"
+            << "12:00"
+            << "ManualSitting=1200 TotalSitting=1200 Total=1200";
+        QTest::newRow("into the repeated hour, read back in the second pass")
+            << "01:50-02:10'"
+            << "12:00"
+            << "ManualSitting=1200 TotalSitting=1200 Total=1200";
+        QTest::newRow("the same readings in each pass, both read back in the second")
+            << "02:10'-02:20' 02:10'-02:20'"
+            << "12:00"
+            << "ManualSitting=1200 TotalSitting=1200 Total=1200";
+        QTest::newRow("the same readings in each pass, read back in each")
+            << "02:10-02:20 02:10'-02:20'"
+            << "12:00"
+            << "ManualSitting=1200 TotalSitting=1200 Total=1200";
+        QTest::newRow("the same readings from two instances, read back in the second pass before it came")
+            << "02:10'-02:20' 02:10'-02:20'"
+            << "00:30"
+            << "ManualSitting=600 TotalSitting=600 Total=600";
     }
     void periodsAroundTheClockChange()
     {
-        QFETCH(QString, start);
-        QFETCH(QString, stop);
+        QFETCH(QString, periods);
         QFETCH(QString, now);
         QFETCH(QString, columns);
         const QByteArray zone = qgetenv("TZ");
         qputenv("TZ", "Europe/Amsterdam");
         tzset();
         const QDate day(2026, 10, 25);
-        const auto local = [&day](const QString& time) {
-            return QDateTime::fromString(day.toString(Qt::ISODate) + QLatin1Char('T') + time, Qt::ISODate);
+        const auto local = [&day](QString time) {
+            const bool second = time.endsWith(QLatin1Char('\''));
+            time.remove(QLatin1Char('\''));
+            const QDateTime reading(day, QTime::fromString(time, QStringLiteral("hh:mm")), Qt::UTC);
+            // Summer time is two hours ahead of UTC, winter time one.
+            for (const int offset : second ? std::array<int, 2>{3600, 7200} : std::array<int, 2>{7200, 3600}) {
+                const QDateTime candidate = reading.addSecs(-offset).toLocalTime();
+                if (candidate.time() == reading.time())
+                    return candidate;
+            }
+            return QDateTime();
         };
         {
+            QVector<data::record::ComputerUse> rows;
+            for (const QString& period : words(periods))
+                rows << support::analysis::computerUse(local(period.section(QLatin1Char('-'), 0, 0)),
+                                                       local(period.section(QLatin1Char('-'), 1)), 1);
             support::FakeClock clock(
                 QDateTime(day, QTime::fromString(now, QStringLiteral("hh:mm")), Qt::UTC).toLocalTime());
-            const data::record::daily::Usage row =
-                analysis::computeDailyUsage(day, {support::analysis::computerUse(local(start), local(stop), 1)}, {});
+            const data::record::daily::Usage row = analysis::computeDailyUsage(day, rows, {});
             QCOMPARE(usageText(row), columns);
         }
         if (zone.isNull())
