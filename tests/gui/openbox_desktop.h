@@ -3,6 +3,7 @@
 // A private X server with openbox and a trayer strip, for the tests that judge where the window
 // manager really puts the program's windows.
 
+#include "support/PrivateSessionBus.h"
 #include "support/TestHome.h"
 #include "support/recorder/PrivateDisplay.h"
 
@@ -90,9 +91,18 @@ inline QRect serverFrame(const QWidget* window)
     return QRect();
 }
 
+// Whether the notification area is a top panel whose host takes icons over D-Bus (StatusNotifierItem)
+// rather than trayer's strip, which embeds them (POSTURA_TEST_AREA=status-notifier).
+inline bool statusNotifierArea()
+{
+    return qgetenv("POSTURA_TEST_AREA") == "status-notifier";
+}
+
 // Runs the test object's functions, in an application of the given kind, on the desktop: a screen of
-// POSTURA_TEST_SCREEN (else defaultSize), openbox, and trayer where trayerPlace puts it. Without the desktop every test
-// function finds noDesktopReason() set.
+// POSTURA_TEST_SCREEN (else defaultSize), openbox, and trayer where trayerPlace puts it, or with
+// statusNotifierArea() a top panel 27 pixels high (as Xfce's) whose host, in a process of its own,
+// is on a session bus of the test's own. Without the desktop every test function finds
+// noDesktopReason() set.
 template <class Test, class Application = QApplication>
 int runOnOpenbox(int argc, char** argv, const char* defaultSize, const QStringList& trayerPlace)
 {
@@ -104,10 +114,11 @@ int runOnOpenbox(int argc, char** argv, const char* defaultSize, const QStringLi
         qgetenv("POSTURA_TEST_SCREEN").isEmpty() ? QByteArray(defaultSize) : qgetenv("POSTURA_TEST_SCREEN");
     screenSize() = QSize(size.split('x').value(0).toInt(), size.split('x').value(1).toInt());
     support::PrivateDisplay display;
+    support::PrivateSessionBus bus;
     QProcess windowManager;
     QProcess tray;
     QString reason;
-    for (const char* tool : {"openbox", "trayer", "xprop", "xwininfo"}) {
+    for (const char* tool : {"openbox", "trayer", "xprop", "xwininfo", "dbus-daemon"}) {
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
             noDesktopReason() = QStringLiteral("%1 is needed (scripts/deps.sh installs it).").arg(QLatin1String(tool));
     }
@@ -120,13 +131,24 @@ int runOnOpenbox(int argc, char** argv, const char* defaultSize, const QStringLi
         // Once openbox manages the screen it says where the free area is.
         if (!QTest::qWaitFor([] { return workArea().isValid(); }, kWaitMs))
             noDesktopReason() = QStringLiteral("openbox did not start.");
-        tray.start(QStandardPaths::findExecutable(QStringLiteral("trayer")),
-                   trayerPlace + QStringList{"--widthtype", "pixel", "--width", "100", "--SetDockType", "true",
-                                             "--SetPartialStrut", "true"});
+        if (!statusNotifierArea()) {
+            tray.start(QStandardPaths::findExecutable(QStringLiteral("trayer")),
+                       trayerPlace + QStringList{"--widthtype", "pixel", "--width", "100", "--SetDockType", "true",
+                                                 "--SetPartialStrut", "true"});
+        } else if (bus.start(kWaitMs, &reason)) {
+            qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toLocal8Bit());
+            tray.start(QStringLiteral(POSTURA_TEST_TOP_PANEL),
+                       {QStringLiteral("--height"), QStringLiteral("27"), QStringLiteral("--status-notifier")});
+            if (!tray.waitForReadyRead(kWaitMs) || !tray.readAllStandardOutput().startsWith("ready"))
+                noDesktopReason() = QStringLiteral("The top panel did not start: %1")
+                                        .arg(QString::fromLocal8Bit(tray.readAllStandardError()));
+        } else {
+            noDesktopReason() = reason;
+        }
         const QRect whole(QPoint(), screenSize());
         if (noDesktopReason().isEmpty() &&
             !QTest::qWaitFor([&] { return workArea().isValid() && workArea() != whole; }, kWaitMs))
-            noDesktopReason() = QStringLiteral("trayer took no strip of the screen.");
+            noDesktopReason() = QStringLiteral("The notification area took no strip of the screen.");
     } else {
         noDesktopReason() = reason.isEmpty() ? QStringLiteral("No private X server.") : reason;
     }

@@ -1,8 +1,9 @@
 // The adjust-workstation dialog after a first setup, on a private X server of the size the test is
-// given, framed by openbox, with trayer's strip along the top of the screen: the real setup wizard
-// is run to its end with its answers as they come (no desk the program can move), then the dialog
-// opens; in each language its frame, as the X server has it, lies wholly in the free area, and
-// every control in it is in reach.
+// given, framed by openbox, with trayer's strip along the top of the screen, or a top panel whose
+// host takes the icon over D-Bus (StatusNotifierItem): the real setup wizard is run to its end with
+// its answers as they come (no desk the program can move), then the dialog opens; in each language
+// its frame, as the X server has it, lies wholly in the free area, and every control in it is in
+// reach.
 #include "ControllerRig.h"
 
 #include "gui/Actions.h"
@@ -74,6 +75,8 @@ private slots:
         // No cable: the setup's first question about the desk is answered "No (or not sure)", its
         // first answer.
         ControllerRig rig(false);
+        // The area the desktop has: trayer's takes embedded icons, the top panel's host registered ones.
+        rig.notificationArea.set(!statusNotifierArea(), statusNotifierArea());
         data::Settings fresh;
         fresh.UserId = data::settings().UserId;
         ControllerRig::storeSettings(fresh);
