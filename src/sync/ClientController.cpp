@@ -56,8 +56,6 @@ bool onDataFile(std::function<bool(data::Database&)> work)
         });
     loop.exec();
     mailbox->close();
-    if (!answered)
-        log.error("The data file was not read or written: the program quits while it does not answer.");
     return answered && *succeeded;
 }
 

@@ -51,6 +51,20 @@ QByteArray mainThreadWait(qint64 pid)
     return where == "0" ? QByteArray() : where;
 }
 
+// Where each thread of a process waits, for a failure's message: "name:wait" each.
+QByteArray threadWaits(qint64 pid)
+{
+    QByteArray waits;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(tasks.filePath(task + QStringLiteral("/comm")));
+        QFile wchan(tasks.filePath(task + QStringLiteral("/wchan")));
+        if (name.open(QIODevice::ReadOnly) && wchan.open(QIODevice::ReadOnly))
+            waits += name.readAll().trimmed() + ':' + wchan.readAll().trimmed() + ' ';
+    }
+    return waits;
+}
+
 // Watches the program's main thread while the view stays stopped (or until the program ends):
 // where it waited for the share, or empty when it never did.
 QByteArray shareWaitWhileStopped(const QProcess& program)
@@ -171,8 +185,8 @@ private slots:
     void startWhileTheShareDoesNotAnswer_data()
     {
         QTest::addColumn<QByteArray>("environment");
-        QTest::newRow("settings location") << QByteArray("SettingsLocation=//srv/shr/p\n");
-        QTest::newRow("data location") << QByteArray("DataLocation=//srv/shr/p\n");
+        QTest::newRow("settings location, stopped at the start") << QByteArray("SettingsLocation=//srv/shr/p\n");
+        QTest::newRow("data location, stopped at the start") << QByteArray("DataLocation=//srv/shr/p\n");
     }
 
     void startWhileTheShareDoesNotAnswer()
@@ -331,7 +345,8 @@ private slots:
 
         // Still stopped: the quit's own waits for the share are bounded.
         apptest::askToQuit(home.environment());
-        QVERIFY2(program.waitForFinished(apptest::kStepMs), "the running program did not end");
+        QVERIFY2(program.waitForFinished(apptest::kStepMs),
+                 qPrintable("the running program did not end: " + threadWaits(program.processId()) + '\n' + log()));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QVERIFY2(log().contains(unwritten), qPrintable(log()));
         QVERIFY(view.resume());

@@ -735,8 +735,11 @@ private slots:
             periods << dialogtest::storedSettings().StatisticsDaysToDisplay;
             QCOMPARE(placeOf("previousPeriod"), previous);
             QCOMPARE(placeOf("nextPeriod"), next);
-            QCOMPARE(dialogtest::firstOutside(statistics, dialog.findChild<QWidget*>(QStringLiteral("statistics"))),
-                     QString());
+            // The new period's texts are laid out through the event loop, which a loaded machine
+            // may not have run yet.
+            QTRY_COMPARE_WITH_TIMEOUT(
+                dialogtest::firstOutside(statistics, dialog.findChild<QWidget*>(QStringLiteral("statistics"))),
+                QString(), 30000);
             dialogtest::grab(&dialog, QStringLiteral("dialog-taking-period-%1-%2x%3-%4")
                                           .arg(language)
                                           .arg(screen.width())
