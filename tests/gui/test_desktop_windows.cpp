@@ -186,10 +186,13 @@ private slots:
                                .arg(screenSize().width())
                                .arg(screenSize().height()));
             QVERIFY2(frame.size() != dialog.size(), qPrintable(where + QStringLiteral(" unframed")));
-            QVERIFY2(free.contains(frame), qPrintable(where));
+            // As the X server has it once the window manager has placed it: on a loaded machine
+            // Qt's own view of the frame can lag behind.
+            const QRect onServer = settledServerFrame(&dialog, free);
+            QVERIFY2(free.contains(onServer),
+                     qPrintable(where + QStringLiteral(" (%1 on the server)").arg(rect(onServer))));
             if (statusPanel) {
                 // As the X server has them: the dialog covers neither the panel nor the icon.
-                const QRect onServer = serverFrame(&dialog);
                 const QRect panelNow = serverFrame(panel.get());
                 const QString around =
                     QStringLiteral(" (%1 on the server), the panel at %2 (%3 to Qt), the icon at %4")
