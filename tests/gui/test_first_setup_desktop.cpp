@@ -16,7 +16,9 @@
 #include "test_dialog_rig.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -125,6 +127,14 @@ private slots:
         QVERIFY2(frame.size() != dialog->size(), qPrintable(where + QStringLiteral(" unframed")));
         QVERIFY2(free.contains(frame), qPrintable(where));
         QCOMPARE(dialogtest::firstOutOfReach(dialog), QString());
+        // The whole dialog in view: its parts give up their blank room before anything scrolls.
+        const auto* area = dialog->findChild<QAbstractScrollArea*>(QStringLiteral("topArea"));
+        QVERIFY(area);
+        QVERIFY2(!area->horizontalScrollBar()->isVisible() && !area->verticalScrollBar()->isVisible(),
+                 qPrintable(QStringLiteral("%1: the part above the buttons scrolls, %2x%3 of it shown")
+                                .arg(where)
+                                .arg(area->viewport()->width())
+                                .arg(area->viewport()->height())));
     }
 };
 

@@ -222,7 +222,8 @@ void Taking::createLayout()
     m_statisticsSpace = new QSpacerItem(0, kStatisticsTopSpace, QSizePolicy::Minimum, QSizePolicy::Fixed);
     statisticsColumn->addSpacerItem(m_statisticsSpace);
     statisticsColumn->addWidget(m_statistics);
-    statisticsColumn->addWidget(new QWidget(m_statisticsColumn), 1);
+    // A stretch rather than a widget: no spacing below the panel, whose own last part is blank.
+    statisticsColumn->addStretch(1);
     auto* statisticsSlot = new QVBoxLayout(m_statistics);
     statisticsSlot->setContentsMargins(0, 0, 0, 0);
     // Empty until the statistics panel is placed in it.
