@@ -51,6 +51,31 @@ QByteArray mainThreadWait(qint64 pid)
     return where == "0" ? QByteArray() : where;
 }
 
+// The share's own files, and the folder the desktop mounts it as for the program.
+QString shareFiles(const support::ProgramHome& home)
+{
+    return home.path() + QStringLiteral("/share");
+}
+
+QString shareMount(const support::ProgramHome& home)
+{
+    return home.path() + QStringLiteral("/gvfs/smb-share:server=srv,share=shr");
+}
+
+// Whatever happens, the share answers again and the programs end before the view goes.
+auto endedBeforeTheView(support::FuseView& view, QList<QProcess*> processes)
+{
+    return qScopeGuard([&view, processes]() {
+        view.resume();
+        for (QProcess* process : processes) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(apptest::kStepMs);
+            }
+        }
+    });
+}
+
 // Where each thread of a process waits, for a failure's message: "name:wait" each.
 QByteArray threadWaits(qint64 pid)
 {
@@ -112,13 +137,13 @@ private slots:
             copyProgram(install, QByteArray("SettingsLocation=//srv/shr/p\n") +
                                      (configurationOnTheShare ? "ConfigurationLocation=//srv/shr/c\n" : ""));
         QVERIFY(!executable.isEmpty());
-        const QString source = home.path() + QStringLiteral("/share");
+        const QString source = shareFiles(home);
         if (configurationOnTheShare) {
             QVERIFY(QDir().mkpath(source + QStringLiteral("/c")));
             QVERIFY(QFile::rename(install.filePath(QStringLiteral("configuration.ini")),
                                   source + QStringLiteral("/c/configuration.ini")));
         }
-        const QString mount = home.path() + QStringLiteral("/gvfs/smb-share:server=srv,share=shr");
+        const QString mount = shareMount(home);
         QVERIFY(QDir().mkpath(source + QStringLiteral("/p")));
         QVERIFY(QDir().mkpath(mount));
         const QString settingsPath = mount + QStringLiteral("/p/settings.ini");
@@ -129,14 +154,7 @@ private slots:
 
         QProcess program;
         program.setProcessEnvironment(home.environment());
-        // Whatever happens, the share answers again and the program ends before the view goes.
-        const auto cleanup = qScopeGuard([&program, &view]() {
-            view.resume();
-            if (program.state() != QProcess::NotRunning) {
-                program.kill();
-                program.waitForFinished(apptest::kStepMs);
-            }
-        });
+        const auto cleanup = endedBeforeTheView(view, {&program});
         program.start(executable, QStringList());
         QVERIFY2(program.waitForStarted(apptest::kStepMs), qPrintable(program.errorString()));
         const auto log = [&home]() { return home.logLines().join(QLatin1Char('\n')); };
@@ -196,8 +214,8 @@ private slots:
         QTemporaryDir install;
         const QString executable = copyProgram(install, environment);
         QVERIFY(!executable.isEmpty());
-        const QString source = home.path() + QStringLiteral("/share");
-        const QString mount = home.path() + QStringLiteral("/gvfs/smb-share:server=srv,share=shr");
+        const QString source = shareFiles(home);
+        const QString mount = shareMount(home);
         QVERIFY(QDir().mkpath(source + QStringLiteral("/p")));
         QVERIFY(QDir().mkpath(mount));
         support::FuseView view(source, mount, QStringList());
@@ -207,13 +225,7 @@ private slots:
 
         QProcess program;
         program.setProcessEnvironment(home.environment());
-        const auto cleanup = qScopeGuard([&program, &view]() {
-            view.resume();
-            if (program.state() != QProcess::NotRunning) {
-                program.kill();
-                program.waitForFinished(apptest::kStepMs);
-            }
-        });
+        const auto cleanup = endedBeforeTheView(view, {&program});
         program.start(executable, QStringList());
         QVERIFY2(program.waitForStarted(apptest::kStepMs), qPrintable(program.errorString()));
         const auto log = [&home]() { return home.logLines().join(QLatin1Char('\n')); };
@@ -280,8 +292,8 @@ private slots:
             QVERIFY(file.open(QIODevice::Append));
             QCOMPARE(file.write(configuration), configuration.size());
         }
-        const QString source = home.path() + QStringLiteral("/share");
-        const QString mount = home.path() + QStringLiteral("/gvfs/smb-share:server=srv,share=shr");
+        const QString source = shareFiles(home);
+        const QString mount = shareMount(home);
         QVERIFY(QDir().mkpath(source + QLatin1Char('/') + folder));
         if (reportingServer) {
             // An account and a day to send: the run goes as far as the greeting.
@@ -307,15 +319,7 @@ private slots:
         program.setProcessEnvironment(home.environment());
         QProcess second;
         second.setProcessEnvironment(home.environment());
-        const auto cleanup = qScopeGuard([&program, &second, &view]() {
-            view.resume();
-            for (QProcess* process : {&second, &program}) {
-                if (process->state() != QProcess::NotRunning) {
-                    process->kill();
-                    process->waitForFinished(apptest::kStepMs);
-                }
-            }
-        });
+        const auto cleanup = endedBeforeTheView(view, {&second, &program});
         program.start(executable, QStringList());
         QVERIFY2(program.waitForStarted(apptest::kStepMs), qPrintable(program.errorString()));
         const auto log = [&home]() { return home.logLines().join(QLatin1Char('\n')); };

@@ -61,8 +61,8 @@ xcb_window_t showStrip(xcb_connection_t* connection, uint32_t height)
     return xcb_connection_has_error(connection) ? xcb_window_t(XCB_WINDOW_NONE) : window;
 }
 
-// The window owns the first screen's tray selection, and the clients hear of it as the tray
-// specification says.
+// The window owns the first screen's tray selection, and a MANAGER message on the root window
+// tells the clients so.
 void takeTraySelection(xcb_connection_t* connection, xcb_window_t window)
 {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
