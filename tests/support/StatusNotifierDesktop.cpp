@@ -102,11 +102,11 @@ public slots:
 
     QStringList GetCapabilities() const { return {QStringLiteral("body")}; }
 
-    QString GetServerInformation(QString& vendor, QString& version, QString& specificationVersion) const
+    QString GetServerInformation(QString& vendor, QString& version, QString& protocolVersion) const
     {
         vendor = QStringLiteral("Postura tests");
         version = QStringLiteral("1");
-        specificationVersion = QStringLiteral("1.2");
+        protocolVersion = QStringLiteral("1.2");
         return QStringLiteral("recorder");
     }
 
