@@ -51,6 +51,9 @@ QByteArray mainThreadWait(qint64 pid)
     return where == "0" ? QByteArray() : where;
 }
 
+// The program runs as the user who mounts the view: an ordinary user may not open it to others.
+const QStringList kViewOptions{QStringLiteral("--no-allow-other")};
+
 // The share's own files, and the folder the desktop mounts it as for the program.
 QString shareFiles(const support::ProgramHome& home)
 {
@@ -148,7 +151,7 @@ private slots:
         QVERIFY(QDir().mkpath(mount));
         const QString settingsPath = mount + QStringLiteral("/p/settings.ini");
         QVERIFY(QFile::rename(home.settingsFilePath(), source + QStringLiteral("/p/settings.ini")));
-        support::FuseView view(source, mount, QStringList());
+        support::FuseView view(source, mount, kViewOptions);
         if (!view.failure().isEmpty())
             QSKIP(qPrintable(view.failure()));
 
@@ -218,7 +221,7 @@ private slots:
         const QString mount = shareMount(home);
         QVERIFY(QDir().mkpath(source + QStringLiteral("/p")));
         QVERIFY(QDir().mkpath(mount));
-        support::FuseView view(source, mount, QStringList());
+        support::FuseView view(source, mount, kViewOptions);
         if (!view.failure().isEmpty())
             QSKIP(qPrintable(view.failure()));
         QVERIFY(view.stop());
@@ -311,7 +314,7 @@ private slots:
             data::Database::releaseConnection(seeded);
         }
         QVERIFY(QDir().mkpath(mount));
-        support::FuseView view(source, mount, QStringList());
+        support::FuseView view(source, mount, kViewOptions);
         if (!view.failure().isEmpty())
             QSKIP(qPrintable(view.failure()));
 
