@@ -186,13 +186,23 @@ private:
         return property && property->type != XCB_ATOM_NONE;
     }
 
+    // The tray icon's window is one the window manager leaves alone; the program's other windows
+    // are ones it frames.
+    bool isUnframed(xcb_window_t window) const
+    {
+        const auto attributes = owned(
+            xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window), nullptr));
+        return attributes && attributes->override_redirect;
+    }
+
     // Only embedded windows count: the frame the window manager puts around one of the program's
-    // own windows holds it too, and is no notification area.
+    // own windows holds it too, and is no notification area, also in the moment before the window
+    // manager marks the window as managed.
     bool holds(xcb_window_t window, uint32_t pid, xcb_atom_t pidAtom, xcb_atom_t stateAtom) const
     {
         for (const xcb_window_t child : children(window)) {
             if (processOf(child, pidAtom) == pid) {
-                if (!isManaged(child, stateAtom))
+                if (!isManaged(child, stateAtom) && isUnframed(child))
                     return true;
             } else if (holds(child, pid, pidAtom, stateAtom)) {
                 return true;
