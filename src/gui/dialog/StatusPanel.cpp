@@ -185,7 +185,9 @@ void StatusPanel::positionWidget()
     const QPoint mark = !icon.isEmpty() ? icon.center() : stripAtTop ? available.topRight() : available.bottomRight();
     const bool left = mark.x() < available.center().x();
     const bool top = mark.y() < available.center().y();
-    QRect frame(QPoint(), frameGeometry().size());
+    // Never smaller than the panel is: while the window system reconfigures the window, Qt may
+    // report it as 1x1, and the panel would go past the screen's edge by its whole width.
+    QRect frame(QPoint(), frameGeometry().size().expandedTo(sizeHint()));
     if (left)
         frame.moveLeft(available.left());
     else
