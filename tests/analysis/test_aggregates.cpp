@@ -495,16 +495,16 @@ private slots:
         QFETCH(int, hours);
         QFETCH(bool, readBack);
         const InZone inZone(zone);
-        // Seven minutes of use starting five minutes past each ten, the last one of them over the change.
         const qint64 midnight = QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch();
+        QCOMPARE(QDateTime(day.addDays(1), QTime(0, 0)).toMSecsSinceEpoch() - midnight, hours * 3600000LL);
         const auto time = [readBack](qint64 moment) {
             const QDateTime made = QDateTime::fromMSecsSinceEpoch(moment);
             return readBack ? QDateTime(made.date(), made.time()) : made;
         };
+        // Seven minutes of use from five past each ten minutes: the one from five to the change goes over it.
         QVector<data::record::ComputerUse> rows;
         for (qint64 start = midnight + 5 * 60000; start < midnight + hours * 3600000LL; start += 10 * 60000)
             rows << support::analysis::computerUse(time(start), time(start + 7 * 60000), 1);
-        QCOMPARE(rows.size(), hours * 6);
         support::FakeClock clock(QDateTime(day.addDays(2), QTime(12, 0)));
         const data::record::daily::Usage row = analysis::computeDailyUsage(day, rows, {});
         QCOMPARE(row.ManualSitting, unsigned(hours * 6 * 7 * 60));
