@@ -3,6 +3,7 @@
 #include "analysis/Types.h"
 #include "core/Clock.h"
 #include "core/Log.h"
+#include "data/RowRules.h"
 #include "desk/Types.h"
 
 #include <QPair>
@@ -23,7 +24,6 @@ constexpr int kPositionCount = 8;
 constexpr int kSensedOffset = 8;
 constexpr unsigned int kSecondsPerHour = 3600;
 constexpr int kSecondsPerDay = 24 * 60 * 60;
-constexpr qint64 kMillisecondsPerDay = qint64(kSecondsPerDay) * 1000;
 // Standing burns about 0.5 MET more than sitting; one MET-minute is 3.5 kcal per 200 kg.
 constexpr double kStandingExtraMet = 0.5;
 constexpr double kMetFactor = 3.5;
@@ -152,19 +152,6 @@ data::record::ComputerUse inTheOtherPass(data::record::ComputerUse period, const
     return period;
 }
 
-// Why a period cannot be one the recorder wrote (it writes them every few minutes), or null: such a
-// row comes from a clock that jumped or a damaged file, and would give its day more than 24 hours.
-const char* implausibility(const data::record::ComputerUse& period, const QDateTime& now)
-{
-    if (moment(period.DateStop) < moment(period.DateStart))
-        return "it ends before it starts.";
-    if (moment(period.DateStop) > moment(now))
-        return "it ends after the present.";
-    if (period.DateStart.msecsTo(period.DateStop) > kMillisecondsPerDay)
-        return "it lasts longer than a day.";
-    return nullptr;
-}
-
 quint64 wholeSeconds(const QDateTime& start, const QDateTime& stop)
 {
     return static_cast<quint64>(start.msecsTo(stop) / 1000);
@@ -222,7 +209,9 @@ data::record::daily::Usage computeDailyUsage(const QDate& date, const QVector<da
             log.error("Skipping a computer-use period with the unknown desk position %1.", period.DeskPosition);
             continue;
         }
-        if (const char* reason = implausibility(period, now)) {
+        // Such a row comes from a clock that jumped or a damaged file, and would give its day more
+        // than 24 hours.
+        if (const char* reason = data::computerUseFault(period, now)) {
             log.error("Skipping the computer-use period from %1 to %2: %3",
                       period.DateStart.toString(Qt::ISODateWithMs), period.DateStop.toString(Qt::ISODateWithMs),
                       QLatin1String(reason));

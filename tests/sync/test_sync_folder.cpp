@@ -334,6 +334,7 @@ private slots:
             // The other computer's push: its own afternoon, and this one's morning, taken in before.
             data::Database db(collected());
             QVERIFY(db.open());
+            QVERIFY(db.insertUserInformation({data::settings().UserId, QStringLiteral("Ada"), QString(), QString()}));
             QVERIFY(db.insertComputerUse(afternoon));
             QVERIFY(db.insertComputerUse(morning));
             QVERIFY(db.insertDeskUse({at(yesterday, 14, 10), 120, 1, 1, 2, 11000}));
