@@ -40,11 +40,14 @@ const char* computerUseFault(const record::ComputerUse& period, const QDateTime&
         return "its time is no time.";
     if (period.DeskPosition >= kDeskPositionCount)
         return "its desk position is unknown.";
-    if (moment(period.DateStop) < moment(period.DateStart))
+    // Each local time converted once: the conversion is what a check costs.
+    const qint64 start = moment(period.DateStart);
+    const qint64 stop = moment(period.DateStop);
+    if (stop < start)
         return "it ends before it starts.";
-    if (moment(period.DateStop) > moment(now))
+    if (stop > moment(now))
         return "it ends after the present.";
-    if (period.DateStart.msecsTo(period.DateStop) > kMillisecondsPerDay)
+    if (stop - start > kMillisecondsPerDay)
         return "it lasts longer than a day.";
     return nullptr;
 }

@@ -5,11 +5,13 @@
 #include "data/RowRules.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QThread>
 #include <QVariant>
 #include <QVector>
 
@@ -18,9 +20,14 @@
 namespace sync {
 
 namespace {
-// Rows one step takes into the data file, unless a single day holds more, and the days it looks at.
-constexpr int kRowsPerStep = 2000;
-constexpr int kDaysPerStep = 7;
+// Rows one step takes into the data file at most, unless a single day holds more, and the days
+// it looks at. A step holds the data file's write lock: it ends after the day that takes it past
+// kStepMs, and the next waits kPauseMs, so that a writer that waits for the file (a persist
+// waits a fifth of a second) gets it in between.
+constexpr int kRowsPerStep = 20000;
+constexpr int kDaysPerStep = 16;
+constexpr qint64 kStepMs = 80;
+constexpr unsigned long kPauseMs = 50;
 
 struct RawColumn
 {
@@ -295,8 +302,7 @@ bool takeDays(Statements& sql, data::Database& database, const FiguresRemaker& r
                 return false;
             int rows = 0;
             while (next.next() && (stepDays.isEmpty() || rows + next.value(1).toInt() <= kRowsPerStep)) {
-                last = next.value(0).toString();
-                stepDays << QDate::fromString(last, Qt::ISODate);
+                stepDays << QDate::fromString(next.value(0).toString(), Qt::ISODate);
                 rows += next.value(1).toInt();
             }
         }
@@ -305,14 +311,20 @@ bool takeDays(Statements& sql, data::Database& database, const FiguresRemaker& r
         if (!sql.run(QStringLiteral("BEGIN IMMEDIATE")))
             return false;
         auto rolledBack = qScopeGuard([&sql] { sql.run(QStringLiteral("ROLLBACK")); });
+        QElapsedTimer held;
+        held.start();
         QList<QDate> taken;
         for (const QDate& day : qAsConst(stepDays)) {
+            // The days left go in the next step.
+            if (held.elapsed() > kStepMs)
+                break;
             int inComputerUse = 0;
             int inDeskUse = 0;
             if (!takeDay(sql, computerUse(), day, inComputerUse) || !takeDay(sql, deskUse(), day, inDeskUse))
                 return false;
             if (inComputerUse + inDeskUse > 0)
                 taken << day;
+            last = day.toString(Qt::ISODate);
             collected.rows += inComputerUse + inDeskUse;
         }
         if (!commitStep(sql, database, remaker, taken, error))
@@ -320,6 +332,7 @@ bool takeDays(Statements& sql, data::Database& database, const FiguresRemaker& r
         rolledBack.dismiss();
         for (const QDate& day : qAsConst(taken))
             collected.days.insert(day);
+        QThread::msleep(kPauseMs);
     }
 }
 

@@ -13,12 +13,14 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QXmlStreamReader>
 
 #include <cerrno>
 #include <functional>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 namespace sync::file {
@@ -77,6 +79,61 @@ bool withConnection(const QString& path, bool readOnly, const std::function<bool
     QSqlDatabase::removeDatabase(name);
     return result;
 }
+sqlite3* handleOf(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.data());
+}
+
+// Pages the snapshot copies at a time, and how often a copy that a write meanwhile started again
+// goes on step by step before it copies the rest at once.
+constexpr int kSnapshotPagesPerStep = 256;
+constexpr int kSnapshotRestarts = 8;
+constexpr int kSnapshotWaitMs = 20;
+
+// Copies the data file into snapshot a few pages at a time, letting go of the data file between
+// the steps, so that a writer never waits for more than one step; a write meanwhile makes the copy
+// start again, which then ends with one step once it has started again a few times.
+bool copyByPages(const QString& dataFile, const QString& snapshot, QString& error)
+{
+    return withConnection(
+        dataFile, true,
+        [&snapshot](QSqlDatabase& source, QString& failure) {
+            return withConnection(
+                snapshot, false,
+                [&source](QSqlDatabase& target, QString& reason) {
+                    sqlite3* from = handleOf(source);
+                    sqlite3* to = handleOf(target);
+                    sqlite3_backup* backup = from && to ? sqlite3_backup_init(to, "main", from, "main") : nullptr;
+                    if (!backup) {
+                        reason = to ? QString::fromUtf8(sqlite3_errmsg(to)) : QStringLiteral("no SQLite connection");
+                        return false;
+                    }
+                    int restarts = 0;
+                    int remaining = -1;
+                    int result = SQLITE_OK;
+                    do {
+                        result = sqlite3_backup_step(backup, restarts < kSnapshotRestarts ? kSnapshotPagesPerStep : -1);
+                        const int left = sqlite3_backup_remaining(backup);
+                        if (remaining >= 0 && left > remaining)
+                            ++restarts;
+                        remaining = left;
+                        if (result == SQLITE_BUSY || result == SQLITE_LOCKED)
+                            sqlite3_sleep(kSnapshotWaitMs);
+                    } while (result == SQLITE_OK || result == SQLITE_BUSY || result == SQLITE_LOCKED);
+                    sqlite3_backup_finish(backup);
+                    if (result == SQLITE_DONE)
+                        return true;
+                    reason = QString::fromUtf8(sqlite3_errstr(result));
+                    return false;
+                },
+                failure);
+        },
+        error);
+}
+
 // What the names of the copies of the collected file that a push makes beside the data file
 // start with.
 constexpr char kCollectedBase[] = ".collected.ptad";
@@ -202,13 +259,7 @@ Merged mergeCollected(const QString& dataFile, const QString& target, const QStr
         return result;
     }
     auto removed = qScopeGuard([&snapshot] { QFile::remove(snapshot); });
-    const bool made = withConnection(
-        dataFile, true,
-        [&](QSqlDatabase& db, QString& failure) {
-            return execute(db, QStringLiteral("VACUUM INTO ?"), snapshot, failure);
-        },
-        result.error);
-    if (!made)
+    if (!copyByPages(dataFile, snapshot, result.error))
         return result;
     // Secure delete overwrites the token's old bytes; the journal stays in memory. A file pushed
     // before the first persist names its account all the same, so that the other computer takes it.

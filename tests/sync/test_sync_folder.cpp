@@ -18,9 +18,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUuid>
 
 #include <memory>
+#include <sys/resource.h>
 
 using support::data::readFile;
 using support::data::writeFile;
@@ -654,6 +656,76 @@ private slots:
             QCOMPARE(readFile(collected()), collectedBefore);
         }
         QFile::remove(collected());
+    }
+
+    // A collected file of a million rows, made here by SQLite itself: the push takes it in with the
+    // process's peak memory near where it stood, and a writer of the data file meanwhile, waiting
+    // no longer than a persist does, never fails.
+    void aMillionCollectedRowsTakeLittleMemoryAndHoldNoWriter()
+    {
+        const QString dataFile = data::Database::dataFilePath();
+        writeLocalDay(QDate::currentDate().addDays(-1));
+        QFile::remove(collected());
+        {
+            data::Database db(collected());
+            QVERIFY(db.open());
+            QVERIFY(db.insertUserInformation({data::settings().UserId, QStringLiteral("Ada"), QString(), QString()}));
+            db.close();
+        }
+        data::Database::releaseConnection(collected());
+        {
+            // A thousand days before today, a thousand periods of 30 s each.
+            QSqlQuery query(support::data::inspector(collected()));
+            QVERIFY2(query.exec(QStringLiteral(
+                         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 999999), "
+                         "t(i, s) AS (SELECT i, datetime('now', 'localtime', 'start of day', '-' || (1 + i / 1000) || "
+                         "' days', '+' || ((i % 1000) * 60) || ' seconds') FROM n) "
+                         "INSERT INTO ComputerUse SELECT strftime('%Y-%m-%dT%H:%M:%f', s), "
+                         "strftime('%Y-%m-%dT%H:%M:%f', s, '+30 seconds'), i % 8 FROM t")),
+                     qPrintable(query.lastError().text()));
+            support::data::closeInspector(collected());
+        }
+        const qint64 size = QFileInfo(collected()).size();
+        QVERIFY2(size > (qint64(40) << 20), qPrintable(QString::number(size)));
+
+        // What a persist does every few minutes, here twice a second.
+        int writes = 0;
+        int failedWrites = 0;
+        QTimer writer;
+        connect(&writer, &QTimer::timeout, this, [&]() {
+            data::Database db(dataFile);
+            db.setBusyTimeout(200);
+            const QDateTime now = QDateTime::currentDateTime();
+            const bool written = db.open() && db.insertComputerUse({now.addSecs(-1), now, 1});
+            ++writes;
+            failedWrites += written ? 0 : 1;
+        });
+        struct rusage usage;
+        QCOMPARE(::getrusage(RUSAGE_SELF, &usage), 0);
+        const qint64 peakBefore = qint64(usage.ru_maxrss) << 10;
+
+        sync::Controller_ controller;
+        // The figures are not what is looked at here: the file goes out in the same pass.
+        controller.setFiguresRemaker([](data::Database&, const QList<QDate>&) { return true; });
+        controller.onTimerTimeout();
+        QSignalSpy changed(&controller, &sync::Controller_::synchronized);
+        writer.start(500);
+        push(controller, sync::Controller_::kPassesPerDataCopy - 1);
+        writer.stop();
+
+        QCOMPARE(::getrusage(RUSAGE_SELF, &usage), 0);
+        const qint64 grown = (qint64(usage.ru_maxrss) << 10) - peakBefore;
+        qInfo("Collected file %lld bytes; peak memory grew by %lld bytes; %d writes meanwhile.", size, grown, writes);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(failedWrites, 0);
+        QVERIFY2(grown < size / 4, qPrintable(QString::number(grown)));
+        // Every row of the collected file, and this computer's morning of yesterday.
+        QCOMPARE(support::data::inspectRows(dataFile, "SELECT COUNT(*) FROM ComputerUse WHERE DateStart < date('now', "
+                                                      "'localtime')"),
+                 QStringList{QStringLiteral("1000001")});
+        support::data::closeInspector(dataFile);
+        QFile::remove(collected());
+        QFile::remove(dataFile);
     }
 
     // Linux reads "//tmp/x" as "/tmp/x": a share with no mount behind it is not found, and the local
