@@ -674,12 +674,13 @@ private slots:
         }
         data::Database::releaseConnection(collected());
         {
-            // A thousand days before today, a thousand periods of 30 s each.
+            // A thousand days before today, a thousand periods of 30 s each from 4:00 on, away from
+            // the hours the clock changes in.
             QSqlQuery query(support::data::inspector(collected()));
             QVERIFY2(query.exec(QStringLiteral(
                          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 999999), "
                          "t(i, s) AS (SELECT i, datetime('now', 'localtime', 'start of day', '-' || (1 + i / 1000) || "
-                         "' days', '+' || ((i % 1000) * 60) || ' seconds') FROM n) "
+                         "' days', '+' || ((240 + i % 1000) * 60) || ' seconds') FROM n) "
                          "INSERT INTO ComputerUse SELECT strftime('%Y-%m-%dT%H:%M:%f', s), "
                          "strftime('%Y-%m-%dT%H:%M:%f', s, '+30 seconds'), i % 8 FROM t")),
                      qPrintable(query.lastError().text()));
