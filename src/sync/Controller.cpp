@@ -260,6 +260,9 @@ void Controller_::startPush(const QString& remoteLocation, const QString& userId
         },
         this,
         [this, pushTaken](const Fetched& answer) {
+            // After the quit, the push ends where it is.
+            if (!m_pushing)
+                return;
             if (!answer.fetched.error.isEmpty())
                 endPush(QStringLiteral("%1: %2").arg(answer.target, answer.fetched.error), answer.fetched.refusal);
             else
@@ -278,6 +281,8 @@ void Controller_::mergeCollected(const QString& target, const QString& copy, boo
         },
         this,
         [this, target](const file::Merged& merged) {
+            if (!m_pushing)
+                return;
             if (!merged.error.isEmpty()) {
                 endPush(QStringLiteral("%1: %2").arg(target, merged.error), merged.refusal);
                 return;
