@@ -131,9 +131,11 @@ public:
 
     bool exec(QSqlQuery& query) { return query.exec() || failed(query); }
 
-    bool failed(const QSqlQuery& query)
+    bool failed(const QSqlQuery& query) { return failed(query.lastError().text()); }
+
+    bool failed(const QString& error)
     {
-        m_error = query.lastError().text();
+        m_error = error;
         return false;
     }
 
@@ -143,6 +145,12 @@ private:
     QSqlDatabase m_db;
     QString& m_error;
 };
+
+// Whether the program quits, looked at every few thousand rows.
+bool stopped(const std::atomic<bool>* stop, qint64 row = 0)
+{
+    return stop && row % 4096 == 0 && stop->load();
+}
 
 bool isNumber(const QVariant& value, unsigned int& number)
 {
@@ -213,7 +221,8 @@ const char* readRow(const RawTable& table, const QSqlQuery& query, const QDateTi
 // Copies the collected file's sound rows of one table into its temporary table, in the form this
 // program writes them, one at a time: the temporary tables live in SQLite's own temporary files,
 // so memory holds no more than a row whatever the file's size.
-bool stage(Statements& sql, const RawTable& table, const QDateTime& now, Collected& collected)
+bool stage(Statements& sql, const RawTable& table, const QDateTime& now, Collected& collected,
+           const std::atomic<bool>* stop)
 {
     QStringList columns;
     QStringList marks = {QStringLiteral("?")};
@@ -237,7 +246,9 @@ bool stage(Statements& sql, const RawTable& table, const QDateTime& now, Collect
         !sql.exec(read))
         return false;
     QVariantList values;
-    while (read.next()) {
+    for (qint64 row = 0; read.next(); ++row) {
+        if (stopped(stop, row))
+            return sql.failed(QStringLiteral("the program quits"));
         if (const char* fault = readRow(table, read, now, values)) {
             if (collected.refusedRows++ == 0)
                 collected.firstRefused = QStringLiteral("%1: %2").arg(QLatin1String(table.name), QLatin1String(fault));
@@ -279,7 +290,7 @@ bool commitStep(Statements& sql, data::Database& database, const FiguresRemaker&
 
 // The computer-use and desk-use rows, a few days at a time.
 bool takeDays(Statements& sql, data::Database& database, const FiguresRemaker& remaker, Collected& collected,
-              QString& error)
+              QString& error, const std::atomic<bool>* stop)
 {
     if (!sql.run(QStringLiteral("DROP TABLE IF EXISTS temp.CollectedDays")) ||
         !sql.run(QStringLiteral("CREATE TEMP TABLE CollectedDays (Day TEXT PRIMARY KEY, Rows INTEGER)")) ||
@@ -290,6 +301,8 @@ bool takeDays(Statements& sql, data::Database& database, const FiguresRemaker& r
     // Before every day: a bound null would compare with nothing.
     QString last = QStringLiteral("");
     for (;;) {
+        if (stopped(stop))
+            return sql.failed(QStringLiteral("the program quits; the rest is taken in at the next push"));
         QList<QDate> stepDays;
         {
             QSqlQuery next(sql.db());
@@ -422,7 +435,8 @@ void dropStaged(Statements& sql)
 } // namespace
 
 bool takeCollectedRows(data::Database& database, const QString& copy, const QString& userId,
-                       const FiguresRemaker& remaker, Collected& collected, Refusal& refusal, QString& error)
+                       const FiguresRemaker& remaker, Collected& collected, Refusal& refusal, QString& error,
+                       const std::atomic<bool>* stop)
 {
     collected = Collected();
     refusal = Refusal::None;
@@ -466,15 +480,17 @@ bool takeCollectedRows(data::Database& database, const QString& copy, const QStr
         return refused(Refusal::None, failure);
     bool staged = true;
     for (const RawTable& table : rawTables())
-        staged = staged && stage(sql, table, now, collected);
+        staged = staged && stage(sql, table, now, collected, stop);
     if (!staged) {
         sql.run(QStringLiteral("ROLLBACK"));
+        if (stopped(stop))
+            return refused(Refusal::None, failure);
         return refused(Refusal::NoDataFile, QStringLiteral("its rows cannot be read (%1)").arg(failure));
     }
     if (!sql.run(QStringLiteral("COMMIT")))
         return refused(Refusal::None, failure);
     QString reason;
-    if (!takeDays(sql, database, remaker, collected, reason) ||
+    if (!takeDays(sql, database, remaker, collected, reason, stop) ||
         !takeSettingChanges(sql, database, remaker, collected, reason)) {
         error =
             QStringLiteral("its rows cannot be taken into the data file (%1)").arg(reason.isEmpty() ? failure : reason);

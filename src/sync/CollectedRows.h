@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
 namespace data {
@@ -43,8 +44,11 @@ struct Collected
 // only rows that this program can have written. The rows go in a few days at a time, each step
 // one short transaction in which remaker, when set, makes the figures of the days that received
 // rows, so no other writer of the data file waits long and no day's figures are ever older than
-// its rows. False with the reason in error (and refusal set where the file is refused).
+// its rows. It ends before the next step once stop, when given, is set (the program quits): what
+// it has not taken yet is taken by the next push. False with the reason in error (and refusal set
+// where the file is refused).
 bool takeCollectedRows(data::Database& database, const QString& copy, const QString& userId,
-                       const FiguresRemaker& remaker, Collected& collected, Refusal& refusal, QString& error);
+                       const FiguresRemaker& remaker, Collected& collected, Refusal& refusal, QString& error,
+                       const std::atomic<bool>* stop = nullptr);
 
 } // namespace sync

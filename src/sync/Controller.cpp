@@ -97,6 +97,7 @@ Controller_::~Controller_()
 void Controller_::onAboutToQuit()
 {
     // At the quit, while the log is still written; a controller that ends later says it then.
+    m_quitting->store(true);
     if (!m_pushing)
         return;
     m_pushing = false;
@@ -274,10 +275,11 @@ void Controller_::mergeCollected(const QString& target, const QString& copy, boo
 {
     const QString dataFile = data::Database::dataFilePath();
     const FiguresRemaker remaker = m_figuresRemaker;
+    const std::shared_ptr<std::atomic<bool>> quitting = m_quitting;
     core::runThenCallback(
         core::Location::Data,
-        [dataFile, target, copy, remaker, pushTaken]() {
-            return file::mergeCollected(dataFile, target, copy, remaker, pushTaken);
+        [dataFile, target, copy, remaker, pushTaken, quitting]() {
+            return file::mergeCollected(dataFile, target, copy, remaker, pushTaken, quitting.get());
         },
         this,
         [this, target](const file::Merged& merged) {

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -100,6 +101,8 @@ private:
     QString m_pushLocation;
     bool m_pushAtNextPass = false;
     std::function<bool(data::Database&, const QList<QDate>&)> m_figuresRemaker;
+    // Set at the quit: a push that takes rows in stops before its next step.
+    std::shared_ptr<std::atomic<bool>> m_quitting = std::make_shared<std::atomic<bool>>(false);
     // The refusal the user has been told of since the last push that succeeded.
     Refusal m_toldRefusal = Refusal::None;
     core::Worker_* m_worker = nullptr;

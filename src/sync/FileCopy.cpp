@@ -221,7 +221,7 @@ Fetched fetchCollected(const QString& dataFile, const QString& target)
 }
 
 Merged mergeCollected(const QString& dataFile, const QString& target, const QString& copy,
-                      const FiguresRemaker& remaker, bool pushTaken)
+                      const FiguresRemaker& remaker, bool pushTaken, const std::atomic<bool>* stop)
 {
     Merged result;
     const auto copyRemoved = qScopeGuard([&copy] {
@@ -238,7 +238,8 @@ Merged mergeCollected(const QString& dataFile, const QString& target, const QStr
             if (!database.open())
                 reason = QStringLiteral("the data file cannot be opened (%1)").arg(database.openFailure());
             else
-                merged = takeCollectedRows(database, copy, userId, remaker, result.collected, result.refusal, reason);
+                merged =
+                    takeCollectedRows(database, copy, userId, remaker, result.collected, result.refusal, reason, stop);
             database.close();
         }
         data::Database::releaseConnection(dataFile);

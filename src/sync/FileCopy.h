@@ -48,7 +48,7 @@ struct Merged
     Refusal refusal = Refusal::None;
 };
 Merged mergeCollected(const QString& dataFile, const QString& target, const QString& copy,
-                      const FiguresRemaker& remaker, bool pushTaken);
+                      const FiguresRemaker& remaker, bool pushTaken, const std::atomic<bool>* stop = nullptr);
 
 // The snapshot replaces the collected file at target, and is removed. On the collection folder's
 // location.
