@@ -279,6 +279,11 @@ QSqlDatabase Database::connection(bool reopen) const
     return db;
 }
 
+QSqlDatabase Database::sqlConnection() const
+{
+    return connection();
+}
+
 void Database::setBusyTimeout(int milliseconds)
 {
     m_busyTimeoutMs = milliseconds;

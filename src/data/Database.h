@@ -106,6 +106,10 @@ public:
     bool commit();
     bool rollback();
 
+    // The handle's connection, opened, for statements of a caller's own that must run in this
+    // handle's transaction (a merge that attaches another file); they are not logged here.
+    QSqlDatabase sqlConnection() const;
+
     bool insert(const QString& statement, const QMap<QString, QVariant>& parameters);
     bool insertComputerUse(const record::ComputerUse& row);
     bool insertDeskUse(const record::DeskUse& row);

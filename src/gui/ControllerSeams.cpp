@@ -119,6 +119,8 @@ void ControllerSeams::connectSynchronization(QObject* controller)
 {
     QObject::connect(&sync::Controller_::instance(), SIGNAL(synchronized()), controller, SLOT(onSynchronized()),
                      Qt::UniqueConnection);
+    QObject::connect(&sync::Controller_::instance(), SIGNAL(collectedFileRefused(QString)), controller,
+                     SLOT(onCollectedFileRefused(QString)), Qt::UniqueConnection);
     const sync::ClientController_* client = &sync::ClientController_::instance();
     QObject::connect(client, SIGNAL(synchronizing()), controller, SLOT(onVantorSynchronizing()), Qt::UniqueConnection);
     QObject::connect(client, SIGNAL(authenticating()), controller, SLOT(onVantorAuthenticating()),
