@@ -1,7 +1,6 @@
 #include "analysis/DailyFigures.h"
 
 #include "analysis/Aggregates.h"
-#include "core/Log.h"
 #include "data/Database.h"
 
 #include <algorithm>
@@ -9,8 +8,6 @@
 namespace analysis {
 
 namespace {
-const core::Log log("analysis.Listener");
-
 bool remakeDay(data::Database& database, const QDate& date)
 {
     QVector<data::record::ComputerUse> computerUse;

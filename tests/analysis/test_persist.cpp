@@ -594,10 +594,19 @@ private slots:
             watchdog.join();
         });
         support::LogCapture log;
+        QSignalSpy told(&listener, SIGNAL(usageNotSaved(QString)));
         listener.persist();
         QTRY_VERIFY_WITH_TIMEOUT(ranWhileStopped || !share.isStopped(), 120000);
         QVERIFY(ranWhileStopped);
         QVERIFY(listener.isPersisting());
+        // The user hears of it while the write is held, once, however many persists wait behind it.
+        QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty() || !share.isStopped(), 120000);
+        QVERIFY(share.isStopped());
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.at(0).at(0).toString(), QStringLiteral("The folder of the data file does not answer."));
+        listener.deskUse(112, 1, 0, 0, 0);
+        listener.persist();
+        QCOMPARE(told.size(), 1);
 
         if (quitWhileStopped) {
             listener.persistAtQuit();
@@ -610,7 +619,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!listener.isPersisting(), 120000);
         persisted(listener);
         QCOMPARE(support::data::inspectRows(path, QStringLiteral("SELECT EventType FROM DeskUse ORDER BY rowid")),
-                 (QStringList{"110", "111"}));
+                 (QStringList{"110", "111", "112"}));
+        QCOMPARE(told.size(), 1);
         support::data::closeInspector(path);
     }
 
