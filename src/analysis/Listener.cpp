@@ -315,8 +315,10 @@ void Listener_::healDailyFigures()
         },
         this,
         [path](bool ok) {
+            // What keeps the file from being written is said by the persist that meets it, with
+            // what it keeps.
             if (!ok)
-                log.error("The daily figures in %1 could not be checked against their rows; the next persist "
+                log.debug("The daily figures in %1 could not be checked against their rows; the next persist "
                           "makes them again.",
                           path);
         });
