@@ -1,4 +1,5 @@
 #include "analysis/Analysis.h"
+#include "analysis/DailyFigures.h"
 #include "analysis/Listener.h"
 #include "core/Environment.h"
 #include "data/Database.h"
@@ -319,6 +320,38 @@ private slots:
         listener.healDailyFigures();
         QTRY_VERIFY_WITH_TIMEOUT(support::data::commitCount(m_path) > commits, 30000);
         QCOMPARE(rows(figures), healed);
+    }
+
+    // Rows committed by someone else (a push that takes in another computer's rows) get their
+    // figures inside that writer's transaction: they are committed, or rolled back, with its rows.
+    void figuresMadeInTheCallersTransaction_data()
+    {
+        QTest::addColumn<bool>("committed");
+        QTest::newRow("committed") << true;
+        QTest::newRow("rolled back") << false;
+    }
+    void figuresMadeInTheCallersTransaction()
+    {
+        QFETCH(bool, committed);
+        support::FakeClock clock(QDateTime(today(), QTime(12, 0)));
+        seed([](data::Database& db) {
+            db.insertComputerUse(support::analysis::computerUse(at(yesterday(), "09:00"), at(yesterday(), "09:10"), 1));
+            QVERIFY(db.transaction());
+            QVERIFY(analysis::remakeDailyFigures(db, {}));
+            QVERIFY(db.commit());
+        });
+        QCOMPARE(rows("SELECT Total FROM DailyUsage"), QStringList{"600"});
+        {
+            data::Database db(m_path);
+            QVERIFY(db.open());
+            QVERIFY(db.transaction());
+            QVERIFY(db.insertComputerUse(
+                support::analysis::computerUse(at(yesterday(), "13:00"), at(yesterday(), "14:00"), 1)));
+            QVERIFY(analysis::remakeDailyFigures(db, {yesterday()}));
+            QVERIFY(committed ? db.commit() : db.rollback());
+        }
+        QCOMPARE(rows("SELECT Total FROM DailyUsage"), QStringList{committed ? "4200" : "600"});
+        QCOMPARE(rows("SELECT COUNT(*) FROM ComputerUse"), QStringList{committed ? "2" : "1"});
     }
 
     // Steady input with persists in between: a persist does not end the user's activity, so the
