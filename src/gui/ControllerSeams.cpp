@@ -1,5 +1,6 @@
 #include "gui/ControllerSeams.h"
 
+#include "analysis/DailyFigures.h"
 #include "data/SettingsDataStore.h"
 #include "gui/dialog/Main.h"
 #include "gui/dialog/Survey.h"
@@ -130,6 +131,9 @@ void ControllerSeams::connectSynchronization(QObject* controller)
 
 void ControllerSeams::connectCollectedRows(QObject* analysis)
 {
+    // The days a push takes rows into get their figures in the push's own transaction, so that no
+    // end of the program in between leaves them older than their rows.
+    sync::Controller_::instance().setFiguresRemaker(&::analysis::remakeDailyFigures);
     QObject::connect(&sync::Controller_::instance(), SIGNAL(rowsCollected(QList<QDate>)), analysis,
                      SLOT(onRowsCollected(QList<QDate>)), Qt::UniqueConnection);
 }

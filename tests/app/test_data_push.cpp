@@ -296,6 +296,7 @@ private slots:
             // An hour of yesterday on the other computer, in the collection folder.
             data::Database other(target());
             QVERIFY(other.open());
+            QVERIFY(other.insertUserInformation({m_id, QStringLiteral("Ada"), QString(), QString()}));
             QVERIFY(other.insertComputerUse({at(13, 0), at(14, 0), 1}));
         }
         const QString pristine = m_root.filePath(m_id + QStringLiteral("-pristine"));
