@@ -2,15 +2,15 @@
 
 #include <QEventLoop>
 #include <QFuture>
+#include <QFutureInterface>
 #include <QFutureWatcher>
 #include <QObject>
+#include <QRunnable>
+#include <QThreadPool>
 #include <QVector>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <type_traits>
 #include <utility>
-
-class QThreadPool;
 
 namespace core {
 
@@ -39,11 +39,49 @@ const char* locationName(Location location);
 // bound holds for all of them. Returns the locations whose calls still run.
 QVector<Location> waitForAll(int waitMs);
 
+namespace detail {
+
+// A call for a location's thread. Not QtConcurrent::run: a wait on its future (waitForFinished(),
+// result()) takes a call that has not started out of the queue and runs it on the waiting thread,
+// which would put a file call on the GUI thread and ahead of the calls asked before it.
+template <typename Result, typename Task>
+class Call : public QRunnable
+{
+public:
+    explicit Call(Task task)
+        : m_task(std::move(task))
+    {
+        m_promise.reportStarted();
+    }
+    QFuture<Result> future() { return m_promise.future(); }
+
+    void run() override
+    {
+        if constexpr (std::is_void_v<Result>) {
+            m_task();
+        } else {
+            const Result result = m_task();
+            m_promise.reportResult(result);
+        }
+        m_promise.reportFinished();
+    }
+
+private:
+    Task m_task;
+    QFutureInterface<Result> m_promise;
+};
+
+} // namespace detail
+
 // Runs task on the location's thread.
 template <typename Task>
 auto run(Location location, Task task) -> QFuture<decltype(task())>
 {
-    return QtConcurrent::run(&executor(location), std::move(task));
+    using Result = decltype(task());
+    auto* call = new detail::Call<Result, Task>(std::move(task));
+    QFuture<Result> future = call->future();
+    executor(location).start(call);
+    return future;
 }
 
 // Runs task on the location's thread, then callback with its result on the thread of context,

@@ -40,6 +40,7 @@ void TestExecutor::callsRunInOrderOnOneThreadOffTheCaller()
             threads.insert(QThread::currentThread());
         }));
     }
+    // A wait on a call's future never runs the call itself on the waiting thread.
     for (QFuture<void>& future : futures)
         future.waitForFinished();
     QVector<int> expected;
