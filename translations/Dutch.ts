@@ -2499,6 +2499,12 @@ Gebruikt u een elektrische zit-stawerkplek met een Linak-bureaubesturing?</trans
         <translation>postura: %1; het programma werkt alleen in een grafische bureaubladsessie.
 </translation>
     </message>
+    <message>
+        <source>postura: %1; it runs through Xwayland, which the desktop starts when it is installed (Debian&apos;s package &quot;xwayland&quot;).
+</source>
+        <translation>postura: %1; het programma werkt via Xwayland, dat het bureaublad start zodra het is geïnstalleerd (Debian-pakket &quot;xwayland&quot;).
+</translation>
+    </message>
 </context>
 <context>
     <name>platform::Display</name>
@@ -2513,6 +2519,10 @@ Gebruikt u een elektrische zit-stawerkplek met een Linak-bureaubesturing?</trans
     <message>
         <source>no Wayland display (%1 does not exist)</source>
         <translation>geen Wayland-display (%1 bestaat niet)</translation>
+    </message>
+    <message>
+        <source>this Wayland session has no Xwayland (DISPLAY is not set)</source>
+        <translation>deze Wayland-sessie heeft geen Xwayland (DISPLAY is niet ingesteld)</translation>
     </message>
 </context>
 <context>

@@ -2438,6 +2438,11 @@ Are you using an electric sit-stand workstation with a Linak desk controller?</s
 </source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>postura: %1; it runs through Xwayland, which the desktop starts when it is installed (Debian&apos;s package &quot;xwayland&quot;).
+</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>platform::Display</name>
@@ -2451,6 +2456,10 @@ Are you using an electric sit-stand workstation with a Linak desk controller?</s
     </message>
     <message>
         <source>no Wayland display (%1 does not exist)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>this Wayland session has no Xwayland (DISPLAY is not set)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
