@@ -1101,6 +1101,10 @@ Let op: laat uw werkplek niet onbeheerd achter terwijl deze beweegt.</translatio
         <source>No desk connection found.</source>
         <translation>Geen verbinding met het bureau gevonden.</translation>
     </message>
+    <message>
+        <source>The desk cable is plugged in, but the desk does not answer. Check that the desk has power.</source>
+        <translation>De kabel van het bureau is aangesloten, maar het bureau antwoordt niet. Controleer of het bureau stroom heeft.</translation>
+    </message>
 </context>
 <context>
     <name>gui::dialog::Main</name>
@@ -2131,6 +2135,10 @@ Klik op het pictogram van %1 om de installatie te voltooien.
     <message>
         <source>To adjust your settings in future, right-click the %1 icon (see below) in the notification area, or the status panel, and choose Settings.</source>
         <translation>Wilt u later uw instellingen aanpassen, klik dan met de rechtermuisknop op het pictogram van %1 (zie hieronder) in het systeemvak, of op het statuspaneel, en kies Instellingen.</translation>
+    </message>
+    <message>
+        <source>To adjust your settings in future, right-click the status panel and choose Settings, or start %1 again (from the applications menu, for instance) to open its window.</source>
+        <translation>Wilt u later uw instellingen aanpassen, klik dan met de rechtermuisknop op het statuspaneel en kies Instellingen, of start %1 opnieuw (bijvoorbeeld vanuit het toepassingenmenu) om het venster ervan te openen.</translation>
     </message>
 </context>
 <context>

@@ -1065,6 +1065,10 @@ Note: Don&apos;t leave your workstation unattended while it is moving.</source>
         <source>No desk connection found.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The desk cable is plugged in, but the desk does not answer. Check that the desk has power.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>gui::dialog::Main</name>
@@ -2076,6 +2080,10 @@ Click on the %1 icon to complete setup.
     </message>
     <message>
         <source>To adjust your settings in future, right-click the %1 icon (see below) in the notification area, or the status panel, and choose Settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To adjust your settings in future, right-click the status panel and choose Settings, or start %1 again (from the applications menu, for instance) to open its window.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
