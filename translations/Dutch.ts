@@ -689,7 +689,7 @@ Start het met een taalinstelling waarvan de codering ze kan lezen, of geef de ma
         <translation>Instellingen</translation>
     </message>
     <message>
-        <source>Display Status Panel</source>
+        <source>Display status panel</source>
         <translation>Statuspaneel weergeven</translation>
     </message>
     <message>
@@ -781,8 +781,8 @@ De software kan de installatie pas voltooien als de netwerkmap juist is ingestel
         <translation>Stand-by. Klik met de rechtermuisknop en kies Hervatten om door te gaan.</translation>
     </message>
     <message>
-        <source>No desk connection</source>
-        <translation>Geen verbinding met het bureau</translation>
+        <source>%1: No desk connection</source>
+        <translation>%1: geen verbinding met het bureau</translation>
     </message>
     <message>
         <source>%1: Sitting</source>
@@ -1297,7 +1297,7 @@ Let op: laat uw werkplek niet onbeheerd achter terwijl deze beweegt.</translatio
         <translation>Stand-by</translation>
     </message>
     <message>
-        <source>Not using sit stand workstation</source>
+        <source>Not using sit-stand workstation</source>
         <translation>Ik gebruik de zit-stawerkplek niet</translation>
     </message>
     <message>
@@ -1450,7 +1450,7 @@ Gebruik de pijltoetsen om de richting te wijzigen.</translation>
         <translation>Bureauverbinding controleren</translation>
     </message>
     <message>
-        <source>No sit stand desk connected</source>
+        <source>No sit-stand desk connected</source>
         <translation>Geen zit-sta-bureau aangesloten</translation>
     </message>
 </context>
@@ -2448,7 +2448,7 @@ Gebruikt u een elektrische zit-stawerkplek met een Linak-bureaubesturing?</trans
         <translation>Verbindingsstatus</translation>
     </message>
     <message>
-        <source>Make sure that your sit stand desk is connected to the computer so that %1 can communicate with your desk.</source>
+        <source>Make sure that your sit-stand desk is connected to the computer so that %1 can communicate with your desk.</source>
         <translation>Zorg ervoor dat uw zit-sta-bureau op de computer is aangesloten, zodat %1 met uw bureau kan communiceren.</translation>
     </message>
     <message>

@@ -685,7 +685,7 @@ Start it with a language setting whose encoding reads them, or rename the folder
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Display Status Panel</source>
+        <source>Display status panel</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -771,7 +771,7 @@ The software can&apos;t complete setup until the network folder is configured co
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>No desk connection</source>
+        <source>%1: No desk connection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1261,7 +1261,7 @@ Note: Don&apos;t leave your workstation unattended while it is moving.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Not using sit stand workstation</source>
+        <source>Not using sit-stand workstation</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1413,7 +1413,7 @@ Use arrow keys to change workstation direction.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>No sit stand desk connected</source>
+        <source>No sit-stand desk connected</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2388,7 +2388,7 @@ Are you using an electric sit-stand workstation with a Linak desk controller?</s
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Make sure that your sit stand desk is connected to the computer so that %1 can communicate with your desk.</source>
+        <source>Make sure that your sit-stand desk is connected to the computer so that %1 can communicate with your desk.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

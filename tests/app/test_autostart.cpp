@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -189,7 +190,26 @@ private slots:
         const Run validate =
             run(validator, {QDir(m_stage.path()).filePath(entry)}, QProcessEnvironment::systemEnvironment());
         QVERIFY2(validate.exitCode == 0, validate.output + validate.errors);
-        QVERIFY2(!validate.output.contains("error:"), validate.output);
+        // Not even a hint (one main category, so the menu lists it once).
+        QVERIFY2(validate.output.isEmpty(), validate.output);
+    }
+
+    // Each entry speaks the program's languages.
+    void theEntriesAreInDutchToo_data() { theEntriesAreValid_data(); }
+
+    void theEntriesAreInDutchToo()
+    {
+        QFETCH(QString, entry);
+        QFile file(QDir(m_stage.path()).filePath(entry));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        for (const QByteArray& key :
+             {QByteArray("Name[nl]="), QByteArray("GenericName[nl]="), QByteArray("Comment[nl]=")}) {
+            const auto found = std::find_if(lines.cbegin(), lines.cend(), [&key](const QByteArray& line) {
+                return line.startsWith(key) && line.size() > key.size();
+            });
+            QVERIFY2(found != lines.cend(), key.constData());
+        }
     }
 
     // Debian's autostart runner with the staged /etc/xdg as the system's folder and a home of the

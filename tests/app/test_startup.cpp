@@ -1947,6 +1947,44 @@ private slots:
         QCOMPARE(saved.value(QStringLiteral("State/ConfigurationProgress")).toString(), QStringLiteral("100"));
     }
 
+    // Without TZ the C library looks at the system's zone file at every local time it gives (each log
+    // line has one); the program names that file in TZ as it starts, so a run reads it but once.
+    void theSystemZoneFileIsReadOnce()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+            QSKIP("strace is needed (scripts/deps.sh installs it).");
+        if (!QFileInfo(QStringLiteral("/etc/localtime")).isFile())
+            QSKIP("The system has no /etc/localtime.");
+        const support::ProgramHome home;
+        QProcessEnvironment environment = home.environment();
+        environment.remove(QStringLiteral("TZ"));
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString trace = folder.filePath(QStringLiteral("trace"));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral("strace"),
+                      {QStringLiteral("-f"), QStringLiteral("-e"), QStringLiteral("trace=%file"), QStringLiteral("-o"),
+                       trace, QStringLiteral(POSTURA_EXECUTABLE)});
+        QVERIFY2(program.waitForStarted(apptest::kStepMs), qPrintable(program.errorString()));
+        const auto started = [&home]() { return !home.logLines().filter(QStringLiteral("core: language=")).isEmpty(); };
+        QTRY_VERIFY_WITH_TIMEOUT(started() || program.state() == QProcess::NotRunning, apptest::kStepMs);
+        apptest::quit(environment, program);
+
+        QFile file(trace);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> calls = file.readAll().split('\n');
+        QStringList zoneCalls;
+        for (const QByteArray& call : calls) {
+            if (call.contains("\"/etc/localtime\""))
+                zoneCalls << QString::fromLocal8Bit(call);
+        }
+        const int logged = home.logLines().size();
+        QVERIFY2(logged > 10, qPrintable(QString::number(logged)));
+        // The program looks whether it is there and the C library reads it: nothing after that.
+        QVERIFY2(zoneCalls.size() <= 3, qPrintable(zoneCalls.join(QLatin1Char('\n'))));
+    }
+
     // Qt would abort inside the application object; the program says why and ends by itself.
     void withoutADisplayOneLineAndAnExitCode_data()
     {
