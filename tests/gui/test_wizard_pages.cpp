@@ -912,6 +912,31 @@ private slots:
         QCOMPARE(adjuster->heightLabel()->text(), text);
     }
 
+    // The arrows beside the height stay where they are as the number gains a digit.
+    void heightPageArrowsStayAsTheNumberGrows()
+    {
+        wizardtest::Rig rig(DeskKind::Electric, 7500);
+        storeFresh([&](data::Settings& s) {
+            s.setConnectedDesk(true);
+            s.setDeskHasPresets(false);
+            s.setDisplayUnitDesk(0);
+        });
+        StandingPosition wizard;
+        wizard.show();
+        gui::widget::DeskHeightAdjuster* adjuster =
+            wizardtest::page<page::StandingPosition>(wizard, PAGE_STANDING_POSITION)->adjuster();
+        QVERIFY(adjuster->upButton()->isVisible());
+        QLabel* height = adjuster->heightLabel();
+        // Once the page has laid the number out whole.
+        QTRY_VERIFY(height->width() >= height->sizeHint().width());
+        const QPoint before = adjuster->upButton()->mapTo(&wizard, QPoint(0, 0));
+        rig.moveDesk(10900);
+        QCOMPARE(height->text(), QStringLiteral("109cm"));
+        QTRY_VERIFY(height->width() >= height->sizeHint().width());
+        const QPoint after = adjuster->upButton()->mapTo(&wizard, QPoint(0, 0));
+        QCOMPARE(after, before);
+    }
+
     // The hint to move the desk names the unit the user thinks in.
     void moveHintNamesTheUnit_data()
     {
