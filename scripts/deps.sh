@@ -10,7 +10,7 @@ libhidapi-dev libx11-dev libxi-dev libxtst-dev
 xvfb xauth tzdata fonts-dejavu-core libbenchmark-dev
 trayer x11-utils xdg-utils qtbase5-private-dev python3 xcompmgr
 xdotool dbus-daemon dbus-bin at-spi2-core python3-pyatspi strace openbox
-mutter bindfs fuse3 dex desktop-file-utils qtwayland5 libqt5x11extras5-dev libglib2.0-dev"
+mutter bindfs fuse3 dex desktop-file-utils bubblewrap qtwayland5 libqt5x11extras5-dev libglib2.0-dev"
 
 missing=""
 for p in $PACKAGES; do

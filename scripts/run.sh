@@ -16,6 +16,7 @@ for argument in "$@"; do
 done
 [ -n "$platforms" ] || platforms=xcb
 reason=""
+needs_xwayland=no
 reached=no
 IFS=';'
 for platform in $platforms; do
@@ -24,7 +25,10 @@ for platform in $platforms; do
     why=""
     case $platform in
     xcb)
-        if [ -z "${DISPLAY:-}" ]; then
+        if [ -z "${DISPLAY:-}" ] && { [ -n "${WAYLAND_DISPLAY:-}" ] || [ "${XDG_SESSION_TYPE:-}" = wayland ]; }; then
+            why="this Wayland session has no Xwayland (DISPLAY is not set)"
+            [ -n "$reason" ] || needs_xwayland=yes
+        elif [ -z "${DISPLAY:-}" ]; then
             why="no graphical display (DISPLAY is not set)"
         elif ! xdpyinfo >/dev/null 2>&1; then
             why="the graphical display $DISPLAY cannot be reached"
@@ -46,7 +50,10 @@ for platform in $platforms; do
     [ -n "$reason" ] || reason=$why
 done
 unset IFS
-if [ "$reached" = no ]; then
+if [ "$reached" = no ] && [ "$needs_xwayland" = yes ]; then
+    echo "postura: $reason; it runs through Xwayland, which the desktop starts when it is installed (Debian's package \"xwayland\")." >&2
+    exit 2
+elif [ "$reached" = no ]; then
     echo "postura: $reason; it runs only in a graphical desktop session." >&2
     exit 2
 fi

@@ -27,15 +27,19 @@ int main(int argc, char* argv[])
     const bool chooseX11 = !platform::isPlatformNamed(arguments);
     if (chooseX11)
         qputenv("QT_QPA_PLATFORM", "xcb");
-    QString reason;
-    if (!platform::canReachDisplay(arguments, &reason)) {
-        const QString line = QCoreApplication::translate("main", "postura: %1; it runs only in a graphical desktop "
-                                                                 "session.\n")
-                                 .arg(reason);
+    platform::DisplayCheck display(arguments);
+    if (!display.reached()) {
+        const QString line =
+            (display.needsXwayland()
+                 ? QCoreApplication::translate("main", "postura: %1; it runs through Xwayland, which the desktop "
+                                                       "starts when it is installed (Debian's package \"xwayland\").\n")
+                 : QCoreApplication::translate("main", "postura: %1; it runs only in a graphical desktop session.\n"))
+                .arg(display.reason());
         std::fputs(line.toLocal8Bit().constData(), stderr);
         return gui::Application::kNoDisplayExitCode;
     }
     gui::Application application(argc, argv);
+    display.release(); // Qt's own connection is open now
     if (chooseX11)
         qunsetenv("QT_QPA_PLATFORM");
     QCoreApplication::setOrganizationName(QString::fromLatin1(core::kOrganizationName));

@@ -689,7 +689,7 @@ Start het met een taalinstelling waarvan de codering ze kan lezen, of geef de ma
         <translation>Instellingen</translation>
     </message>
     <message>
-        <source>Display Status Panel</source>
+        <source>Display status panel</source>
         <translation>Statuspaneel weergeven</translation>
     </message>
     <message>
@@ -781,8 +781,8 @@ De software kan de installatie pas voltooien als de netwerkmap juist is ingestel
         <translation>Stand-by. Klik met de rechtermuisknop en kies Hervatten om door te gaan.</translation>
     </message>
     <message>
-        <source>No desk connection</source>
-        <translation>Geen verbinding met het bureau</translation>
+        <source>%1: No desk connection</source>
+        <translation>%1: geen verbinding met het bureau</translation>
     </message>
     <message>
         <source>%1: Sitting</source>
@@ -1101,6 +1101,10 @@ Let op: laat uw werkplek niet onbeheerd achter terwijl deze beweegt.</translatio
         <source>No desk connection found.</source>
         <translation>Geen verbinding met het bureau gevonden.</translation>
     </message>
+    <message>
+        <source>The desk cable is plugged in, but the desk does not answer. Check that the desk has power.</source>
+        <translation>De kabel van het bureau is aangesloten, maar het bureau antwoordt niet. Controleer of het bureau stroom heeft.</translation>
+    </message>
 </context>
 <context>
     <name>gui::dialog::Main</name>
@@ -1293,7 +1297,7 @@ Let op: laat uw werkplek niet onbeheerd achter terwijl deze beweegt.</translatio
         <translation>Stand-by</translation>
     </message>
     <message>
-        <source>Not using sit stand workstation</source>
+        <source>Not using sit-stand workstation</source>
         <translation>Ik gebruik de zit-stawerkplek niet</translation>
     </message>
     <message>
@@ -1446,7 +1450,7 @@ Gebruik de pijltoetsen om de richting te wijzigen.</translation>
         <translation>Bureauverbinding controleren</translation>
     </message>
     <message>
-        <source>No sit stand desk connected</source>
+        <source>No sit-stand desk connected</source>
         <translation>Geen zit-sta-bureau aangesloten</translation>
     </message>
 </context>
@@ -2132,6 +2136,10 @@ Klik op het pictogram van %1 om de installatie te voltooien.
         <source>To adjust your settings in future, right-click the %1 icon (see below) in the notification area, or the status panel, and choose Settings.</source>
         <translation>Wilt u later uw instellingen aanpassen, klik dan met de rechtermuisknop op het pictogram van %1 (zie hieronder) in het systeemvak, of op het statuspaneel, en kies Instellingen.</translation>
     </message>
+    <message>
+        <source>To adjust your settings in future, right-click the status panel and choose Settings, or start %1 again (from the applications menu, for instance) to open its window.</source>
+        <translation>Wilt u later uw instellingen aanpassen, klik dan met de rechtermuisknop op het statuspaneel en kies Instellingen, of start %1 opnieuw (bijvoorbeeld vanuit het toepassingenmenu) om het venster ervan te openen.</translation>
+    </message>
 </context>
 <context>
     <name>gui::wizard::configuration::ConnectCable</name>
@@ -2440,7 +2448,7 @@ Gebruikt u een elektrische zit-stawerkplek met een Linak-bureaubesturing?</trans
         <translation>Verbindingsstatus</translation>
     </message>
     <message>
-        <source>Make sure that your sit stand desk is connected to the computer so that %1 can communicate with your desk.</source>
+        <source>Make sure that your sit-stand desk is connected to the computer so that %1 can communicate with your desk.</source>
         <translation>Zorg ervoor dat uw zit-sta-bureau op de computer is aangesloten, zodat %1 met uw bureau kan communiceren.</translation>
     </message>
     <message>
@@ -2499,6 +2507,12 @@ Gebruikt u een elektrische zit-stawerkplek met een Linak-bureaubesturing?</trans
         <translation>postura: %1; het programma werkt alleen in een grafische bureaubladsessie.
 </translation>
     </message>
+    <message>
+        <source>postura: %1; it runs through Xwayland, which the desktop starts when it is installed (Debian&apos;s package &quot;xwayland&quot;).
+</source>
+        <translation>postura: %1; het programma werkt via Xwayland, dat het bureaublad start zodra het is geïnstalleerd (Debian-pakket &quot;xwayland&quot;).
+</translation>
+    </message>
 </context>
 <context>
     <name>platform::Display</name>
@@ -2513,6 +2527,10 @@ Gebruikt u een elektrische zit-stawerkplek met een Linak-bureaubesturing?</trans
     <message>
         <source>no Wayland display (%1 does not exist)</source>
         <translation>geen Wayland-display (%1 bestaat niet)</translation>
+    </message>
+    <message>
+        <source>this Wayland session has no Xwayland (DISPLAY is not set)</source>
+        <translation>deze Wayland-sessie heeft geen Xwayland (DISPLAY is niet ingesteld)</translation>
     </message>
 </context>
 <context>

@@ -685,7 +685,7 @@ Start it with a language setting whose encoding reads them, or rename the folder
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Display Status Panel</source>
+        <source>Display status panel</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -771,7 +771,7 @@ The software can&apos;t complete setup until the network folder is configured co
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>No desk connection</source>
+        <source>%1: No desk connection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1065,6 +1065,10 @@ Note: Don&apos;t leave your workstation unattended while it is moving.</source>
         <source>No desk connection found.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The desk cable is plugged in, but the desk does not answer. Check that the desk has power.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>gui::dialog::Main</name>
@@ -1257,7 +1261,7 @@ Note: Don&apos;t leave your workstation unattended while it is moving.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Not using sit stand workstation</source>
+        <source>Not using sit-stand workstation</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1409,7 +1413,7 @@ Use arrow keys to change workstation direction.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>No sit stand desk connected</source>
+        <source>No sit-stand desk connected</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2078,6 +2082,10 @@ Click on the %1 icon to complete setup.
         <source>To adjust your settings in future, right-click the %1 icon (see below) in the notification area, or the status panel, and choose Settings.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>To adjust your settings in future, right-click the status panel and choose Settings, or start %1 again (from the applications menu, for instance) to open its window.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>gui::wizard::configuration::ConnectCable</name>
@@ -2380,7 +2388,7 @@ Are you using an electric sit-stand workstation with a Linak desk controller?</s
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Make sure that your sit stand desk is connected to the computer so that %1 can communicate with your desk.</source>
+        <source>Make sure that your sit-stand desk is connected to the computer so that %1 can communicate with your desk.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2438,6 +2446,11 @@ Are you using an electric sit-stand workstation with a Linak desk controller?</s
 </source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>postura: %1; it runs through Xwayland, which the desktop starts when it is installed (Debian&apos;s package &quot;xwayland&quot;).
+</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>platform::Display</name>
@@ -2451,6 +2464,10 @@ Are you using an electric sit-stand workstation with a Linak desk controller?</s
     </message>
     <message>
         <source>no Wayland display (%1 does not exist)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>this Wayland session has no Xwayland (DISPLAY is not set)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

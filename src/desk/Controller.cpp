@@ -427,6 +427,15 @@ const std::vector<platform::HidDeviceInfo>& Controller_::devices(qint64 now)
     return m_devices;
 }
 
+bool Controller_::hasSilentCable() const
+{
+    for (const platform::HidDeviceInfo& device : m_devices) {
+        if (m_silentLogged.contains(device.path))
+            return true;
+    }
+    return false;
+}
+
 bool Controller_::isBackingOff(const QString& path, qint64 now)
 {
     const auto failed = m_failedPaths.constFind(path);

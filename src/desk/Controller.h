@@ -101,6 +101,8 @@ public:
     // A registered driver that fits a device on the bus, with the device's path; none when no
     // device fits or none can be opened.
     std::pair<std::shared_ptr<driver::Base>, QString> suggestDriver();
+    // True while a desk cable on the bus opens but its desk gives no answer (no power, say).
+    bool hasSilentCable() const;
 
     // A window that shows the live height, while it is shown: the desk is then read at full pace.
     void showHeight(const QObject* window);

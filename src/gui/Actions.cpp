@@ -59,7 +59,7 @@ void initializeActions(Controller_& controller)
          {ResourceSettings16, ResourceSettings21},
          SLOT(onShowMainSettings())},
         {ActionDisplayStatusPanel,
-         QT_TRANSLATE_NOOP("gui::Controller_", "Display Status Panel"),
+         QT_TRANSLATE_NOOP("gui::Controller_", "Display status panel"),
          {ResourceStatusPanel16, ResourceStatusPanel21},
          SLOT(onDisplayStatusPanel())},
         {ActionTake,

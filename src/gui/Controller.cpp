@@ -115,6 +115,12 @@ bool Controller_::isConfigurationUpgrade() const
     return wizard::isConfigurationUpgrade();
 }
 
+bool Controller_::lacksNotificationArea() const
+{
+    return m_notificationArea->isKnown() && !m_notificationArea->hasStatusNotifierHost() &&
+           !m_notificationArea->hasXEmbedArea();
+}
+
 bool Controller_::isQuitting() const
 {
     return QCoreApplication::closingDown() || m_quitting;

@@ -130,6 +130,8 @@ public:
     // Null while no notification area has been there to take it.
     widget::SystemTrayIcon* trayIcon() const { return m_trayIcon; }
     TrayMessages& trayMessages() const { return *m_trayMessages; }
+    // True once the desktop is known to have no notification area of either kind.
+    bool lacksNotificationArea() const;
     dialog::Warning* dialogWarning() const { return m_dialogWarning; }
     dialog::Taking* dialogTaking() const { return m_dialogTaking; }
     dialog::Background* background() const { return m_background; }

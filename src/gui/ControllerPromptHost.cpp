@@ -53,6 +53,11 @@ QRect ControllerPromptHost::notificationAreaPanel() const
     return dialog::panelOnScreen(*m_desktop);
 }
 
+bool ControllerPromptHost::lacksNotificationArea() const
+{
+    return m_controller.lacksNotificationArea();
+}
+
 QRect ControllerPromptHost::statusPanelFrame() const
 {
     const dialog::StatusPanel* panel = m_controller.statusPanel();

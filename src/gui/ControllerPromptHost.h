@@ -26,6 +26,7 @@ public:
     QMenu* contextMenu() const override;
     QRect trayIconGeometry() const override;
     QRect notificationAreaPanel() const override;
+    bool lacksNotificationArea() const override;
     QRect statusPanelFrame() const override;
     void showDialogMainSettings() override;
     void showDialogMainHistory() override;

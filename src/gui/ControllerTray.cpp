@@ -63,8 +63,8 @@ void Controller_::updateSystemTray()
         m_trayIcon->setIcon(icon(ResourceLogo16));
         m_trayIcon->setToolTip(connectedToolTip());
     } else {
-        m_trayIcon->setIcon(icon(ResourceResume16));
-        m_trayIcon->setToolTip(tr("No desk connection"));
+        m_trayIcon->setIcon(icon(ResourceNoDesk16));
+        m_trayIcon->setToolTip(tr("%1: No desk connection").arg(applicationTitle()));
     }
 }
 

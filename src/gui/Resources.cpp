@@ -60,6 +60,7 @@ const std::vector<ResourceEntry>& resourceTable()
         {ResourceConnected16, "icons/Connected-16.png"},
         {ResourceNotConnected16, "icons/NotConnected-16.png"},
         {ResourceHelp16, "icons/Help-16.png"},
+        {ResourceNoDesk16, "icons/NoDesk-16.png"},
         {ResourceWorking32, "icons/Working-32.gif"},
         {ResourceStandby16, "icons/Standby-16.png"},
         {ResourceStandby21, "icons/Standby-21.png"},

@@ -32,6 +32,8 @@ constexpr ResourceId ResourceCalories32 = 29;
 constexpr ResourceId ResourceConnected16 = 30;
 constexpr ResourceId ResourceNotConnected16 = 31;
 constexpr ResourceId ResourceHelp16 = 32;
+// The tray's icon while no desk is connected: the logo with the unplugged badge.
+constexpr ResourceId ResourceNoDesk16 = 33;
 constexpr ResourceId ResourceWorking32 = 50;
 constexpr ResourceId ResourceStandby16 = 80;
 constexpr ResourceId ResourceStandby21 = 81;

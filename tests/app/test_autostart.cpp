@@ -1,7 +1,9 @@
 // The installation as a session meets it: the build installed into a staging folder with the usual
-// /usr/local prefix must hold an autostart entry in the one folder sessions read, /etc/xdg/autostart,
-// that starts the installed program; a real autostart runner starts it, and passes it over once the
-// user has switched it off the way desktops' startup settings do.
+// /usr/local prefix must hold an autostart entry in the system's folder sessions read,
+// /etc/xdg/autostart, that starts the installed program, and the desk's udev rule where udev reads it;
+// a real autostart runner starts it, and passes it over once the user has switched it off the way
+// desktops' startup settings do. Installed into a home, by its owner without root, it writes nothing
+// but its prefix. Every install runs with the whole file system read-only but the folder it may write.
 #include "support/TestMain.h"
 
 #include <QDir>
@@ -10,6 +12,10 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -43,6 +49,34 @@ Run run(const QString& program, const QStringList& arguments, const QProcessEnvi
     return result;
 }
 
+// `cmake --install` of the build with the given prefix in a sandbox where only `writable` may be
+// written (an install that writes anywhere else fails), optionally as the unprivileged user.
+Run install(const QString& prefix, const QString& writable, const QString& destdir, const passwd* user = nullptr)
+{
+    QStringList arguments{QStringLiteral("--ro-bind"),
+                          QStringLiteral("/"),
+                          QStringLiteral("/"),
+                          QStringLiteral("--dev"),
+                          QStringLiteral("/dev"),
+                          QStringLiteral("--proc"),
+                          QStringLiteral("/proc"),
+                          QStringLiteral("--bind"),
+                          writable,
+                          writable};
+    if (user)
+        arguments << QStringLiteral("setpriv") << QStringLiteral("--reuid=%1").arg(user->pw_uid)
+                  << QStringLiteral("--regid=%1").arg(user->pw_gid) << QStringLiteral("--clear-groups");
+    arguments << QStringLiteral(POSTURA_CMAKE) << QStringLiteral("--install") << QStringLiteral(POSTURA_BUILD_DIR)
+              << QStringLiteral("--prefix") << prefix;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (destdir.isEmpty())
+        environment.remove(QStringLiteral("DESTDIR"));
+    else
+        environment.insert(QStringLiteral("DESTDIR"), destdir);
+    environment.insert(QStringLiteral("HOME"), user ? writable : environment.value(QStringLiteral("HOME")));
+    return run(QStringLiteral("bwrap"), arguments, environment);
+}
+
 // The Exec key's program, as a desktop entry states it (no arguments, no field codes here).
 QString execOf(const QString& entry)
 {
@@ -61,13 +95,10 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_stage.isValid());
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DESTDIR"), m_stage.path());
-        const Run install =
-            run(QStringLiteral(POSTURA_CMAKE),
-                {QStringLiteral("--install"), QStringLiteral(POSTURA_BUILD_DIR), QStringLiteral("--prefix"), kPrefix},
-                environment);
-        QVERIFY2(install.exitCode == 0, install.output + install.errors);
+        if (QStandardPaths::findExecutable(QStringLiteral("bwrap")).isEmpty())
+            QSKIP("bwrap is needed (scripts/deps.sh installs it).");
+        const Run staged = install(kPrefix, m_stage.path(), m_stage.path());
+        QVERIFY2(staged.exitCode == 0, staged.output + staged.errors);
     }
 
     // The entry lies where sessions look, not below the prefix, and its Exec is the installed
@@ -94,6 +125,55 @@ private slots:
                                             "graphical desktop session.\n"));
     }
 
+    // udev reads no rules below /usr/local.
+    void theDeskRuleLiesWhereUdevReadsIt()
+    {
+        const QDir stage(m_stage.path());
+        QVERIFY(QFileInfo::exists(stage.filePath(QStringLiteral("etc/udev/rules.d/70-postura-desk.rules"))));
+        QVERIFY(!QFileInfo::exists(stage.filePath(QStringLiteral("usr/local/lib/udev/rules.d/70-postura-desk.rules"))));
+    }
+
+    // A prefix in a home, installed by the home's owner: root, or a user who can write nothing of the
+    // build tree nor of the system. It writes only below the prefix, and says how to start at login.
+    void aPrefixInAHome_data()
+    {
+        QTest::addColumn<bool>("unprivileged");
+        QTest::newRow("as the user running the tests") << false;
+        QTest::newRow("as an unprivileged user") << true;
+    }
+
+    void aPrefixInAHome()
+    {
+        QFETCH(bool, unprivileged);
+        const passwd* user = nullptr;
+        if (unprivileged) {
+            user = getpwnam("nobody");
+            if (geteuid() != 0 || !user)
+                QSKIP("Switching to the user 'nobody' needs root.");
+        }
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QVERIFY(
+            QFile::setPermissions(root.path(), QFile::permissions(root.path()) | QFile::ExeOther | QFile::ExeGroup));
+        const QString home = root.filePath(QStringLiteral("home"));
+        QVERIFY(QDir().mkdir(home));
+        if (user)
+            QCOMPARE(chown(QFile::encodeName(home).constData(), user->pw_uid, user->pw_gid), 0);
+        const QString prefix = home + QStringLiteral("/.local");
+
+        const Run installed = install(prefix, home, QString(), user);
+        QVERIFY2(installed.exitCode == 0, installed.output + installed.errors);
+        QCOMPARE(QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral(".local")});
+        QVERIFY(QFileInfo(prefix + QStringLiteral("/bin/postura")).isExecutable());
+
+        const QString entry = prefix + QStringLiteral("/share/postura/autostart/postura.desktop");
+        QCOMPARE(execOf(entry), prefix + QStringLiteral("/bin/postura"));
+        const QByteArray advice = "ln -s " + QFile::encodeName(entry) + " ~/.config/autostart/postura.desktop";
+        QVERIFY2(installed.output.contains(advice) || installed.errors.contains(advice),
+                 installed.output + installed.errors);
+    }
+
     void theEntriesAreValid_data()
     {
         QTest::addColumn<QString>("entry");
@@ -110,7 +190,26 @@ private slots:
         const Run validate =
             run(validator, {QDir(m_stage.path()).filePath(entry)}, QProcessEnvironment::systemEnvironment());
         QVERIFY2(validate.exitCode == 0, validate.output + validate.errors);
-        QVERIFY2(!validate.output.contains("error:"), validate.output);
+        // Not even a hint (one main category, so the menu lists it once).
+        QVERIFY2(validate.output.isEmpty(), validate.output);
+    }
+
+    // Each entry speaks the program's languages.
+    void theEntriesAreInDutchToo_data() { theEntriesAreValid_data(); }
+
+    void theEntriesAreInDutchToo()
+    {
+        QFETCH(QString, entry);
+        QFile file(QDir(m_stage.path()).filePath(entry));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        for (const QByteArray& key :
+             {QByteArray("Name[nl]="), QByteArray("GenericName[nl]="), QByteArray("Comment[nl]=")}) {
+            const auto found = std::find_if(lines.cbegin(), lines.cend(), [&key](const QByteArray& line) {
+                return line.startsWith(key) && line.size() > key.size();
+            });
+            QVERIFY2(found != lines.cend(), key.constData());
+        }
     }
 
     // Debian's autostart runner with the staged /etc/xdg as the system's folder and a home of the

@@ -1,6 +1,7 @@
 // The built program when its X display ends under it: the X server crashes or is killed, or ends as
 // a session without a session manager ends it. The program ends in order, as at SIGTERM: the usage
-// it recorded since its last save and the end of the run are in the data file.
+// it recorded since its last save and the end of the run are in the data file. And the program on a
+// bare X server, which resets (or with -terminate ends) as soon as its last client leaves.
 #include "program_rig.h"
 #include "support/ProgramHome.h"
 #include "support/TestMain.h"
@@ -114,6 +115,31 @@ private slots:
                           .arg(kStart)
                           .arg(kQuit)),
                  (QStringList{QString::number(kStart), QString::number(kQuit)}));
+    }
+
+    // A bare server resets once its last client has left and refuses clients meanwhile; started with
+    // -terminate it ends there instead, so a display check that leaves before Qt has connected
+    // leaves Qt without a display every time, not only on a loaded machine.
+    void aServerThatEndsWithItsLastClientStartsIt()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+            QSKIP("Xvfb is needed (scripts/deps.sh installs it).");
+        support::PrivateDisplay display;
+        QString reason;
+        QVERIFY2(display.start(&reason, {QStringLiteral("-terminate")}), qPrintable(reason));
+        support::ProgramHome home(QStringLiteral("xcb"));
+        home.setEnvironmentValue(QStringLiteral("DISPLAY"), QString::fromLatin1(display.name()));
+        storeSittingJustBegun(home.settingsFilePath());
+        QProcess program;
+        program.setProcessEnvironment(home.environment());
+        program.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
+        QVERIFY(program.waitForStarted(apptest::kStepMs));
+        const auto started = [&home]() { return !home.logLines().filter(QStringLiteral("core: language=")).isEmpty(); };
+        QTRY_VERIFY_WITH_TIMEOUT(started() || program.state() == QProcess::NotRunning, apptest::kStepMs);
+        QVERIFY2(program.state() == QProcess::Running, program.readAllStandardError());
+        apptest::quit(home.environment(), program);
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
     }
 };
 

@@ -1947,33 +1947,83 @@ private slots:
         QCOMPARE(saved.value(QStringLiteral("State/ConfigurationProgress")).toString(), QStringLiteral("100"));
     }
 
+    // Without TZ the C library looks at the system's zone file at every local time it gives (each log
+    // line has one); the program names that file in TZ as it starts, so a run reads it but once.
+    void theSystemZoneFileIsReadOnce()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+            QSKIP("strace is needed (scripts/deps.sh installs it).");
+        if (!QFileInfo(QStringLiteral("/etc/localtime")).isFile())
+            QSKIP("The system has no /etc/localtime.");
+        const support::ProgramHome home;
+        QProcessEnvironment environment = home.environment();
+        environment.remove(QStringLiteral("TZ"));
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString trace = folder.filePath(QStringLiteral("trace"));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral("strace"),
+                      {QStringLiteral("-f"), QStringLiteral("-e"), QStringLiteral("trace=%file"), QStringLiteral("-o"),
+                       trace, QStringLiteral(POSTURA_EXECUTABLE)});
+        QVERIFY2(program.waitForStarted(apptest::kStepMs), qPrintable(program.errorString()));
+        const auto started = [&home]() { return !home.logLines().filter(QStringLiteral("core: language=")).isEmpty(); };
+        QTRY_VERIFY_WITH_TIMEOUT(started() || program.state() == QProcess::NotRunning, apptest::kStepMs);
+        apptest::quit(environment, program);
+
+        QFile file(trace);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> calls = file.readAll().split('\n');
+        QStringList zoneCalls;
+        for (const QByteArray& call : calls) {
+            if (call.contains("\"/etc/localtime\""))
+                zoneCalls << QString::fromLocal8Bit(call);
+        }
+        const int logged = home.logLines().size();
+        QVERIFY2(logged > 10, qPrintable(QString::number(logged)));
+        // The program looks whether it is there and the C library reads it: nothing after that.
+        QVERIFY2(zoneCalls.size() <= 3, qPrintable(zoneCalls.join(QLatin1Char('\n'))));
+    }
+
     // Qt would abort inside the application object; the program says why and ends by itself.
     void withoutADisplayOneLineAndAnExitCode_data()
     {
         QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM, empty: unset
         QTest::addColumn<QString>("display");  // DISPLAY, empty: unset
-        QTest::addColumn<QString>("reason");   // $XDG_RUNTIME_DIR: the home's runtime folder
-        QTest::newRow("no DISPLAY") << QString() << QString() << "no graphical display (DISPLAY is not set)";
-        QTest::newRow("unreachable DISPLAY") << QString() << ":4711"
-                                             << "the graphical display :4711 cannot be reached";
-        QTest::newRow("xcb asked for") << "xcb" << QString() << "no graphical display (DISPLAY is not set)";
+        QTest::addColumn<QString>("session");  // XDG_SESSION_TYPE, empty: unset
+        QTest::addColumn<QString>("line");     // after "postura: "; $XDG_RUNTIME_DIR: the home's runtime folder
+        const QString notGraphical = QStringLiteral("; it runs only in a graphical desktop session.\n");
+        QTest::newRow("no DISPLAY") << QString() << QString() << QString()
+                                    << "no graphical display (DISPLAY is not set)" + notGraphical;
+        QTest::newRow("unreachable DISPLAY")
+            << QString() << ":4711" << QString() << "the graphical display :4711 cannot be reached" + notGraphical;
+        QTest::newRow("xcb asked for") << "xcb" << QString() << QString()
+                                       << "no graphical display (DISPLAY is not set)" + notGraphical;
         QTest::newRow("Wayland without its socket")
-            << "wayland" << QString() << "no Wayland display ($XDG_RUNTIME_DIR/wayland-0 does not exist)";
+            << "wayland" << QString() << "wayland"
+            << "no Wayland display ($XDG_RUNTIME_DIR/wayland-0 does not exist)" + notGraphical;
+        QTest::newRow("Wayland session without Xwayland")
+            << QString() << QString() << "wayland"
+            << "this Wayland session has no Xwayland (DISPLAY is not set); it runs through Xwayland, which the desktop "
+               "starts when it is installed (Debian's package \"xwayland\").\n";
     }
 
     void withoutADisplayOneLineAndAnExitCode()
     {
         QFETCH(QString, platform);
         QFETCH(QString, display);
-        QFETCH(QString, reason);
+        QFETCH(QString, session);
+        QFETCH(QString, line);
         const support::ProgramHome home;
         QProcessEnvironment environment = home.environment();
-        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"})
             environment.remove(QLatin1String(name));
         if (!platform.isEmpty())
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         if (!display.isEmpty())
             environment.insert(QStringLiteral("DISPLAY"), display);
+        if (!session.isEmpty())
+            environment.insert(QStringLiteral("XDG_SESSION_TYPE"), session);
         QProcess program;
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
@@ -1981,8 +2031,7 @@ private slots:
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 2);
         QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()),
-                 QStringLiteral("postura: %1; it runs only in a graphical desktop session.\n")
-                     .arg(reason.replace(QStringLiteral("$XDG_RUNTIME_DIR"), home.path())));
+                 "postura: " + line.replace(QStringLiteral("$XDG_RUNTIME_DIR"), home.path()));
         QVERIFY(program.readAllStandardOutput().isEmpty());
     }
 };

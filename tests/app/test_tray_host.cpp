@@ -831,7 +831,7 @@ private slots:
             if (menuEntry.label == entry)
                 chosen = menuEntry.id;
         }
-        QCOMPARE(labels, (QStringList{"Adjust workstation", "Standby", "Display Status Panel", "History", "Settings",
+        QCOMPARE(labels, (QStringList{"Adjust workstation", "Standby", "Display status panel", "History", "Settings",
                                       "Sync with server", "Exit"}));
         if (entry.isEmpty())
             QVERIFY(area.activate(desktop.item()));

@@ -7,6 +7,7 @@
 #include "data/SettingsDataStore.h"
 #include "gui/Actions.h"
 #include "gui/Application.h"
+#include "gui/Resources.h"
 #include "gui/SystemTrayIcon.h"
 #include "gui/TrayMessages.h"
 #include "gui/dialog/About.h"
@@ -118,7 +119,7 @@ private slots:
         QStringList menu;
         for (QAction* action : controller.contextMenu()->actions())
             menu << action->text();
-        QCOMPARE(menu, (QStringList{"Adjust workstation", "Standby", "Display Status Panel", "History", "Settings",
+        QCOMPARE(menu, (QStringList{"Adjust workstation", "Standby", "Display status panel", "History", "Settings",
                                     "Sync with server", "Exit"}));
         QVERIFY(rig.boxes.shown().isEmpty());
     }
@@ -139,7 +140,12 @@ private slots:
         QVERIFY(rig.calls.isEmpty());
         QVERIFY(controller.dialogDeskError());
         QVERIFY(controller.dialogDeskError()->isVisible());
-        QCOMPARE(controller.trayIcon()->toolTip(), QStringLiteral("No desk connection"));
+        QCOMPARE(controller.trayIcon()->toolTip(), QStringLiteral("Korvane Postura: No desk connection"));
+        // The program's logo (its corner free of the badge), not the standby's play sign.
+        const QImage shown = controller.trayIcon()->icon().pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage logo = gui::icon(gui::ResourceLogo16).pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(shown.copy(0, 0, 6, 6), logo.copy(0, 0, 6, 6));
+        QVERIFY(shown != logo);
         QVERIFY(!gui::action(gui::ActionTake)->isEnabled());
         QVERIFY(!gui::action(gui::ActionStandby)->isEnabled());
     }

@@ -45,7 +45,7 @@ const QString kSitting = QStringLiteral("Korvane Postura: Sitting");
 const QString kStanding = QStringLiteral("Korvane Postura: Standing");
 const QString kWrongHeight = QStringLiteral("Korvane Postura: The desk is at neither height");
 const QString kChange = QStringLiteral("Korvane Postura: Time to change your posture");
-const QString kNoDesk = QStringLiteral("No desk connection");
+const QString kNoDesk = QStringLiteral("Korvane Postura: No desk connection");
 const QString kStop = QStringLiteral("05 01 80");
 
 QList<int> events(std::initializer_list<DeskEvent> list)

@@ -1,3 +1,4 @@
+#include "desk/driver/Linak.h"
 #include "gui/dialog/About.h"
 #include "gui/dialog/DeskAutoAdjustNotice.h"
 #include "gui/dialog/DeskError.h"
@@ -5,6 +6,7 @@
 #include "support/RecordingDesktop.h"
 #include "support/TestMain.h"
 #include "support/analysis/FakeDeskDriver.h"
+#include "support/desk/SimulatedHidBus.h"
 #include "support/gui/UserClose.h"
 #include "test_dialog_rig.h"
 
@@ -201,6 +203,43 @@ private slots:
         QCOMPARE(rig.machine().currentState(), ushort(STATE_ERROR_STANDBY));
         QCOMPARE(dialogtest::storedSettings().AlwaysIgnoreDeskError, always);
         QVERIFY(rig.host.calls.isEmpty());
+    }
+
+    // A cable that opens while its desk gives no answer is not a missing connection.
+    void deskErrorSaysWhatIsWrong_data()
+    {
+        QTest::addColumn<bool>("silentCable");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no cable") << false << "No desk connection found.";
+        QTest::newRow("a cable whose desk does not answer")
+            << true << "The desk cable is plugged in, but the desk does not answer. Check that the desk has power.";
+    }
+
+    void deskErrorSaysWhatIsWrong()
+    {
+        QFETCH(bool, silentCable);
+        QFETCH(QString, text);
+        const QString path = QStringLiteral("/dev/hidraw3");
+        auto bus = std::make_shared<support::desk::SimulatedHidBus>();
+        auto cable = std::make_shared<support::desk::SimulatedCable>();
+        dialogtest::Host host(state::postura::TIMER_MODE_COMPUTER_USE, bus);
+        auto linak = std::make_shared<desk::driver::Linak>(nullptr, bus);
+        linak->setRetryPause(0);
+        host.desk().addDriver(linak->type(), linak);
+        if (silentCable) {
+            cable->failNextGets(1 << 30);
+            bus->addCable(path, cable);
+        }
+        const auto [driver, device] = host.desk().suggestDriver();
+        if (driver)
+            host.desk().setDriver(driver, device);
+        QVERIFY(!host.desk().isConnected());
+        gui::dialog::DeskError dialog;
+        dialog.show();
+        QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("textLabel"))->text(), text);
+        dialogtest::grab(&dialog, silentCable ? QStringLiteral("desk-error-dialog-silent-cable")
+                                              : QStringLiteral("desk-error-dialog-no-cable"));
+        host.desk().setDriver(nullptr, QString());
     }
 
     void deskErrorFix_data()

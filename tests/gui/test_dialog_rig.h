@@ -55,8 +55,11 @@ public:
 class Host : public gui::dialog::PromptHost
 {
 public:
-    explicit Host(ushort timerMode = state::postura::TIMER_MODE_COMPUTER_USE)
+    // Without a bus the desk controller reads the system's.
+    explicit Host(ushort timerMode = state::postura::TIMER_MODE_COMPUTER_USE,
+                  std::shared_ptr<platform::HidBus> bus = nullptr)
         : machineRig(timerMode)
+        , deskController(std::move(bus))
         , source(new support::FakeInputSource)
         , listener(std::unique_ptr<platform::InputSource>(source))
     {
@@ -71,6 +74,7 @@ public:
     QRect trayIconGeometry() const override { return trayIcon; }
     QRect notificationAreaPanel() const override { return trayPanel; }
     QRect statusPanelFrame() const override { return panelFrame; }
+    bool lacksNotificationArea() const override { return noNotificationArea; }
     void showDialogMainSettings() override { calls << QStringLiteral("showDialogMainSettings"); }
     void showDialogMainHistory() override { calls << QStringLiteral("showDialogMainHistory"); }
     void hideDialogMain() override { calls << QStringLiteral("hideDialogMain"); }
@@ -104,6 +108,7 @@ public:
     QRect trayPanel;
     // Where the status panel shows; empty while it is hidden.
     QRect panelFrame;
+    bool noNotificationArea = false;
     int noticeResult = 1;
     // Runs while the notice would be on the screen.
     std::function<void()> whileNoticeShown;

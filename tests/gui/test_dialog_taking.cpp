@@ -544,7 +544,7 @@ private slots:
         QVERIFY(closeButton(dialog)->isHidden());
         auto* standby = child<QPushButton>(dialog, "standbyButton");
         QVERIFY(!standby->isHidden());
-        QCOMPARE(standby->toolTip(), QStringLiteral("Not using sit stand workstation"));
+        QCOMPARE(standby->toolTip(), QStringLiteral("Not using sit-stand workstation"));
         QVERIFY(!rig.machine().isPromptShown());
         QTest::mouseClick(standby, Qt::LeftButton);
         QCOMPARE(rig.actions.triggered, QList<ushort>{12});

@@ -155,7 +155,7 @@ private slots:
     void pictureTableHasUniqueIdsInOrder()
     {
         const auto& table = gui::resourceTable();
-        QCOMPARE(table.size(), static_cast<size_t>(103));
+        QCOMPARE(table.size(), static_cast<size_t>(104));
         std::set<gui::ResourceId> ids;
         gui::ResourceId previous = 0;
         for (const gui::ResourceEntry& entry : table) {
@@ -175,6 +175,7 @@ private slots:
         QTest::newRow("window logo") << 3 << ":/icons/Logo-32.png";
         QTest::newRow("no picture") << 0 << "";
         QTest::newRow("unregistered") << 4 << "";
+        QTest::newRow("tray without a desk") << 33 << ":/icons/NoDesk-16.png";
         QTest::newRow("animation") << 50 << ":/icons/Working-32.gif";
         QTest::newRow("application icon") << 98 << ":/icons/pta.ico";
         QTest::newRow("button strip") << 138 << ":/icons/ButtonItemExpanded-16.png";

@@ -16,6 +16,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <optional>
+
 using gui::dialog::StatusPanel;
 using namespace state::postura;
 
@@ -595,6 +597,29 @@ private slots:
         again.machine().doSwitchTo(STATE_STANDING);
         QTRY_VERIFY(again.panel->isVisible());
         QCOMPARE(again.panel->pos(), available.topLeft() + QPoint(100, 80));
+    }
+
+    // The panel that holds the tray moves from the bottom edge of the screen to the top: the status
+    // panel, still in its corner by the icon, goes with it.
+    void followsTheTrayToAnotherEdge()
+    {
+        const QRect screen(0, 0, 800, 600);
+        std::optional<support::ScreenArea> area;
+        area.emplace(screen, QRect(0, 0, 800, 575));
+        data::SettingsDataStore_::instance().setGeometry(QStringLiteral("DialogStatusPanel"), QByteArray());
+        Rig rig;
+        rig.host.trayIcon = QRect(777, 577, 22, 22);
+        rig.host.trayPanel = QRect(0, 576, 800, 24);
+        rig.machine().doSwitchTo(STATE_SITTING);
+        QTRY_VERIFY(rig.panel->isVisible());
+        QTRY_COMPARE(rig.panel->frameGeometry().bottom(), 574);
+
+        rig.host.trayIcon = QRect(777, 1, 22, 22);
+        rig.host.trayPanel = QRect(0, 0, 800, 24);
+        area.reset();
+        area.emplace(screen, QRect(0, 25, 800, 575));
+        QTRY_COMPARE(rig.panel->frameGeometry().top(), 25);
+        QVERIFY(QRect(0, 25, 800, 575).contains(rig.panel->frameGeometry()));
     }
 
     // A notification area may embed a new icon before it lays it out: first where the program's

@@ -18,6 +18,7 @@
 #include "gui/wizard/configuration/CalibrateDesk.h"
 #include "gui/wizard/configuration/CalibrateDeskCurrentPosition.h"
 #include "gui/wizard/configuration/CalibrateDeskOtherPosition.h"
+#include "gui/wizard/configuration/Complete.h"
 #include "gui/wizard/configuration/ConnectCable.h"
 #include "gui/wizard/configuration/DeskAutoAdjust.h"
 #include "gui/wizard/configuration/DeskAutoAdjustPiezo.h"
@@ -186,31 +187,32 @@ private slots:
     {
         QTest::addColumn<bool>("deskInstalled");
         QTest::addColumn<bool>("setup");
+        QTest::addColumn<bool>("deskSetUp"); // a desk was set up here before
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<uint>("selected");
+        const QStringList cableOptions{"0:The cable is already plugged in",
+                                       "1:I have the cable, but it's not plugged in"};
         QTest::newRow("desk installed, setup")
-            << true << true
-            << QStringList{"0:The cable is already plugged in", "1:I have the cable, but it's not plugged in",
-                           "2:I don't have the cable"}
-            << 0u;
-        QTest::newRow("desk installed, desk error")
-            << true << false
-            << QStringList{"0:The cable is already plugged in", "1:I have the cable, but it's not plugged in"} << 0u;
+            << true << true << false << (cableOptions + QStringList{"2:I don't have the cable"}) << 0u;
+        QTest::newRow("desk installed, desk error") << true << false << false << cableOptions << 0u;
         QTest::newRow("no desk installed, setup")
-            << false << true
+            << false << true << false
             << QStringList{"1:Yes, and I have the cable", "3:No (or not sure)", "4:Yes, but don't have the cable"}
             << 3u;
         QTest::newRow("no desk installed, desk error")
-            << false << false << QStringList{"1:Yes, and I have the cable", "3:No (or not sure)"} << 3u;
+            << false << false << false << QStringList{"1:Yes, and I have the cable", "3:No (or not sure)"} << 3u;
+        QTest::newRow("no desk installed, desk set up, desk error") << false << false << true << cableOptions << 0u;
     }
     void cableQuestionOffersTheOptionsOfTheInstallation()
     {
         QFETCH(bool, deskInstalled);
         QFETCH(bool, setup);
+        QFETCH(bool, deskSetUp);
         QFETCH(QStringList, options);
         QFETCH(uint, selected);
         dialogtest::configure(
             {deskInstalled ? QStringLiteral("ConnectedDesk=true") : QStringLiteral("ConnectedDesk=false")});
+        storeFresh([deskSetUp](data::Settings& s) { s.setConnectedDesk(deskSetUp); });
         wizardtest::Rig rig(DeskKind::None);
         std::unique_ptr<Base> wizard;
         if (setup)
@@ -225,12 +227,43 @@ private slots:
         if (!setup) {
             QCOMPARE(wizard->startId(), int(PAGE_CONNECT_CABLE));
             wizard->show();
-            if (!deskInstalled) {
+            if (selected == 3u) {
                 wizard->next();
                 QCOMPARE(wizard->currentId(), int(PAGE_NO_CABLE));
                 QVERIFY(wizardtest::isEnabled(*wizard, QWizard::FinishButton));
             }
         }
+    }
+
+    // The last page says where the settings are: the icon's menu where the desktop has a notification
+    // area; the status panel and a new start where it has none.
+    void lastPageSaysWhereTheSettingsAre_data()
+    {
+        QTest::addColumn<bool>("area");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("notification area") << true
+                                           << "To adjust your settings in future, right-click the Korvane Postura "
+                                              "icon (see below) in the notification area, or the status panel, and "
+                                              "choose Settings.";
+        QTest::newRow("no notification area")
+            << false
+            << "To adjust your settings in future, right-click the status panel and choose Settings, or start "
+               "Korvane Postura again (from the applications menu, for instance) to open its window.";
+    }
+
+    void lastPageSaysWhereTheSettingsAre()
+    {
+        QFETCH(bool, area);
+        QFETCH(QString, hint);
+        wizardtest::Rig rig(DeskKind::None);
+        rig.host.noNotificationArea = !area;
+        Configuration wizard;
+        wizard.setStartId(PAGE_COMPLETE);
+        wizard.show();
+        auto* complete = wizardtest::page<page::Complete>(wizard, PAGE_COMPLETE);
+        QCOMPARE(complete->hint()->text(), hint);
+        // The picture shows the icon as the area would.
+        QCOMPARE(complete->logo()->isVisible(), area);
     }
 
     void noCableTextsEscapeTheConfiguredContact_data()
@@ -877,6 +910,31 @@ private slots:
         rig.moveDesk(8500);
         QVERIFY(adjuster->heightLabel()->isVisible());
         QCOMPARE(adjuster->heightLabel()->text(), text);
+    }
+
+    // The arrows beside the height stay where they are as the number gains a digit.
+    void heightPageArrowsStayAsTheNumberGrows()
+    {
+        wizardtest::Rig rig(DeskKind::Electric, 7500);
+        storeFresh([&](data::Settings& s) {
+            s.setConnectedDesk(true);
+            s.setDeskHasPresets(false);
+            s.setDisplayUnitDesk(0);
+        });
+        StandingPosition wizard;
+        wizard.show();
+        gui::widget::DeskHeightAdjuster* adjuster =
+            wizardtest::page<page::StandingPosition>(wizard, PAGE_STANDING_POSITION)->adjuster();
+        QVERIFY(adjuster->upButton()->isVisible());
+        QLabel* height = adjuster->heightLabel();
+        // Once the page has laid the number out whole.
+        QTRY_VERIFY(height->width() >= height->sizeHint().width());
+        const QPoint before = adjuster->upButton()->mapTo(&wizard, QPoint(0, 0));
+        rig.moveDesk(10900);
+        QCOMPARE(height->text(), QStringLiteral("109cm"));
+        QTRY_VERIFY(height->width() >= height->sizeHint().width());
+        const QPoint after = adjuster->upButton()->mapTo(&wizard, QPoint(0, 0));
+        QCOMPARE(after, before);
     }
 
     // The hint to move the desk names the unit the user thinks in.

@@ -2,6 +2,7 @@
 
 #include "core/TraceScope.h"
 #include "data/SettingsDataStore.h"
+#include "desk/Controller.h"
 #include "gui/dialog/PromptHost.h"
 #include "gui/dialog/PromptLayout.h"
 #include "state/postura/MachineInterface.h"
@@ -22,6 +23,7 @@ const core::Log log("gui.dialog.DeskError");
 
 DeskError::DeskError(QWidget* parent)
     : Base(parent)
+    , m_text(nullptr)
     , m_alwaysIgnoreBox(nullptr)
     , m_fixButton(nullptr)
     , m_ignoreButton(nullptr)
@@ -49,10 +51,11 @@ void DeskError::createWidgets()
 void DeskError::createLayout()
 {
     const core::TraceScope trace(log, "createLayout");
-    auto* text = new QLabel(tr("No desk connection found."), this);
-    text->setObjectName(QStringLiteral("textLabel"));
-    text->setMinimumWidth(250);
-    setContentLayout(promptLayout(this, QStyle::SP_MessageBoxCritical, {text}));
+    m_text = new QLabel(tr("No desk connection found."), this);
+    m_text->setObjectName(QStringLiteral("textLabel"));
+    m_text->setMinimumWidth(250);
+    m_text->setWordWrap(true);
+    setContentLayout(promptLayout(this, QStyle::SP_MessageBoxCritical, {m_text}));
     addButton(m_alwaysIgnoreBox);
     addButton(m_ignoreButton);
     addButton(m_fixButton);
@@ -63,6 +66,14 @@ void DeskError::connectSignals()
     const core::TraceScope trace(log, "connectSignals");
     connect(m_fixButton, SIGNAL(clicked()), this, SLOT(onButtonFixClicked()));
     connect(m_ignoreButton, SIGNAL(clicked()), this, SLOT(onButtonCloseClicked()));
+}
+
+void DeskError::loadWidgetData()
+{
+    m_text->setText(promptHost().desk().hasSilentCable()
+                        ? tr("The desk cable is plugged in, but the desk does not answer. Check that the desk has "
+                             "power.")
+                        : tr("No desk connection found."));
 }
 
 void DeskError::onButtonFixClicked()

@@ -3,6 +3,7 @@
 #include "gui/dialog/Base.h"
 
 class QCheckBox;
+class QLabel;
 class QPushButton;
 
 namespace gui::dialog {
@@ -29,12 +30,14 @@ protected:
     void createWidgets() override;
     void createLayout() override;
     void connectSignals() override;
+    void loadWidgetData() override;
 
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void ignore();
 
+    QLabel* m_text;
     QCheckBox* m_alwaysIgnoreBox;
     QPushButton* m_fixButton;
     QPushButton* m_ignoreButton;

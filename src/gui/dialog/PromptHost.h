@@ -35,6 +35,8 @@ public:
     // The panel of the notification area that holds the icon; empty while the icon is in none, or
     // where the platform does not say.
     virtual QRect notificationAreaPanel() const;
+    // True once the desktop is known to have no notification area of either kind.
+    virtual bool lacksNotificationArea() const { return false; }
     // Where the status panel shows, frame included; empty while it is hidden or where there is none.
     virtual QRect statusPanelFrame() const { return QRect(); }
     virtual void showDialogMainSettings() = 0;

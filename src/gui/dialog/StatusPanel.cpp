@@ -146,6 +146,10 @@ void StatusPanel::connectSignals()
     machine.connectStateChanged(this, SLOT(onStateChanged()));
     connect(this, SIGNAL(customContextMenuRequested(QPoint)), this, SLOT(onContextMenu(QPoint)));
     connect(m_iconWatch, SIGNAL(timeout()), this, SLOT(onTimeoutIconWatch()));
+    // A panel that moves to another edge of the screen (or a strip that comes or goes) changes the
+    // free area; a panel still in its corner by the icon follows it.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        connect(screen, &QScreen::availableGeometryChanged, this, &StatusPanel::onAvailableGeometryChanged);
 }
 
 void StatusPanel::loadWidgetData()
@@ -238,6 +242,14 @@ void StatusPanel::onTimeoutIconWatch()
         m_iconWatch->stop();
         return;
     }
+    positionWidget();
+}
+
+void StatusPanel::onAvailableGeometryChanged()
+{
+    if (!m_placeInCorner || !isVisible())
+        return;
+    m_iconWatch->stop();
     positionWidget();
 }
 

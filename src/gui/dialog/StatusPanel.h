@@ -46,6 +46,7 @@ private slots:
     void onButtonCloseClicked();
     void onContextMenu(const QPoint& pos);
     void onTimeoutIconWatch();
+    void onAvailableGeometryChanged();
 
 protected:
     void configureAppearance() override;

@@ -174,7 +174,7 @@ void Taking::createWidgets()
     m_directionToggle->setObjectName(QStringLiteral("directionToggle"));
     m_closeButton = pushButton(QStringLiteral("closeButton"), tr("Postpone"));
     m_standbyButton = pushButton(QStringLiteral("standbyButton"), tr("Standby"));
-    m_standbyButton->setToolTip(tr("Not using sit stand workstation"));
+    m_standbyButton->setToolTip(tr("Not using sit-stand workstation"));
     m_sittingButton = pushButton(QStringLiteral("sittingButton"), tr("I'm sitting"));
     m_standingButton = pushButton(QStringLiteral("standingButton"), tr("I'm standing"));
     m_settingsButton = new widget::IconButton(this, resourcePath(ResourceButtonSettings16), 16);

@@ -11,7 +11,7 @@ DeskError::DeskError(QWidget* parent)
     : QWidget(parent)
     , m_fixButton(new QPushButton(tr("Check desk connection"), this))
 {
-    auto* label = new QLabel(tr("No sit stand desk connected"), this);
+    auto* label = new QLabel(tr("No sit-stand desk connected"), this);
     label->setStyleSheet(QStringLiteral("color: darkblue;"));
     auto* row = new QHBoxLayout;
     row->addWidget(m_fixButton, 1);

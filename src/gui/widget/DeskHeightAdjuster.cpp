@@ -40,6 +40,10 @@ DeskHeightAdjuster::DeskHeightAdjuster(desk::Controller_& desk, bool standing, b
     m_downButton->setFixedSize(32, 21);
     gui::setFont(m_heightLabel, FontHuge);
     gui::setColor(m_heightLabel, ColorGrey);
+    // As wide as the widest height it shows, so the arrows beside it stay put as the number grows.
+    const QFontMetrics metrics(m_heightLabel->font());
+    m_heightLabel->setMinimumWidth(
+        qMax(metrics.horizontalAdvance(centimetresText(188.8, false)), metrics.horizontalAdvance(inchesText(88.8))));
     for (QLabel*& label : m_instructionLabels) {
         label = new QLabel(this);
         label->setWordWrap(true);

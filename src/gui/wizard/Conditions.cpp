@@ -24,6 +24,11 @@ bool deskHasCapability(int mask)
     return deskController().hasCapability(mask);
 }
 
+bool lacksNotificationArea()
+{
+    return dialog::promptHost().lacksNotificationArea();
+}
+
 bool isMonitorOnly()
 {
     const data::Configuration configuration = data::configuration();

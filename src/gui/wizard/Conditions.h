@@ -14,6 +14,8 @@ desk::Controller_& deskController();
 // A usable electric desk: a driver is connected and it is not the manual one.
 bool isDeskConnected();
 bool deskHasCapability(int mask);
+// The desktop is known to have no notification area, so the program has no icon.
+bool lacksNotificationArea();
 // The baseline period: the configuration's reminder level 0 until its end date.
 bool isMonitorOnly();
 // A user whose setup an earlier version completed, who sees only the steps that are new to them.

@@ -36,21 +36,30 @@ QStringList platformNames(const QStringList& arguments)
     return result;
 }
 
-bool canReachX11(QString* reason)
+bool isWaylandSession()
+{
+    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
+}
+
+// The X server's connection when it can be reached; else null, with the reason.
+xcb_connection_t* connectToX11(QString* reason)
 {
     const QByteArray display = qgetenv("DISPLAY");
     if (display.isEmpty()) {
-        *reason = QCoreApplication::translate("platform::Display", "no graphical display (DISPLAY is not set)");
-        return false;
+        *reason = isWaylandSession()
+                      ? QCoreApplication::translate("platform::Display",
+                                                    "this Wayland session has no Xwayland (DISPLAY is not set)")
+                      : QCoreApplication::translate("platform::Display", "no graphical display (DISPLAY is not set)");
+        return nullptr;
     }
     xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
-    const bool reached = connection && xcb_connection_has_error(connection) == 0;
+    if (connection && xcb_connection_has_error(connection) == 0)
+        return connection;
     if (connection)
         xcb_disconnect(connection);
-    if (!reached)
-        *reason = QCoreApplication::translate("platform::Display", "the graphical display %1 cannot be reached")
-                      .arg(QString::fromLocal8Bit(display));
-    return reached;
+    *reason = QCoreApplication::translate("platform::Display", "the graphical display %1 cannot be reached")
+                  .arg(QString::fromLocal8Bit(display));
+    return nullptr;
 }
 
 bool canReachWayland(QString* reason)
@@ -79,26 +88,39 @@ bool isPlatformNamed(const QStringList& arguments)
     return !namedPlatforms(arguments).isEmpty();
 }
 
-bool canReachDisplay(const QStringList& arguments, QString* reason)
+DisplayCheck::DisplayCheck(const QStringList& arguments)
 {
-    QString why;
     for (const QString& name : platformNames(arguments)) {
         QString failure;
         if (name == QLatin1String("xcb")) {
-            if (canReachX11(&failure))
-                return true;
+            m_connection = connectToX11(&failure);
+            m_reached = m_connection != nullptr;
+            if (!m_reached && m_reason.isEmpty())
+                m_needsXwayland = qEnvironmentVariableIsEmpty("DISPLAY") && isWaylandSession();
         } else if (name.startsWith(QLatin1String("wayland"))) {
-            if (canReachWayland(&failure))
-                return true;
+            m_reached = canReachWayland(&failure);
         } else {
-            return true; // needs no display server
+            m_reached = true; // needs no display server
         }
-        if (why.isEmpty())
-            why = failure;
+        if (m_reached) {
+            m_reason.clear();
+            return;
+        }
+        if (m_reason.isEmpty())
+            m_reason = failure;
     }
-    if (reason)
-        *reason = why;
-    return false;
+}
+
+DisplayCheck::~DisplayCheck()
+{
+    release();
+}
+
+void DisplayCheck::release()
+{
+    if (m_connection)
+        xcb_disconnect(static_cast<xcb_connection_t*>(m_connection));
+    m_connection = nullptr;
 }
 
 std::unique_ptr<DisplayDesktop> createDisplayDesktop()

@@ -9,8 +9,29 @@ namespace platform {
 
 // Whether the graphical display the program would open can be reached, asked before Qt opens it:
 // Qt ends the process when it cannot. The arguments are the command line (for "-platform").
-// False with the reason for the user when the display cannot be reached.
-bool canReachDisplay(const QStringList& arguments, QString* reason);
+// The check's connection to an X server stays open until the check is released, once Qt has its
+// own: an X server whose last client leaves resets and refuses new clients meanwhile.
+class DisplayCheck
+{
+public:
+    explicit DisplayCheck(const QStringList& arguments);
+    ~DisplayCheck();
+    DisplayCheck(const DisplayCheck&) = delete;
+    DisplayCheck& operator=(const DisplayCheck&) = delete;
+
+    bool reached() const { return m_reached; }
+    // Why the display cannot be reached, for the user; empty when it can.
+    QString reason() const { return m_reason; }
+    // True when the reason is a Wayland session without Xwayland, which the program runs through.
+    bool needsXwayland() const { return m_needsXwayland; }
+    void release();
+
+private:
+    bool m_reached = false;
+    bool m_needsXwayland = false;
+    QString m_reason;
+    void* m_connection = nullptr;
+};
 
 // Whether the user named the platform Qt is to use (QT_QPA_PLATFORM or "-platform").
 bool isPlatformNamed(const QStringList& arguments);

@@ -14,7 +14,7 @@ ToolbarActions::ToolbarActions()
         {gui::ActionTake, "Adjust workstation", {gui::ResourcePostura16, gui::ResourcePostura21}},
         {gui::ActionStandby, "Standby", {gui::ResourceStandby16, gui::ResourceStandby21}},
         {gui::ActionDisplayStatusPanel,
-         "Display Status Panel",
+         "Display status panel",
          {gui::ResourceStatusPanel16, gui::ResourceStatusPanel21}},
         {gui::ActionFeedback, "Questions or Feedback?", {gui::ResourceFeedback21}},
         {gui::ActionAbout, "About", {gui::ResourceAbout21}}};

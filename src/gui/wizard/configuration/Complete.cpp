@@ -15,11 +15,7 @@ Complete::Complete(QWidget* parent)
 {
     QVBoxLayout* layout = createPageLayout();
     addText(layout, tr("Setup is now complete."));
-    m_hint = addText(layout,
-                     tr("To adjust your settings in future, right-click the %1 icon (see below) in the "
-                        "notification area, or the status panel, and choose Settings.")
-                         .arg(Application::applicationTitle()),
-                     15);
+    m_hint = addText(layout, QString(), 15);
     m_logo = addPicture(layout, ResourceLogo21);
     layout->addStretch(1);
 }
@@ -27,8 +23,17 @@ Complete::Complete(QWidget* parent)
 void Complete::showEvent(QShowEvent* event)
 {
     const bool monitorOnly = isMonitorOnly();
+    // The picture is the icon the tray would show.
+    const bool noArea = lacksNotificationArea();
+    m_hint->setText(noArea ? tr("To adjust your settings in future, right-click the status panel and choose "
+                                "Settings, or start %1 again (from the applications menu, for instance) to open "
+                                "its window.")
+                                 .arg(Application::applicationTitle())
+                           : tr("To adjust your settings in future, right-click the %1 icon (see below) in the "
+                                "notification area, or the status panel, and choose Settings.")
+                                 .arg(Application::applicationTitle()));
     m_hint->setVisible(!monitorOnly);
-    m_logo->setVisible(!monitorOnly);
+    m_logo->setVisible(!monitorOnly && !noArea);
     PageBase::showEvent(event);
 }
 

@@ -1,6 +1,7 @@
 #include "gui/wizard/configuration/ConnectCable.h"
 
 #include "data/ConfigurationDataStore.h"
+#include "data/SettingsDataStore.h"
 #include "gui/Resources.h"
 #include "gui/widget/RadioButtonOptions.h"
 #include "gui/wizard/Types.h"
@@ -25,7 +26,8 @@ ConnectCable::ConnectCable(QWidget* parent)
     connect(m_options, &widget::RadioButtonOptions::optionChanged, this, &ConnectCable::onOptionChanged);
 
     const bool configuration = isWizard(WIZARD_CONFIGURATION);
-    if (data::configuration().ConnectedDesk) {
+    // A desk once set up here has its cable, whatever the installation came with.
+    if (data::configuration().ConnectedDesk || (!configuration && data::settings().ConnectedDesk)) {
         question->setText(tr("With this software you should have received a special cable for connecting your "
                              "computer to the desk."));
         m_options->addOption(OPTION_CABLE_PLUGGED_IN, tr("The cable is already plugged in"));

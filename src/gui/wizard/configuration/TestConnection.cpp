@@ -22,7 +22,7 @@ TestConnection::TestConnection(QWidget* parent)
 {
     QVBoxLayout* layout = createPageLayout();
     addText(layout,
-            tr("Make sure that your sit stand desk is connected to the computer so that %1 can communicate "
+            tr("Make sure that your sit-stand desk is connected to the computer so that %1 can communicate "
                "with your desk.")
                 .arg(Application::applicationTitle()),
             20);
