@@ -426,8 +426,12 @@ void Controller_::setDriverThen(const std::shared_ptr<driver::Base>& driver, con
     log.debug("Loading desk driver %1.", driver->name());
     m_loading = driver;
     driver->openThen(device, [this, driver, device, then = std::move(then)](bool opened) {
-        if (m_loading != driver)
-            return; // replaced meanwhile; whoever replaced it let it go
+        if (m_loading != driver) {
+            // Replaced meanwhile; whoever replaced it let it go. The poll goes on.
+            if (m_active && !m_loading && !m_searching)
+                scheduleNextTick();
+            return;
+        }
         m_loading.reset();
         if (!opened) {
             log.debug("Loading desk driver %1 failed.", driver->name());
@@ -545,6 +549,9 @@ void Controller_::findDriverThen(std::function<void(const std::shared_ptr<driver
 std::pair<std::shared_ptr<driver::Base>, QString> Controller_::suggestDriver()
 {
     std::pair<std::shared_ptr<driver::Base>, QString> suggestion;
+    // Where the walk is made off this thread its answer would come after this call has returned.
+    if (!m_bus->answersAtOnce() || m_searching)
+        return suggestion;
     findDriverThen([&suggestion](const std::shared_ptr<driver::Base>& driver, const QString& device) {
         suggestion = {driver, device};
     });

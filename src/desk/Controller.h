@@ -102,7 +102,7 @@ public:
     // stays until then.
     void setDriver(const std::shared_ptr<driver::Base>& driver, const QString& device);
     // A registered driver that fits a device on the bus, with the device's path; none when no
-    // device fits or none can be opened, and none yet where the bus is walked off this thread.
+    // device fits or none can be opened; none where the bus is walked off this thread (the poll does that).
     std::pair<std::shared_ptr<driver::Base>, QString> suggestDriver();
     // A device search or a driver's open is under way.
     bool isFinding() const { return m_searching || m_loading; }

@@ -320,7 +320,7 @@ void Linak::callCable(Call call, std::function<void(const Answer&)> done)
 
 void Linak::wait(quint16 value)
 {
-    // A later command replaces one that has not gone out yet; a stop is never replaced by a go-to.
+    // A later command replaces one that has not gone out yet: the last thing asked is what the desk does.
     m_waitingCommand = value;
     m_commandWaits->storeRelease(1);
 }
