@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Conversions.h"
 #include "core/Log.h"
+#include "desk/DeskCalls.h"
 #include "desk/HidOpenFailure.h"
 #include "desk/driver/Linak.h"
 #include "desk/driver/Manual.h"
@@ -24,7 +25,7 @@ constexpr int kHotplugSettle = 250;
 // A device that failed to open is left alone this long.
 constexpr qint64 kFailedOpenBackoff = 5000;
 // A cable that opens while its desk does not answer (the desk has no power) is tried this often;
-// each try holds the program for the status reads' retries.
+// each try holds the desk's thread for the status reads' retries.
 constexpr qint64 kSilentCableRetry = 15000;
 
 // True while less than the interval has passed; a clock that went backwards ends the wait.
@@ -33,6 +34,29 @@ bool within(qint64 since, qint64 now, qint64 interval)
     const qint64 elapsed = now - since;
     return elapsed >= 0 && elapsed < interval;
 }
+
+// What a walk of the bus on the desk's thread found.
+struct Search
+{
+    bool walked = false;
+    std::vector<platform::HidDeviceInfo> devices;
+    int key = -1;
+    QString path;
+    struct Failure
+    {
+        QString path;
+        platform::HidOpenError error = platform::HidOpenError::None;
+        QString message;
+    };
+    std::vector<Failure> failures;
+};
+
+struct Candidate
+{
+    int key = 0;
+    int vendorId = 0;
+    int productId = 0;
+};
 } // namespace
 
 Controller_& Controller_::instance()
@@ -95,6 +119,11 @@ void Controller_::deactivate()
     log.debug("Deactivating desk controller.");
     m_active = false;
     m_pollTimer->stop();
+    // A search or an open under way is answered to nobody.
+    ++m_search;
+    m_searching = false;
+    if (const std::shared_ptr<driver::Base> loading = std::exchange(m_loading, nullptr))
+        loading->close();
     setDriver(nullptr, QString());
 }
 
@@ -294,19 +323,35 @@ bool Controller_::connectToDriverChanged(const QObject* receiver, const char* sl
 void Controller_::onTimerQueryTimeout()
 {
     m_pollTimer->stop();
+    // A search or an open under way ends with the next tick's scheduling.
+    if (m_searching || m_loading)
+        return;
 
     if (m_driver && (!m_driver->isConnected() || (isManual() && !m_manualFallback)))
         setDriver(nullptr, QString());
 
-    if (!m_driver || isManual()) {
-        const auto [driver, device] = suggestDriver();
+    if (m_driver && !isManual()) {
+        scheduleNextTick();
+        return;
+    }
+    // A search that is not answered at once (a cable may take seconds) does not keep the user's own
+    // answer waiting: the manual driver comes now, and a desk that answers replaces it.
+    if (!m_driver && m_manualFallback && !m_bus->answersAtOnce())
+        setDriver(registeredDriver(static_cast<int>(DriverType::Manual)), QString());
+    findDriverThen([this](const std::shared_ptr<driver::Base>& driver, const QString& device) {
         if (driver) {
             log.debug("Suggested desk driver is %1 on device %2.", driver->name(), device);
-            if (!device.isEmpty())
-                setDriver(driver, device);
+            if (!device.isEmpty()) {
+                setDriverThen(driver, device, [this] { finishTick(); });
+                return;
+            }
         }
-    }
+        finishTick();
+    });
+}
 
+void Controller_::finishTick()
+{
     if (!m_driver && m_manualFallback)
         setDriver(registeredDriver(static_cast<int>(DriverType::Manual)), QString());
     scheduleNextTick();
@@ -345,18 +390,50 @@ void Controller_::scheduleNextTick()
 
 void Controller_::setDriver(const std::shared_ptr<driver::Base>& driver, const QString& device)
 {
-    const std::shared_ptr<driver::Base> old = m_driver;
-    if (old == driver)
+    setDriverThen(driver, device, nullptr);
+}
+
+void Controller_::setDriverThen(const std::shared_ptr<driver::Base>& driver, const QString& device,
+                                std::function<void()> then)
+{
+    const auto finish = [&then] {
+        if (then)
+            then();
+    };
+    // Whatever else is asked now replaces an open still under way.
+    if (m_loading) {
+        if (m_loading == driver) {
+            finish();
+            return;
+        }
+        std::exchange(m_loading, nullptr)->close();
+    }
+    if (m_driver == driver) {
+        finish();
         return;
+    }
+    if (!driver) {
+        replaceDriver(nullptr);
+        finish();
+        return;
+    }
 
     // The new driver opens and its desk answers before the loaded one is let go: a cable whose desk
     // is silent must not cost the manual driver the user's answer.
-    if (driver) {
-        driver->setSittingPosition(m_sittingPosition);
-        driver->setStandingPosition(m_standingPosition);
-        driver->setHeightShown(isHeightShown());
-        log.debug("Loading desk driver %1.", driver->name());
-        if (!driver->open(device)) {
+    driver->setSittingPosition(m_sittingPosition);
+    driver->setStandingPosition(m_standingPosition);
+    driver->setHeightShown(isHeightShown());
+    log.debug("Loading desk driver %1.", driver->name());
+    m_loading = driver;
+    driver->openThen(device, [this, driver, device, then = std::move(then)](bool opened) {
+        if (m_loading != driver) {
+            // Replaced meanwhile; whoever replaced it let it go. The poll goes on.
+            if (m_active && !m_loading && !m_searching)
+                scheduleNextTick();
+            return;
+        }
+        m_loading.reset();
+        if (!opened) {
             log.debug("Loading desk driver %1 failed.", driver->name());
             const QString failure = driver->openFailure();
             // A half-open driver would answer the next open with true while no desk answers.
@@ -369,13 +446,20 @@ void Controller_::setDriver(const std::shared_ptr<driver::Base>& driver, const Q
                                failure, kSilentCableRetry / 1000);
                 }
             }
-            if (!old)
+            if (!m_driver)
                 emit driverChanged();
-            return;
+        } else {
+            m_silentLogged.remove(device);
+            replaceDriver(driver);
         }
-        m_silentLogged.remove(device);
-    }
+        if (then)
+            then();
+    });
+}
 
+void Controller_::replaceDriver(const std::shared_ptr<driver::Base>& driver)
+{
+    const std::shared_ptr<driver::Base> old = m_driver;
     if (old) {
         log.debug("Unloading desk driver %1.", old->name());
         old->close();
@@ -391,40 +475,87 @@ void Controller_::setDriver(const std::shared_ptr<driver::Base>& driver, const Q
     emit driverChanged();
 }
 
-std::pair<std::shared_ptr<driver::Base>, QString> Controller_::suggestDriver()
+void Controller_::findDriverThen(std::function<void(const std::shared_ptr<driver::Base>&, const QString&)> done)
 {
     // One reading of the clock serves the whole walk: it is not cheap, and the walk runs every tick.
     const qint64 now = core::Clock::currentMSecsSinceEpoch();
-    for (const platform::HidDeviceInfo& device : devices(now)) {
-        for (const auto& [key, driver] : m_drivers) {
-            if (!driver || driver->vendorId() == 0 || driver->productId() == 0)
-                continue;
-            if (driver->vendorId() != device.vendorId || driver->productId() != device.productId)
-                continue;
-            if (isBackingOff(device.path, now))
-                continue;
-            platform::HidOpenResult result = m_bus->open(device.path);
-            if (result.device) {
-                result.device->close();
-                m_permissionLogged.remove(device.path);
-                return {driver, device.path};
-            }
-            rememberFailedOpen(device.path, &result, kFailedOpenBackoff);
-        }
-    }
-    return {nullptr, QString()};
-}
-
-const std::vector<platform::HidDeviceInfo>& Controller_::devices(qint64 now)
-{
     // With a watch the list holds until it reports a change.
     const bool stale = !m_watch->isWatching() && !within(m_devicesReadAt, now, kDeviceScanInterval);
-    if (!m_devicesValid || stale) {
-        m_devices = m_bus->enumerate();
-        m_devicesReadAt = now;
-        m_devicesValid = true;
+    const bool walk = !m_devicesValid || stale;
+    std::vector<Candidate> candidates;
+    for (const auto& [key, driver] : m_drivers) {
+        if (driver && driver->vendorId() != 0 && driver->productId() != 0)
+            candidates.push_back({key, driver->vendorId(), driver->productId()});
     }
-    return m_devices;
+    QSet<QString> backingOff;
+    for (const QString& path : m_failedPaths.keys()) {
+        if (isBackingOff(path, now))
+            backingOff.insert(path);
+    }
+
+    m_searching = true;
+    const int search = ++m_search;
+    const std::shared_ptr<platform::HidBus> bus = m_bus;
+    const std::vector<platform::HidDeviceInfo> known = walk ? std::vector<platform::HidDeviceInfo>() : m_devices;
+    // The walk and the trial opens are device calls: they are made where the desk's calls run.
+    callDesk(
+        *m_bus, this,
+        [bus, walk, known, candidates, backingOff]() {
+            Search found;
+            found.walked = walk;
+            found.devices = walk ? bus->enumerate() : known;
+            for (const platform::HidDeviceInfo& device : found.devices) {
+                for (const Candidate& candidate : candidates) {
+                    if (candidate.vendorId != device.vendorId || candidate.productId != device.productId)
+                        continue;
+                    if (backingOff.contains(device.path))
+                        continue;
+                    platform::HidOpenResult result = bus->open(device.path);
+                    if (result.device) {
+                        result.device->close();
+                        found.key = candidate.key;
+                        found.path = device.path;
+                        return found;
+                    }
+                    found.failures.push_back({device.path, result.error, result.message});
+                }
+            }
+            return found;
+        },
+        [this, search, now, done = std::move(done)](const Search& found) {
+            if (search != m_search)
+                return;
+            m_searching = false;
+            if (found.walked) {
+                m_devices = found.devices;
+                m_devicesReadAt = now;
+                m_devicesValid = true;
+            }
+            for (const Search::Failure& failure : found.failures) {
+                platform::HidOpenResult result;
+                result.error = failure.error;
+                result.message = failure.message;
+                rememberFailedOpen(failure.path, &result, kFailedOpenBackoff);
+            }
+            if (found.key >= 0) {
+                m_permissionLogged.remove(found.path);
+                done(registeredDriver(found.key), found.path);
+                return;
+            }
+            done(nullptr, QString());
+        });
+}
+
+std::pair<std::shared_ptr<driver::Base>, QString> Controller_::suggestDriver()
+{
+    std::pair<std::shared_ptr<driver::Base>, QString> suggestion;
+    // Where the walk is made off this thread its answer would come after this call has returned.
+    if (!m_bus->answersAtOnce() || m_searching)
+        return suggestion;
+    findDriverThen([&suggestion](const std::shared_ptr<driver::Base>& driver, const QString& device) {
+        suggestion = {driver, device};
+    });
+    return suggestion;
 }
 
 bool Controller_::hasSilentCable() const

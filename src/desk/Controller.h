@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -20,7 +21,7 @@ namespace desk {
 
 // The process-wide owner of the desk: finds a desk device, loads the driver that fits it (or
 // the manual driver), and is the one place the program asks where the desk is and moves it.
-// GUI thread only.
+// GUI thread only; the bus and the devices are called where the desk's calls run.
 class Controller_ : public QObject
 {
     Q_OBJECT
@@ -96,13 +97,17 @@ public:
     bool connectToDisconnected(const QObject* receiver, const char* slot);
     bool connectToDriverChanged(const QObject* receiver, const char* slot);
 
-    // Loads a driver on a device (none unloads); asking for the loaded driver does nothing.
+    // Loads a driver on a device (none unloads); asking for the loaded driver does nothing. A driver
+    // whose device is called off this thread is loaded once its desk has answered; the loaded one
+    // stays until then.
     void setDriver(const std::shared_ptr<driver::Base>& driver, const QString& device);
     // A registered driver that fits a device on the bus, with the device's path; none when no
-    // device fits or none can be opened.
+    // device fits or none can be opened; none where the bus is walked off this thread (the poll does that).
     std::pair<std::shared_ptr<driver::Base>, QString> suggestDriver();
     // True while a desk cable on the bus opens but its desk gives no answer (no power, say).
     bool hasSilentCable() const;
+    // A device search or a driver's open is under way.
+    bool isFinding() const { return m_searching || m_loading; }
 
     // A window that shows the live height, while it is shown: the desk is then read at full pace.
     void showHeight(const QObject* window);
@@ -131,7 +136,11 @@ private:
     void scheduleTick(int milliseconds);
     // After a tick: when the next one is needed, if at all.
     void scheduleNextTick();
-    const std::vector<platform::HidDeviceInfo>& devices(qint64 now);
+    void setDriverThen(const std::shared_ptr<driver::Base>& driver, const QString& device, std::function<void()> then);
+    void replaceDriver(const std::shared_ptr<driver::Base>& driver);
+    // Walks the bus (where the desk's calls run) for a registered driver's device that opens.
+    void findDriverThen(std::function<void(const std::shared_ptr<driver::Base>&, const QString&)> done);
+    void finishTick();
     bool isBackingOff(const QString& path, qint64 now);
     void rememberFailedOpen(const QString& path, const platform::HidOpenResult* result, qint64 retryAfter);
     std::shared_ptr<driver::Base> registeredDriver(int key) const;
@@ -163,6 +172,10 @@ private:
     bool m_active = false;
     int m_connectionSignalDelay = 250;
     bool m_destroying = false;
+    // The driver being opened, the loaded one staying meanwhile; a search of the bus under way.
+    std::shared_ptr<driver::Base> m_loading;
+    bool m_searching = false;
+    int m_search = 0;
 };
 
 } // namespace desk

@@ -15,12 +15,75 @@ const QString kCablePath = QStringLiteral("/dev/hidraw-postura-test");
 // desk has no power: the cable opens but gives no status (a preloaded hidapi shim stands in for
 // it). The manual driver, and with it the user's answer, stays: no desk is lost (row 140) and the
 // manual driver is the one loaded at the quit; the log names the cable once at the shipped level;
-// and once the desk answers it is found.
+// and once the desk answers it is found. A cable that takes seconds over each status read holds
+// no call of the program's main thread, and the quit does not wait for its reads.
 class TestDeskCable : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void slowCableHoldsNoWindow_data()
+    {
+        QTest::addColumn<bool>("powered");
+        QTest::newRow("slow reads answered") << true;
+        QTest::newRow("slow reads fail") << false;
+    }
+
+    void slowCableHoldsNoWindow()
+    {
+        QFETCH(bool, powered);
+        core::Resources_::instance().initialize();
+        support::ProgramHome home;
+        const QString power = home.path() + QStringLiteral("/desk-power");
+        const QString reports = home.path() + QStringLiteral("/cable-reports");
+        if (powered) {
+            QFile file(power);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("7200");
+        }
+        home.setEnvironmentValue(QStringLiteral("LD_PRELOAD"), QStringLiteral(POSTURA_HIDAPI_SHIM));
+        home.setEnvironmentValue(QStringLiteral("POSTURA_TEST_CABLE"), power);
+        home.setEnvironmentValue(QStringLiteral("POSTURA_TEST_CABLE_LOG"), reports);
+        // Each status read waits as long as the kernel waits for a cable that does not answer.
+        home.setEnvironmentValue(QStringLiteral("POSTURA_TEST_CABLE_GET_DELAY_MS"), QStringLiteral("5000"));
+        const auto cableLog = [&reports] {
+            QFile file(reports);
+            return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'))
+                                                  : QStringList();
+        };
+
+        QProcess program;
+        program.setProcessEnvironment(home.environment());
+        program.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
+        QVERIFY2(program.waitForStarted(apptest::kStepMs), qPrintable(program.errorString()));
+        const QString data = home.dataFilePath();
+        const auto started = [&data] {
+            if (!QFile::exists(data))
+                return false;
+            const QStringList rows =
+                support::data::inspectRows(data, QStringLiteral("SELECT COUNT(*) FROM DeskUse WHERE EventType = 110"));
+            support::data::closeInspector(data);
+            return rows.value(0).toInt() == 1;
+        };
+        // The start is over and the cable has been read at least once.
+        QTRY_VERIFY_WITH_TIMEOUT(started(), apptest::kStepMs);
+        QTRY_VERIFY_WITH_TIMEOUT(cableLog().filter(QStringLiteral("get 04")).size() >= 2, apptest::kStepMs);
+
+        // From here on every report that reaches the cable is one the quit waited for: at most the
+        // read under way when it was asked ends, and none begins.
+        {
+            QFile file(reports);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write("quit asked\n");
+        }
+        apptest::quit(home.environment(), program);
+        const QStringList lines = cableLog();
+        const QStringList afterQuit = lines.mid(lines.indexOf(QStringLiteral("quit asked")) + 1);
+        QVERIFY2(afterQuit.filter(QStringLiteral("get 04")).size() <= 1, qPrintable(lines.join(QLatin1Char('\n'))));
+        QVERIFY2(lines.filter(QStringLiteral("on the main thread")).isEmpty(),
+                 qPrintable(lines.join(QLatin1Char('\n'))));
+    }
+
     void silentCableLeavesTheManualDesk_data()
     {
         QTest::addColumn<bool>("answersLater");

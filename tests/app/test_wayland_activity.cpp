@@ -7,6 +7,7 @@
 #include "support/ProgramHome.h"
 #include "support/TestMain.h"
 #include "support/data/Inspector.h"
+#include "support/recorder/FakeMutterIdleMonitor.h"
 #include "support/recorder/PrivateDisplay.h"
 
 #include <QDBusConnection>
@@ -15,6 +16,7 @@
 #include <QDBusObjectPath>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
@@ -22,6 +24,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -260,6 +263,20 @@ int postureSeconds(const QString& settingsFile)
     return -1;
 }
 
+// The CPU time the process has used so far, in seconds.
+double cpuSeconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    // The fields after the command's closing parenthesis: utime and stime are the 12th and 13th.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return (fields.at(11).toLongLong() + fields.at(12).toLongLong()) / double(sysconf(_SC_CLK_TCK));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Desktop)
@@ -443,6 +460,107 @@ private slots:
             QVERIFY2(periods.isEmpty(), qPrintable(shown));
             QVERIFY2(posture >= 0 && posture < 20, qPrintable(QString::number(posture)));
         }
+    }
+
+    // Beside a GNOME idle monitor that answers every call 10 s late (a loaded compositor): the
+    // session's input counts as computer use. Beside one that fires the program's watches two
+    // thousand times a second: the program's CPU stays near what it uses while the monitor is quiet
+    // (its own CPU time over the flood against the same time without it).
+    void slowOrNoisyMonitor_data()
+    {
+        QTest::addColumn<bool>("late");
+        QTest::newRow("answers 10 s late") << true;
+        QTest::newRow("floods its watches") << false;
+    }
+
+    void slowOrNoisyMonitor()
+    {
+        QFETCH(bool, late);
+        for (const char* tool : {"Xvfb", "dbus-daemon"}) {
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+                QSKIP(qPrintable(QStringLiteral("%1 is needed (scripts/deps.sh installs it).").arg(tool)));
+        }
+        support::PrivateDisplay display;
+        QString reason;
+        QVERIFY2(display.start(&reason), qPrintable(reason));
+        SessionBus bus;
+        QVERIFY(bus.start());
+        support::FakeMutterIdleMonitor monitor(bus.address());
+        if (late)
+            monitor.setAnswerDelay(10000);
+        QVERIFY(monitor.appear());
+        support::ProgramHome home(QStringLiteral("xcb"));
+        home.setEnvironmentValue(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+        home.setEnvironmentValue(QStringLiteral("DISPLAY"), QString::fromLatin1(display.name()));
+        home.setEnvironmentValue(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+        home.setEnvironmentValue(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));
+        home.setEnvironmentValue(QStringLiteral("POSTURA_TEST_PERSIST_MS"), QString::number(kPersistMs));
+        storeSittingJustBegun(home.settingsFilePath());
+
+        QProcess program;
+        program.setProcessEnvironment(home.environment());
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
+        QVERIFY(program.waitForStarted(apptest::kStepMs));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const QStringList starts = support::data::inspectRows(
+                    home.dataFilePath(), QStringLiteral("SELECT COUNT(*) FROM DeskUse WHERE EventType IN (130, 131)"));
+                support::data::closeInspector(home.dataFilePath());
+                return starts == QStringList{QStringLiteral("1")};
+            },
+            apptest::kStepMs));
+        // The program follows the monitor: it waits for the user with a watch.
+        QVERIFY(QTest::qWaitFor([&] { return monitor.calls().contains(QStringLiteral("AddUserActiveWatch")); },
+                                apptest::kStepMs));
+
+        if (late) {
+            constexpr int kInputSeconds = 40;
+            const QDateTime inputStart = QDateTime::currentDateTime();
+            QElapsedTimer phase;
+            phase.start();
+            while (phase.elapsed() < kInputSeconds * 1000) {
+                monitor.input();
+                QTest::qWait(100);
+            }
+            const QDateTime inputEnd = QDateTime::currentDateTime();
+            // The compositor tells of the input 10 s late, and answers the questions about it as late.
+            QTest::qWait(25000);
+            apptest::quit(home.environment(), program);
+            const QVector<Period> periods = computerUse(home.dataFilePath());
+            const double used = usedBetween(periods, inputStart, inputEnd.addSecs(25));
+            // What the compositor took to tell of the input's start is lost, the rest counts.
+            QVERIFY2(used >= kInputSeconds / 2,
+                     qPrintable(describe(periods) + QLatin1Char('\n') +
+                                home.logLines().filter(QStringLiteral("idle monitor")).join(QLatin1Char('\n'))));
+            return;
+        }
+
+        // The user works throughout: first the quiet monitor's figure, then the flood's.
+        constexpr int kMeasureMs = 10000;
+        const auto workFor = [&monitor](int ms) {
+            QElapsedTimer phase;
+            phase.start();
+            while (phase.elapsed() < ms) {
+                monitor.input();
+                QTest::qWait(100);
+            }
+        };
+        workFor(2000);
+        const double quietStart = cpuSeconds(program.processId());
+        workFor(kMeasureMs);
+        const double quiet = cpuSeconds(program.processId()) - quietStart;
+        monitor.setWatchFlood(2000);
+        const double floodStart = cpuSeconds(program.processId());
+        workFor(kMeasureMs);
+        const double flooded = cpuSeconds(program.processId()) - floodStart;
+        monitor.setWatchFlood(0);
+        apptest::quit(home.environment(), program);
+        QVERIFY(quiet >= 0 && flooded >= 0);
+        qInfo("CPU over %d s: quiet %.2f s, flooded %.2f s", kMeasureMs / 1000, quiet, flooded);
+        // Two hundredths of a CPU above the quiet figure: taking each signal costs some twenty.
+        QVERIFY2(flooded <= quiet + 0.02 * kMeasureMs / 1000,
+                 qPrintable(QStringLiteral("quiet %1 s, flooded %2 s").arg(quiet).arg(flooded)));
     }
 };
 

@@ -581,6 +581,32 @@ private slots:
         QMetaObject::invokeMethod(&controller, "onTimerQueryTimeout");
         QCOMPARE(controller.driverType(), 0);
     }
+
+    // On a bus whose calls are made where a real cable's are, the first status read of a cable hangs:
+    // meanwhile the manual desk is loaded and the controller answers, and once the cable answers
+    // its desk replaces the manual one.
+    void aHungCableKeepsNothingWaiting()
+    {
+        auto bus = std::make_shared<SimulatedHidBus>();
+        bus->setAnswersAtOnce(false);
+        auto cable = std::make_shared<SimulatedCable>(7000);
+        cable->holdGets();
+        bus->addCable(kCablePath, cable);
+        auto linak = std::make_shared<desk::driver::Linak>(nullptr, bus);
+        linak->setRetryPause(0);
+        Controller_ controller(bus, std::make_shared<SimulatedSpatialSensor>(), bus->createWatch(true));
+        controller.setConnectionSignalDelay(0);
+        controller.addDriver(0, std::make_shared<desk::driver::Manual>());
+        controller.addDriver(1, linak);
+        controller.activate();
+        QTRY_COMPARE_WITH_TIMEOUT(cable->heldGets(), 1, 30000);
+        QVERIFY(controller.isManual());
+        QVERIFY(controller.isConnected());
+        cable->releaseGets();
+        QTRY_COMPARE_WITH_TIMEOUT(controller.driverType(), 1, 30000);
+        QCOMPARE(controller.position(), 7000);
+        controller.deactivate();
+    }
 };
 
 POSTURA_TEST_CORE_MAIN(TestDeskController)

@@ -6,8 +6,10 @@
 #include "support/desk/SimulatedHidBus.h"
 
 #include <QSignalSpy>
+#include <QThread>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 using desk::driver::Linak;
 using support::desk::SimulatedCable;
@@ -744,6 +746,46 @@ private slots:
             QVERIFY(!rig.queryTimer()->isActive());
             QVERIFY(!rig.moveTimer()->isActive());
         }
+    }
+
+    // On a bus whose calls are made where a real cable's are. A status read hangs in the cable and
+    // then fails, as on a cable that waits for the kernel's timeout: a stop asked meanwhile is the
+    // next report that reaches the cable, ahead of the read's retries, and stops the desk; the read
+    // that gave way is no lost desk. No status read is made on the test's (the GUI) thread.
+    void stopGoesAheadOfAHungReadsRetries()
+    {
+        auto cable = std::make_shared<SimulatedCable>(7000);
+        auto bus = std::make_shared<SimulatedHidBus>();
+        bus->setAnswersAtOnce(false);
+        bus->addCable(kPath, cable);
+        Linak linak(nullptr, bus);
+        linak.setRetryPause(0);
+        linak.setPollInterval(3600 * 1000);
+        linak.setRestPollInterval(3600 * 1000);
+        std::optional<bool> opened;
+        linak.openThen(kPath, [&opened](bool result) { opened = result; });
+        QTRY_VERIFY_WITH_TIMEOUT(opened.has_value(), 30000);
+        QVERIFY(*opened);
+        linak.moveUp();
+        QTRY_COMPARE_WITH_TIMEOUT(cable->motion(), SimulatedCable::Motion::Up, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!linak.isCalling(), 30000);
+
+        cable->failNextGets(1000);
+        cable->holdGets();
+        cable->clearLog();
+        linak.onTimerQueryTimeout();
+        QTRY_COMPARE_WITH_TIMEOUT(cable->heldGets(), 1, 30000);
+        linak.stop();
+        cable->releaseGets();
+        QTRY_VERIFY_WITH_TIMEOUT(cable->sets().contains(kStop), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!linak.isCalling(), 30000);
+        QCOMPARE(cable->log().mid(0, 2),
+                 (QStringList{QStringLiteral("get 04 failed"), QStringLiteral("set 05 01 80")}));
+        QCOMPARE(cable->motion(), SimulatedCable::Motion::Still);
+        QVERIFY(linak.isConnected());
+        for (const Qt::HANDLE thread : cable->getThreads())
+            QVERIFY(thread != QThread::currentThreadId());
+        linak.close();
     }
 };
 

@@ -12,6 +12,7 @@
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -235,6 +236,8 @@ private slots:
         QVERIFY(fake.appear());
         platform::IdleMonitor monitor(bus.client());
         monitor.setRetryInterval(500);
+        // The first question times out before the compositor answers.
+        monitor.setCallTimeout(10000);
         QSignalSpy activity(&monitor, &platform::IdleMonitor::activity);
         QSignalSpy noted(&monitor, &platform::IdleMonitor::note);
         monitor.start();
@@ -300,6 +303,84 @@ private slots:
                                                     "org.gnome.Mutter.IdleMonitor.GetIdletime with \"%1\", not an "
                                                     "idle time; such answers are not used.")
                                          .arg(signature)}));
+    }
+
+    // Neither monitor answers in time: after the note it is asked again as often as the note says,
+    // also while the earlier questions still wait for their time-out.
+    void aMonitorThatTimesOutIsAskedAsOftenAsSaid()
+    {
+        SessionBus bus;
+        QVERIFY(bus.start());
+        support::FakeMutterIdleMonitor fake(bus.address());
+        fake.setBusyAtFirst(10 * kBoundMs);
+        QVERIFY(fake.appear());
+        platform::IdleMonitor monitor(bus.client());
+        monitor.setRetryInterval(500);
+        monitor.setCallTimeout(10000);
+        QSignalSpy noted(&monitor, &platform::IdleMonitor::note);
+        monitor.start();
+        QTRY_COMPARE_WITH_TIMEOUT(notes(noted), QStringList{kBusy}, kBoundMs);
+        // Every 10.5 s these would take more than the bound.
+        QTRY_VERIFY_WITH_TIMEOUT(fake.calls().count(QStringLiteral("GetIdletime")) >= 8, kBoundMs);
+        QCOMPARE(notes(noted), QStringList{kBusy});
+    }
+
+    // A loaded compositor answers every call seconds late: the input still counts, for as long as it
+    // lasts, and the user who stops is idle again.
+    void lateAnswersStillCountTheInput()
+    {
+        SessionBus bus;
+        QVERIFY(bus.start());
+        support::FakeMutterIdleMonitor fake(bus.address());
+        fake.setAnswerDelay(10000);
+        QVERIFY(fake.appear());
+        platform::IdleMonitor monitor(bus.client());
+        QVector<qint64> heard;
+        QElapsedTimer clock;
+        clock.start();
+        connect(&monitor, &platform::IdleMonitor::activity, [&] { heard << clock.elapsed(); });
+        QSignalSpy noted(&monitor, &platform::IdleMonitor::note);
+        monitor.start();
+        QTRY_COMPARE_WITH_TIMEOUT(notes(noted), QStringList{kUsed}, kBoundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(fake.calls().contains(QStringLiteral("AddUserActiveWatch")), kBoundMs);
+        QVERIFY(heard.isEmpty());
+        const qint64 inputStart = clock.elapsed();
+        // The compositor hears of the input as late as it answers: only what lasts longer counts.
+        inputFor(fake, 20000);
+        const qint64 inputEnd = clock.elapsed();
+        // The answers to the questions asked while the user worked come in.
+        QTRY_VERIFY_WITH_TIMEOUT(!heard.isEmpty() && heard.last() > inputEnd + 5000, kBoundMs);
+        QVERIFY2(heard.last() - heard.first() >= (inputEnd - inputStart) / 2,
+                 qPrintable(QString::number(heard.last() - heard.first())));
+        // Idle after the last late answer: no more activity.
+        QTRY_VERIFY_WITH_TIMEOUT(fake.calls().count(QStringLiteral("AddUserActiveWatch")) >= 2, kBoundMs);
+        const int atIdle = heard.size();
+        QTest::qWait(3000);
+        QCOMPARE(heard.size(), atIdle);
+    }
+
+    // The compositor fires the program's watches two thousand times a second: they are taken
+    // together, so the monitor is asked a few times a second at most, not once a signal.
+    void aFloodOfWatchesIsTakenTogether()
+    {
+        SessionBus bus;
+        QVERIFY(bus.start());
+        support::FakeMutterIdleMonitor fake(bus.address());
+        QVERIFY(fake.appear());
+        platform::IdleMonitor monitor(bus.client());
+        monitor.start();
+        QTRY_VERIFY_WITH_TIMEOUT(fake.calls().contains(QStringLiteral("AddUserActiveWatch")), kBoundMs);
+        inputFor(fake, 1000);
+        const int before = fake.calls().size();
+        QElapsedTimer flood;
+        flood.start();
+        fake.setWatchFlood(2000);
+        QTest::qWait(3000);
+        fake.setWatchFlood(0);
+        const qint64 seconds = qMax<qint64>(1, flood.elapsed() / 1000 + 1);
+        const int calls = fake.calls().size() - before;
+        // Each coalesced look costs a few calls; one a signal would be thousands.
+        QVERIFY2(calls <= seconds * 4 * 4, qPrintable(QString::number(calls)));
     }
 };
 

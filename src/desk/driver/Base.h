@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 namespace desk::driver {
 
 // One kind of desk. The controller keeps one of each and loads at most one at a time.
@@ -34,6 +36,9 @@ public:
 
     // True when the desk is connected afterwards.
     virtual bool open(const QString& device) = 0;
+    // Opens the device and then calls done, on this thread, with what open answers: at once for a
+    // driver whose device answers at once, later for one whose calls are made off this thread.
+    virtual void openThen(const QString& device, std::function<void(bool)> done) { done(open(device)); }
     virtual void close() = 0;
     virtual void moveUp() = 0;
     virtual void moveDown() = 0;

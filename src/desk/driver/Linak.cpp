@@ -2,11 +2,11 @@
 
 #include "core/Clock.h"
 #include "core/Log.h"
+#include "desk/DeskCalls.h"
 #include "desk/HidOpenFailure.h"
 
 #include <QThread>
 #include <QTimer>
-#include <exception>
 
 namespace desk::driver {
 
@@ -41,15 +41,27 @@ platform::HidReport commandReport(quint16 value)
     return report;
 }
 
-void logException(const std::exception& exception)
-{
-    log.error("Exception: %1", QString::fromLocal8Bit(exception.what()));
-}
-
 void logUnknownException()
 {
     log.error("Unknown exception.");
 }
+
+void pause(int milliseconds)
+{
+    if (milliseconds > 0)
+        QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
+
+// The cable as an open gave it, made and initialised on the desk's thread.
+struct Opened
+{
+    std::shared_ptr<platform::HidDevice> device;
+    platform::HidOpenError error = platform::HidOpenError::None;
+    QString message;
+    bool initialised = false;
+    QString exception;
+    bool unknownException = false;
+};
 } // namespace
 
 Linak::Linak(QObject* parent, std::shared_ptr<platform::HidBus> bus)
@@ -88,92 +100,242 @@ bool Linak::isValidTarget(int height)
 
 bool Linak::open(const QString& device)
 {
-    if (isOpen())
-        return true;
+    const auto answer = std::make_shared<std::optional<bool>>();
+    openThen(device, [answer](bool opened) { *answer = opened; });
+    return answer->value_or(false);
+}
+
+void Linak::openThen(const QString& device, std::function<void(bool)> done)
+{
+    if (isOpen()) {
+        done(true);
+        return;
+    }
+    if (m_opening) {
+        done(false);
+        return;
+    }
     m_openFailure.clear();
-    try {
-        m_path = device;
-        if (!m_device) {
-            platform::HidOpenResult result = m_bus->open(device);
-            if (!result.device) {
+    m_path = device;
+    m_opening = true;
+    m_openDone = std::move(done);
+    const int session = ++m_session;
+    if (m_device) {
+        // Still held from an opening whose desk did not answer: read it again.
+        onOpened(device, true);
+        return;
+    }
+    const std::shared_ptr<platform::HidBus> bus = m_bus;
+    const int retryPause = m_retryPause;
+    callDesk(
+        *m_bus, this,
+        [bus, device, retryPause]() {
+            Opened opened;
+            try {
+                platform::HidOpenResult result = bus->open(device);
+                opened.error = result.error;
+                opened.message = result.message;
+                if (!result.device)
+                    return opened;
+                opened.device = std::shared_ptr<platform::HidDevice>(std::move(result.device));
+                platform::HidReport initialise{};
+                initialise[0] = kReportInitialise;
+                initialise[1] = 0x04;
+                initialise[2] = 0x00;
+                initialise[3] = 0xFB;
+                for (int attempt = 0; attempt < kInitialiseAttempts && !opened.initialised; ++attempt) {
+                    opened.initialised = opened.device->setFeatureReport(initialise);
+                    if (!opened.initialised && attempt + 1 < kInitialiseAttempts)
+                        pause(retryPause);
+                }
+                if (!opened.initialised)
+                    opened.device->close();
+            } catch (const std::exception& exception) {
+                opened.exception = QString::fromLocal8Bit(exception.what());
+            } catch (...) {
+                opened.unknownException = true;
+            }
+            return opened;
+        },
+        [this, session, device](const Opened& opened) {
+            if (session != m_session) {
+                // Closed while it opened: the handle is let go where it was made.
+                if (const std::shared_ptr<platform::HidDevice> handle = opened.device)
+                    callDeskAndForget(*m_bus, [handle] { handle->close(); });
+                return;
+            }
+            if (!opened.exception.isEmpty() || opened.unknownException) {
+                if (opened.unknownException)
+                    logUnknownException();
+                else
+                    log.error("Exception: %1", opened.exception);
+                if (const std::shared_ptr<platform::HidDevice> handle = opened.device)
+                    callDeskAndForget(*m_bus, [handle] { handle->close(); });
+                m_path.clear();
+                m_opening = false;
+                if (auto done = std::exchange(m_openDone, nullptr))
+                    done(false);
+                return;
+            }
+            if (!opened.device) {
+                platform::HidOpenResult result;
+                result.error = opened.error;
+                result.message = opened.message;
                 log.error("Cannot open desk cable %1: %2.", device, describeOpenFailure(result));
                 m_path.clear();
-                return false;
+                m_opening = false;
+                if (auto done = std::exchange(m_openDone, nullptr))
+                    done(false);
+                return;
             }
-            m_device = std::move(result.device);
+            m_device = opened.device;
+            onOpened(device, opened.initialised);
+        });
+}
 
-            platform::HidReport initialise{};
-            initialise[0] = kReportInitialise;
-            initialise[1] = 0x04;
-            initialise[2] = 0x00;
-            initialise[3] = 0xFB;
-            bool initialised = false;
-            for (int attempt = 0; attempt < kInitialiseAttempts && !initialised; ++attempt) {
-                initialised = m_device->setFeatureReport(initialise);
-                if (!initialised && attempt + 1 < kInitialiseAttempts)
-                    pauseBeforeRetry();
-            }
-            if (!initialised) {
-                m_openFailure = QStringLiteral("it refused initialisation");
-                release();
-                return false;
-            }
-        }
-        // The height kept from an earlier opening is stale (the desk may have been moved while the cable was
-        // out): the first reading is no movement, listeners hear of it through the controller's connection.
-        setPosition(-1);
-        m_fastPolls = kQuietPollsBeforeStop + 1;
-        query();
+void Linak::onOpened(const QString&, bool initialised)
+{
+    const auto finish = [this](bool result) {
+        m_opening = false;
+        if (auto done = std::exchange(m_openDone, nullptr))
+            done(result);
+    };
+    if (!initialised) {
+        m_openFailure = QStringLiteral("it refused initialisation");
+        release();
+        finish(false);
+        return;
+    }
+    // The height kept from an earlier opening is stale (the desk may have been moved while the cable was
+    // out): the first reading is no movement, listeners hear of it through the controller's connection.
+    setPosition(-1);
+    m_fastPolls = kQuietPollsBeforeStop + 1;
+    const int session = m_session;
+    query([this, session, finish] {
+        if (session != m_session)
+            return;
         if (!isConnected()) {
             // A desk without power: its cable opens and takes reports, but gives no status.
             m_openFailure = QStringLiteral("it gives no status (has the desk power?)");
-            return false;
+            finish(false);
+            return;
         }
         m_queryTimer->start(queryInterval());
-        return true;
-    } catch (const std::exception& exception) {
-        logException(exception);
-    } catch (...) {
-        logUnknownException();
-    }
-    return false;
+        finish(true);
+    });
 }
 
 void Linak::close()
 {
-    if (!isOpen())
+    if (m_opening && !m_device) {
+        // The open under way is dropped with its answer.
+        ++m_session;
+        m_opening = false;
+        m_openDone = nullptr;
+        m_path.clear();
+        return;
+    }
+    m_opening = false;
+    m_openDone = nullptr;
+    if (!isOpen() && !m_device)
         return;
     const bool running = m_moving || m_driving || m_moveTimer->isActive();
     m_queryTimer->stop();
     m_moveTimer->stop();
-    try {
-        // Releasing the cable must not leave the desk running.
-        if (running) {
-            log.debug("Stopping the desk before releasing the cable.");
-            sendStop();
-        }
-    } catch (const std::exception& exception) {
-        logException(exception);
-    } catch (...) {
-        logUnknownException();
+    // Releasing the cable must not leave the desk running. The stop goes out before the handle is
+    // let go, after the one call that may be under way: nothing else is asked of the cable before it.
+    if (running) {
+        log.debug("Stopping the desk before releasing the cable.");
+        const std::shared_ptr<platform::HidDevice> device = m_device;
+        const int retryPause = m_retryPause;
+        callDeskAndForget(*m_bus, [device, retryPause] {
+            try {
+                for (int attempt = 0; attempt < kStopAttempts; ++attempt) {
+                    if (device->setFeatureReport(commandReport(kStop)))
+                        return;
+                    if (attempt + 1 < kStopAttempts)
+                        pause(retryPause);
+                }
+            } catch (...) {
+            }
+        });
     }
     release();
 }
 
 void Linak::release()
 {
-    try {
-        m_device->close();
-    } catch (...) {
-        logUnknownException();
+    ++m_session;
+    if (const std::shared_ptr<platform::HidDevice> device = std::move(m_device)) {
+        callDeskAndForget(*m_bus, [device] {
+            try {
+                device->close();
+            } catch (...) {
+            }
+        });
     }
     m_device.reset();
     m_path.clear();
     m_connected = false;
     m_moving = false;
-    m_busy = false;
     m_driving = false;
     m_stopOwed = false;
+    m_calling = false;
+    m_waitingCommand.reset();
+    m_commandWaits->storeRelease(0);
+}
+
+void Linak::callCable(Call call, std::function<void(const Answer&)> done)
+{
+    m_calling = true;
+    const int session = m_session;
+    const std::shared_ptr<platform::HidDevice> device = m_device;
+    callDesk(
+        *m_bus, this,
+        [device, call = std::move(call)]() {
+            Answer answer;
+            try {
+                answer = call(*device);
+            } catch (const std::exception& exception) {
+                answer.ok = false;
+                answer.exception = QString::fromLocal8Bit(exception.what());
+            } catch (...) {
+                answer.ok = false;
+                answer.unknownException = true;
+            }
+            return answer;
+        },
+        [this, session, done = std::move(done)](const Answer& answer) {
+            if (session != m_session)
+                return;
+            m_calling = false;
+            if (answer.unknownException)
+                logUnknownException();
+            else if (!answer.exception.isEmpty())
+                log.error("Exception: %1", answer.exception);
+            done(answer);
+            sendWaitingCommand();
+        });
+}
+
+void Linak::wait(quint16 value)
+{
+    // A later command replaces one that has not gone out yet: the last thing asked is what the desk does.
+    m_waitingCommand = value;
+    m_commandWaits->storeRelease(1);
+}
+
+void Linak::sendWaitingCommand()
+{
+    if (m_calling || !m_waitingCommand || !m_device)
+        return;
+    const quint16 value = *m_waitingCommand;
+    m_waitingCommand.reset();
+    m_commandWaits->storeRelease(0);
+    if (value == kStop)
+        stopThen(nullptr);
+    else
+        sendNow(value);
 }
 
 void Linak::moveUp()
@@ -188,37 +350,55 @@ void Linak::moveDown()
 
 void Linak::stop()
 {
-    m_busy = true;
-    m_queryTimer->stop();
-    m_moveTimer->stop();
-    try {
-        sendStop();
-    } catch (const std::exception& exception) {
-        logException(exception);
-    } catch (...) {
-        logUnknownException();
-    }
-    restartQueryTimer();
-    m_busy = false;
+    stopThen(nullptr);
 }
 
-bool Linak::sendStop()
+void Linak::stopThen(Then then)
 {
-    for (int attempt = 0; attempt < kStopAttempts; ++attempt) {
-        if (sendValue(kStop)) {
-            m_driving = false;
-            m_stopOwed = false;
-            return true;
-        }
-        if (attempt == 0)
-            log.error("The desk did not take the stop command; sending it again.");
-        if (attempt + 1 < kStopAttempts)
-            pauseBeforeRetry();
+    m_queryTimer->stop();
+    m_moveTimer->stop();
+    if (!m_device) {
+        if (then)
+            then();
+        return;
     }
-    // Still driving: the next poll that reaches the box, or the close, sends it again.
-    log.error("The desk did not take the stop command after %1 attempts.", kStopAttempts);
-    m_stopOwed = true;
-    return false;
+    if (m_calling) {
+        // After the one call under way, before anything else.
+        wait(kStop);
+        if (then)
+            then();
+        return;
+    }
+    const int retryPause = m_retryPause;
+    callCable(
+        [retryPause](platform::HidDevice& device) {
+            Answer answer;
+            for (int attempt = 0; attempt < kStopAttempts && !answer.ok; ++attempt) {
+                answer.ok = device.setFeatureReport(commandReport(kStop));
+                if (!answer.ok) {
+                    ++answer.failedTries;
+                    if (attempt + 1 < kStopAttempts)
+                        pause(retryPause);
+                }
+            }
+            return answer;
+        },
+        [this, then](const Answer& answer) {
+            if (answer.failedTries > 0 && answer.exception.isEmpty() && !answer.unknownException)
+                log.error("The desk did not take the stop command; sending it again.");
+            if (answer.ok) {
+                m_driving = false;
+                m_stopOwed = false;
+            } else {
+                // Still driving: the next poll that reaches the box, or the close, sends it again.
+                if (answer.exception.isEmpty() && !answer.unknownException)
+                    log.error("The desk did not take the stop command after %1 attempts.", kStopAttempts);
+                m_stopOwed = true;
+            }
+            restartQueryTimer();
+            if (then)
+                then();
+        });
 }
 
 void Linak::goTo(int height)
@@ -232,8 +412,7 @@ void Linak::goTo(int height)
     m_queryTimer->stop();
     m_driving = true;
     m_stopOwed = false;
-    sendPosition(height);
-    restartQueryTimer();
+    sendPosition(height, [this] { restartQueryTimer(); });
 }
 
 void Linak::moveTo(int height)
@@ -268,7 +447,7 @@ void Linak::onTimerQueryTimeout()
 
 void Linak::refresh()
 {
-    if (!isOpen() || m_busy || m_moveTimer->isActive())
+    if (!isOpen() || m_calling || m_moveTimer->isActive())
         return;
     m_fastPolls = kQuietPollsBeforeStop + 1;
     query();
@@ -281,7 +460,7 @@ void Linak::setHeightShown(bool shown)
         return;
     m_heightShown = shown;
     // A window that opens shows the height of now, and follows it from then on.
-    if (!shown || !isOpen() || m_busy || m_moveTimer->isActive())
+    if (!shown || !isOpen() || m_calling || m_moveTimer->isActive())
         return;
     query();
     restartQueryTimer();
@@ -314,88 +493,133 @@ void Linak::onTimerMoveTimeout()
         stop();
         return;
     }
+    // The cable has not answered the last tick yet: this one is left out.
+    if (m_calling || m_waitingCommand)
+        return;
     if (position() == m_target) {
         stop();
         return;
     }
-    sendPosition(m_target);
-    m_moveSource = static_cast<quint16>(MoveSource::Program);
-    query();
+    sendPosition(m_target, [this] {
+        m_moveSource = static_cast<quint16>(MoveSource::Program);
+        query();
+    });
 }
 
-Linak::Status Linak::readStatus()
+void Linak::readStatus(std::function<void(const Answer&)> done)
 {
-    Status status;
-    if (!m_device)
-        return status;
-    for (int attempt = 0; attempt < kStatusAttempts; ++attempt) {
-        platform::HidReport report{};
-        report[0] = kReportStatus;
-        if (m_device->getFeatureReport(report)) {
-            status.ok = true;
-            status.height = report[4] + 256 * report[5];
-            return status;
-        }
-        if (attempt + 1 < kStatusAttempts)
-            pauseBeforeRetry();
+    const int retryPause = m_retryPause;
+    const std::shared_ptr<QAtomicInt> commandWaits = m_commandWaits;
+    callCable(
+        [retryPause, commandWaits](platform::HidDevice& device) {
+            Answer answer;
+            for (int attempt = 0; attempt < kStatusAttempts; ++attempt) {
+                // Each try may take the kernel's timeout: a command asked meanwhile goes first.
+                if (attempt > 0 && commandWaits->loadAcquire() != 0) {
+                    answer.cutShort = true;
+                    return answer;
+                }
+                platform::HidReport report{};
+                report[0] = kReportStatus;
+                if (device.getFeatureReport(report)) {
+                    answer.ok = true;
+                    answer.height = report[4] + 256 * report[5];
+                    return answer;
+                }
+                if (attempt + 1 < kStatusAttempts)
+                    pause(retryPause);
+            }
+            return answer;
+        },
+        std::move(done));
+}
+
+void Linak::query(Then then)
+{
+    // One call at a time, and a command that waits goes before any read.
+    if (!m_device || m_calling || m_waitingCommand) {
+        if (then)
+            then();
+        return;
     }
-    return status;
+    readStatus([this, then](const Answer& status) { onStatus(status, then); });
 }
 
-void Linak::query()
+void Linak::onStatus(const Answer& status, Then then)
 {
-    try {
-        const Status status = readStatus();
-        if (!status.ok) {
-            const bool lost = m_connected;
-            m_connected = false;
-            if (lost) {
-                log.debug("The desk cable stopped answering.");
-                emit disconnected();
-            }
-            return;
+    const auto finish = [&then] {
+        if (then)
+            then();
+    };
+    // A read that gave way to a command tells nothing: the next poll reads again.
+    if (status.cutShort || !status.exception.isEmpty() || status.unknownException) {
+        finish();
+        return;
+    }
+    if (!status.ok) {
+        const bool lost = m_connected;
+        m_connected = false;
+        if (lost) {
+            log.debug("The desk cable stopped answering.");
+            emit disconnected();
         }
-        const bool wasConnected = m_connected;
-        m_connected = true;
-        const int previous = position();
-        // A reading that is no height leaves no height known, so nothing can take it for one.
-        const int height = status.height < kInvalidHeight ? status.height : -1;
-        setPosition(height);
+        finish();
+        return;
+    }
+    const bool wasConnected = m_connected;
+    m_connected = true;
+    const int previous = position();
+    // A reading that is no height leaves no height known, so nothing can take it for one.
+    const int height = status.height < kInvalidHeight ? status.height : -1;
+    setPosition(height);
 
-        if (height >= 0 && height != previous && previous != -1) {
-            m_moving = true;
-            m_moveSource = static_cast<quint16>(m_moveTimer->isActive() ? MoveSource::Program : MoveSource::Desk);
-            if (m_moveTimer->isActive())
-                m_goToStarted = true;
-            emit positionChanged();
-            m_quietPolls = 0;
-        } else {
-            m_moving = false;
-            if (m_fastPolls > 0)
-                --m_fastPolls;
-            if (awaitingGoToStart()) {
-                // Not a stall yet: the desk has not begun to move.
-            } else if (m_quietPolls == kQuietPollsBeforeStop) {
-                stop();
-                m_quietPolls = kQuietPollsBeforeStop + 1;
-            } else if (m_quietPolls < kQuietPollsBeforeStop) {
-                ++m_quietPolls;
-            }
+    bool stopped = false;
+    if (height >= 0 && height != previous && previous != -1) {
+        m_moving = true;
+        m_moveSource = static_cast<quint16>(m_moveTimer->isActive() ? MoveSource::Program : MoveSource::Desk);
+        if (m_moveTimer->isActive())
+            m_goToStarted = true;
+        emit positionChanged();
+        m_quietPolls = 0;
+    } else {
+        m_moving = false;
+        if (m_fastPolls > 0)
+            --m_fastPolls;
+        if (awaitingGoToStart()) {
+            // Not a stall yet: the desk has not begun to move.
+        } else if (m_quietPolls == kQuietPollsBeforeStop) {
+            m_quietPolls = kQuietPollsBeforeStop + 1;
+            stopped = true;
+        } else if (m_quietPolls < kQuietPollsBeforeStop) {
+            ++m_quietPolls;
         }
+    }
 
-        // A desk just found may still be running from before, and a stop that did not get
-        // through is owed: halt it.
+    // A desk just found may still be running from before, and a stop that did not get through is
+    // owed: halt it. A desk just found is read once more after its stop.
+    const auto afterStall = [this, wasConnected, then] {
         if (!wasConnected) {
-            stop();
-            readStatus();
+            stopThen([this, then] {
+                if (m_calling || !m_device) {
+                    if (then)
+                        then();
+                    return;
+                }
+                readStatus([then](const Answer&) {
+                    if (then)
+                        then();
+                });
+            });
         } else if (m_stopOwed) {
-            stop();
+            stopThen(then);
+        } else if (then) {
+            then();
         }
-    } catch (const std::exception& exception) {
-        logException(exception);
-    } catch (...) {
-        logUnknownException();
-    }
+    };
+    if (stopped)
+        stopThen(afterStall);
+    else
+        afterStall();
 }
 
 bool Linak::awaitingGoToStart() const
@@ -408,50 +632,57 @@ bool Linak::awaitingGoToStart() const
 
 void Linak::sendCommand(quint16 value)
 {
-    if (m_busy)
+    if (!m_device)
         return;
-    m_busy = true;
     m_queryTimer->stop();
     // The user takes over: a go-to in progress would fight the command.
     m_moveTimer->stop();
     // A new command replaces a stop still owed.
     m_driving = true;
     m_stopOwed = false;
-    try {
-        sendValue(value);
-    } catch (const std::exception& exception) {
-        logException(exception);
-    } catch (...) {
-        logUnknownException();
-    }
-    restartQueryTimer();
-    m_busy = false;
-}
-
-void Linak::sendPosition(int height)
-{
-    if (m_busy || height == position())
+    if (m_calling) {
+        wait(value);
         return;
-    m_busy = true;
-    sendValue(static_cast<quint16>(height));
-    m_busy = false;
+    }
+    sendNow(value);
 }
 
-bool Linak::sendValue(quint16 value)
+void Linak::sendNow(quint16 value)
 {
-    return m_device && m_device->setFeatureReport(commandReport(value));
+    m_driving = true;
+    m_stopOwed = false;
+    callCable(
+        [value](platform::HidDevice& device) {
+            Answer answer;
+            answer.ok = device.setFeatureReport(commandReport(value));
+            return answer;
+        },
+        [this](const Answer&) { restartQueryTimer(); });
+}
+
+void Linak::sendPosition(int height, Then then)
+{
+    if (m_calling || height == position()) {
+        if (then)
+            then();
+        return;
+    }
+    callCable(
+        [height](platform::HidDevice& device) {
+            Answer answer;
+            answer.ok = device.setFeatureReport(commandReport(static_cast<quint16>(height)));
+            return answer;
+        },
+        [then](const Answer&) {
+            if (then)
+                then();
+        });
 }
 
 void Linak::restartQueryTimer()
 {
     if (isOpen())
         m_queryTimer->start(queryInterval());
-}
-
-void Linak::pauseBeforeRetry() const
-{
-    if (m_retryPause > 0)
-        QThread::msleep(static_cast<unsigned long>(m_retryPause));
 }
 
 } // namespace desk::driver

@@ -3,14 +3,22 @@
 #include "desk/driver/Base.h"
 #include "platform/hid/HidDevice.h"
 
+#include <QAtomicInt>
+
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QTimer;
 
 namespace desk::driver {
 
 // An electric desk with a Linak control box behind its USB cable (feature reports 3, 4 and 5).
-// Every call blocks the GUI thread until the cable answered.
+// The calls to the cable are made where the desk's calls run (core::Location::Desk), one at a time,
+// and their answers come back to this thread; a cable that does not answer holds that thread, never
+// this one. A command asked while a call is under way waits for that one call only: no read is
+// asked while another call is under way or a command waits, and a read that is retrying gives up
+// its retries for a waiting command.
 class Linak : public Base
 {
     Q_OBJECT
@@ -32,7 +40,9 @@ public:
     bool isMoving() const override { return m_moving; }
     quint16 moveSource() const override { return m_moveSource; }
 
+    // Where the cable's calls are made off this thread, false at first: the answer comes to openThen.
     bool open(const QString& device) override;
+    void openThen(const QString& device, std::function<void(bool)> done) override;
     void close() override;
     void moveUp() override;
     void moveDown() override;
@@ -50,6 +60,8 @@ public:
     void setRetryPause(int milliseconds) { m_retryPause = milliseconds; }
     // The pace the desk is read at now.
     int queryInterval() const;
+    // A call to the cable is under way, or the cable is being opened.
+    bool isCalling() const { return m_calling || m_opening; }
 
     // A height the control box takes as a go-to target rather than a command or nonsense.
     static bool isValidTarget(int height);
@@ -59,36 +71,53 @@ public slots:
     void onTimerMoveTimeout();
 
 private:
-    struct Status
+    // What one call to the cable came back with.
+    struct Answer
     {
         bool ok = false;
+        // A status read that gave up its retries for a command that waits.
+        bool cutShort = false;
         int height = -1;
+        // Failed tries of a stop before the one that got through, or all of them.
+        int failedTries = 0;
+        // What a call threw, for the log.
+        QString exception;
+        bool unknownException = false;
     };
+    using Call = std::function<Answer(platform::HidDevice&)>;
+    using Then = std::function<void()>;
 
-    Status readStatus();
-    void query();
+    // Makes the call where the cable's calls run and then done with its answer here; an answer that
+    // comes after the cable was let go is dropped. Nothing else may be under way.
+    void callCable(Call call, std::function<void(const Answer&)> done);
+    void readStatus(std::function<void(const Answer&)> done);
+    void query(Then then = nullptr);
+    void onStatus(const Answer& status, Then then);
+    // The cable opened here or on the desk's thread: the desk is read before the open is answered.
+    void onOpened(const QString& device, bool initialised);
     // A go-to that has not yet shown any height change, within the time a slow box takes to start.
     bool awaitingGoToStart() const;
     void sendCommand(quint16 value);
-    // Sends the stop until the box takes it, a few times within about 100 ms; true when it did.
-    bool sendStop();
-    void sendPosition(int height);
-    bool sendValue(quint16 value);
+    void sendNow(quint16 value);
+    // Sends the stop, a few times within about 100 ms until the box takes it.
+    void stopThen(Then then);
+    void sendPosition(int height, Then then);
+    // A command that waited for the call under way goes out now.
+    void sendWaitingCommand();
+    void wait(quint16 value);
     void restartQueryTimer();
     // Not moving, no move asked or owed, no window showing the height: read less often.
     bool isResting() const;
     // Lets go of the handle and forgets the desk's state; the timers are the caller's.
     void release();
-    void pauseBeforeRetry() const;
 
     QTimer* m_queryTimer;
     QTimer* m_moveTimer;
     std::shared_ptr<platform::HidBus> m_bus;
     QString m_path;
-    std::unique_ptr<platform::HidDevice> m_device;
+    std::shared_ptr<platform::HidDevice> m_device;
     bool m_connected = false;
     bool m_moving = false;
-    bool m_busy = false;
     // A move command or go-to was sent and no stop has reached the box since: the desk may
     // still be running, whatever the height readings say.
     bool m_driving = false;
@@ -104,6 +133,15 @@ private:
     int m_fastPolls = 0;
     bool m_heightShown = false;
     QString m_openFailure;
+    // One call to the cable at a time; an answer is for the session it was asked in.
+    bool m_calling = false;
+    bool m_opening = false;
+    int m_session = 0;
+    std::function<void(bool)> m_openDone;
+    // The command that waits for the call under way (a later one replaces it), and the flag that
+    // tells a retrying status read on the desk's thread to give up.
+    std::optional<quint16> m_waitingCommand;
+    std::shared_ptr<QAtomicInt> m_commandWaits = std::make_shared<QAtomicInt>(0);
     int m_pollInterval = 20;
     int m_restPollInterval = 1000;
     int m_retryPause = 10;

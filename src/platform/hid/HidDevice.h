@@ -27,7 +27,9 @@ enum class HidOpenError
     Other
 };
 
-// An opened HID device. Calls block until the device answered or failed.
+// An opened HID device. Calls block until the device answered or failed, which on a cable that
+// does not answer is the kernel's timeout (seconds): callers make them off the GUI thread, one at a
+// time. Calls to one device are never made from two threads at once.
 class HidDevice
 {
 public:
@@ -56,6 +58,9 @@ public:
     // One entry per device path. Walking the bus costs real time: callers rate-limit it.
     virtual std::vector<HidDeviceInfo> enumerate() = 0;
     virtual HidOpenResult open(const QString& path) = 0;
+    // True for a bus whose devices answer at once on the caller's thread (a simulation of one): their
+    // calls need not be sent where the device's calls run.
+    virtual bool answersAtOnce() const { return false; }
 };
 
 // The platform's HID bus (Linux: hidraw through hidapi).

@@ -8,6 +8,7 @@
 #include <QDBusServiceWatcher>
 
 #include <climits>
+#include <utility>
 
 namespace platform {
 
@@ -29,11 +30,17 @@ constexpr int kActivePollMs = 500;
 constexpr int kScreenSaverIdlePollMs = 2000;
 // Idle times read later than expected by less than this are the same idle spell.
 constexpr qint64 kSlackMs = 500;
-constexpr int kCallTimeoutMs = 10000;
-// An answer that took longer than this may tell of input that is no longer recent: it is dropped.
-constexpr qint64 kLateMs = kActiveWithinMs;
-// A monitor that did not answer in time is asked again after this.
+// A loaded compositor answers seconds late; its answers still tell of the user's input.
+constexpr int kCallTimeoutMs = 25000;
+// A monitor that did not answer in time is asked again this often, until it answers.
 constexpr int kRetryMs = 5000;
+// Watches that fire at once are taken together: a compositor that fires them by the thousand a
+// second costs one look at most this often.
+constexpr int kWatchCoalesceMs = 250;
+// More watch signals than this in one such window are a flood: each still costs its delivery, so
+// the watches are handed back and the idle time asked instead, for this long at a time.
+constexpr int kFloodSignals = 50;
+constexpr int kFloodPauseMs = 60000;
 
 QString serviceOf(IdleMonitor::Kind kind)
 {
@@ -61,9 +68,15 @@ IdleMonitor::IdleMonitor(const QDBusConnection& bus, QObject* parent)
     , m_bus(bus)
 {
     connect(&m_poll, &QTimer::timeout, this, &IdleMonitor::onPoll);
-    m_retry.setSingleShot(true);
     m_retry.setInterval(kRetryMs);
+    m_callTimeout = kCallTimeoutMs;
     connect(&m_retry, &QTimer::timeout, this, &IdleMonitor::probe);
+    m_watchesFired.setSingleShot(true);
+    m_watchesFired.setInterval(kWatchCoalesceMs);
+    connect(&m_watchesFired, &QTimer::timeout, this, &IdleMonitor::onWatchesFired);
+    m_resumeWatches.setSingleShot(true);
+    m_resumeWatches.setInterval(kFloodPauseMs);
+    connect(&m_resumeWatches, &QTimer::timeout, this, &IdleMonitor::resumeWatches);
     m_clock.start();
 }
 
@@ -117,10 +130,16 @@ void IdleMonitor::forget()
                          SLOT(onWatchFired(uint)));
     m_poll.stop();
     m_retry.stop();
+    m_watchesFired.stop();
+    m_resumeWatches.stop();
+    m_watchesPaused = false;
+    m_firedInWindow = 0;
+    m_activeFired = false;
+    m_idleFired = false;
     m_kind = Kind::None;
-    m_probing = false;
+    m_probes = 0;
     m_active = false;
-    m_asking = false;
+    m_asking = 0;
     m_idleWatch = 0;
     m_activeWatch = 0;
 }
@@ -129,40 +148,46 @@ void IdleMonitor::onServiceOwnerChanged(const QString& service, const QString& o
 {
     if (m_kind != Kind::None && service == serviceOf(m_kind) && !oldOwner.isEmpty())
         lose();
-    if (m_kind == Kind::None && !newOwner.isEmpty() && !m_retry.isActive())
+    if (m_kind == Kind::None && !newOwner.isEmpty() && m_probes == 0)
         probe();
 }
 
 void IdleMonitor::probe()
 {
-    if (m_probing)
+    // Rounds overlap while a monitor takes longer than the retry to time out; their number is bound.
+    if (m_kind != Kind::None || m_probes >= m_callTimeout / qMax(1, m_retry.interval()) + 1)
         return;
-    m_probing = true;
-    const qint64 sentAt = m_clock.elapsed();
-    whenAnswered(callMonitor(Kind::Mutter, idleMethodOf(Kind::Mutter)),
-                 [this, sentAt](QDBusPendingCallWatcher* watcher) {
-                     const QDBusMessage reply = watcher->reply();
-                     qint64 idleMs = 0;
-                     if (reply.type() == QDBusMessage::ReplyMessage && readIdleTime(Kind::Mutter, reply, &idleMs))
-                         use(Kind::Mutter, idleMs, m_clock.elapsed() - sentAt <= kLateMs);
-                     else
-                         probeScreenSaver(isBusy(reply));
-                 });
+    ++m_probes;
+    whenAnswered(callMonitor(Kind::Mutter, idleMethodOf(Kind::Mutter)), [this](QDBusPendingCallWatcher* watcher) {
+        if (m_kind != Kind::None) {
+            --m_probes;
+            return; // an earlier round found the monitor
+        }
+        const QDBusMessage reply = watcher->reply();
+        qint64 idleMs = 0;
+        if (reply.type() == QDBusMessage::ReplyMessage && readIdleTime(Kind::Mutter, reply, &idleMs)) {
+            --m_probes;
+            use(Kind::Mutter, idleMs);
+        } else {
+            probeScreenSaver(isBusy(reply));
+        }
+    });
 }
 
 void IdleMonitor::probeScreenSaver(bool mutterBusy)
 {
-    const qint64 sentAt = m_clock.elapsed();
     whenAnswered(callMonitor(Kind::ScreenSaver, idleMethodOf(Kind::ScreenSaver)),
-                 [this, sentAt, mutterBusy](QDBusPendingCallWatcher* watcher) {
+                 [this, mutterBusy](QDBusPendingCallWatcher* watcher) {
+                     --m_probes;
+                     if (m_kind != Kind::None)
+                         return;
                      const QDBusMessage reply = watcher->reply();
                      qint64 idleMs = 0;
                      if (reply.type() == QDBusMessage::ReplyMessage &&
                          readIdleTime(Kind::ScreenSaver, reply, &idleMs)) {
-                         use(Kind::ScreenSaver, idleMs, m_clock.elapsed() - sentAt <= kLateMs);
+                         use(Kind::ScreenSaver, idleMs);
                          return;
                      }
-                     m_probing = false;
                      if (mutterBusy || isBusy(reply)) {
                          // A compositor busy at login answers later: ask until it does.
                          if (!m_saidBusy) {
@@ -171,9 +196,13 @@ void IdleMonitor::probeScreenSaver(bool mutterBusy)
                                                       "again every %1 s.")
                                            .arg(m_retry.interval() / 1000.0));
                          }
-                         m_retry.start();
+                         if (!m_retry.isActive())
+                             m_retry.start();
                          return;
                      }
+                     if (m_probes > 0)
+                         return; // a later round may still find one busy
+                     m_retry.stop();
                      if (!m_saidAbsent) {
                          m_saidAbsent = true;
                          emit note(QStringLiteral(
@@ -183,28 +212,69 @@ void IdleMonitor::probeScreenSaver(bool mutterBusy)
                  });
 }
 
-void IdleMonitor::use(Kind kind, qint64 idleMs, bool fresh)
+void IdleMonitor::use(Kind kind, qint64 idleMs)
 {
-    m_probing = false;
+    m_retry.stop();
     m_kind = kind;
     emit note(QStringLiteral("Keyboard and mouse activity is read from the desktop's idle monitor (%1).")
                   .arg(serviceOf(kind)));
-    if (kind == Kind::Mutter) {
-        m_bus.connect(kMutterService, kMutterPath, kMutterInterface, QStringLiteral("WatchFired"), this,
-                      SLOT(onWatchFired(uint)));
-        whenAnswered(callMonitor(Kind::Mutter, QStringLiteral("AddIdleWatch"), {qulonglong(kActiveWithinMs)}),
-                     [this](QDBusPendingCallWatcher* watcher) {
-                         const QDBusPendingReply<uint> reply = *watcher;
-                         if (reply.isValid())
-                             m_idleWatch = reply.value();
-                     });
-    }
-    // A late first answer may tell of input long past: the user counts as idle until a watch or a
-    // later answer shows input.
-    if (fresh && idleMs < kActiveWithinMs)
+    if (kind == Kind::Mutter)
+        watch();
+    // However late it came, an idle time this short tells of input shortly before the question was
+    // answered; a longer one is an idle spell at least that long by now.
+    if (idleMs < kActiveWithinMs)
         becomeActive();
     else
-        becomeIdle(qMax(idleMs, kActiveWithinMs));
+        becomeIdle(idleMs);
+}
+
+void IdleMonitor::watch()
+{
+    m_bus.connect(kMutterService, kMutterPath, kMutterInterface, QStringLiteral("WatchFired"), this,
+                  SLOT(onWatchFired(uint)));
+    whenAnswered(callMonitor(Kind::Mutter, QStringLiteral("AddIdleWatch"), {qulonglong(kActiveWithinMs)}),
+                 [this](QDBusPendingCallWatcher* watcher) {
+                     const QDBusPendingReply<uint> reply = *watcher;
+                     if (reply.isValid() && !m_watchesPaused)
+                         m_idleWatch = reply.value();
+                     else if (reply.isValid())
+                         callMonitor(Kind::Mutter, QStringLiteral("RemoveWatch"), {reply.value()})->deleteLater();
+                 });
+}
+
+void IdleMonitor::pauseWatches()
+{
+    m_watchesPaused = true;
+    m_activeFired = false;
+    m_idleFired = false;
+    m_bus.disconnect(kMutterService, kMutterPath, kMutterInterface, QStringLiteral("WatchFired"), this,
+                     SLOT(onWatchFired(uint)));
+    for (uint* watch : {&m_idleWatch, &m_activeWatch}) {
+        if (*watch != 0)
+            callMonitor(Kind::Mutter, QStringLiteral("RemoveWatch"), {*watch})->deleteLater();
+        *watch = 0;
+    }
+    if (!m_saidFlood) {
+        m_saidFlood = true;
+        emit note(QStringLiteral("The desktop's idle monitor fires its watches hundreds of times a second; its "
+                                 "idle time is asked instead, for %1 s at a time.")
+                      .arg(kFloodPauseMs / 1000));
+    }
+    if (!m_active)
+        m_poll.start(kScreenSaverIdlePollMs);
+    m_resumeWatches.start();
+}
+
+void IdleMonitor::resumeWatches()
+{
+    if (m_kind != Kind::Mutter || !m_watchesPaused)
+        return;
+    m_watchesPaused = false;
+    watch();
+    if (!m_active) {
+        m_poll.stop();
+        addActiveWatch();
+    }
 }
 
 void IdleMonitor::lose()
@@ -227,7 +297,7 @@ void IdleMonitor::becomeIdle(qint64 idleMs)
     m_active = false;
     m_idleAtStart = idleMs;
     m_idleSince = m_clock.elapsed();
-    if (m_kind == Kind::Mutter) {
+    if (m_kind == Kind::Mutter && !m_watchesPaused) {
         m_poll.stop();
         addActiveWatch();
     } else {
@@ -244,7 +314,9 @@ void IdleMonitor::addActiveWatch()
     whenAnswered(callMonitor(Kind::Mutter, QStringLiteral("AddUserActiveWatch")),
                  [this](QDBusPendingCallWatcher* watcher) {
                      const QDBusPendingReply<uint> reply = *watcher;
-                     if (reply.isValid())
+                     if (reply.isValid() && m_watchesPaused)
+                         callMonitor(Kind::Mutter, QStringLiteral("RemoveWatch"), {reply.value()})->deleteLater();
+                     else if (reply.isValid())
                          m_activeWatch = reply.value();
                      else if (!m_active)
                          m_poll.start(kScreenSaverIdlePollMs); // nothing would wake us: ask instead
@@ -255,12 +327,31 @@ void IdleMonitor::onWatchFired(uint id)
 {
     if (m_kind != Kind::Mutter || id == 0)
         return;
-    if (id == m_activeWatch) {
+    if (id == m_activeWatch)
+        m_activeFired = true;
+    else if (id == m_idleWatch)
+        m_idleFired = true;
+    else
+        return;
+    ++m_firedInWindow;
+    if (!m_watchesFired.isActive())
+        m_watchesFired.start();
+}
+
+void IdleMonitor::onWatchesFired()
+{
+    if (std::exchange(m_firedInWindow, 0) > kFloodSignals) {
+        pauseWatches();
+        return;
+    }
+    const bool activeFired = std::exchange(m_activeFired, false);
+    const bool idleFired = std::exchange(m_idleFired, false);
+    if (activeFired) {
         // A user-active watch fires once and is gone.
         m_activeWatch = 0;
         if (!m_active)
             becomeActive();
-    } else if (id == m_idleWatch) {
+    } else if (idleFired) {
         if (m_active)
             becomeIdle(kActiveWithinMs);
         else
@@ -275,13 +366,17 @@ void IdleMonitor::onPoll()
 
 void IdleMonitor::askIdleTime()
 {
-    if (m_asking || m_kind == Kind::None)
+    // While the user is active the questions go out at the poll's pace even when the answers come
+    // seconds late; a monitor that keeps them all waiting gets no more than its timeout's worth.
+    if (m_kind == Kind::None || m_asking >= m_callTimeout / kActivePollMs)
         return;
-    m_asking = true;
+    if (!m_active && m_asking > 0)
+        return;
+    ++m_asking;
     const Kind kind = m_kind;
     const qint64 sentAt = m_clock.elapsed();
     whenAnswered(callMonitor(kind, idleMethodOf(kind)), [this, kind, sentAt](QDBusPendingCallWatcher* watcher) {
-        m_asking = false;
+        --m_asking;
         const QDBusMessage reply = watcher->reply();
         qint64 idleMs = 0;
         if (reply.type() != QDBusMessage::ReplyMessage || !readIdleTime(kind, reply, &idleMs)) {
@@ -290,16 +385,15 @@ void IdleMonitor::askIdleTime()
                 becomeIdle(kActiveWithinMs);
             return;
         }
-        // A late answer (our event loop was busy, a save for one) says nothing about now: the next
-        // look decides.
-        if (m_clock.elapsed() - sentAt > kLateMs)
-            return;
         onIdleTime(idleMs, sentAt);
     });
 }
 
 void IdleMonitor::onIdleTime(qint64 idleMs, qint64 sentAt)
 {
+    // The monitor measured the idle time somewhere between the question and the answer, which may
+    // come seconds late: a short one is input that came no earlier than the idle time before the
+    // question, so it counts, late or not; a long one is at least that much idle by the answer.
     if (m_active) {
         if (idleMs < kActiveWithinMs)
             emit activity();
@@ -361,7 +455,7 @@ QDBusPendingCallWatcher* IdleMonitor::callMonitor(Kind kind, const QString& meth
                                                           mutter ? kMutterPath : kScreenSaverPath,
                                                           mutter ? kMutterInterface : kScreenSaverInterface, method);
     message.setArguments(arguments);
-    return new QDBusPendingCallWatcher(m_bus.asyncCall(message, kCallTimeoutMs), this);
+    return new QDBusPendingCallWatcher(m_bus.asyncCall(message, m_callTimeout), this);
 }
 
 } // namespace platform

@@ -19,8 +19,10 @@ namespace platform {
 // While the user is active the idle time is asked twice a second, and activity() comes only
 // while that time is short, so a watch that never fires leaves no one counted active; a later
 // idle time shorter than the idle spell so far shows input that a user-active watch missed.
-// A monitor that does not answer yet (a compositor busy at login) is asked again until it does;
-// an answer that comes late or is not an idle time says nothing about the user.
+// A monitor that does not answer yet (a compositor busy at login) is asked again until it does.
+// An answer that comes late still tells of the input before the question, none after it; one that
+// is not an idle time says nothing about the user. Watches that fire at once are taken together,
+// and a compositor that floods them has them handed back for a while: its idle time is asked then.
 class IdleMonitor : public QObject
 {
     Q_OBJECT
@@ -38,6 +40,8 @@ public:
 
     // How long to wait before asking a monitor again that did not answer.
     void setRetryInterval(int ms) { m_retry.setInterval(ms); }
+    // How long an answer is waited for (25 s).
+    void setCallTimeout(int ms) { m_callTimeout = ms; }
 
     // Looks for a monitor on the bus, and follows it from then on.
     void start();
@@ -53,12 +57,18 @@ signals:
 private slots:
     void onServiceOwnerChanged(const QString& service, const QString& oldOwner, const QString& newOwner);
     void onWatchFired(uint id);
+    void onWatchesFired();
     void onPoll();
 
 private:
     void probe();
     void probeScreenSaver(bool mutterBusy);
-    void use(Kind kind, qint64 idleMs, bool fresh);
+    void use(Kind kind, qint64 idleMs);
+    // Follows the compositor's watches: the signal, and the watch for a pause in the input.
+    void watch();
+    // A flood of watch signals: the watches are handed back and the idle time asked for a while.
+    void pauseWatches();
+    void resumeWatches();
     void lose();
     void forget();
     void becomeActive();
@@ -80,12 +90,21 @@ private:
     QElapsedTimer m_clock;
     Kind m_kind = Kind::None;
     bool m_started = false;
-    bool m_probing = false;
+    // Probe rounds and idle-time questions not answered yet.
+    int m_probes = 0;
     bool m_active = false;
     bool m_saidAbsent = false;
     bool m_saidBusy = false;
     bool m_saidWrongType = false;
-    bool m_asking = false;
+    int m_asking = 0;
+    int m_callTimeout = 0;
+    QTimer m_watchesFired;
+    bool m_activeFired = false;
+    int m_firedInWindow = 0;
+    bool m_watchesPaused = false;
+    bool m_saidFlood = false;
+    QTimer m_resumeWatches;
+    bool m_idleFired = false;
     uint m_idleWatch = 0;
     uint m_activeWatch = 0;
     // The current idle spell: the user was idle at least this long at this time of the clock.

@@ -5,7 +5,9 @@
 // has moved since. It moves as the command reports tell it, slowly, so that a key held for a few
 // seconds lets go long before the desk could reach a preset. Each report that reaches the cable is
 // appended, as "set 05 01 80" or "get 04 failed", to the file POSTURA_TEST_CABLE_LOG names, when it
-// names one.
+// names one; a call made on the program's main thread says so (" on the main thread"). With
+// POSTURA_TEST_CABLE_GET_DELAY_MS each status read takes that long before it answers or fails, as
+// on a cable that does not answer and waits for the kernel's timeout.
 #include <hidapi.h>
 
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <ctime>
 #include <cwchar>
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -86,7 +89,7 @@ void note(const char* kind, const unsigned char* data, size_t length, bool ok)
     const int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         return;
-    char line[64];
+    char line[96];
     int used = std::snprintf(line, sizeof line, "%s", kind);
     // Trailing zero bytes say nothing; the id and the three command bytes are what counts.
     size_t shown = length;
@@ -94,7 +97,9 @@ void note(const char* kind, const unsigned char* data, size_t length, bool ok)
         --shown;
     for (size_t i = 0; i < shown && used < int(sizeof line) - 12; ++i)
         used += std::snprintf(line + used, sizeof line - size_t(used), " %02X", data[i]);
-    used += std::snprintf(line + used, sizeof line - size_t(used), "%s\n", ok ? "" : " failed");
+    const bool mainThread = ::syscall(SYS_gettid) == ::getpid();
+    used += std::snprintf(line + used, sizeof line - size_t(used), "%s%s\n", ok ? "" : " failed",
+                          mainThread ? " on the main thread" : "");
     const ssize_t written = ::write(fd, line, size_t(used));
     (void)written;
     ::close(fd);
@@ -179,6 +184,12 @@ int HID_API_EXPORT hid_send_feature_report(hid_device*, const unsigned char* dat
 
 int HID_API_EXPORT hid_get_feature_report(hid_device*, unsigned char* data, size_t length)
 {
+    if (const char* delay = std::getenv("POSTURA_TEST_CABLE_GET_DELAY_MS")) {
+        const long ms = std::atol(delay);
+        timespec pause{ms / 1000, (ms % 1000) * 1000000L};
+        while (ms > 0 && nanosleep(&pause, &pause) != 0) {
+        }
+    }
     const int height = answer();
     note("get", data, 1, height >= 0);
     if (height < 0 || length < 6)

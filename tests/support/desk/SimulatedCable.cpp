@@ -2,6 +2,8 @@
 
 #include "core/Clock.h"
 
+#include <QMutexLocker>
+#include <QThread>
 #include <algorithm>
 
 namespace support::desk {
@@ -38,18 +40,21 @@ SimulatedCable::SimulatedCable(int height)
 
 int SimulatedCable::height()
 {
+    const QMutexLocker lock(&m_mutex);
     advance();
     return static_cast<int>(m_milliHeight / kMilli);
 }
 
 void SimulatedCable::setHeight(int height)
 {
+    const QMutexLocker lock(&m_mutex);
     advance();
     m_milliHeight = height * kMilli;
 }
 
 SimulatedCable::Motion SimulatedCable::motion()
 {
+    const QMutexLocker lock(&m_mutex);
     advance();
     return m_motion;
 }
@@ -121,6 +126,7 @@ void SimulatedCable::command(int value)
 
 bool SimulatedCable::handleSet(const platform::HidReport& report)
 {
+    const QMutexLocker lock(&m_mutex);
     Entry entry{true, toBytes(report), false};
     if (m_plugged && m_failSets > 0) {
         --m_failSets;
@@ -139,13 +145,64 @@ bool SimulatedCable::handleSet(const platform::HidReport& report)
     return entry.ok;
 }
 
+void SimulatedCable::holdGets()
+{
+    const QMutexLocker lock(&m_mutex);
+    m_holdGets = true;
+}
+
+void SimulatedCable::releaseGets()
+{
+    const QMutexLocker lock(&m_mutex);
+    m_holdGets = false;
+    m_released.wakeAll();
+}
+
+int SimulatedCable::heldGets() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_heldGets;
+}
+
+QVector<Qt::HANDLE> SimulatedCable::getThreads() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_getThreads;
+}
+
+QVector<SimulatedCable::Entry> SimulatedCable::entries() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_entries;
+}
+
+void SimulatedCable::clearLog()
+{
+    const QMutexLocker lock(&m_mutex);
+    m_entries.clear();
+}
+
 bool SimulatedCable::handleGet(platform::HidReport& report)
 {
+    QMutexLocker lock(&m_mutex);
+    m_getThreads.append(QThread::currentThreadId());
+    if (m_getDelay > 0) {
+        lock.unlock();
+        QThread::msleep(static_cast<unsigned long>(m_getDelay));
+        lock.relock();
+    }
+    if (m_holdGets) {
+        ++m_heldGets;
+        while (m_holdGets)
+            m_released.wait(&m_mutex);
+        --m_heldGets;
+    }
     Entry entry{false, toBytes(report), false};
     if (m_plugged && m_failGets > 0) {
         --m_failGets;
     } else if (m_plugged && report[0] == 4) {
-        const int value = m_reportedHeight ? *m_reportedHeight : height();
+        advance();
+        const int value = m_reportedHeight ? *m_reportedHeight : static_cast<int>(m_milliHeight / kMilli);
         report.fill(0);
         // Status bytes around the height, which the driver must not mistake for it.
         report[0] = 4;
@@ -181,6 +238,7 @@ QString SimulatedCable::format(const QByteArray& bytes)
 
 QStringList SimulatedCable::log() const
 {
+    const QMutexLocker lock(&m_mutex);
     QStringList lines;
     for (const Entry& entry : m_entries)
         lines << QStringLiteral("%1 %2%3").arg(entry.set ? QStringLiteral("set") : QStringLiteral("get"),
@@ -190,6 +248,7 @@ QStringList SimulatedCable::log() const
 
 QStringList SimulatedCable::sets() const
 {
+    const QMutexLocker lock(&m_mutex);
     QStringList lines;
     for (const Entry& entry : m_entries) {
         if (entry.set)

@@ -3,9 +3,11 @@
 #include "platform/hid/HidDevice.h"
 
 #include <QByteArray>
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <QWaitCondition>
 #include <optional>
 
 namespace support::desk {
@@ -13,7 +15,8 @@ namespace support::desk {
 // A Linak control box behind its USB cable, as the driver sees it through feature reports 3, 4
 // and 5. The desk moves at a realistic speed on core::Clock's time (so a FakeClock drives it),
 // halts at its end stops, can be made to stall, be unplugged, or fail calls. Every report that
-// reaches it is logged, failed ones too.
+// reaches it is logged, failed ones too. Its calls may come from another thread than the test's: a
+// status read can be held there, or made slow, as a cable that does not answer holds the call.
 class SimulatedCable
 {
 public:
@@ -54,14 +57,22 @@ public:
     bool isPlugged() const { return m_plugged; }
     void failNextSets(int count) { m_failSets = count; }
     void failNextGets(int count) { m_failGets = count; }
+    // Status reads wait until released, as a hung cable holds them in the kernel.
+    void holdGets();
+    void releaseGets();
+    // Status reads waiting in the cable now, and which threads made every status read so far.
+    int heldGets() const;
+    QVector<Qt::HANDLE> getThreads() const;
+    // Every status read takes this long (real time) before it answers or fails.
+    void setGetDelay(int milliseconds) { m_getDelay = milliseconds; }
     // The height bytes of every status reply, in place of the real height (e.g. 20000 and up).
     void setReportedHeight(std::optional<int> raw) { m_reportedHeight = raw; }
 
     // What reached the box: "set 05 01 80", "get 04", with " failed" when the call failed.
     QStringList log() const;
     QStringList sets() const; // the set reports only, without the prefix
-    const QVector<Entry>& entries() const { return m_entries; }
-    void clearLog() { m_entries.clear(); }
+    QVector<Entry> entries() const;
+    void clearLog();
     int openDevices() const { return m_openDevices; }
 
     // The device side, used by the simulated bus's devices.
@@ -93,6 +104,12 @@ private:
     int m_failGets = 0;
     int m_openDevices = 0;
     QVector<Entry> m_entries;
+    int m_getDelay = 0;
+    bool m_holdGets = false;
+    int m_heldGets = 0;
+    QVector<Qt::HANDLE> m_getThreads;
+    mutable QMutex m_mutex;
+    QWaitCondition m_released;
 };
 
 } // namespace support::desk

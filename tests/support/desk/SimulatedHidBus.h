@@ -23,6 +23,11 @@ public:
     void removeDevice(const QString& path);
     void setOpenError(const QString& path, platform::HidOpenError error);
 
+    // By default its devices answer at once, so the desk's calls are made on the test's thread; a
+    // bus set otherwise has them made where a real cable's are.
+    void setAnswersAtOnce(bool atOnce) { m_answersAtOnce = atOnce; }
+    bool answersAtOnce() const override { return m_answersAtOnce; }
+
     int enumerations() const { return m_enumerations; }
     int opens(const QString& path) const { return m_opens.value(path); }
 
@@ -43,6 +48,7 @@ private:
     QPointer<FakeHidWatch> m_watch;
     int m_enumerations = 0;
     QMap<QString, int> m_opens;
+    bool m_answersAtOnce = true;
 };
 
 } // namespace support::desk

@@ -15,6 +15,41 @@ FakeMutterIdleMonitor::FakeMutterIdleMonitor(const QString& busAddress)
     , m_connectionName(m_bus.name())
 {
     m_sinceInput.start();
+    m_flood.setInterval(10);
+    connect(&m_flood, &QTimer::timeout, this, [this] {
+        const QList<uint> watches = m_given.values();
+        for (int i = 0; i < m_floodPerTick && !watches.isEmpty(); ++i)
+            emit WatchFired(watches.at(i % watches.size()));
+    });
+}
+
+void FakeMutterIdleMonitor::setWatchFlood(int perSecond)
+{
+    m_floodPerTick = perSecond / 100;
+    if (m_floodPerTick > 0)
+        m_flood.start();
+    else
+        m_flood.stop();
+}
+
+void FakeMutterIdleMonitor::fire(uint id)
+{
+    if (m_answerDelay <= 0)
+        emit WatchFired(id);
+    else
+        QTimer::singleShot(m_answerDelay, this, [this, id] { emit WatchFired(id); });
+}
+
+void FakeMutterIdleMonitor::answer(const QVariant& value, const std::function<void()>& handle)
+{
+    setDelayedReply(true);
+    const QDBusMessage reply = message().createReply(value);
+    // A loaded compositor gets round to the call only when it answers it.
+    QTimer::singleShot(m_answerDelay, this, [this, reply, handle] {
+        if (handle)
+            handle();
+        m_bus.send(reply);
+    });
 }
 
 FakeMutterIdleMonitor::~FakeMutterIdleMonitor()
@@ -50,7 +85,7 @@ void FakeMutterIdleMonitor::input()
     m_activeWatches.clear();
     if (m_firesActive) {
         for (uint id : active)
-            emit WatchFired(id);
+            fire(id);
     }
 }
 
@@ -78,35 +113,52 @@ qulonglong FakeMutterIdleMonitor::GetIdletime()
     }
     const qulonglong idle = qulonglong(m_idleBefore + m_sinceInput.elapsed());
     m_answers << idle;
+    if (m_answerDelay > 0)
+        answer(idle, nullptr);
     return idle;
 }
 
 uint FakeMutterIdleMonitor::AddIdleWatch(qulonglong interval)
 {
-    m_calls << QStringLiteral("AddIdleWatch");
     const uint id = m_nextId++;
-    auto* watch = new QTimer(this);
-    watch->setSingleShot(true);
-    watch->setInterval(int(interval));
-    connect(watch, &QTimer::timeout, this, [this, id] {
-        if (m_firesIdle)
-            emit WatchFired(id);
-    });
-    m_idleWatches.insert(id, watch);
+    m_given.insert(id);
+    const auto add = [this, id, interval] {
+        m_calls << QStringLiteral("AddIdleWatch");
+        auto* watch = new QTimer(this);
+        watch->setSingleShot(true);
+        watch->setInterval(int(interval));
+        connect(watch, &QTimer::timeout, this, [this, id] {
+            if (m_firesIdle)
+                fire(id);
+        });
+        m_idleWatches.insert(id, watch);
+    };
+    if (m_answerDelay > 0)
+        answer(id, add);
+    else
+        add();
     return id;
 }
 
 uint FakeMutterIdleMonitor::AddUserActiveWatch()
 {
-    m_calls << QStringLiteral("AddUserActiveWatch");
     const uint id = m_nextId++;
-    m_activeWatches << id;
+    m_given.insert(id);
+    const auto add = [this, id] {
+        m_calls << QStringLiteral("AddUserActiveWatch");
+        m_activeWatches << id;
+    };
+    if (m_answerDelay > 0)
+        answer(id, add);
+    else
+        add();
     return id;
 }
 
 void FakeMutterIdleMonitor::RemoveWatch(uint id)
 {
     m_calls << QStringLiteral("RemoveWatch");
+    m_given.remove(id);
     delete m_idleWatches.take(id);
     m_activeWatches.removeAll(id);
 }

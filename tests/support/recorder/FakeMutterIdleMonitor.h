@@ -5,8 +5,11 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
+
+#include <functional>
 
 namespace support {
 
@@ -14,7 +17,8 @@ namespace support {
 // the idle time since the test's last input(), user-active watches fired at the next input and
 // idle watches fired when the idle time reaches their interval. Either kind can be told never to
 // fire, as a compositor that ignores them would. It can be busy at first, as a compositor at login,
-// and give answers that are not idle times.
+// answer every call late, as a loaded one, fire its watches in a flood, as one gone wrong, and give
+// answers that are not idle times.
 class FakeMutterIdleMonitor : public QObject, protected QDBusContext
 {
     Q_OBJECT
@@ -34,6 +38,12 @@ public:
     void setFiresIdleWatches(bool fires) { m_firesIdle = fires; }
     // Every GetIdletime asked within this time from the first one is answered only at its end.
     void setBusyAtFirst(int ms) { m_busyMs = ms; }
+    // Every call is answered this long after it came, the idle time as it was when asked, and every
+    // watch fires as late; a call is in calls() once it is answered.
+    void setAnswerDelay(int ms) { m_answerDelay = ms; }
+    // WatchFired for every watch it gave and that was not removed, this many signals a second in all,
+    // as a compositor that keeps firing them; 0 ends the flood.
+    void setWatchFlood(int perSecond);
     // GetIdletime after the first answer gives this value in place of the idle time.
     void setLaterAnswer(const QVariant& value) { m_laterAnswer = value; }
     // The answers to GetIdletime, in order: the idle time, or what was given in its place.
@@ -51,6 +61,10 @@ signals:
     Q_SCRIPTABLE void WatchFired(uint id);
 
 private:
+    void fire(uint id);
+    // Handles the call and sends its answer as late as the answers are.
+    void answer(const QVariant& value, const std::function<void()>& handle);
+
     QDBusConnection m_bus;
     QString m_connectionName;
     QElapsedTimer m_sinceInput;
@@ -63,6 +77,10 @@ private:
     int m_busyMs = 0;
     QElapsedTimer m_sinceFirstCall;
     QVariant m_laterAnswer;
+    int m_answerDelay = 0;
+    QTimer m_flood;
+    int m_floodPerTick = 0;
+    QSet<uint> m_given;
     QVariantList m_answers;
     QStringList m_calls;
 };
