@@ -2,15 +2,14 @@
 
 #include <QEventLoop>
 #include <QFuture>
+#include <QFutureInterface>
 #include <QFutureWatcher>
 #include <QObject>
+#include <QThreadPool>
 #include <QVector>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <type_traits>
 #include <utility>
-
-class QThreadPool;
 
 namespace core {
 
@@ -39,11 +38,24 @@ const char* locationName(Location location);
 // bound holds for all of them. Returns the locations whose calls still run.
 QVector<Location> waitForAll(int waitMs);
 
-// Runs task on the location's thread.
+// Runs task on the location's thread. The future is one that no wait for it can take the task
+// over from (QtConcurrent's would run a task not yet started on the waiting thread, out of order
+// and maybe on the GUI thread).
 template <typename Task>
 auto run(Location location, Task task) -> QFuture<decltype(task())>
 {
-    return QtConcurrent::run(&executor(location), std::move(task));
+    using Result = decltype(task());
+    QFutureInterface<Result> promise;
+    promise.reportStarted();
+    const QFuture<Result> future = promise.future();
+    executor(location).start([promise, task = std::move(task)]() mutable {
+        if constexpr (std::is_void_v<Result>)
+            task();
+        else
+            promise.reportResult(task());
+        promise.reportFinished();
+    });
+    return future;
 }
 
 // Runs task on the location's thread, then callback with its result on the thread of context,

@@ -1,11 +1,11 @@
 #include "sync/ClientController.h"
 
 #include "core/Clock.h"
+#include "core/DebounceTimer.h"
+#include "core/Executor.h"
 #include "core/Log.h"
-#include "core/Signal.h"
 #include "core/TraceScope.h"
 #include "core/Version.h"
-#include "core/Worker.h"
 #include "data/Configuration.h"
 #include "data/ConfigurationDataStore.h"
 #include "data/Database.h"
@@ -34,29 +34,20 @@ QString userId()
     return data::settings().UserId;
 }
 
-// Runs work on the data file on the data location's worker and waits for it in a nested loop, as a
-// request waits for its answer: a share that stops answering holds this run, never the program.
+// Runs work on the data file on the data location's executor and waits for it in a nested loop, as
+// a request waits for its answer: a share that stops answering holds this run, never the program.
 // False when the file could not be opened, the work failed, or the wait was ended from outside (the
 // program quits). The work owns what it reads and writes, since it may finish after that.
 bool onDataFile(std::function<bool(data::Database&)> work)
 {
-    const auto succeeded = std::make_shared<bool>(false);
-    QEventLoop loop;
-    const auto mailbox = std::make_shared<core::Mailbox>(&loop);
-    bool answered = false;
-    data::Database::readLater(
-        data::Database::dataFilePath(),
-        [work = std::move(work), succeeded](data::Database& database) {
-            *succeeded = database.open() && work(database);
-        },
-        mailbox,
-        [&loop, &answered]() {
-            answered = true;
-            loop.quit();
+    const QFuture<bool> done =
+        core::run(core::Location::Data, [path = data::Database::dataFilePath(), work = std::move(work)]() {
+            bool succeeded = false;
+            data::Database::withHandle(
+                path, [&](data::Database& database) { succeeded = database.open() && work(database); });
+            return succeeded;
         });
-    loop.exec();
-    mailbox->close();
-    return answered && *succeeded;
+    return core::waitInLoop(done) && done.result();
 }
 
 // False when the data file could not be read; an empty token then says nothing.

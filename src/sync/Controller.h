@@ -5,12 +5,10 @@
 #include <QObject>
 #include <QTimer>
 
-#include <memory>
+#include "core/Executor.h"
 
-namespace core {
-class Mailbox;
-class Worker_;
-} // namespace core
+#include <memory>
+#include <optional>
 
 namespace sync {
 
@@ -18,8 +16,9 @@ class DataPush;
 
 // Keeps the local copies of the configuration, presets and surveys files in step with a network
 // folder (a newer remote file replaces the local one) and pushes the data file to the collection
-// folder every sixth pass. A pass that changed something emits synchronized(). With a worker, the
-// copies of the three files, which reach the share, run on it and the pass ends when they are done.
+// folder every sixth pass. A pass that changed something emits synchronized(). With a location, the
+// copies of the three files, which reach the share, run on its executor and the pass ends when they
+// are done.
 // The push runs on a thread of its own, and emits synchronized() when it ends.
 class Controller_ : public QObject
 {
@@ -34,7 +33,7 @@ public:
     ~Controller_() override;
 
     // Without one the copies run at once, on the caller's thread.
-    void setWorker(core::Worker_* worker) { m_worker = worker; }
+    void setLocation(core::Location location) { m_location = location; }
 
     // One pass at once when anything is to be synchronised; otherwise no pass ever runs.
     void initialize();
@@ -61,14 +60,14 @@ private slots:
 private:
     void startPush(const QString& remoteLocation, const QString& userId, bool pushTaken);
 
-    // On the worker: they use nothing of the controller's.
+    // Off the GUI thread: they use nothing of the controller's.
     static bool synchronizeConfigurationFile();
     static bool synchronizePresetsFile();
     static bool synchronizeSurveysFile();
     bool synchronizeDataFile();
-    void runPass(bool onWorker);
+    void runPass(bool offThread);
     // The rest of a pass, once the three files are done.
-    void finishPass(bool changed, bool onWorker);
+    void finishPass(bool changed, bool offThread);
     void endPass(bool changed);
 
     QTimer* m_timer;
@@ -77,8 +76,7 @@ private:
     int m_testIntervalMs = 0;
     DataPush* m_push = nullptr;
     bool m_pushAtNextPass = false;
-    core::Worker_* m_worker = nullptr;
-    std::shared_ptr<core::Mailbox> m_mailbox;
+    std::optional<core::Location> m_location;
     bool m_copying = false;
 };
 

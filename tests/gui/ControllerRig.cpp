@@ -11,6 +11,7 @@
 #include "gui/Resources.h"
 #include "state/postura/StateHost.h"
 #include "state/postura/Types.h"
+#include "support/LocationWait.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -133,7 +134,7 @@ void ControllerRig::reloadSettings()
 
 void ControllerRig::waitForSettingsFile()
 {
-    QVERIFY(data::SettingsDataStore_::instance().waitForFile(60000));
+    QVERIFY(support::waitForLocation(core::Location::Settings));
 }
 
 ::gui::Controller_& ControllerRig::make()

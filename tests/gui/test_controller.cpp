@@ -24,6 +24,7 @@
 #include "state/postura/Types.h"
 #include "support/FakeClock.h"
 #include "support/FolderWithoutNewFiles.h"
+#include "support/LocationWait.h"
 #include "support/RecordingDesktop.h"
 #include "support/data/FileFixtures.h"
 #include "support/data/Inspector.h"
@@ -582,7 +583,7 @@ private slots:
         data::Settings settings = data::settings(true);
         settings.setSittingDuration(43);
         data::setSettings(settings, true);
-        QVERIFY(data::SettingsDataStore_::instance().waitForFile(60000));
+        QVERIFY(support::waitForLocation(core::Location::Settings));
         QMetaObject::invokeMethod(&controller, "onSettingsNotSaved");
         QStringList texts;
         for (const QList<QVariant>& arguments : shown)

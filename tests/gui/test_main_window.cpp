@@ -19,6 +19,7 @@
 #include "gui/widget/Statistics.h"
 #include "gui/wizard/SittingPosition.h"
 #include "gui/wizard/StandingPosition.h"
+#include "support/LocationWait.h"
 #include "support/RecordingDesktop.h"
 #include "support/TestMain.h"
 #include "support/analysis/FakeDeskDriver.h"
@@ -194,7 +195,7 @@ public:
 // read past the settings store.
 unsigned int inSettingsFile(const char* key)
 {
-    data::SettingsDataStore_::instance().waitForFile(60000);
+    support::waitForLocation(core::Location::Settings);
     return QSettings(core::Environment_::instance().settingsFilePath(), QSettings::IniFormat)
         .value(QLatin1String(key))
         .toUInt();

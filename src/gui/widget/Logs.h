@@ -9,10 +9,6 @@ class QCheckBox;
 class QPushButton;
 class QTextEdit;
 
-namespace core {
-class Mailbox;
-}
-
 namespace gui::widget {
 
 // The program's log: shown as plain text, opened in the default editor, cleared, switched to
@@ -57,7 +53,6 @@ private:
     QPushButton* m_buttonSendLogs;
     QPushButton* m_buttonClearLogs;
     QCheckBox* m_checkDetailedLogs;
-    std::shared_ptr<core::Mailbox> m_mailbox;
     int m_pending = 0;
 };
 
