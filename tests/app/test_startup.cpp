@@ -1275,9 +1275,10 @@ private slots:
                  qPrintable(log()));
     }
 
-    // Another program edits settings.ini while the program runs; past the settings' cache expiry
-    // the program saves its own (the quit's record and posture): what the other program wrote
-    // and the program did not change stays, beside the program's own change.
+    // Another program edits settings.ini while the program runs, just after the start has first
+    // saved it; the program then saves its own changes: the start's, and past the settings' cache
+    // expiry the quit's (record and posture). What the other program wrote, and the program did not
+    // change, stays beside the program's own changes.
     void anOutsideEditOfTheSettingsStays_data()
     {
         QTest::addColumn<bool>("terminated");
@@ -1290,29 +1291,22 @@ private slots:
         QFETCH(bool, terminated);
         const support::ProgramHome home;
         const QString settings = home.settingsFilePath();
-        const auto log = [&home]() { return home.logLines().join(QLatin1Char('\n')); };
-        const auto start = [&](QProcess& program) {
-            program.setProcessEnvironment(home.environment());
-            program.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
-            QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
-            QTRY_VERIFY2_WITH_TIMEOUT(log().contains(QStringLiteral("core: language=")), qPrintable(log()), 60000);
-        };
-        // A first run completes the record from the configuration, so that the second one starts
-        // with nothing of its own to write while the other program edits the file.
-        {
-            QProcess first;
-            start(first);
-            apptest::quit(home.environment(), first);
-        }
-        QVERIFY(QSettings(settings, QSettings::IniFormat).contains("Settings/SittingDuration"));
-        QVERIFY(QSettings(settings, QSettings::IniFormat).value("Settings/SittingDuration").toUInt() != 66U);
-
         QProcess program;
-        start(program);
+        program.setProcessEnvironment(home.environment());
+        program.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
+        QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
+        const auto log = [&home]() { return home.logLines().join(QLatin1Char('\n')); };
+        QTRY_VERIFY2_WITH_TIMEOUT(log().contains(QStringLiteral("core: language=")), qPrintable(log()), 60000);
+        // The start completes the record from the configuration and writes it.
+        QTRY_VERIFY_WITH_TIMEOUT(QSettings(settings, QSettings::IniFormat).contains("Settings/SittingDuration"),
+                                 apptest::kStepMs);
         {
+            // Keys the program leaves as they are.
             QSettings other(settings, QSettings::IniFormat);
-            other.setValue("Settings/SittingDuration", 66);
+            QCOMPARE(other.value("Settings/UserWeight").toUInt(), 75U);
+            QCOMPARE(other.value("Settings/HotkeyEnabled").toBool(), false);
             other.setValue("Settings/UserWeight", 99);
+            other.setValue("Settings/HotkeyEnabled", true);
             other.setValue("Other/Key", QStringLiteral("kept"));
         }
         // Past the cache's expiry, so that the program's next access finds the file changed.
@@ -1327,9 +1321,13 @@ private slots:
 
         const QSettings ini(settings, QSettings::IniFormat);
         const QByteArray text = support::data::readFile(settings);
-        QCOMPARE(ini.value("Settings/SittingDuration").toUInt(), 66U);
         QCOMPARE(ini.value("Settings/UserWeight").toUInt(), 99U);
+        QCOMPARE(ini.value("Settings/HotkeyEnabled").toBool(), true);
         QCOMPARE(ini.value("Other/Key").toString(), QStringLiteral("kept"));
+        // The program's own: the configuration's durations and the posture of the quit.
+        const QSettings configuration(QFileInfo(QStringLiteral(POSTURA_EXECUTABLE)).dir().filePath("configuration.ini"),
+                                      QSettings::IniFormat);
+        QCOMPARE(ini.value("Settings/SittingDuration").toUInt(), configuration.value("SittingDuration").toUInt());
         QVERIFY2(!ini.value("State/StateMachine").toByteArray().isEmpty(), text.constData());
         QCOMPARE(ini.value("Settings/UserId").toString(), home.userId());
     }
