@@ -27,8 +27,8 @@ namespace {
 const core::Log log("data.SettingsDataStore");
 
 const QString kUserIdKey = QStringLiteral("Settings/UserId");
-// Another instance holds the lock only for one read and write of the file. Waited for on the file
-// worker, never on the GUI thread.
+// Another instance holds the lock only for one read and write of the file. Waited for on the
+// settings location's executor, never on the GUI thread.
 constexpr int kLockWaitMs = 2000;
 const QString kStateMachineKey = QStringLiteral("State/StateMachine");
 const QString kSurveysKey = QStringLiteral("State/Surveys");
@@ -339,7 +339,7 @@ bool SettingsFile::mayWrite(const platform::FileLock& lock)
         return false;
     if (lock.isLocked())
         return true;
-    // Where there is no place for locks of this user's own, the worker still keeps this process's
+    // Where there is no place for locks of this user's own, the executor still keeps this process's
     // writes apart, and each write replaces the file whole.
     if (lock.failure() == platform::FileLock::Failure::NoLocks) {
         if (!m_reportedNoLocks)

@@ -127,7 +127,7 @@ private:
     QHash<QString, quint64> m_changed;
     // The record's keys changed since the last save handed them over.
     QSet<QString> m_unsent;
-    // Writes handed to the worker and not answered yet.
+    // Writes handed to the executor and not answered yet.
     int m_writesOnTheirWay = 0;
     bool m_writeFailed = false;
     bool m_shareGone = false;

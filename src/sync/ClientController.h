@@ -28,7 +28,7 @@ struct ClientIntervals
 // Uploads the daily figures of the data file to the reporting server, after the user has
 // authorised this installation in the browser. A run is a chain of steps through the event loop,
 // each sending at most one request; the state keeps one run at a time. GUI thread only; the data
-// file is read and written on the data location's worker.
+// file is read and written on the data location's executor.
 class ClientController_ : public QObject
 {
     Q_OBJECT

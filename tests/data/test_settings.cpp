@@ -1132,7 +1132,7 @@ private slots:
         QVERIFY(!QFile::exists(m_path + QStringLiteral(".lock")));
     }
 
-    // Another instance holds the lock for a while: the save goes to the file worker and waits there,
+    // Another instance holds the lock for a while: the save goes to the settings location's executor and waits there,
     // and once the holder is gone it is written without another change to bring it.
     void lockHeldByAnotherProcessHoldsNoSaveForGood()
     {

@@ -128,7 +128,7 @@ void ControllerRig::storeSettings(const data::Settings& settings)
 void ControllerRig::reloadSettings()
 {
     data::settings(true);
-    // The read runs on the file worker; the start reads what it found.
+    // The read runs on the settings location's executor; the start reads what it found.
     waitForSettingsFile();
 }
 

@@ -57,7 +57,7 @@ private:
         data::Settings settings = data::settings(true);
         settings.setLanguage(language);
         data::setSettings(settings, true);
-        // Written by the file worker: the file holds it once the worker is done.
+        // Written on the settings location's executor: the file holds it once that is done.
         QVERIFY(support::waitForLocation(core::Location::Settings));
     }
 

@@ -191,7 +191,7 @@ public:
     }
 };
 
-// The value as settings.ini holds it once the store's file worker has written what it was handed,
+// The value as settings.ini holds it once the settings location's executor has written what it was handed,
 // read past the settings store.
 unsigned int inSettingsFile(const char* key)
 {
