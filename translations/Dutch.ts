@@ -2571,6 +2571,17 @@ Gebruikt u een elektrische zit-stawerkplek met een Linak-bureaubesturing?</trans
     </message>
 </context>
 <context>
+    <name>sync::Controller_</name>
+    <message>
+        <source>The file %1 in the collection folder holds the usage of another account. It is kept as it is, and this computer&apos;s usage is not put there until the file is moved away: ask whoever looks after the collection folder to move it.</source>
+        <translation>Het bestand %1 in de verzamelmap bevat het gebruik van een ander account. Het blijft zoals het is, en het gebruik van deze computer wordt er pas neergezet als het bestand is weggehaald: vraag degene die de verzamelmap beheert om het weg te halen.</translation>
+    </message>
+    <message>
+        <source>The file %1 in the collection folder cannot be read as a data file of this version. It is kept as it is, and this computer&apos;s usage is not put there until the file is moved away or this computer runs the version that wrote it: ask whoever looks after the collection folder.</source>
+        <translation>Het bestand %1 in de verzamelmap kan niet worden gelezen als gegevensbestand van deze versie. Het blijft zoals het is, en het gebruik van deze computer wordt er pas neergezet als het bestand is weggehaald of als deze computer de versie gebruikt die het schreef: vraag het degene die de verzamelmap beheert.</translation>
+    </message>
+</context>
+<context>
     <name>sync::WebApi</name>
     <message>
         <source>Operation canceled</source>

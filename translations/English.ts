@@ -2510,6 +2510,17 @@ Are you using an electric sit-stand workstation with a Linak desk controller?</s
     </message>
 </context>
 <context>
+    <name>sync::Controller_</name>
+    <message>
+        <source>The file %1 in the collection folder holds the usage of another account. It is kept as it is, and this computer&apos;s usage is not put there until the file is moved away: ask whoever looks after the collection folder to move it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file %1 in the collection folder cannot be read as a data file of this version. It is kept as it is, and this computer&apos;s usage is not put there until the file is moved away or this computer runs the version that wrote it: ask whoever looks after the collection folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>sync::WebApi</name>
     <message>
         <source>Operation canceled</source>

@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -106,11 +107,15 @@ BENCHMARK(BM_PersistAfterDenseActivity)->Unit(benchmark::kMillisecond)->Iteratio
 void BM_RecomputeBusyDay(benchmark::State& state)
 {
     const QDate date(2026, 3, 2);
-    data::Database db(folder().filePath(QStringLiteral("busy.ptad")));
+    const QString path = folder().filePath(QStringLiteral("busy.ptad"));
+    // The harness calls this more than once; each call starts from a file of one busy day.
+    QFile::remove(path);
+    data::Database db(path);
     db.open();
     db.transaction();
     fillBusyDay(db, date);
     db.commit();
+    int periods = 0;
     for (auto _ : state) {
         db.transaction();
         QVector<data::record::ComputerUse> computerUse;
@@ -123,7 +128,9 @@ void BM_RecomputeBusyDay(benchmark::State& state)
         db.insertDailyUsage(usage);
         db.insertDailyBreaks(analysis::computeDailyBreaks(date, usage, deskUse, settingChanges));
         db.commit();
+        periods = computerUse.size();
     }
+    state.counters["periods"] = static_cast<double>(periods);
 }
 BENCHMARK(BM_RecomputeBusyDay)->Unit(benchmark::kMillisecond);
 

@@ -10,8 +10,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <ctime>
 #include <iterator>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace analysis {
 
@@ -29,38 +32,153 @@ constexpr double kStandingExtraMet = 0.5;
 constexpr double kMetFactor = 3.5;
 constexpr double kMetDivisor = 200.0;
 
+// A time as periods are compared and summed: the moment it is (ms since the epoch) and its clock
+// reading (the same count, read as if the clock showed UTC). Qt compares two local times by their
+// clock readings, which the autumn clock change makes go back; moments do not.
+struct Time
+{
+    qint64 moment = 0;
+    qint64 reading = 0;
+    // As QDateTime::isValid: an invalid time has no offset, and no span to or from it.
+    bool valid = false;
+
+    int offset() const { return valid ? static_cast<int>((reading - moment) / 1000) : 0; }
+};
+
+// Milliseconds from one time to another, as QDateTime::msecsTo.
+qint64 msecsBetween(const Time& from, const Time& to)
+{
+    return from.valid && to.valid ? to.moment - from.moment : 0;
+}
+
+// Moments and clock readings from 1971 up to 2037, where QDateTime converts local times as the
+// system does (about 1970 and past 2037 it has rules of its own, which it is left to apply).
+constexpr qint64 kLocalFrom = qint64(365) * kMillisecondsPerDay;
+constexpr qint64 kLocalUntil = qint64(24472) * kMillisecondsPerDay;
+
+bool isInLocalSpan(qint64 msecs)
+{
+    return msecs >= kLocalFrom && msecs < kLocalUntil;
+}
+
+// The Julian day of 1970-01-01.
+constexpr qint64 kEpochDay = 2440588;
+
+qint64 readingOf(const QDate& date, const QTime& time)
+{
+    return (date.toJulianDay() - kEpochDay) * kMillisecondsPerDay + time.msecsSinceStartOfDay();
+}
+
+// Local times turned into moments and back for one computation. QDateTime's conversion of a local
+// time has the system look at its time zone file again at each call, which cost more than all the
+// rest of a day's figures; here the zone is read once, and a clock reading is taken at the offset
+// that the last time of its kind (summer or winter time) had, when the system's reading of that
+// moment gives the same clock reading and kind. Only otherwise does QDateTime convert it.
+class Times
+{
+public:
+    Times() { tzset(); }
+
+    Time of(const QDateTime& time)
+    {
+        Time result;
+        result.valid = time.isValid();
+        if (!result.valid) {
+            result.moment = time.toMSecsSinceEpoch();
+            return result;
+        }
+        result.reading = readingOf(time.date(), time.time());
+        if (time.timeSpec() != Qt::LocalTime || !isInLocalSpan(result.reading)) {
+            result.moment = time.toMSecsSinceEpoch();
+            return result;
+        }
+        const bool summer = time.isDaylightTime();
+        int& offset = m_offset[summer ? 1 : 0];
+        if (offset != kNoOffset) {
+            const qint64 moment = result.reading - qint64(offset) * 1000;
+            bool read = false;
+            if (localReading(moment, &read) == result.reading && read == summer) {
+                result.moment = moment;
+                return result;
+            }
+        }
+        result.moment = time.toMSecsSinceEpoch();
+        offset = result.offset();
+        return result;
+    }
+
+    // A moment as a time of the kind of like (local time, UTC, an offset or a zone), as
+    // like.addMSecs would make it.
+    Time at(qint64 moment, const QDateTime& like) const
+    {
+        Time result;
+        result.moment = moment;
+        if (like.timeSpec() == Qt::LocalTime && isInLocalSpan(moment)) {
+            bool summer = false;
+            result.reading = localReading(moment, &summer);
+            result.valid = result.reading != kNoReading;
+            if (result.valid)
+                return result;
+        }
+        const QDateTime time = like.addMSecs(moment - like.toMSecsSinceEpoch());
+        result.valid = time.isValid();
+        result.moment = time.toMSecsSinceEpoch();
+        result.reading = result.valid ? readingOf(time.date(), time.time()) : 0;
+        return result;
+    }
+
+private:
+    static constexpr int kNoOffset = std::numeric_limits<int>::min();
+    static constexpr qint64 kNoReading = std::numeric_limits<qint64>::min();
+
+    // The system's clock reading of a moment, and whether it is summer time; none where it has no
+    // reading QDateTime could hold.
+    static qint64 localReading(qint64 moment, bool* summer)
+    {
+        if (!isInLocalSpan(moment))
+            return kNoReading;
+        const time_t seconds = static_cast<time_t>(moment / 1000);
+        tm fields{};
+        if (!localtime_r(&seconds, &fields) || fields.tm_isdst < 0 || fields.tm_sec > 59)
+            return kNoReading;
+        *summer = fields.tm_isdst > 0;
+        const QDate date(fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday);
+        const QTime time(fields.tm_hour, fields.tm_min, fields.tm_sec, static_cast<int>(moment % 1000));
+        return readingOf(date, time);
+    }
+
+    std::array<int, 2> m_offset{{kNoOffset, kNoOffset}};
+};
+
 // Which desk was loaded at a time: the controller of the last desk-use row at or before it, or
 // none before the first. Rows in time order (as the data file gives them) are searched in halves.
 class ControllerAt
 {
 public:
-    explicit ControllerAt(const QVector<data::record::DeskUse>& deskUse)
+    ControllerAt(const QVector<data::record::DeskUse>& deskUse, Times& times)
         : m_deskUse(deskUse)
-        , m_sorted(std::is_sorted(deskUse.begin(), deskUse.end(), earlier))
     {
+        m_moments.reserve(deskUse.size());
+        for (const data::record::DeskUse& row : deskUse)
+            m_moments.push_back(times.of(row.Timestamp).moment);
+        m_sorted = std::is_sorted(m_moments.begin(), m_moments.end());
     }
 
-    unsigned int operator()(const QDateTime& time) const
+    unsigned int operator()(const Time& time) const
     {
-        const auto isLater = [&time](const data::record::DeskUse& row) { return row.Timestamp > time; };
+        const auto isLater = [&time](qint64 moment) { return moment > time.moment; };
         // Rows out of order are walked up to the first later one, as they come.
-        const auto later =
-            m_sorted ? std::partition_point(m_deskUse.begin(), m_deskUse.end(),
-                                            [&isLater](const data::record::DeskUse& row) { return !isLater(row); })
-                     : std::find_if(m_deskUse.begin(), m_deskUse.end(), isLater);
-        if (later == m_deskUse.begin())
+        const auto later = m_sorted ? std::upper_bound(m_moments.begin(), m_moments.end(), time.moment)
+                                    : std::find_if(m_moments.begin(), m_moments.end(), isLater);
+        if (later == m_moments.begin())
             return static_cast<unsigned int>(desk::DriverType::None);
-        return std::prev(later)->Controller;
+        return m_deskUse.at(static_cast<int>(std::prev(later) - m_moments.begin())).Controller;
     }
 
 private:
-    static bool earlier(const data::record::DeskUse& a, const data::record::DeskUse& b)
-    {
-        return a.Timestamp < b.Timestamp;
-    }
-
     const QVector<data::record::DeskUse>& m_deskUse;
-    const bool m_sorted;
+    std::vector<qint64> m_moments;
+    bool m_sorted = true;
 };
 
 bool isManualOrNone(unsigned int controller)
@@ -69,43 +187,47 @@ bool isManualOrNone(unsigned int controller)
            controller == static_cast<unsigned int>(desk::DriverType::None);
 }
 
-// Local times are compared as the moments they are: Qt compares two local times by their clock
-// readings, which the autumn clock change makes go back.
-qint64 moment(const QDateTime& time)
+// A computer-use period with its ends as moments; row is the period as stored, for the log.
+struct Period
 {
-    return time.toMSecsSinceEpoch();
-}
+    Time start;
+    Time stop;
+    const data::record::ComputerUse* row = nullptr;
+};
 
 // The hour the clock is set back in autumn comes twice, and a time read back without its offset
-// may be taken in either pass: this is the same clock reading in the other pass, or null for a
-// time that comes once.
-QDateTime otherPass(const QDateTime& time)
+// may be taken in either pass: this is the same clock reading in the other pass, if the time comes
+// twice.
+std::optional<Time> otherPass(const Time& time, const QDateTime& like, const Times& times)
 {
+    if (!time.valid)
+        return std::nullopt;
+    constexpr qint64 kDay = kMillisecondsPerDay;
     for (const int direction : {1, -1}) {
-        const int before = direction > 0 ? time.offsetFromUtc() : time.addSecs(-kSecondsPerDay).offsetFromUtc();
-        const int after = direction > 0 ? time.addSecs(kSecondsPerDay).offsetFromUtc() : time.offsetFromUtc();
+        const int before = direction > 0 ? time.offset() : times.at(time.moment - kDay, like).offset();
+        const int after = direction > 0 ? times.at(time.moment + kDay, like).offset() : time.offset();
         if (before <= after)
             continue;
-        const QDateTime other = time.addSecs(direction * (before - after));
-        if (other.date() == time.date() && other.time() == time.time())
+        const Time other = times.at(time.moment + qint64(direction) * (before - after) * 1000, like);
+        if (other.valid && other.reading == time.reading)
             return other;
     }
-    return QDateTime();
+    return std::nullopt;
 }
 
 // Both readings of a time that comes twice, the earlier first.
-QVector<QDateTime> readings(const QDateTime& time)
+QVector<Time> readings(const Time& time, const QDateTime& like, const Times& times)
 {
-    const QDateTime other = otherPass(time);
-    if (!other.isValid())
+    const std::optional<Time> other = otherPass(time, like, times);
+    if (!other)
         return {time};
-    return moment(other) < moment(time) ? QVector<QDateTime>{other, time} : QVector<QDateTime>{time, other};
+    return other->moment < time.moment ? QVector<Time>{*other, time} : QVector<Time>{time, *other};
 }
 
 // Whether a period from start to stop can have been recorded by now.
-bool fits(const QDateTime& start, const QDateTime& stop, const QDateTime& now)
+bool fits(const Time& start, const Time& stop, const Time& now)
 {
-    return moment(stop) >= moment(start) && moment(stop) <= moment(now);
+    return stop.moment >= start.moment && stop.moment <= now.moment;
 }
 
 // A period in or over the repeated hour of the autumn clock change is taken in the readings that
@@ -113,25 +235,24 @@ bool fits(const QDateTime& start, const QDateTime& stop, const QDateTime& now)
 // those the earliest, whichever pass the time was read back in (the local time conversion picks
 // one by what it converted before): so it counts by its real length instead of being skipped or
 // gaining the repeated hour.
-data::record::ComputerUse overTheClockChange(data::record::ComputerUse period, const QDateTime& now)
+Period overTheClockChange(Period period, const Time& now, const Times& times)
 {
     // Read in one offset, a period is already the shortest of its readings (the others would take
     // in the repeated hour or end before they start).
-    if (fits(period.DateStart, period.DateStop, now) &&
-        period.DateStart.offsetFromUtc() == period.DateStop.offsetFromUtc())
+    if (fits(period.start, period.stop, now) && period.start.offset() == period.stop.offset())
         return period;
-    const QVector<QDateTime> starts = readings(period.DateStart);
-    const QVector<QDateTime> stops = readings(period.DateStop);
+    const QVector<Time> starts = readings(period.start, period.row->DateStart, times);
+    const QVector<Time> stops = readings(period.stop, period.row->DateStop, times);
     if (starts.size() == 1 && stops.size() == 1)
         return period;
     bool found = false;
-    data::record::ComputerUse best = period;
-    for (const QDateTime& start : starts) {
-        for (const QDateTime& stop : stops) {
-            if (!fits(start, stop, now) || (found && start.msecsTo(stop) >= best.DateStart.msecsTo(best.DateStop)))
+    Period best = period;
+    for (const Time& start : starts) {
+        for (const Time& stop : stops) {
+            if (!fits(start, stop, now) || (found && msecsBetween(start, stop) >= msecsBetween(best.start, best.stop)))
                 continue;
-            best.DateStart = start;
-            best.DateStop = stop;
+            best.start = start;
+            best.stop = stop;
             found = true;
         }
     }
@@ -141,33 +262,28 @@ data::record::ComputerUse overTheClockChange(data::record::ComputerUse period, c
 // One recorder writes each period once, so a period whose clock readings repeat those of one
 // before it lies in the other pass of the repeated hour, when that pass has come by the present:
 // read in the same pass, the two would overlap and one of them would not count.
-data::record::ComputerUse inTheOtherPass(data::record::ComputerUse period, const QDateTime& now)
+Period inTheOtherPass(Period period, const Time& now, const Times& times)
 {
-    const QDateTime start = otherPass(period.DateStart);
-    const QDateTime stop = otherPass(period.DateStop);
-    if (start.isValid() && stop.isValid() && fits(start, stop, now)) {
-        period.DateStart = start;
-        period.DateStop = stop;
+    const std::optional<Time> start = otherPass(period.start, period.row->DateStart, times);
+    const std::optional<Time> stop = otherPass(period.stop, period.row->DateStop, times);
+    if (start && stop && fits(*start, *stop, now)) {
+        period.start = *start;
+        period.stop = *stop;
     }
     return period;
 }
 
 // Why a period cannot be one the recorder wrote (it writes them every few minutes), or null: such a
 // row comes from a clock that jumped or a damaged file, and would give its day more than 24 hours.
-const char* implausibility(const data::record::ComputerUse& period, const QDateTime& now)
+const char* implausibility(const Period& period, const Time& now)
 {
-    if (moment(period.DateStop) < moment(period.DateStart))
+    if (period.stop.moment < period.start.moment)
         return "it ends before it starts.";
-    if (moment(period.DateStop) > moment(now))
+    if (period.stop.moment > now.moment)
         return "it ends after the present.";
-    if (period.DateStart.msecsTo(period.DateStop) > kMillisecondsPerDay)
+    if (msecsBetween(period.start, period.stop) > kMillisecondsPerDay)
         return "it lasts longer than a day.";
     return nullptr;
-}
-
-quint64 wholeSeconds(const QDateTime& start, const QDateTime& stop)
-{
-    return static_cast<quint64>(start.msecsTo(stop) / 1000);
 }
 
 // Sums are kept in 64 bits; a figure that still would not fit its column stops at the largest value.
@@ -198,44 +314,47 @@ data::record::daily::Usage computeDailyUsage(const QDate& date, const QVector<da
                                              const QVector<data::record::DeskUse>& deskUse)
 {
     std::array<quint64, 2 * kPositionCount> seconds{};
-    const ControllerAt controllerAt(deskUse);
-    const QDateTime now = core::Clock::currentDateTime();
+    Times times;
+    const ControllerAt controllerAt(deskUse, times);
+    const Time now = times.of(core::Clock::currentDateTime());
     // A clock set back or a second instance leaves rows that overlap: each second is counted once,
     // for the row that started first.
-    QVector<data::record::ComputerUse> inOrder;
-    inOrder.reserve(computerUse.size());
+    std::vector<Period> inOrder;
+    inOrder.reserve(static_cast<size_t>(computerUse.size()));
     QSet<QPair<qint64, qint64>> readBefore;
-    for (const data::record::ComputerUse& period : computerUse) {
-        const data::record::ComputerUse read = overTheClockChange(period, now);
-        const QPair<qint64, qint64> moments(moment(read.DateStart), moment(read.DateStop));
+    readBefore.reserve(computerUse.size());
+    for (const data::record::ComputerUse& row : computerUse) {
+        const Period read = overTheClockChange({times.of(row.DateStart), times.of(row.DateStop), &row}, now, times);
+        const QPair<qint64, qint64> moments(read.start.moment, read.stop.moment);
         const bool repeated = readBefore.contains(moments);
         readBefore.insert(moments);
-        inOrder << (repeated ? inTheOtherPass(read, now) : read);
+        inOrder.push_back(repeated ? inTheOtherPass(read, now, times) : read);
     }
     std::stable_sort(inOrder.begin(), inOrder.end(),
-                     [](const data::record::ComputerUse& a, const data::record::ComputerUse& b) {
-                         return moment(a.DateStart) < moment(b.DateStart);
-                     });
-    QDateTime countedUntil;
-    for (const data::record::ComputerUse& period : qAsConst(inOrder)) {
-        if (period.DeskPosition >= kPositionCount) {
-            log.error("Skipping a computer-use period with the unknown desk position %1.", period.DeskPosition);
+                     [](const Period& a, const Period& b) { return a.start.moment < b.start.moment; });
+    Time countedUntil;
+    for (const Period& period : inOrder) {
+        const unsigned int position = period.row->DeskPosition;
+        if (position >= kPositionCount) {
+            log.error("Skipping a computer-use period with the unknown desk position %1.", position);
             continue;
         }
         if (const char* reason = implausibility(period, now)) {
+            // Read in the other pass, a time keeps its clock reading, which is what the file holds.
             log.error("Skipping the computer-use period from %1 to %2: %3",
-                      period.DateStart.toString(Qt::ISODateWithMs), period.DateStop.toString(Qt::ISODateWithMs),
-                      QLatin1String(reason));
+                      period.row->DateStart.toString(Qt::ISODateWithMs),
+                      period.row->DateStop.toString(Qt::ISODateWithMs), QLatin1String(reason));
             continue;
         }
-        const QDateTime from =
-            countedUntil.isValid() && moment(countedUntil) > moment(period.DateStart) ? countedUntil : period.DateStart;
-        if (moment(from) >= moment(period.DateStop))
+        const Time& from =
+            countedUntil.valid && countedUntil.moment > period.start.moment ? countedUntil : period.start;
+        if (from.moment >= period.stop.moment)
             continue;
-        countedUntil = period.DateStop;
-        const unsigned int controller = controllerAt(period.DateStop);
-        const bool sensed = period.DeskPosition == 0 || !isManualOrNone(controller);
-        seconds[period.DeskPosition + (sensed ? kSensedOffset : 0)] += wholeSeconds(from, period.DateStop);
+        const quint64 counted = static_cast<quint64>(msecsBetween(from, period.stop) / 1000);
+        countedUntil = period.stop;
+        const unsigned int controller = controllerAt(period.stop);
+        const bool sensed = position == 0 || !isManualOrNone(controller);
+        seconds[position + (sensed ? kSensedOffset : 0)] += counted;
     }
     const auto at = [&seconds](DeskPosition position, bool sensed) {
         return seconds[static_cast<size_t>(code(position) + (sensed ? kSensedOffset : 0))];

@@ -1,6 +1,6 @@
 #include "analysis/Listener.h"
 
-#include "analysis/Aggregates.h"
+#include "analysis/DailyFigures.h"
 #include "analysis/event/ComputerUse.h"
 #include "analysis/event/DeskUse.h"
 #include "analysis/event/SettingChange.h"
@@ -9,6 +9,7 @@
 #include "analysis/handler/SettingChange.h"
 #include "core/Clock.h"
 #include "core/Environment.h"
+#include "core/Executor.h"
 #include "core/FileCheck.h"
 #include "core/Log.h"
 #include "core/Logger.h"
@@ -20,7 +21,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QThread>
 #include <QTimer>
 #include <QVector>
 #include <algorithm>
@@ -91,46 +91,6 @@ void reportFailure(const QString& message)
     }
 }
 
-// Groups the writes of a persist into as few commits as the GUI allows: a transaction must not
-// stay open while the event loop runs, since whatever runs there may close the shared connection.
-class Batch
-{
-public:
-    explicit Batch(data::Database& database)
-        : m_database(database)
-    {
-    }
-    ~Batch() { abandon(); }
-
-    bool begin()
-    {
-        if (!m_open)
-            m_open = m_database.transaction();
-        return m_open;
-    }
-    // True when the writes since begin() are committed (or there were none).
-    bool end()
-    {
-        if (!m_open)
-            return true;
-        m_open = false;
-        if (m_database.commit())
-            return true;
-        m_database.rollback();
-        return false;
-    }
-    void abandon()
-    {
-        if (m_open)
-            m_database.rollback();
-        m_open = false;
-    }
-
-private:
-    data::Database& m_database;
-    bool m_open = false;
-};
-
 template <typename Handler>
 std::shared_ptr<Handler> handlerOf(const std::map<int, std::shared_ptr<handler::Base>>& handlers, event::Type type)
 {
@@ -156,18 +116,9 @@ struct PersistInput
     QVector<data::record::ComputerUse> computerUse;
     QVector<data::record::DeskUse> deskUse;
     QVector<data::record::SettingChange> settingChanges;
-    QSet<QDate> lateDates;
 };
 
-struct PersistResult
-{
-    bool ok = false;
-    bool written = false; // the rows are committed
-    QString reason;       // why not, in words for the user
-    bool held = false;    // by another program's lock
-    QSet<QDate> lateDates;
-    QSet<QDate> recomputed;
-};
+using detail::PersistResult;
 
 bool persistUserInformation(data::Database& database, const PersistInput& input)
 {
@@ -183,21 +134,19 @@ bool persistUserInformation(data::Database& database, const PersistInput& input)
     return database.insertUserInformation(user);
 }
 
-// Inserts the unwritten rows, stopping at the first failure; the dates of the rows go to dates.
-bool persistRows(data::Database& database, const PersistInput& input, QSet<QDate>& dates)
+// Inserts the unwritten rows, stopping at the first failure.
+bool persistRows(data::Database& database, const PersistInput& input)
 {
     log.debug("Persisting computer use usageData.");
     for (const data::record::ComputerUse& row : input.computerUse) {
         if (!database.insertComputerUse(row))
             return false;
-        dates.insert(row.DateStart.date());
     }
 
     log.debug("Persisting desk use usageData.");
     for (const data::record::DeskUse& row : input.deskUse) {
         if (!database.insertDeskUse(row))
             return false;
-        dates.insert(row.Timestamp.date());
     }
 
     log.debug("Persisting setting change usageData.");
@@ -206,45 +155,6 @@ bool persistRows(data::Database& database, const PersistInput& input, QSet<QDate
             return false;
     }
     return true;
-}
-
-// The days without figures and today, with the late days among the inserted ones (which already
-// have figures but just received rows), in date order.
-bool datesToRecompute(data::Database& database, const QSet<QDate>& insertedDates, const QSet<QDate>& keptLateDates,
-                      QSet<QDate>& lateDates, QList<QDate>& dates)
-{
-    if (!database.selectComputerUseDates(dates))
-        return false;
-    // Rows collected before midnight and written after it belong to a day that already has its
-    // figures; such a day is made again too, also when an earlier persist could not finish it.
-    for (const QDate& date : insertedDates + keptLateDates) {
-        if (date.isValid() && !dates.contains(date))
-            lateDates.insert(date);
-    }
-    for (const QDate& date : qAsConst(lateDates))
-        dates.append(date);
-    std::sort(dates.begin(), dates.end());
-    return true;
-}
-
-bool recompute(data::Database& database, const QDate& date, bool late)
-{
-    QVector<data::record::ComputerUse> computerUse;
-    if (!database.selectComputerUse(date, computerUse))
-        return false;
-    // Desk events alone do not make a day of use.
-    if (late && computerUse.isEmpty())
-        return true;
-    if (late)
-        log.debug("Recomputing the daily usage of %1, which received rows after it ended.", date.toString(Qt::ISODate));
-    QVector<data::record::DeskUse> deskUse;
-    QVector<data::record::SettingChange> settingChanges;
-    if (!database.selectDeskUse(date, deskUse) || !database.selectSettingChanges(date, settingChanges))
-        return false;
-
-    const data::record::daily::Usage usage = computeDailyUsage(date, computerUse, deskUse);
-    return database.insertDailyUsage(usage) &&
-           database.insertDailyBreaks(computeDailyBreaks(date, usage, deskUse, settingChanges));
 }
 
 PersistResult persistNow(const PersistInput& input)
@@ -261,26 +171,16 @@ PersistResult persistNow(const PersistInput& input)
         result.reason = result.held ? heldFile() : database.openFailure();
         return result;
     }
-    bool ok = true;
-    {
-        Batch batch(database);
-        QSet<QDate> insertedDates;
-        QList<QDate> dates;
-        ok = batch.begin() && persistUserInformation(database, input) && persistRows(database, input, insertedDates) &&
-             datesToRecompute(database, insertedDates, input.lateDates, result.lateDates, dates);
+    // The rows and the figures they change are committed together, or neither is.
+    QList<QDate> dates;
+    bool ok = database.transaction();
+    if (ok) {
+        ok = persistUserInformation(database, input) && persistRows(database, input) &&
+             database.selectComputerUseDates(dates);
         log.debug("Persisting daily usage usageData.");
-        // The rows are committed with the first day's figures.
-        for (const QDate& date : qAsConst(dates)) {
-            ok = ok && batch.begin() && recompute(database, date, result.lateDates.contains(date)) && batch.end();
-            if (!ok)
-                break;
-            result.written = true;
-            result.recomputed.insert(date);
-        }
-        if (ok && !result.written) {
-            ok = batch.end();
-            result.written = ok;
-        }
+        ok = ok && remakeDailyFigures(database, dates) && database.commit();
+        if (!ok)
+            database.rollback();
     }
     result.ok = ok;
     if (!ok) {
@@ -292,36 +192,6 @@ PersistResult persistNow(const PersistInput& input)
 }
 } // namespace
 
-namespace detail {
-
-// One persist on a thread of its own: every call into the data file's folder can wait for a
-// share that does not answer.
-class PersistJob : public QThread
-{
-public:
-    explicit PersistJob(PersistInput input)
-        : m_input(std::move(input))
-    {
-        setObjectName(QStringLiteral("Persist"));
-    }
-    const PersistInput& input() const { return m_input; }
-    // Valid once the thread has ended.
-    const PersistResult& result() const { return m_result; }
-
-protected:
-    void run() override
-    {
-        m_result = persistNow(m_input);
-        data::Database::releaseConnection(m_input.path);
-    }
-
-private:
-    const PersistInput m_input;
-    PersistResult m_result;
-};
-
-} // namespace detail
-
 Listener_& Listener_::instance()
 {
     static Listener_ listener;
@@ -330,16 +200,22 @@ Listener_& Listener_::instance()
 
 Listener_::Listener_(const QString& dataFilePath)
     : m_persistTimer(new QTimer(this))
+    , m_heldTimer(new QTimer(this))
+    , m_jobWatcher(new QFutureWatcher<detail::PersistResult>(this))
     , m_dataFilePath(dataFilePath)
 {
     m_persistTimer->setObjectName(QStringLiteral("persistTimer"));
     connect(m_persistTimer, SIGNAL(timeout()), this, SLOT(onPersistTimerTimeout()));
+    m_heldTimer->setSingleShot(true);
+    m_heldTimer->setInterval(kHeldPersistMs);
+    connect(m_heldTimer, &QTimer::timeout, this, &Listener_::onPersistHeld);
+    connect(m_jobWatcher, &QFutureWatcherBase::finished, this, &Listener_::onPersistJobFinished);
 }
 
 Listener_::~Listener_()
 {
     // A persist that still waits for its folder is left to end on its own.
-    if (m_job && !finishJob(0))
+    if (isPersisting())
         log.error("A persist of the usage data to %1 has not ended; what it writes is lost.", dataFilePath());
 }
 
@@ -410,13 +286,42 @@ void Listener_::onPersistTimerTimeout()
     persist();
 }
 
-void Listener_::onRowsCollected(const QList<QDate>& days)
+void Listener_::onRowsCollected(const QList<QDate>&)
 {
-    for (const QDate& day : days) {
-        if (day.isValid())
-            m_unwritten.lateDates.insert(day);
-    }
+    // The persist finds the days of the rows that came in itself, from the file.
     persist();
+}
+
+void Listener_::healDailyFigures()
+{
+    const QString path = dataFilePath();
+    core::runThenCallback(
+        core::Location::Data,
+        [path]() {
+            bool ok = false;
+            {
+                data::Database database(path);
+                database.setFailuresTold(true);
+                ok = database.open() && database.transaction();
+                if (ok) {
+                    ok = remakeDailyFigures(database, {}) && database.commit();
+                    if (!ok)
+                        database.rollback();
+                }
+                database.close();
+            }
+            data::Database::releaseConnection(path);
+            return ok;
+        },
+        this,
+        [path](bool ok) {
+            // What keeps the file from being written is said by the persist that meets it, with
+            // what it keeps.
+            if (!ok)
+                log.debug("The daily figures in %1 could not be checked against their rows; the next persist "
+                          "makes them again.",
+                          path);
+        });
 }
 
 QString Listener_::dataFilePath() const
@@ -452,23 +357,15 @@ void Listener_::persistAtQuit()
 
 void Listener_::runPersist(int busyTimeoutMs, bool last)
 {
-    if (m_job && !last) {
+    if (isPersisting() && !last) {
         log.debug("A persist is running already; the new rows wait for the next one.");
-        // A folder that has not answered for a whole interval is worth a word, once.
-        if (!m_userTold && m_jobStarted.msecsTo(core::Clock::currentDateTime()) >= m_persistTimer->interval()) {
-            m_failing = true;
-            m_failingSince = m_jobStarted;
-            m_userTold = true;
-            emit usageNotSaved(
-                QCoreApplication::translate("analysis::Listener_", "The folder of the data file does not answer."));
-        }
         return;
     }
     log.trace("Entering persist.");
     const QString path = dataFilePath();
     const QString notAnswering =
         QStringLiteral("the folder of the file did not answer within %1 s").arg(kQuitPersistWaitMs / 1000);
-    if (m_job && !finishJob(kQuitPersistWaitMs)) {
+    if (isPersisting() && !finishJob(kQuitPersistWaitMs)) {
         takeRows();
         persistFailed(path, notAnswering, true, false);
         log.trace("Leaving persist.");
@@ -483,52 +380,70 @@ void Listener_::runPersist(int busyTimeoutMs, bool last)
     input.computerUse = m_unwritten.computerUse;
     input.deskUse = m_unwritten.deskUse;
     input.settingChanges = m_unwritten.settingChanges;
-    input.lateDates = m_unwritten.lateDates;
-    m_job = new detail::PersistJob(std::move(input));
+    m_jobPath = path;
     m_jobLast = last;
-    m_jobStarted = core::Clock::currentDateTime();
-    connect(m_job, &QThread::finished, this, &Listener_::onPersistJobFinished);
-    m_job->start();
+    m_job = core::run(core::Location::Data, [input = std::move(input)]() {
+        const detail::PersistResult result = persistNow(input);
+        data::Database::releaseConnection(input.path);
+        return result;
+    });
+    m_persisting = true;
+    m_jobWatcher->setFuture(m_job);
+    m_heldTimer->start();
     if (last && !finishJob(kQuitPersistWaitMs))
         persistFailed(path, notAnswering, true, false);
     log.trace("Leaving persist.");
 }
 
+bool Listener_::isPersisting() const
+{
+    return m_persisting;
+}
+
 bool Listener_::finishJob(int waitMs)
 {
-    if (m_job->wait(waitMs)) {
-        onPersistJobFinished();
-        return true;
-    }
-    disconnect(m_job, nullptr, this, nullptr);
-    connect(m_job, &QThread::finished, m_job, &QObject::deleteLater);
-    m_job = nullptr;
-    return false;
+    // The quit: whatever else waits for its location is waited for within the same bound.
+    core::waitForAll(waitMs);
+    if (!m_job.isFinished())
+        return false;
+    onPersistJobFinished();
+    return true;
+}
+
+void Listener_::onPersistHeld()
+{
+    // A persist takes a fraction of a second; one that has not ended by now waits for a folder that
+    // does not answer. Said once, at once: the user may want to save elsewhere meanwhile.
+    if (!isPersisting() || m_userTold)
+        return;
+    log.error("The folder of the data file %1 does not answer; the usage data waits in memory.", m_jobPath);
+    m_failing = true;
+    m_failingSince = core::Clock::currentDateTime();
+    m_userTold = true;
+    emit usageNotSaved(
+        QCoreApplication::translate("analysis::Listener_", "The folder of the data file does not answer."));
 }
 
 void Listener_::onPersistJobFinished()
 {
-    if (!m_job)
+    // Taken already by the quit's wait, before its watcher said so.
+    if (!m_persisting || !m_job.isFinished())
         return;
-    // Its thread has done its work: only its own end is left to wait for.
-    m_job->wait();
-    const std::unique_ptr<detail::PersistJob> job(m_job);
-    m_job = nullptr;
-    const PersistResult& result = job->result();
-    if (result.written) {
+    m_persisting = false;
+    const detail::PersistResult result = m_job.result();
+    m_heldTimer->stop();
+    if (result.ok) {
         // Nothing takes rows while a persist runs: what is unwritten is what it was given.
         m_unwritten.computerUse.clear();
         m_unwritten.deskUse.clear();
         m_unwritten.settingChanges.clear();
-        m_unwritten.lateDates += result.lateDates;
-        m_unwritten.lateDates -= result.recomputed;
     }
     if (result.ok && m_failing) {
         log.debug("The usage data kept after a failed persist has been written.");
         m_failing = false;
         m_userTold = false;
     } else if (!result.ok) {
-        persistFailed(job->input().path, result.reason, m_jobLast, result.held);
+        persistFailed(m_jobPath, result.reason, m_jobLast, result.held);
     }
 }
 

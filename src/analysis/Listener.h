@@ -6,6 +6,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFuture>
+#include <QFutureWatcher>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -19,13 +21,19 @@ class QTimer;
 namespace analysis {
 
 namespace detail {
-class PersistJob;
-}
+// What a persist did.
+struct PersistResult
+{
+    bool ok = false;   // the rows and their figures are committed
+    QString reason;    // why not, in words for the user
+    bool held = false; // by another program's lock
+};
+} // namespace detail
 
 // Collects usage events in memory through one handler per event type, and persists them now
 // and then into the user's data file with the daily figures they change. GUI thread only; each
-// persist runs on a thread of its own, so a data folder on a share that does not answer holds up
-// neither the coaching nor a quit, and the rows wait in memory until it answers.
+// persist runs on the data location's executor, so a data folder on a share that does not answer
+// holds up neither the coaching nor a quit, and the rows wait in memory until it answers.
 class Listener_ : public QObject
 {
     Q_OBJECT
@@ -42,6 +50,8 @@ public:
     static constexpr int kQuitPersistBusyTimeoutMs = 10000;
     // How long the quit waits for its persist (and one still running) before it ends without it.
     static constexpr int kQuitPersistWaitMs = kQuitPersistBusyTimeoutMs + 5000;
+    // A persist that has not ended after this waits for a folder that does not answer.
+    static constexpr int kHeldPersistMs = 10000;
 
     static Listener_& instance();
 
@@ -69,33 +79,36 @@ public:
     // The last persist before the program ends, waited for within kQuitPersistWaitMs: rows it
     // cannot write are lost, and said to be.
     void persistAtQuit();
-    // A persist runs on its thread.
-    bool isPersisting() const { return m_job != nullptr; }
+    // A persist runs on the data location's executor.
+    bool isPersisting() const;
     bool hasSettingsChanges() const;
+    // Makes again, on the data location's executor, the figures of the days whose rows are newer
+    // than them (a run that ended between the two), so that a file left so is sound from the start.
+    void healDailyFigures();
 
 signals:
-    // Persisting has failed: at once, or for a held file once it has failed for one persist
-    // interval; said once until a persist works again.
+    // Persisting has failed: at once, for a folder that does not answer once a persist has waited
+    // kHeldPersistMs for it, or for a file held by another program once it has failed for one
+    // persist interval; said once until a persist works again.
     void usageNotSaved(const QString& reason);
 
 public slots:
     void onEvent(const analysis::EventPtr& event);
     void onPersistTimerTimeout();
-    // Rows of these days came into the data file from elsewhere: their figures are made again now.
+    // Rows came into the data file from elsewhere: the figures they change are made again now.
     void onRowsCollected(const QList<QDate>& days);
 
 private slots:
     void onPersistJobFinished();
+    void onPersistHeld();
 
 private:
-    // What the handlers handed over and no commit has stored yet, and the late days whose
-    // figures still wait to be made again.
+    // What the handlers handed over and no commit has stored yet.
     struct Unwritten
     {
         QVector<data::record::ComputerUse> computerUse;
         QVector<data::record::DeskUse> deskUse;
         QVector<data::record::SettingChange> settingChanges;
-        QSet<QDate> lateDates;
     };
 
     // The file given at construction, or the user's data file.
@@ -112,14 +125,17 @@ private:
 
     std::map<int, std::shared_ptr<handler::Base>> m_handlers;
     Unwritten m_unwritten;
-    detail::PersistJob* m_job = nullptr;
+    QFuture<detail::PersistResult> m_job;
+    bool m_persisting = false;
+    QString m_jobPath;
     bool m_jobLast = false;
-    QDateTime m_jobStarted;
     bool m_failing = false;
     QDateTime m_failingSince;
     bool m_userTold = false;
     bool m_recording = false;
     QTimer* m_persistTimer;
+    QTimer* m_heldTimer;
+    QFutureWatcher<detail::PersistResult>* m_jobWatcher;
     const QString m_dataFilePath;
 };
 

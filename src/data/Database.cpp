@@ -274,6 +274,11 @@ QSqlDatabase Database::connection(bool reopen) const
     return db;
 }
 
+QSqlDatabase Database::sqlConnection() const
+{
+    return connection();
+}
+
 void Database::setBusyTimeout(int milliseconds)
 {
     m_busyTimeoutMs = milliseconds;
@@ -772,6 +777,110 @@ bool Database::resetSynchronized(const QDate& date)
     return result;
 }
 
+bool Database::markSynchronized(const record::daily::Usage& usage, const record::daily::Breaks& breaks, bool& marked)
+{
+    const core::TraceScope scope(log, "markSynchronized");
+    marked = false;
+    QMap<QDate, record::daily::Usage> storedUsage;
+    QMap<QDate, record::daily::Breaks> storedBreaks;
+    if (!selectDailyFigures(usage.Date, storedUsage, storedBreaks))
+        return false;
+    // A day sent without breaks goes as sent only while it still has none.
+    const bool breaksSame =
+        breaks.Date.isValid() ? storedBreaks.contains(usage.Date) && sameFigures(storedBreaks.value(usage.Date), breaks)
+                              : !storedBreaks.contains(usage.Date);
+    if (!storedUsage.contains(usage.Date) || !sameFigures(storedUsage.value(usage.Date), usage) || !breaksSame)
+        return true;
+    const Parameters parameters{{QStringLiteral(":Date"), usage.Date}};
+    for (const char* table : {"DailyUsage", "DailyBreaks"}) {
+        QSqlQuery query(connection());
+        if (!execute(
+                query,
+                QStringLiteral("UPDATE %1 SET Synchronized = 1 WHERE date(`Date`) = :Date").arg(QLatin1String(table)),
+                parameters))
+            return false;
+    }
+    marked = true;
+    return true;
+}
+
+namespace {
+// Where the file notes up to which raw row the daily figures are made: the highest rowid of each
+// raw table that has a day. Made by the first write that needs it, so that the file stays one
+// that every version reads as its own.
+const QString kFiguresMadeTable = QStringLiteral("DailyFiguresMade");
+} // namespace
+
+bool Database::markFiguresMade()
+{
+    const core::TraceScope scope(log, "markFiguresMade");
+    for (const QString& statement :
+         {QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (ComputerUse INTEGER NOT NULL, DeskUse INTEGER NOT NULL)"),
+          QStringLiteral("DELETE FROM %1"),
+          QStringLiteral("INSERT INTO %1 (ComputerUse, DeskUse) VALUES ((SELECT IFNULL(MAX(rowid), 0) FROM "
+                         "ComputerUse), (SELECT IFNULL(MAX(rowid), 0) FROM DeskUse))")}) {
+        QSqlQuery query(connection());
+        if (!execute(query, statement.arg(kFiguresMadeTable)))
+            return false;
+    }
+    return true;
+}
+
+bool Database::selectDaysOfNewRows(QList<QDate>& days)
+{
+    const core::TraceScope scope(log, "selectDaysOfNewRows");
+    QSqlQuery exists(connection());
+    if (!execute(exists, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = :Name"),
+                 {{QStringLiteral(":Name"), kFiguresMadeTable}}))
+        return false;
+    const bool noted = exists.next() && exists.value(0).toInt() > 0;
+    if (!walkEnded(exists))
+        return false;
+    Parameters marks;
+    if (noted) {
+        // A note above the rows there are (rows removed, the file compacted) is no note.
+        QSqlQuery mark(connection());
+        if (!execute(mark, QStringLiteral("SELECT ComputerUse, DeskUse FROM %1 WHERE ComputerUse <= (SELECT "
+                                          "IFNULL(MAX(rowid), 0) FROM ComputerUse) AND DeskUse <= (SELECT "
+                                          "IFNULL(MAX(rowid), 0) FROM DeskUse)")
+                               .arg(kFiguresMadeTable)))
+            return false;
+        if (mark.next()) {
+            marks.insert(QStringLiteral(":ComputerUse"), mark.value(0));
+            marks.insert(QStringLiteral(":DeskUse"), mark.value(1));
+        }
+        if (!walkEnded(mark))
+            return false;
+    }
+    QSqlQuery query(connection());
+    const bool read =
+        marks.isEmpty()
+            ? execute(query, kRecordedDays + QStringLiteral("SELECT Day FROM Days WHERE Day IS NOT NULL ORDER BY Day"))
+            : execute(query,
+                      QStringLiteral("SELECT date(DateStart) Day FROM ComputerUse WHERE rowid > :ComputerUse UNION "
+                                     "SELECT date(Timestamp) FROM DeskUse WHERE rowid > :DeskUse ORDER BY Day"),
+                      marks);
+    if (!read)
+        return false;
+    while (query.next()) {
+        const QDate day = query.value(0).toDate();
+        if (day.isValid())
+            days.append(day);
+    }
+    return walkEnded(query);
+}
+
+bool Database::selectDailyFigures(const QDate& date, QMap<QDate, record::daily::Usage>& usage,
+                                  QMap<QDate, record::daily::Breaks>& breaks)
+{
+    const core::TraceScope scope(log, "selectDailyFigures");
+    const Parameters parameters{{QStringLiteral(":Date"), date}};
+    return readDailyRows(QStringLiteral("SELECT * FROM DailyUsage WHERE date(`Date`) = :Date"), usage, readUsage,
+                         parameters) &&
+           readDailyRows(QStringLiteral("SELECT * FROM DailyBreaks WHERE date(`Date`) = :Date"), breaks, readBreaks,
+                         parameters);
+}
+
 bool Database::hasSettingsChanges()
 {
     const core::TraceScope scope(log, "hasSettingsChanges");
@@ -834,10 +943,11 @@ bool Database::selectComputerUseDates(QList<QDate>& dates)
 }
 
 template <typename Row>
-bool Database::readDailyRows(const QString& statement, QMap<QDate, Row>& rows, Row (*read)(const QSqlQuery&))
+bool Database::readDailyRows(const QString& statement, QMap<QDate, Row>& rows, Row (*read)(const QSqlQuery&),
+                             const Parameters& parameters)
 {
     QSqlQuery query(connection());
-    if (!execute(query, statement))
+    if (!execute(query, statement, parameters))
         return false;
     while (query.next()) {
         const Row row = read(query);

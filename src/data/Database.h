@@ -101,6 +101,10 @@ public:
     bool commit();
     bool rollback();
 
+    // The handle's connection, opened, for statements of a caller's own that must run in this
+    // handle's transaction (a merge that attaches another file); they are not logged here.
+    QSqlDatabase sqlConnection() const;
+
     bool insert(const QString& statement, const QMap<QString, QVariant>& parameters);
     bool insertComputerUse(const record::ComputerUse& row);
     bool insertDeskUse(const record::DeskUse& row);
@@ -110,6 +114,12 @@ public:
     bool insertDailyBreaks(const record::daily::Breaks& row);
     bool insertUserInformation(const record::UserInformation& row);
     bool resetSynchronized(const QDate& date);
+    // Marks the day of usage as sent, with breaks (a row without a date when none was sent), only
+    // where the stored rows still hold the figures that were sent; marked tells whether they did.
+    // A day whose figures were made again meanwhile stays unsent.
+    bool markSynchronized(const record::daily::Usage& usage, const record::daily::Breaks& breaks, bool& marked);
+    // Notes that the daily figures are made from every raw row now in the file.
+    bool markFiguresMade();
 
     bool hasSettingsChanges();
     bool selectComputerUse(const QDate& date, QVector<record::ComputerUse>& rows);
@@ -119,6 +129,13 @@ public:
     bool selectDailyUsageUnsynchronized(QMap<QDate, record::daily::Usage>& rows);
     bool selectDailyBreaks(unsigned int days, QMap<QDate, record::daily::Breaks>& rows);
     bool selectDailyBreaksUnsynchronized(QMap<QDate, record::daily::Breaks>& rows);
+    // The stored figures of one day, keyed by their date: none when the day has none.
+    bool selectDailyFigures(const QDate& date, QMap<QDate, record::daily::Usage>& usage,
+                            QMap<QDate, record::daily::Breaks>& breaks);
+    // The days whose figures may be older than their rows: the days of the computer-use and desk-use
+    // rows written since markFiguresMade(), or every day with computer use when the file holds no
+    // such note (a file made or last written by a version that kept none), in date order.
+    bool selectDaysOfNewRows(QList<QDate>& days);
     bool selectDeskUse(const QDate& date, QVector<record::DeskUse>& rows);
     bool selectSettingChanges(const QDate& date, QVector<record::SettingChange>& rows);
     bool selectUserInformation(record::UserInformation& row);
@@ -148,7 +165,8 @@ private:
                      const QString& insertStatement, const QMap<QString, QVariant>& insertParameters);
     // The daily rows the statement selects, keyed by their date.
     template <typename Row>
-    bool readDailyRows(const QString& statement, QMap<QDate, Row>& rows, Row (*read)(const QSqlQuery&));
+    bool readDailyRows(const QString& statement, QMap<QDate, Row>& rows, Row (*read)(const QSqlQuery&),
+                       const QMap<QString, QVariant>& parameters = {});
 
     const unsigned int m_version = kVersion;
     const QString m_path;

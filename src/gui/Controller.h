@@ -199,6 +199,8 @@ private slots:
     void onSystemTrayIconDoubleClicked();
     // The usage has not been saved for a while: said once through the tray.
     void onUsageNotSaved(const QString& reason);
+    // A collected file the push cannot take in, and keeps: said through the tray, once.
+    void onCollectedFileRefused(const QString& message);
     // A change of the settings could not be written: said once through the tray.
     void onSettingsNotSaved();
     void onSystemTrayIconWaitForConfigurationClicked();

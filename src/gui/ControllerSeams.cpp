@@ -1,5 +1,6 @@
 #include "gui/ControllerSeams.h"
 
+#include "analysis/DailyFigures.h"
 #include "data/SettingsDataStore.h"
 #include "gui/dialog/Main.h"
 #include "gui/dialog/Survey.h"
@@ -119,6 +120,8 @@ void ControllerSeams::connectSynchronization(QObject* controller)
 {
     QObject::connect(&sync::Controller_::instance(), SIGNAL(synchronized()), controller, SLOT(onSynchronized()),
                      Qt::UniqueConnection);
+    QObject::connect(&sync::Controller_::instance(), SIGNAL(collectedFileRefused(QString)), controller,
+                     SLOT(onCollectedFileRefused(QString)), Qt::UniqueConnection);
     const sync::ClientController_* client = &sync::ClientController_::instance();
     QObject::connect(client, SIGNAL(synchronizing()), controller, SLOT(onVantorSynchronizing()), Qt::UniqueConnection);
     QObject::connect(client, SIGNAL(authenticating()), controller, SLOT(onVantorAuthenticating()),
@@ -128,6 +131,9 @@ void ControllerSeams::connectSynchronization(QObject* controller)
 
 void ControllerSeams::connectCollectedRows(QObject* analysis)
 {
+    // The days a push takes rows into get their figures in the push's own transaction, so that no
+    // end of the program in between leaves them older than their rows.
+    sync::Controller_::instance().setFiguresRemaker(&::analysis::remakeDailyFigures);
     QObject::connect(&sync::Controller_::instance(), SIGNAL(rowsCollected(QList<QDate>)), analysis,
                      SLOT(onRowsCollected(QList<QDate>)), Qt::UniqueConnection);
 }

@@ -481,6 +481,7 @@ void Controller_::start()
     m_seams->restoreSurveys();
     m_seams->connectSynchronization(this);
     m_seams->connectCollectedRows(m_analysis);
+    m_analysis->healDailyFigures();
 
     createDialogMain();
 

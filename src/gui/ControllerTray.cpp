@@ -142,6 +142,13 @@ void Controller_::onUsageNotSaved(const QString& reason)
                                 QSystemTrayIcon::Warning);
 }
 
+void Controller_::onCollectedFileRefused(const QString& message)
+{
+    if (!m_trayWanted)
+        return;
+    m_trayMessages->showMessage(applicationTitle(), message, QSystemTrayIcon::Warning);
+}
+
 void Controller_::tellInstanceCheckOff()
 {
     if (!m_trayWanted || !m_application || m_application->instanceCheckFailure().isEmpty())

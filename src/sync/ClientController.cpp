@@ -14,7 +14,6 @@
 #include "sync/Requests.h"
 #include "sync/WebApi.h"
 
-#include <QEventLoop>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QTimer>
@@ -38,15 +37,19 @@ QString userId()
 // a request waits for its answer: a share that stops answering holds this run, never the program.
 // False when the file could not be opened, the work failed, or the wait was ended from outside (the
 // program quits). The work owns what it reads and writes, since it may finish after that.
-bool onDataFile(std::function<bool(data::Database&)> work)
+bool runOnDataFile(std::function<bool(data::Database&)> work)
 {
-    const QFuture<bool> done =
-        core::run(core::Location::Data, [path = data::Database::dataFilePath(), work = std::move(work)]() {
-            bool succeeded = false;
-            data::Database::withHandle(
-                path, [&](data::Database& database) { succeeded = database.open() && work(database); });
-            return succeeded;
-        });
+    const QString path = data::Database::dataFilePath();
+    const QFuture<bool> done = core::run(core::Location::Data, [path, work = std::move(work)]() {
+        bool succeeded = false;
+        {
+            data::Database database(path);
+            succeeded = database.open() && work(database);
+            database.close();
+        }
+        data::Database::releaseConnection(path);
+        return succeeded;
+    });
     return core::waitInLoop(done) && done.result();
 }
 
@@ -54,7 +57,7 @@ bool onDataFile(std::function<bool(data::Database&)> work)
 bool readStoredUser(data::record::UserInformation& user)
 {
     const auto read = std::make_shared<data::record::UserInformation>();
-    if (!onDataFile([read](data::Database& database) { return database.selectUserInformation(*read); }))
+    if (!runOnDataFile([read](data::Database& database) { return database.selectUserInformation(*read); }))
         return false;
     user = *read;
     return true;
@@ -62,13 +65,13 @@ bool readStoredUser(data::record::UserInformation& user)
 
 bool writeStoredUser(const data::record::UserInformation& user)
 {
-    return onDataFile([user](data::Database& database) { return database.insertUserInformation(user); });
+    return runOnDataFile([user](data::Database& database) { return database.insertUserInformation(user); });
 }
 
 // Runs the writes as one: when one fails, none of them is kept.
 bool writeAtOnce(std::function<bool(data::Database&)> writes)
 {
-    return onDataFile([writes = std::move(writes)](data::Database& database) {
+    return runOnDataFile([writes = std::move(writes)](data::Database& database) {
         if (!database.transaction())
             return false;
         if (writes(database) && database.commit())
@@ -451,7 +454,7 @@ bool ClientController_::buildDays()
     m_days.clear();
     const auto usage = std::make_shared<QMap<QDate, data::record::daily::Usage>>();
     const auto breaks = std::make_shared<QMap<QDate, data::record::daily::Breaks>>();
-    if (!onDataFile([usage, breaks](data::Database& database) {
+    if (!runOnDataFile([usage, breaks](data::Database& database) {
             return database.selectDailyUsageUnsynchronized(*usage) && database.selectDailyBreaksUnsynchronized(*breaks);
         }))
         return false;
@@ -566,20 +569,21 @@ void ClientController_::onSendData()
         return;
     }
     if (day.complete) {
-        day.usage.Synchronized = true;
-        day.breaks.Synchronized = true;
-        // Both rows or neither: a day that cannot be marked whole is sent again whole.
-        const bool marked = writeAtOnce([day](data::Database& database) {
-            // A day without a breaks row was sent with zeros; there is no row to mark.
-            return database.insertDailyUsage(day.usage) &&
-                   (!day.breaks.Date.isValid() || database.insertDailyBreaks(day.breaks));
-        });
-        if (!marked) {
+        // Both rows or neither, and only while they hold what was sent: a day made again meanwhile
+        // (rows that came in from the collection folder, or late ones) keeps its new figures
+        // unsent, and goes whole at the next run.
+        const auto marked = std::make_shared<bool>(false);
+        if (!writeAtOnce([day, marked](data::Database& database) {
+                return database.markSynchronized(day.usage, day.breaks, *marked);
+            })) {
             log.error("The day %1 was sent but could not be marked as sent.", request::dateText(day.date));
             emit progress(tr(kDaysUnstored));
             failWith(kStatusDataFile, QLatin1String(kDaysUnstored));
             return;
         }
+        if (!*marked)
+            log.debug("The figures of %1 changed while they were sent; they go again at the next run.",
+                      request::dateText(day.date));
     }
     m_days.pop_back();
     if (cancelledDuringRequest())
@@ -601,7 +605,7 @@ void ClientController_::writeLog() const
     row.Token = QStringLiteral("");
     row.Status = m_status;
     row.Message = m_message;
-    if (!onDataFile([row](data::Database& database) { return database.insertSynchronizeLog(row); }))
+    if (!runOnDataFile([row](data::Database& database) { return database.insertSynchronizeLog(row); }))
         log.error("The synchronisation could not be logged in the data file.");
 }
 

@@ -9,7 +9,6 @@
 #include "data/Database.h"
 #include "data/SettingsDataStore.h"
 #include "data/UserId.h"
-#include "sync/DataPush.h"
 #include "sync/FileCopy.h"
 
 #include <QCoreApplication>
@@ -95,22 +94,20 @@ Controller_::~Controller_()
 void Controller_::onAboutToQuit()
 {
     // At the quit, while the log is still written; a controller that ends later says it then.
-    if (!m_push)
+    m_quitting->store(true);
+    if (!m_pushing)
         return;
-    disconnect(m_push, nullptr, this, nullptr);
-    if (m_push->isFinished()) {
-        m_push->wait();
-        delete m_push;
-        m_push = nullptr;
-        return;
-    }
+    m_pushing = false;
     // A push that waits for a share that does not answer holds up no quit: it is left to end on
-    // its own, and its temporary file is gone with it.
+    // its own, and its answer goes nowhere.
     log.error("The push of the data file to the collection folder %1 has not ended; the collection folder keeps "
               "what it held, and the data file keeps every row.",
-              m_push->remoteLocation());
-    connect(m_push, &QThread::finished, m_push, &QObject::deleteLater);
-    m_push = nullptr;
+              m_pushLocation);
+}
+
+void Controller_::setFiguresRemaker(std::function<bool(data::Database&, const QList<QDate>&)> remaker)
+{
+    m_figuresRemaker = std::move(remaker);
 }
 
 void Controller_::initialize()
@@ -215,7 +212,7 @@ bool Controller_::synchronizeDataFile()
     }
     m_passCount = 0;
     m_pushAtNextPass = false;
-    if (m_push) {
+    if (m_pushing) {
         log.debug("The last push of the data file has not ended; this pass pushes nothing.");
         return false;
     }
@@ -232,40 +229,134 @@ bool Controller_::synchronizeDataFile()
 
 void Controller_::startPush(const QString& remoteLocation, const QString& userId, bool pushTaken)
 {
-    m_push = new DataPush(data::Database::dataFilePath(), remoteLocation, userId, pushTaken);
-    connect(m_push, &QThread::finished, this, &Controller_::onDataPushFinished);
-    m_push->start();
+    m_pushing = true;
+    m_pushLocation = remoteLocation;
+    struct Fetched
+    {
+        QString target;
+        file::Fetched fetched;
+    };
+    const QString dataFile = data::Database::dataFilePath();
+    core::runThenCallback(
+        core::Location::Collection,
+        [dataFile, remoteLocation, userId]() {
+            Fetched answer;
+            const QString folder = core::Environment_::instance().resolveNetworkPath(remoteLocation);
+            if (folder.isEmpty()) {
+                answer.target = QStringLiteral("%1%2.ptad").arg(remoteLocation, userId);
+                answer.fetched.error =
+                    QStringLiteral("%1: not found; the share is not mounted on this computer.").arg(answer.target);
+                return answer;
+            }
+            answer.target = QStringLiteral("%1%2.ptad").arg(folder, userId);
+            answer.fetched = file::fetchCollected(dataFile, answer.target);
+            return answer;
+        },
+        this,
+        [this, pushTaken](const Fetched& answer) {
+            // After the quit, the push ends where it is.
+            if (!m_pushing)
+                return;
+            if (!answer.fetched.error.isEmpty())
+                endPush(QStringLiteral("%1: %2").arg(answer.target, answer.fetched.error), answer.fetched.refusal);
+            else
+                mergeCollected(answer.target, answer.fetched.copy, pushTaken);
+        });
 }
 
-void Controller_::onDataPushFinished()
+void Controller_::mergeCollected(const QString& target, const QString& copy, bool pushTaken)
 {
-    DataPush* push = m_push;
-    m_push = nullptr;
-    if (!push)
+    const QString dataFile = data::Database::dataFilePath();
+    const FiguresRemaker remaker = m_figuresRemaker;
+    const std::shared_ptr<std::atomic<bool>> quitting = m_quitting;
+    core::runThenCallback(
+        core::Location::Data,
+        [dataFile, target, copy, remaker, pushTaken, quitting]() {
+            return file::mergeCollected(dataFile, target, copy, remaker, pushTaken, quitting.get());
+        },
+        this,
+        [this, target](const file::Merged& merged) {
+            if (!m_pushing)
+                return;
+            if (!merged.error.isEmpty()) {
+                endPush(QStringLiteral("%1: %2").arg(target, merged.error), merged.refusal);
+                return;
+            }
+            const Collected& collected = merged.collected;
+            if (collected.refusedRows > 0)
+                log.error("%1 rows of the collected file %2 are left out, as this program cannot have written them; "
+                          "the first: %3",
+                          collected.refusedRows, target, collected.firstRefused);
+            if (collected.rows > 0) {
+                log.debug("%1 rows that another computer put in %2 were taken into the data file.", collected.rows,
+                          target);
+                if (!m_figuresRemaker) {
+                    QList<QDate> days = collected.days.values();
+                    std::sort(days.begin(), days.end());
+                    emit rowsCollected(days);
+                }
+            }
+            // The days that received rows have their figures made again before the file goes out.
+            if (merged.snapshot.isEmpty()) {
+                m_pushAtNextPass = true;
+                m_pushing = false;
+                return;
+            }
+            putSnapshot(target, merged.snapshot);
+        });
+}
+
+void Controller_::putSnapshot(const QString& target, const QString& snapshot)
+{
+    const QString dataFile = data::Database::dataFilePath();
+    core::runThenCallback(
+        core::Location::Collection,
+        [dataFile, target, snapshot]() {
+            QString error;
+            if (!file::putSnapshot(dataFile, target, snapshot, error))
+                return QStringLiteral("%1: %2").arg(target, error);
+            return QString();
+        },
+        this, [this](const QString& error) { endPush(error); });
+}
+
+void Controller_::endPush(const QString& error, Refusal refusal)
+{
+    if (!m_pushing)
         return;
-    // Its thread has done its work: only its own end is left to wait for.
-    push->wait();
-    const std::unique_ptr<DataPush> ended(push);
-    if (!push->succeeded()) {
-        log.error("Local data file synchronize to remote location failed.");
-        log.error(push->error());
+    m_pushing = false;
+    if (error.isEmpty()) {
+        m_toldRefusal = Refusal::None;
+        log.debug("Local data file synchronized to remote location.");
+        emit synchronized();
         return;
     }
-    const file::Collected& collected = push->collected();
-    if (collected.rows > 0) {
-        log.debug("%1 rows that another computer put in %2 were taken into the data file.", collected.rows,
-                  push->target());
-        QList<QDate> days = collected.days.values();
-        std::sort(days.begin(), days.end());
-        emit rowsCollected(days);
-    }
-    // The days that received rows have their figures made again before the file goes out.
-    if (!push->pushed()) {
-        m_pushAtNextPass = true;
+    // A refused file stays refused until someone moves it: said once, not at every pass.
+    if (refusal != Refusal::None && refusal == m_toldRefusal) {
+        log.debug("Local data file synchronize to remote location failed.");
+        log.debug(error);
         return;
     }
-    log.debug("Local data file synchronized to remote location.");
-    emit synchronized();
+    log.error("Local data file synchronize to remote location failed.");
+    log.error(error);
+    if (refusal == Refusal::None)
+        return;
+    m_toldRefusal = refusal;
+    emit collectedFileRefused(refusalMessage(refusal));
+}
+
+QString Controller_::refusalMessage(Refusal refusal) const
+{
+    const QString file = QStringLiteral("%1%2.ptad").arg(m_pushLocation, data::settings().UserId);
+    if (refusal == Refusal::OtherAccount)
+        return tr("The file %1 in the collection folder holds the usage of another account. It is kept as it is, "
+                  "and this computer's usage is not put there until the file is moved away: ask whoever looks "
+                  "after the collection folder to move it.")
+            .arg(file);
+    return tr("The file %1 in the collection folder cannot be read as a data file of this version. It is kept as it "
+              "is, and this computer's usage is not put there until the file is moved away or this computer runs "
+              "the version that wrote it: ask whoever looks after the collection folder.")
+        .arg(file);
 }
 
 } // namespace sync

@@ -3,6 +3,7 @@
 #include "core/Environment.h"
 #include "core/FileCheck.h"
 #include "core/IniText.h"
+#include "data/Database.h"
 #include "platform/file/SafeFile.h"
 
 #include <QDateTime>
@@ -12,12 +13,15 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QXmlStreamReader>
 
 #include <cerrno>
 #include <functional>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace sync::file {
 
@@ -75,144 +79,72 @@ bool withConnection(const QString& path, bool readOnly, const std::function<bool
     QSqlDatabase::removeDatabase(name);
     return result;
 }
+sqlite3* handleOf(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.data());
+}
+
+// Pages the snapshot copies at a time, and how often a copy that a write meanwhile started again
+// goes on step by step before it copies the rest at once.
+constexpr int kSnapshotPagesPerStep = 256;
+constexpr int kSnapshotRestarts = 8;
+constexpr int kSnapshotWaitMs = 20;
+
+// Copies the data file into snapshot a few pages at a time, letting go of the data file between
+// the steps, so that a writer never waits for more than one step; a write meanwhile makes the copy
+// start again, which then ends with one step once it has started again a few times.
+bool copyByPages(const QString& dataFile, const QString& snapshot, QString& error)
+{
+    return withConnection(
+        dataFile, true,
+        [&snapshot](QSqlDatabase& source, QString& failure) {
+            return withConnection(
+                snapshot, false,
+                [&source](QSqlDatabase& target, QString& reason) {
+                    sqlite3* from = handleOf(source);
+                    sqlite3* to = handleOf(target);
+                    sqlite3_backup* backup = from && to ? sqlite3_backup_init(to, "main", from, "main") : nullptr;
+                    if (!backup) {
+                        reason = to ? QString::fromUtf8(sqlite3_errmsg(to)) : QStringLiteral("no SQLite connection");
+                        return false;
+                    }
+                    int restarts = 0;
+                    int remaining = -1;
+                    int result = SQLITE_OK;
+                    do {
+                        result = sqlite3_backup_step(backup, restarts < kSnapshotRestarts ? kSnapshotPagesPerStep : -1);
+                        const int left = sqlite3_backup_remaining(backup);
+                        if (remaining >= 0 && left > remaining)
+                            ++restarts;
+                        remaining = left;
+                        if (result == SQLITE_BUSY || result == SQLITE_LOCKED)
+                            sqlite3_sleep(kSnapshotWaitMs);
+                    } while (result == SQLITE_OK || result == SQLITE_BUSY || result == SQLITE_LOCKED);
+                    sqlite3_backup_finish(backup);
+                    if (result == SQLITE_DONE)
+                        return true;
+                    reason = QString::fromUtf8(sqlite3_errstr(result));
+                    return false;
+                },
+                failure);
+        },
+        error);
+}
+
 // What the names of the copies of the collected file that a push makes beside the data file
 // start with.
 constexpr char kCollectedBase[] = ".collected.ptad";
 
-// Off the GUI thread a push may wait for a persist to let go of the data file.
+// Off the GUI thread a merge may wait for a persist to let go of the data file.
 constexpr int kMergeBusyTimeoutMs = 10000;
 
-// The tables of raw rows, with every column: a row is the same row when each column is.
-struct RawTable
+QString notReplaced(const QString& target, const QString& reason)
 {
-    const char* name;
-    const char* columns;
-    const char* dayColumn; // the time that puts a row on a day; null for rows of no day
-};
-constexpr RawTable kRawTables[] = {
-    {"ComputerUse", "DateStart, DateStop, DeskPosition", "DateStart"},
-    {"DeskUse", "Timestamp, EventType, Controller, Method, Position, PositionHeight", "Timestamp"},
-    {"SettingChanges", "Timestamp, Setting, OldValue, NewValue", nullptr},
-};
-
-// The collected file as it is now, copied into a private file beside the data file; copy stays
-// empty when there is none. Only a regular file of this user is read: one of another user is not
-// the user's own collection, and is neither taken in nor replaced.
-bool copyCollected(const QString& target, const QString& dataFolder, QString& copy, QString& error)
-{
-    core::FileCheck collected = core::FileCheck::openForReading(target, core::kDataFileLimit, platform::Links::Refuse);
-    if (collected.isMissing())
-        return true;
-    const auto refused = [&](const QString& reason) {
-        error = QStringLiteral("The collected file %1 is not replaced, so that none of its rows are lost: %2.")
-                    .arg(target, reason);
-        return false;
-    };
-    if (!collected.isUsable())
-        return refused(collected.reason());
-    if (!platform::isOwnFile(collected.file()->handle()))
-        return refused(QStringLiteral("it belongs to another user"));
-    QByteArray content;
-    if (!collected.readAll(content))
-        return refused(collected.reason());
-    // An empty file holds no row to keep.
-    if (content.isEmpty())
-        return true;
-    if (!platform::createPrivateFile(dataFolder, kCollectedBase, copy)) {
-        error = QStringLiteral("No copy of the collected file can be made in %1: %2")
-                    .arg(dataFolder, platform::errorText(errno));
-        copy.clear();
-        return false;
-    }
-    QFile file(copy);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.flush()) {
-        error = QStringLiteral("The copy %1 of the collected file cannot be written: %2").arg(copy, file.errorString());
-        return false;
-    }
-    return true;
-}
-
-// The first column of the first row of the statement, as text; false when it fails.
-bool firstValue(QSqlDatabase& db, const QString& statement, QString& value, QString& error)
-{
-    QSqlQuery query(db);
-    if (!query.exec(statement)) {
-        error = query.lastError().text();
-        return false;
-    }
-    value = query.next() ? query.value(0).toString() : QString();
-    return true;
-}
-
-// Inserts into the data file the raw rows of the collected copy that it lacks, in one transaction.
-bool takeCollectedRows(QSqlDatabase& db, const QString& copy, Collected& collected, QString& error)
-{
-    QString value;
-    if (!execute(db, QStringLiteral("PRAGMA busy_timeout = %1").arg(kMergeBusyTimeoutMs), QString(), error) ||
-        !execute(db, QStringLiteral("ATTACH DATABASE ? AS collected"), copy, error))
-        return false;
-    const auto detached = qScopeGuard([&db] { QSqlQuery(db).exec(QStringLiteral("DETACH DATABASE collected")); });
-    if (!firstValue(db, QStringLiteral("PRAGMA collected.quick_check"), value, error))
-        return false;
-    if (value != QLatin1String("ok")) {
-        error = QStringLiteral("it is no sound data file (%1)").arg(value);
-        return false;
-    }
-    if (!firstValue(db,
-                    QStringLiteral("SELECT COUNT(*) FROM collected.sqlite_master WHERE type = 'table' AND "
-                                   "name IN ('ComputerUse', 'DeskUse', 'SettingChanges')"),
-                    value, error))
-        return false;
-    if (value != QLatin1String("3")) {
-        error = QStringLiteral("it is no data file");
-        return false;
-    }
-    if (!execute(db, QStringLiteral("BEGIN IMMEDIATE"), QString(), error))
-        return false;
-    auto rolledBack = qScopeGuard([&db] { QSqlQuery(db).exec(QStringLiteral("ROLLBACK")); });
-    Collected taken;
-    bool settingsTaken = false;
-    for (const RawTable& table : kRawTables) {
-        const QString missing = QStringLiteral("SELECT %2 FROM collected.%1 EXCEPT SELECT %2 FROM main.%1")
-                                    .arg(QLatin1String(table.name), QLatin1String(table.columns));
-        QSqlQuery query(db);
-        if (table.dayColumn) {
-            if (!query.exec(QStringLiteral("SELECT DISTINCT date(%1) FROM (%2)")
-                                .arg(QLatin1String(table.dayColumn), missing))) {
-                error = query.lastError().text();
-                return false;
-            }
-            while (query.next())
-                taken.days.insert(query.value(0).toDate());
-        }
-        if (!query.exec(QStringLiteral("INSERT INTO main.%1 (%2) %3")
-                            .arg(QLatin1String(table.name), QLatin1String(table.columns), missing))) {
-            error = query.lastError().text();
-            return false;
-        }
-        taken.rows += query.numRowsAffected();
-        if (table.dayColumn == nullptr && query.numRowsAffected() > 0)
-            settingsTaken = true;
-    }
-    // The latest change of a setting is read as the last row of it: the rows go back in time order.
-    if (settingsTaken) {
-        for (const char* statement :
-             {"CREATE TEMP TABLE OrderedSettingChanges AS SELECT Timestamp, Setting, OldValue, NewValue FROM "
-              "main.SettingChanges ORDER BY Timestamp, rowid",
-              "DELETE FROM main.SettingChanges",
-              "INSERT INTO main.SettingChanges (Timestamp, Setting, OldValue, NewValue) SELECT Timestamp, Setting, "
-              "OldValue, NewValue FROM temp.OrderedSettingChanges ORDER BY rowid",
-              "DROP TABLE temp.OrderedSettingChanges"}) {
-            if (!execute(db, QLatin1String(statement), QString(), error))
-                return false;
-        }
-    }
-    if (!execute(db, QStringLiteral("COMMIT"), QString(), error))
-        return false;
-    rolledBack.dismiss();
-    taken.days.remove(QDate());
-    collected = taken;
-    return true;
+    return QStringLiteral("The collected file %1 is not replaced, so that none of its rows are lost: %2.")
+        .arg(target, reason);
 }
 } // namespace
 
@@ -235,7 +167,140 @@ bool replace(const QString& source, const QString& target, Kind kind, QString& e
     return platform::replaceFile(target, content, error, modified);
 }
 
-bool pushDataFile(const QString& dataFile, const QString& target, QString& error, Collected* collected, bool pushTaken)
+Fetched fetchCollected(const QString& dataFile, const QString& target)
+{
+    Fetched result;
+    // What a kill left goes at the next push; a push that still runs keeps its files.
+    const QString dataFolder = QFileInfo(dataFile).absolutePath();
+    platform::removeLeftovers(dataFolder, core::kSnapshotBase);
+    platform::removeLeftovers(dataFolder, kCollectedBase);
+    core::FileCheck collected = core::FileCheck::openForReading(target, core::kDataFileLimit, platform::Links::Refuse);
+    if (collected.isMissing())
+        return result;
+    if (!collected.isUsable()) {
+        result.error = notReplaced(target, collected.reason());
+        return result;
+    }
+    // The collection folder or file may be a link that someone put there to this user's own data.
+    struct stat opened;
+    const platform::FileIdentity own = platform::identityOf(dataFile);
+    if (::fstat(collected.file()->handle(), &opened) != 0 ||
+        (own.valid && own.device == quint64(opened.st_dev) && own.inode == quint64(opened.st_ino)) ||
+        platform::identityOf(QFileInfo(target).path()) == platform::identityOf(dataFolder)) {
+        result.error = QStringLiteral("%1 leads to this user's own data, through a link; nothing is read or written "
+                                      "there.")
+                           .arg(target);
+        return result;
+    }
+    // On a share every file is the mounting user's: the account the file names decides, later.
+    if (!platform::isOwnFile(collected.file()->handle())) {
+        result.error = notReplaced(target, QStringLiteral("it belongs to another user"));
+        result.refusal = Refusal::OtherAccount;
+        return result;
+    }
+    // An empty file holds no row to keep.
+    if (collected.file()->size() == 0)
+        return result;
+    QString copy;
+    if (!platform::createPrivateFile(dataFolder, kCollectedBase, copy)) {
+        result.error = QStringLiteral("No copy of the collected file can be made in %1: %2")
+                           .arg(dataFolder, platform::errorText(errno));
+        return result;
+    }
+    QFile file(copy);
+    if (!file.open(QIODevice::WriteOnly) || !platform::copyWhole(collected.file()->handle(), file.handle())) {
+        result.error = QStringLiteral("The collected file %1 cannot be copied to %2: %3")
+                           .arg(target, copy, platform::errorText(errno));
+        file.close();
+        QFile::remove(copy);
+        return result;
+    }
+    file.close();
+    result.copy = copy;
+    return result;
+}
+
+Merged mergeCollected(const QString& dataFile, const QString& target, const QString& copy,
+                      const FiguresRemaker& remaker, bool pushTaken, const std::atomic<bool>* stop)
+{
+    Merged result;
+    const auto copyRemoved = qScopeGuard([&copy] {
+        if (!copy.isEmpty())
+            QFile::remove(copy);
+    });
+    const QString userId = QFileInfo(target).completeBaseName();
+    if (!copy.isEmpty()) {
+        QString reason;
+        bool merged = false;
+        {
+            data::Database database(dataFile);
+            database.setBusyTimeout(kMergeBusyTimeoutMs);
+            if (!database.open())
+                reason = QStringLiteral("the data file cannot be opened (%1)").arg(database.openFailure());
+            else
+                merged =
+                    takeCollectedRows(database, copy, userId, remaker, result.collected, result.refusal, reason, stop);
+            database.close();
+        }
+        data::Database::releaseConnection(dataFile);
+        if (!merged) {
+            result.error = notReplaced(target, reason);
+            return result;
+        }
+    }
+    if (result.collected.rows > 0 && !remaker && !pushTaken)
+        return result;
+    const QString dataFolder = QFileInfo(dataFile).absolutePath();
+    // The snapshot is made beside the data file, on the local disk, and is private from the start;
+    // it holds the account token until it is blanked, so none outlives its push, and what a kill
+    // left goes at the next push or start.
+    QString snapshot;
+    if (!platform::createPrivateFile(dataFolder, core::kSnapshotBase, snapshot)) {
+        result.error = QStringLiteral("No snapshot can be made in %1: %2").arg(dataFolder, platform::errorText(errno));
+        return result;
+    }
+    auto removed = qScopeGuard([&snapshot] { QFile::remove(snapshot); });
+    if (!copyByPages(dataFile, snapshot, result.error))
+        return result;
+    // Secure delete overwrites the token's old bytes; the journal stays in memory. A file pushed
+    // before the first persist names its account all the same, so that the other computer takes it.
+    const bool blanked = withConnection(
+        snapshot, false,
+        [&userId](QSqlDatabase& db, QString& failure) {
+            return execute(db, QStringLiteral("PRAGMA secure_delete = ON"), QString(), failure) &&
+                   execute(db, QStringLiteral("PRAGMA journal_mode = MEMORY"), QString(), failure) &&
+                   execute(db, QStringLiteral("UPDATE UserInformation SET Token = ''"), QString(), failure) &&
+                   execute(db,
+                           QStringLiteral("INSERT INTO UserInformation (Id, Name, EMail, Token) SELECT ?, '', '', '' "
+                                          "WHERE NOT EXISTS (SELECT 1 FROM UserInformation)"),
+                           userId, failure);
+        },
+        result.error);
+    if (!blanked)
+        return result;
+    removed.dismiss();
+    result.snapshot = snapshot;
+    return result;
+}
+
+bool putSnapshot(const QString& dataFile, const QString& target, const QString& snapshot, QString& error)
+{
+    const auto removed = qScopeGuard([&snapshot] { QFile::remove(snapshot); });
+    // The push writes only inside the collection folder: never into this user's own data folder,
+    // whatever route the target takes there.
+    const QVector<platform::FileIdentity> forbidden = {platform::identityOf(dataFile),
+                                                       platform::identityOf(QFileInfo(dataFile).absolutePath())};
+    core::FileCheck copy = core::FileCheck::openForReading(snapshot, core::kDataFileLimit);
+    if (!copy.isUsable()) {
+        error = QStringLiteral("The snapshot %1 cannot be read: %2.").arg(snapshot, copy.reason());
+        return false;
+    }
+    const QFileInfo targetInfo(target);
+    return platform::replaceInFolder(targetInfo.path(), targetInfo.fileName(), copy.file()->handle(), forbidden, error);
+}
+
+bool pushDataFile(const QString& dataFile, const QString& target, QString& error, Collected* collected, bool pushTaken,
+                  const FiguresRemaker& remaker, Refusal* refusal)
 {
     core::FileCheck source = core::FileCheck::openForReading(dataFile, core::kDataFileLimit);
     if (!source.isUsable()) {
@@ -244,77 +309,23 @@ bool pushDataFile(const QString& dataFile, const QString& target, QString& error
                     : QStringLiteral("The data file %1 is not copied: %2.").arg(dataFile, source.reason());
         return false;
     }
-    // The push writes only inside the collection folder: never into this user's own data folder,
-    // whatever route the target takes there.
-    const QVector<platform::FileIdentity> forbidden = {platform::identityOf(dataFile),
-                                                       platform::identityOf(QFileInfo(dataFile).absolutePath())};
-    // The snapshot is made beside the data file, on the local disk, and is private from the start;
-    // it holds the account token until it is blanked, so none outlives its push, and what a kill
-    // left goes at the next push or start.
-    const QString dataFolder = QFileInfo(dataFile).absolutePath();
-    platform::removeLeftovers(dataFolder, core::kSnapshotBase);
-    platform::removeLeftovers(dataFolder, kCollectedBase);
-    // What another computer of this user pushed under the same name goes into the data file first.
-    QString collectedCopy;
-    const auto copyRemoved = qScopeGuard([&collectedCopy] {
-        if (!collectedCopy.isEmpty())
-            QFile::remove(collectedCopy);
-    });
-    if (!copyCollected(target, dataFolder, collectedCopy, error))
+    const Fetched fetched = fetchCollected(dataFile, target);
+    if (refusal)
+        *refusal = fetched.refusal;
+    if (!fetched.error.isEmpty()) {
+        error = fetched.error;
         return false;
-    Collected taken;
-    if (!collectedCopy.isEmpty()) {
-        QString failure;
-        const bool merged = withConnection(
-            dataFile, false,
-            [&](QSqlDatabase& db, QString& reason) { return takeCollectedRows(db, collectedCopy, taken, reason); },
-            failure);
-        if (!merged) {
-            error = QStringLiteral("The collected file %1 is not replaced, so that none of its rows are lost: "
-                                   "its rows cannot be taken into the data file (%2).")
-                        .arg(target, failure);
-            return false;
-        }
-        QFile::remove(collectedCopy);
-        collectedCopy.clear();
     }
+    const Merged merged = mergeCollected(dataFile, target, fetched.copy, remaker, pushTaken);
     if (collected)
-        *collected = taken;
-    if (taken.rows > 0 && !pushTaken)
-        return true;
-    QString snapshotPath;
-    if (!platform::createPrivateFile(dataFolder, core::kSnapshotBase, snapshotPath)) {
-        error = QStringLiteral("No snapshot can be made in %1: %2").arg(dataFolder, platform::errorText(errno));
+        *collected = merged.collected;
+    if (refusal)
+        *refusal = merged.refusal;
+    if (!merged.error.isEmpty()) {
+        error = merged.error;
         return false;
     }
-    const auto removed = qScopeGuard([&snapshotPath] { QFile::remove(snapshotPath); });
-    const bool made = withConnection(
-        dataFile, true,
-        [&](QSqlDatabase& db, QString& failure) {
-            return execute(db, QStringLiteral("VACUUM INTO ?"), snapshotPath, failure);
-        },
-        error);
-    if (!made)
-        return false;
-    // Secure delete overwrites the token's old bytes; the journal stays in memory.
-    const bool blanked = withConnection(
-        snapshotPath, false,
-        [](QSqlDatabase& db, QString& failure) {
-            return execute(db, QStringLiteral("PRAGMA secure_delete = ON"), QString(), failure) &&
-                   execute(db, QStringLiteral("PRAGMA journal_mode = MEMORY"), QString(), failure) &&
-                   execute(db, QStringLiteral("UPDATE UserInformation SET Token = ''"), QString(), failure);
-        },
-        error);
-    if (!blanked)
-        return false;
-    core::FileCheck copy = core::FileCheck::openForReading(snapshotPath, core::kDataFileLimit);
-    QByteArray content;
-    if (!copy.isUsable() || !copy.readAll(content)) {
-        error = QStringLiteral("The snapshot %1 cannot be read: %2.").arg(snapshotPath, copy.reason());
-        return false;
-    }
-    const QFileInfo targetInfo(target);
-    return platform::replaceInFolder(targetInfo.path(), targetInfo.fileName(), content, forbidden, error);
+    return merged.snapshot.isEmpty() || putSnapshot(dataFile, target, merged.snapshot, error);
 }
 
 } // namespace sync::file

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QDate>
-#include <QSet>
+#include "sync/CollectedRows.h"
+
 #include <QString>
 
 // Copies that never leave a target half written: the new content goes to a temporary file
@@ -21,21 +21,41 @@ enum class Kind
 // target then carries the source's modification time. On failure the reason is in error.
 bool replace(const QString& source, const QString& target, Kind kind, QString& error);
 
-// What a push took from the collected file into the data file: rows that another computer of the
-// same user put there, and the days they belong to.
-struct Collected
-{
-    int rows = 0;
-    QSet<QDate> days;
-};
+// The push of the data file to the collection folder, in three steps, each to run where its files
+// are. A collected file that cannot be taken in is never replaced: it may hold rows of another
+// computer that nothing else keeps.
 
-// The rows of the collected file at the target that the data file lacks go into the data file first
-// (a row is the same row when every column holds the same value: the rows name no computer), so that
-// two computers that push to one name never drop each other's rows. Then a consistent snapshot of
-// the data file without the account token, made private (0600), replaces the target, unless rows
-// were taken in and pushTaken is false: the caller then recomputes the days in collected.days and
-// pushes again. A collected file that cannot be read as a data file is never replaced.
+// The collected file at target copied, in pieces, into a private file beside the data file; copy
+// stays empty when there is none. On the collection folder's location.
+struct Fetched
+{
+    QString copy;
+    QString error; // why the push ends here
+    Refusal refusal = Refusal::None;
+};
+Fetched fetchCollected(const QString& dataFile, const QString& target);
+
+// The rows of the copy that the data file lacks go into the data file (takeCollectedRows), and the
+// copy is removed. Then a consistent snapshot of the data file without the account token, made
+// private (0600), is made beside it, unless rows were taken in without a remaker and pushTaken is
+// false: the caller then makes the figures of the days in collected.days and pushes again. On the
+// data file's location.
+struct Merged
+{
+    Collected collected;
+    QString snapshot;
+    QString error;
+    Refusal refusal = Refusal::None;
+};
+Merged mergeCollected(const QString& dataFile, const QString& target, const QString& copy,
+                      const FiguresRemaker& remaker, bool pushTaken, const std::atomic<bool>* stop = nullptr);
+
+// The snapshot replaces the collected file at target, and is removed. On the collection folder's
+// location.
+bool putSnapshot(const QString& dataFile, const QString& target, const QString& snapshot, QString& error);
+
+// The three steps one after the other, on the caller's thread. The user id is the target's name.
 bool pushDataFile(const QString& dataFile, const QString& target, QString& error, Collected* collected = nullptr,
-                  bool pushTaken = true);
+                  bool pushTaken = true, const FiguresRemaker& remaker = FiguresRemaker(), Refusal* refusal = nullptr);
 
 } // namespace sync::file

@@ -141,6 +141,47 @@ QString breaksText(const data::record::daily::Breaks& row)
                     {"ReminderLevel", row.ReminderLevel}});
 }
 
+// Local times are those of a zone while it lives.
+class InZone
+{
+public:
+    explicit InZone(const QByteArray& zone)
+        : m_before(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~InZone()
+    {
+        if (m_before.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", m_before);
+        tzset();
+    }
+
+private:
+    const QByteArray m_before;
+};
+
+// The day of the autumn clock change in Amsterdam (25 October 2026: 03:00 summer time becomes
+// 02:00), and a time on it as the recorder made it: "hh:mm" in the first pass of the repeated
+// hour, "hh:mm'" in the second. With the zone in force.
+const QDate kAutumnDay(2026, 10, 25);
+QDateTime autumnTime(QString time)
+{
+    const bool second = time.endsWith(QLatin1Char('\''));
+    time.remove(QLatin1Char('\''));
+    const QDateTime reading(kAutumnDay, QTime::fromString(time, QStringLiteral("hh:mm")), Qt::UTC);
+    // Summer time is two hours ahead of UTC, winter time one.
+    for (const int offset : second ? std::array<int, 2>{3600, 7200} : std::array<int, 2>{7200, 3600}) {
+        const QDateTime candidate = reading.addSecs(-offset).toLocalTime();
+        if (candidate.time() == reading.time())
+            return candidate;
+    }
+    return QDateTime();
+}
+
 data::record::daily::Usage usageOf(unsigned int total, unsigned int totalStanding)
 {
     data::record::daily::Usage usage;
@@ -372,37 +413,102 @@ private slots:
         QFETCH(QString, periods);
         QFETCH(QString, now);
         QFETCH(QString, columns);
-        const QByteArray zone = qgetenv("TZ");
-        qputenv("TZ", "Europe/Amsterdam");
-        tzset();
-        const QDate day(2026, 10, 25);
-        const auto local = [&day](QString time) {
-            const bool second = time.endsWith(QLatin1Char('\''));
-            time.remove(QLatin1Char('\''));
-            const QDateTime reading(day, QTime::fromString(time, QStringLiteral("hh:mm")), Qt::UTC);
-            // Summer time is two hours ahead of UTC, winter time one.
-            for (const int offset : second ? std::array<int, 2>{3600, 7200} : std::array<int, 2>{7200, 3600}) {
-                const QDateTime candidate = reading.addSecs(-offset).toLocalTime();
-                if (candidate.time() == reading.time())
-                    return candidate;
-            }
-            return QDateTime();
-        };
+        const InZone amsterdam("Europe/Amsterdam");
+        const QDate day = kAutumnDay;
         {
             QVector<data::record::ComputerUse> rows;
             for (const QString& period : words(periods))
-                rows << support::analysis::computerUse(local(period.section(QLatin1Char('-'), 0, 0)),
-                                                       local(period.section(QLatin1Char('-'), 1)), 1);
+                rows << support::analysis::computerUse(autumnTime(period.section(QLatin1Char('-'), 0, 0)),
+                                                       autumnTime(period.section(QLatin1Char('-'), 1)), 1);
             support::FakeClock clock(
                 QDateTime(day, QTime::fromString(now, QStringLiteral("hh:mm")), Qt::UTC).toLocalTime());
             const data::record::daily::Usage row = analysis::computeDailyUsage(day, rows, {});
             QCOMPARE(usageText(row), columns);
         }
-        if (zone.isNull())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", zone);
-        tzset();
+    }
+
+    // The desk loaded at a period's end is found by the real order of the desk rows and the
+    // period, also where the clock readings of the repeated hour give another order.
+    void deskAroundTheClockChange_data()
+    {
+        QTest::addColumn<QString>("period");  // "hh:mm-hh:mm", times as in periodsAroundTheClockChange
+        QTest::addColumn<QString>("deskUse"); // "hh:mm/controller" each, in the order written
+        QTest::addColumn<QString>("columns");
+        QTest::newRow("a sensing desk from the second pass on, a period of the first")
+            << "02:10-02:20"
+            << "02:15'/1"
+            << "ManualSitting=600 TotalSitting=600 Total=600";
+        QTest::newRow("a sensing desk from the second pass on, a period of it")
+            << "02:10'-02:20'"
+            << "02:15'/1"
+            << "ExactSitting=600 Sitting=600 TotalSitting=600 Total=600";
+        QTest::newRow("a sensing desk from late in the first pass, a period of the second")
+            << "02:10'-02:20'"
+            << "02:30/1"
+            << "ExactSitting=600 Sitting=600 TotalSitting=600 Total=600";
+        QTest::newRow("the manual desk loaded early in the second pass")
+            << "02:10'-02:20'"
+            << "02:30/1 02:05'/0"
+            << "ManualSitting=600 TotalSitting=600 Total=600";
+    }
+    void deskAroundTheClockChange()
+    {
+        QFETCH(QString, period);
+        QFETCH(QString, deskUse);
+        QFETCH(QString, columns);
+        const InZone amsterdam("Europe/Amsterdam");
+        QVector<data::record::DeskUse> desk;
+        for (const QString& row : words(deskUse))
+            desk << support::analysis::deskUse(autumnTime(row.section(QLatin1Char('/'), 0, 0)), 141,
+                                               row.section(QLatin1Char('/'), 1).toUInt());
+        const QVector<data::record::ComputerUse> rows{support::analysis::computerUse(
+            autumnTime(period.section(QLatin1Char('-'), 0, 0)), autumnTime(period.section(QLatin1Char('-'), 1)), 1)};
+        support::FakeClock clock(QDateTime(kAutumnDay.addDays(1), QTime(12, 0)));
+        QCOMPARE(usageText(analysis::computeDailyUsage(kAutumnDay, rows, desk)), columns);
+    }
+
+    // A whole day of periods through a clock change, some over it, in zones north and south of the
+    // equator: each counts by its real length, whether the times are those the recorder made or
+    // their clock readings as the data file gives them back.
+    void dayThroughTheClockChange_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<int>("hours");
+        QTest::addColumn<bool>("readBack");
+        for (const bool readBack : {false, true}) {
+            const char* const read = readBack ? ", read back" : "";
+            QTest::addRow("Amsterdam, autumn%s", read)
+                << QByteArray("Europe/Amsterdam") << QDate(2026, 10, 25) << 25 << readBack;
+            QTest::addRow("Amsterdam, spring%s", read)
+                << QByteArray("Europe/Amsterdam") << QDate(2026, 3, 29) << 23 << readBack;
+            QTest::addRow("Sydney, autumn%s", read)
+                << QByteArray("Australia/Sydney") << QDate(2026, 4, 5) << 25 << readBack;
+            QTest::addRow("Sydney, spring%s", read)
+                << QByteArray("Australia/Sydney") << QDate(2026, 10, 4) << 23 << readBack;
+        }
+    }
+    void dayThroughTheClockChange()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDate, day);
+        QFETCH(int, hours);
+        QFETCH(bool, readBack);
+        const InZone inZone(zone);
+        const qint64 midnight = QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch();
+        QCOMPARE(QDateTime(day.addDays(1), QTime(0, 0)).toMSecsSinceEpoch() - midnight, hours * 3600000LL);
+        const auto time = [readBack](qint64 moment) {
+            const QDateTime made = QDateTime::fromMSecsSinceEpoch(moment);
+            return readBack ? QDateTime(made.date(), made.time()) : made;
+        };
+        // Seven minutes of use from five past each ten minutes: the one from five to the change goes over it.
+        QVector<data::record::ComputerUse> rows;
+        for (qint64 start = midnight + 5 * 60000; start < midnight + hours * 3600000LL; start += 10 * 60000)
+            rows << support::analysis::computerUse(time(start), time(start + 7 * 60000), 1);
+        support::FakeClock clock(QDateTime(day.addDays(2), QTime(12, 0)));
+        const data::record::daily::Usage row = analysis::computeDailyUsage(day, rows, {});
+        QCOMPARE(row.ManualSitting, unsigned(hours * 6 * 7 * 60));
+        QCOMPARE(row.Total, row.ManualSitting);
     }
 
     void skippedPeriodIsLoggedOnce_data()

@@ -111,7 +111,8 @@ private slots:
         QCOMPARE(periodsText(rows), periods);
     }
 
-    void handOverStartsAFreshPeriod()
+    // A hand-over does not end the user's activity: the open period goes on from its last input.
+    void handOverCarriesTheOpenPeriodOn()
     {
         support::FakeClock clock;
         analysis::handler::ComputerUse handler;
@@ -123,15 +124,26 @@ private slots:
         // Appended after what the caller had.
         QCOMPARE(periodsText(rows), QStringLiteral("08:00:00-08:01:00/4 10:00:00-10:00:05/1"));
 
-        // A position change right after the hand-over does not close a period: none is open.
+        // The time from the hand-over to the next input is counted: a position change right after
+        // it closes the period that went on from the last input before it.
         feed(clock, handler, QStringLiteral("10:00:07/2 10:00:09/2"));
         clock.set(at(kDay, QStringLiteral("10:00:10")));
         rows.clear();
         handler.takeUsageData(rows);
-        QCOMPARE(periodsText(rows), QStringLiteral("10:00:07-10:00:09/2"));
+        QCOMPARE(periodsText(rows), QStringLiteral("10:00:05-10:00:07/1 10:00:07-10:00:09/2"));
+        // Nothing since: nothing to hand over, not even an empty period.
         rows.clear();
         handler.takeUsageData(rows);
         QCOMPARE(periodsText(rows), QString());
+        // A pause longer than the idle gap after a hand-over ends the period 30 s after the last input.
+        clock.set(at(kDay, QStringLiteral("10:01:00")));
+        handler.takeUsageData(rows);
+        QCOMPARE(periodsText(rows), QStringLiteral("10:00:09-10:00:39/2"));
+        rows.clear();
+        feed(clock, handler, QStringLiteral("10:02:00/2"));
+        clock.set(at(kDay, QStringLiteral("10:02:01")));
+        handler.takeUsageData(rows);
+        QCOMPARE(periodsText(rows), QStringLiteral("10:02:00-10:02:00/2"));
     }
 
     void gapLongerThanTheThirtyTwoBitRange()

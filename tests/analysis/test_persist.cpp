@@ -1,4 +1,5 @@
 #include "analysis/Analysis.h"
+#include "analysis/DailyFigures.h"
 #include "analysis/Listener.h"
 #include "core/Environment.h"
 #include "data/Database.h"
@@ -221,6 +222,8 @@ private slots:
                 db.insertComputerUse(support::analysis::computerUse(at(date, "09:00"), at(date, "09:01"), 1));
             db.insertDailyUsage(staleUsage(threeDaysAgo));
             db.insertDailyUsage(staleUsage(today()));
+            // A file whose figures this version made from every row it holds.
+            db.markFiguresMade();
         });
         support::FakeClock clock(QDateTime(today(), QTime(12, 0)));
         Listener_ listener(m_path);
@@ -256,6 +259,129 @@ private slots:
                  QStringList{yesterday().toString(Qt::ISODate) + "|3050|3050"});
         QCOMPARE(rows("SELECT Date, QuitCount FROM DailyBreaks"),
                  QStringList{yesterday().toString(Qt::ISODate) + "|1"});
+    }
+
+    // Figures older than their rows, as a run that ended between the two left them (a kill right
+    // after a push took in another computer's rows, or an earlier version's persist of late rows):
+    // healed at the start, each such day made from its rows. A day sent with the figures it still
+    // has stays sent; a day whose figures change goes to the server again.
+    void staleFiguresHealedAtTheStart_data()
+    {
+        QTest::addColumn<bool>("noted");
+        QTest::newRow("file of an earlier version") << false;
+        QTest::newRow("rows taken in after the figures") << true;
+    }
+    void staleFiguresHealedAtTheStart()
+    {
+        QFETCH(bool, noted);
+        const QDate threeDaysAgo = today().addDays(-3);
+        support::FakeClock clock(QDateTime(today(), QTime(12, 0)));
+        const auto sentUsage = [](const QDate& date, unsigned int seconds) {
+            data::record::daily::Usage row;
+            row.Date = date;
+            row.ManualSitting = seconds;
+            row.TotalSitting = seconds;
+            row.Total = seconds;
+            row.Synchronized = true;
+            return row;
+        };
+        const auto sentBreaks = [](const QDate& date) {
+            data::record::daily::Breaks row;
+            row.Date = date;
+            row.Synchronized = true;
+            return row;
+        };
+        seed([&](data::Database& db) {
+            db.transaction();
+            db.insertComputerUse(
+                support::analysis::computerUse(at(threeDaysAgo, "09:00"), at(threeDaysAgo, "09:10"), 1));
+            db.insertComputerUse(support::analysis::computerUse(at(yesterday(), "09:00"), at(yesterday(), "09:10"), 1));
+            for (const QDate& date : {threeDaysAgo, yesterday()}) {
+                db.insertDailyUsage(sentUsage(date, 600));
+                db.insertDailyBreaks(sentBreaks(date));
+            }
+            if (noted)
+                db.markFiguresMade();
+            // Another computer's hour of yesterday, committed without its figures.
+            db.insertComputerUse(support::analysis::computerUse(at(yesterday(), "13:00"), at(yesterday(), "14:00"), 1));
+            db.commit();
+        });
+        Listener_ listener(m_path);
+        analysis::initialize(listener);
+        listener.healDailyFigures();
+        const QString figures = QStringLiteral(
+            "SELECT u.Date, u.Total, u.Synchronized, b.Synchronized FROM DailyUsage u JOIN DailyBreaks b "
+            "ON b.Date = u.Date ORDER BY u.Date");
+        const QStringList healed{threeDaysAgo.toString(Qt::ISODate) + "|600|1|1",
+                                 yesterday().toString(Qt::ISODate) + "|4200|0|0"};
+        QTRY_COMPARE_WITH_TIMEOUT(rows(figures), healed, 30000);
+        // Healed once: the next start finds nothing to make again.
+        const qint64 commits = support::data::commitCount(m_path);
+        listener.healDailyFigures();
+        QTRY_VERIFY_WITH_TIMEOUT(support::data::commitCount(m_path) > commits, 30000);
+        QCOMPARE(rows(figures), healed);
+    }
+
+    // Rows committed by someone else (a push that takes in another computer's rows) get their
+    // figures inside that writer's transaction: they are committed, or rolled back, with its rows.
+    void figuresMadeInTheCallersTransaction_data()
+    {
+        QTest::addColumn<bool>("committed");
+        QTest::newRow("committed") << true;
+        QTest::newRow("rolled back") << false;
+    }
+    void figuresMadeInTheCallersTransaction()
+    {
+        QFETCH(bool, committed);
+        support::FakeClock clock(QDateTime(today(), QTime(12, 0)));
+        seed([](data::Database& db) {
+            db.insertComputerUse(support::analysis::computerUse(at(yesterday(), "09:00"), at(yesterday(), "09:10"), 1));
+            QVERIFY(db.transaction());
+            QVERIFY(analysis::remakeDailyFigures(db, {}));
+            QVERIFY(db.commit());
+        });
+        QCOMPARE(rows("SELECT Total FROM DailyUsage"), QStringList{"600"});
+        {
+            data::Database db(m_path);
+            QVERIFY(db.open());
+            QVERIFY(db.transaction());
+            QVERIFY(db.insertComputerUse(
+                support::analysis::computerUse(at(yesterday(), "13:00"), at(yesterday(), "14:00"), 1)));
+            QVERIFY(analysis::remakeDailyFigures(db, {yesterday()}));
+            QVERIFY(committed ? db.commit() : db.rollback());
+        }
+        QCOMPARE(rows("SELECT Total FROM DailyUsage"), QStringList{committed ? "4200" : "600"});
+        QCOMPARE(rows("SELECT COUNT(*) FROM ComputerUse"), QStringList{committed ? "2" : "1"});
+    }
+
+    // Steady input with persists in between: a persist does not end the user's activity, so the
+    // day records as much as without any persist.
+    void persistsLoseNoTimeOfSteadyInput_data()
+    {
+        QTest::addColumn<int>("persistEverySeconds");
+        QTest::newRow("no persist until the end") << 0;
+        QTest::newRow("a persist every 60 s, with an input") << 60;
+        QTest::newRow("a persist every 50 s, between inputs") << 50;
+        QTest::newRow("a persist every second") << 1;
+    }
+    void persistsLoseNoTimeOfSteadyInput()
+    {
+        QFETCH(int, persistEverySeconds);
+        support::FakeClock clock(QDateTime(today(), QTime(9, 0)));
+        Listener_ listener(m_path);
+        analysis::initialize(listener);
+        for (int second = 0; second <= 240; ++second) {
+            if (second % 20 == 0)
+                listener.computerUse(1);
+            if (persistEverySeconds > 0 && second > 0 && second % persistEverySeconds == 0)
+                persisted(listener);
+            clock.advanceSeconds(1);
+        }
+        clock.advanceSeconds(4);
+        persisted(listener);
+        QCOMPARE(rows("SELECT Date, Total FROM DailyUsage"), QStringList{today().toString(Qt::ISODate) + "|240"});
+        QCOMPARE(rows("SELECT SUM(strftime('%s', DateStop) - strftime('%s', DateStart)) FROM ComputerUse"),
+                 QStringList{"240"});
     }
 
     void deskEventsAloneMakeNoDay()
@@ -303,8 +429,8 @@ private slots:
                  (QStringList{yesterday().toString(Qt::ISODate) + "|60", today().toString(Qt::ISODate) + "|20"}));
         QCOMPARE(rows("SELECT COUNT(*) FROM ComputerUse"), QStringList{"2"});
         QCOMPARE(rows("SELECT COUNT(*) FROM DeskUse"), QStringList{"0"});
-        // One commit per day: none stays open while the event loop runs between them.
-        QCOMPARE(support::data::commitCount(m_path), commits + 2);
+        // The rows and both days' figures in one commit, away from the event loop.
+        QCOMPARE(support::data::commitCount(m_path), commits + 1);
         QVERIFY(capture.messages().filter(QStringLiteral("ERROR")).isEmpty());
 
         persisted(listener);
@@ -501,10 +627,19 @@ private slots:
             watchdog.join();
         });
         support::LogCapture log;
+        QSignalSpy told(&listener, SIGNAL(usageNotSaved(QString)));
         listener.persist();
         QTRY_VERIFY_WITH_TIMEOUT(ranWhileStopped || !share.isStopped(), 120000);
         QVERIFY(ranWhileStopped);
         QVERIFY(listener.isPersisting());
+        // The user hears of it while the write is held, once, however many persists wait behind it.
+        QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty() || !share.isStopped(), 120000);
+        QVERIFY(share.isStopped());
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.at(0).at(0).toString(), QStringLiteral("The folder of the data file does not answer."));
+        listener.deskUse(112, 1, 0, 0, 0);
+        listener.persist();
+        QCOMPARE(told.size(), 1);
 
         if (quitWhileStopped) {
             listener.persistAtQuit();
@@ -517,7 +652,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!listener.isPersisting(), 120000);
         persisted(listener);
         QCOMPARE(support::data::inspectRows(path, QStringLiteral("SELECT EventType FROM DeskUse ORDER BY rowid")),
-                 (QStringList{"110", "111"}));
+                 (QStringList{"110", "111", "112"}));
+        QCOMPARE(told.size(), 1);
         support::data::closeInspector(path);
     }
 

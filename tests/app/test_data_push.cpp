@@ -1,12 +1,16 @@
 // The push of the data file to a collection folder in a process of its own: under an address-space
 // limit, with one of its system calls failing, and killed on the way.
 #include "data/Database.h"
+#include "program_rig.h"
 #include "support/ProcessFaults.h"
+#include "support/ProgramHome.h"
 #include "support/TestMain.h"
+#include "support/data/Inspector.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -260,6 +264,96 @@ private slots:
         QVERIFY2(next.exitCode() == 0, qPrintable(output));
         QCOMPARE(namesIn(m_share), QStringList{QFileInfo(target()).fileName()});
         QCOMPARE(namesIn(m_dataFolder), before);
+    }
+
+    // A push killed right after it took another computer's rows into the data file, at the removal
+    // of its copy of the collected file, before any figures were made from them: the program's
+    // next start makes the figures of the day those rows belong to from all of its rows.
+    void rowsTakenInBeforeAKillHaveTheirFiguresAtTheNextStart()
+    {
+        if (strace().isEmpty())
+            QSKIP("strace is needed (scripts/deps.sh installs it).");
+        support::ProgramHome home;
+        m_id = home.userId();
+        m_dataFolder = home.dataFolder();
+        const QDate yesterday = QDate::currentDate().addDays(-1);
+        const auto at = [&yesterday](int hour, int minute) { return QDateTime(yesterday, QTime(hour, minute)); };
+        {
+            // Ten minutes of yesterday on this computer, with their figures.
+            data::Database db(dataFile());
+            QVERIFY(db.open());
+            QVERIFY(db.transaction());
+            QVERIFY(db.insertComputerUse({at(9, 0), at(9, 10), 1}));
+            data::record::daily::Usage usage;
+            usage.Date = yesterday;
+            usage.ManualSitting = usage.TotalSitting = usage.Total = 600;
+            QVERIFY(db.insertDailyUsage(usage));
+            data::record::daily::Breaks breaks;
+            breaks.Date = yesterday;
+            QVERIFY(db.insertDailyBreaks(breaks));
+            QVERIFY(db.markFiguresMade());
+            QVERIFY(db.commit());
+            // An hour of yesterday on the other computer, in the collection folder.
+            data::Database other(target());
+            QVERIFY(other.open());
+            QVERIFY(other.insertUserInformation({m_id, QStringLiteral("Ada"), QString(), QString()}));
+            QVERIFY(other.insertComputerUse({at(13, 0), at(14, 0), 1}));
+        }
+        const QString pristine = m_root.filePath(m_id + QStringLiteral("-pristine"));
+        QVERIFY(QFile::copy(dataFile(), pristine));
+
+        // Which unlink removes the copy, found by a run that is not killed, on a copy of the files.
+        int number = -1;
+        QString call;
+        for (const QString& kind : {QStringLiteral("unlink"), QStringLiteral("unlinkat")}) {
+            QTemporaryDir folder;
+            const QString trace = folder.filePath(QStringLiteral("trace"));
+            const QString collected = m_root.filePath(m_id + QStringLiteral("-collected"));
+            QFile::remove(collected);
+            QVERIFY(QFile::copy(target(), collected));
+            QProcess traced;
+            push(traced, {strace(), QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-e"),
+                          QStringLiteral("trace=") + kind, QStringLiteral("-o"), trace});
+            QFile::remove(dataFile());
+            QVERIFY(QFile::copy(pristine, dataFile()));
+            QFile::remove(target());
+            QVERIFY(QFile::rename(collected, target()));
+            number = support::tracedCallNumber(trace, ".collected.ptad");
+            if (number > 0) {
+                call = kind;
+                break;
+            }
+        }
+        QVERIFY(number > 0);
+        QProcess killed;
+        push(killed,
+             {strace(), QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+              QStringLiteral("-e"), QStringLiteral("inject=%1:signal=KILL:when=%2").arg(call).arg(number)});
+        const QString figures =
+            QStringLiteral("SELECT Total FROM DailyUsage WHERE Date = '%1'").arg(yesterday.toString(Qt::ISODate));
+        const auto stored = [this](const QString& sql) {
+            const QString rows = support::data::inspectRows(dataFile(), sql).join(QLatin1Char(','));
+            support::data::closeInspector(dataFile());
+            return rows;
+        };
+        // The rows are in, their figures are not.
+        QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM ComputerUse")), QStringLiteral("2"));
+        QCOMPARE(stored(figures), QStringLiteral("600"));
+
+        QProcess program;
+        program.setProcessEnvironment(home.environment());
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const auto ended = qScopeGuard([&program] {
+            if (program.state() != QProcess::NotRunning) {
+                program.kill();
+                program.waitForFinished(10000);
+            }
+        });
+        program.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
+        QVERIFY2(program.waitForStarted(apptest::kStepMs), qPrintable(program.errorString()));
+        QTRY_COMPARE_WITH_TIMEOUT(stored(figures), QStringLiteral("4200"), apptest::kStepMs);
+        apptest::quit(home.environment(), program);
+        QCOMPARE(stored(figures), QStringLiteral("4200"));
     }
 };
 

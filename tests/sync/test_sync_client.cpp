@@ -16,6 +16,7 @@
 #include <QNetworkProxy>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <memory>
@@ -280,6 +281,76 @@ private slots:
         QCOMPARE(rows("SELECT Status, Message FROM SynchronizeLog"), QStringList{"0|Success"});
         // Writing back a row without a date would fail in the data file.
         QCOMPARE(log.rawLines().filter(QStringLiteral("[ERROR]")), QStringList());
+    }
+
+    // A past day is remade while its upload waits for a slow server (rows another computer pushed,
+    // late rows): marking it as sent must not put back the figures that were sent. A day whose
+    // figures changed stays unsent and goes, with its new figures, at the next run; one whose
+    // figures were written again unchanged is marked.
+    void dayRemadeWhileItsUploadWaitsKeepsItsNewFigures_data()
+    {
+        QTest::addColumn<unsigned int>("total");
+        QTest::addColumn<unsigned int>("breaks");
+        QTest::addColumn<QString>("afterFirstRun");
+        QTest::addColumn<int>("sentAgain");
+        QTest::newRow("usage remade") << 5400U << 4U << "5400|0 4|0" << 1;
+        QTest::newRow("breaks remade") << 500U << 6U << "500|0 6|0" << 1;
+        QTest::newRow("written again unchanged") << 500U << 4U << "500|1 4|1" << 0;
+    }
+
+    void dayRemadeWhileItsUploadWaitsKeepsItsNewFigures()
+    {
+        QFETCH(unsigned int, total);
+        QFETCH(unsigned int, breaks);
+        QFETCH(QString, afterFirstRun);
+        QFETCH(int, sentAgain);
+        const QDate day = today().addDays(-1);
+        // The server takes longer than the default time-out here, but answers.
+        m_intervals.requestMs = kGenerousTimeoutMs;
+        storeToken(QLatin1String(kStoredToken));
+        {
+            data::Database db(dataFile());
+            QVERIFY(db.open());
+            QVERIFY(db.insertDailyUsage(usageRow(day, 500)));
+            QVERIFY(db.insertDailyBreaks(breaksRow(day, 4)));
+        }
+        Reply slow = Reply::json(0, {});
+        slow.delayMs = 3000;
+        m_server->script("dataSend", slow);
+        bool remade = false;
+        connect(&client(), &ClientController_::progress, &client(), [&](const QString& text) {
+            if (remade || text != QLatin1String("Sending data to Vantor."))
+                return;
+            remade = true;
+            // While the request waits for its answer.
+            QTimer::singleShot(0, &client(), [&]() {
+                data::Database db(dataFile());
+                QVERIFY(db.open());
+                QVERIFY(db.insertDailyUsage(usageRow(day, total)));
+                QVERIFY(db.insertDailyBreaks(breaksRow(day, breaks)));
+            });
+        });
+        QVERIFY(run(kGenerousTimeoutMs));
+        QVERIFY(remade);
+        QCOMPARE(client().message(), QStringLiteral("Success"));
+        QCOMPARE(m_server->requests("dataSend").size(), 1);
+        QCOMPARE(
+            m_server->requests("dataSend").at(0).body.value("Data").toObject().value("Usage").toObject().value("Total"),
+            QJsonValue(QStringLiteral("500")));
+        const QString figures = QStringLiteral("SELECT Total, Synchronized FROM DailyUsage UNION ALL SELECT Breaks, "
+                                               "Synchronized FROM DailyBreaks");
+        QCOMPARE(rows(figures).join(' '), afterFirstRun);
+
+        m_server->clear();
+        QVERIFY(run(kGenerousTimeoutMs));
+        const QList<support::sync::RecordedRequest> sent = m_server->requests("dataSend");
+        QCOMPARE(sent.size(), sentAgain);
+        if (sentAgain > 0) {
+            const QJsonObject data = sent.at(0).body.value("Data").toObject();
+            QCOMPARE(data.value("Usage").toObject().value("Total"), QJsonValue(QString::number(total)));
+            QCOMPARE(data.value("Breaks").toObject().value("Breaks"), QJsonValue(QString::number(breaks)));
+        }
+        QCOMPARE(rows(figures).join(' '), QStringLiteral("%1|1 %2|1").arg(total).arg(breaks));
     }
 
     // A day after today (the clock was set back) is not over, nor is it today: it waits.
@@ -892,9 +963,9 @@ private slots:
             << "1 0 0 0 0";
         // Today goes out first and is not marked; yesterday is the first day to mark.
         const QStringList twoSent{"Hello", "dataSend", "dataSend"};
-        QTest::newRow("upload, usage refused") << sending << refuse("INSERT", "DailyUsage") << twoSent << "0 0 0 0 0"
+        QTest::newRow("upload, usage refused") << sending << refuse("UPDATE", "DailyUsage") << twoSent << "0 0 0 0 0"
                                                << "0 0 0 0 0";
-        QTest::newRow("upload, breaks refused") << sending << refuse("INSERT", "DailyBreaks") << twoSent << "0 0 0 0 0"
+        QTest::newRow("upload, breaks refused") << sending << refuse("UPDATE", "DailyBreaks") << twoSent << "0 0 0 0 0"
                                                 << "0 0 0 0 0";
     }
 

@@ -15,9 +15,14 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QUuid>
 
 #include <memory>
+#include <sys/resource.h>
 
 using support::data::readFile;
 using support::data::writeFile;
@@ -334,6 +339,7 @@ private slots:
             // The other computer's push: its own afternoon, and this one's morning, taken in before.
             data::Database db(collected());
             QVERIFY(db.open());
+            QVERIFY(db.insertUserInformation({data::settings().UserId, QStringLiteral("Ada"), QString(), QString()}));
             QVERIFY(db.insertComputerUse(afternoon));
             QVERIFY(db.insertComputerUse(morning));
             QVERIFY(db.insertDeskUse({at(yesterday, 14, 10), 120, 1, 1, 2, 11000}));
@@ -426,6 +432,301 @@ private slots:
         QCOMPARE(QDir(m_share.filePath("data")).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QFileInfo(collected()).fileName()});
         QFile::remove(collected());
+    }
+
+    // The raw rows of a data file, with the types they are stored with.
+    static QStringList rawRows(const QString& file)
+    {
+        QStringList rows;
+        for (const char* statement :
+             {"SELECT 'ComputerUse', DateStart, typeof(DateStart), DateStop, DeskPosition, typeof(DeskPosition) FROM "
+              "ComputerUse ORDER BY 2",
+              "SELECT 'DeskUse', Timestamp, EventType, typeof(EventType), Position FROM DeskUse ORDER BY 2",
+              "SELECT 'SettingChanges', Timestamp, Setting, typeof(Setting), NewValue FROM SettingChanges ORDER BY 2"})
+            rows << support::data::inspectRows(file, QLatin1String(statement));
+        support::data::closeInspector(file);
+        return rows;
+    }
+
+    // A data file of this computer with a morning, a desk event and a setting change of yesterday,
+    // and the account with a mail address.
+    static void writeLocalDay(const QDate& day)
+    {
+        const QString dataFile = data::Database::dataFilePath();
+        QFile::remove(dataFile);
+        data::Database db(dataFile);
+        QVERIFY(db.open());
+        QVERIFY(db.insertUserInformation(
+            {data::settings().UserId, QStringLiteral("Ada"), QStringLiteral("ada@example.org"), QStringLiteral("t")}));
+        QVERIFY(db.insertComputerUse({QDateTime(day, QTime(9, 0)), QDateTime(day, QTime(9, 30)), 1}));
+        QVERIFY(db.insertDeskUse({QDateTime(day, QTime(9, 10)), 152, 1, 1, 2, 11000}));
+        QVERIFY(db.insertSettingChange({QDateTime(day, QTime(9, 20)), 301, QVariant(40), QVariant(45)}));
+    }
+
+    // The passes up to a push, and the push; the first pass of a controller copies the
+    // configuration that names the collection folder.
+    static void push(sync::Controller_& controller, int passes = sync::Controller_::kPassesPerDataCopy)
+    {
+        for (int pass = 1; pass <= passes; ++pass)
+            controller.onTimerTimeout();
+        QTRY_VERIFY_WITH_TIMEOUT(!controller.isPushing(), 60000);
+    }
+
+    // A collected file of another account, rows the program cannot have written, and this
+    // computer's own rows as another SQLite writer stores them: none of them enters the data file,
+    // and a file of another account is kept as it is and said once to the user.
+    void collectedRowsThisProgramCannotHaveWrittenStayOut_data()
+    {
+        QTest::addColumn<QString>("schema"); // empty: the program's own
+        QTest::addColumn<QString>("id");     // the collected file's account; empty: this one
+        QTest::addColumn<QString>("mail");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<bool>("refused");
+        const QString day = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+        const QString afternoon =
+            QStringLiteral("INSERT INTO ComputerUse VALUES ('%1T14:00:00.000', '%1T14:45:00.000', 2)").arg(day);
+        QTest::newRow("another account") << QString() << QUuid::createUuid().toString(QUuid::WithoutBraces)
+                                         << "eve@example.org" << QStringList{afternoon} << true;
+        QTest::newRow("another account of the same id")
+            << QString() << QString() << "eve@example.org" << QStringList{afternoon} << true;
+        QTest::newRow("no account") << QString() << "none" << QString() << QStringList{afternoon} << true;
+        QTest::newRow("rows this program cannot have written")
+            << QString() << QString() << QString()
+            << QStringList{QStringLiteral("INSERT INTO ComputerUse VALUES ('zzz', 'zzz', 1)"),
+                           QStringLiteral("INSERT INTO ComputerUse VALUES ('2099-06-01T09:00:00.000', "
+                                          "'2099-06-01T10:00:00.000', 1)"),
+                           QStringLiteral("INSERT INTO ComputerUse VALUES ('%1T11:00:00.000', '%1T10:00:00.000', 1)")
+                               .arg(day),
+                           QStringLiteral("INSERT INTO ComputerUse VALUES ('%1T11:00:00.000', '%1T11:30:00.000', 999)")
+                               .arg(day),
+                           QStringLiteral("INSERT INTO ComputerUse VALUES ('%1T12:00:00.000', '%1T12:30:00.000', -5)")
+                               .arg(day),
+                           QStringLiteral("INSERT INTO ComputerUse VALUES ('%1T12:40:00.000', '%1T12:50:00.000', 1.5)")
+                               .arg(day),
+                           QStringLiteral(
+                               "INSERT INTO ComputerUse VALUES ('1800-01-01T00:00:00.000', '%1T13:00:00.000', 1)")
+                               .arg(day),
+                           QStringLiteral("INSERT INTO DeskUse VALUES ('%1T13:10:00.000', 999, 1, 1, 2, 0)").arg(day),
+                           QStringLiteral("INSERT INTO DeskUse VALUES ('%1T13:20:00.000', 152, 1, 1, 999, 0)").arg(day),
+                           QStringLiteral("INSERT INTO DeskUse VALUES ('%1T13:30:00.000', 152, 7, 1, 2, 0)").arg(day),
+                           QStringLiteral("INSERT INTO SettingChanges VALUES ('9999-01-01T00:00:00.000', 301, 40, 46)"),
+                           QStringLiteral("INSERT INTO SettingChanges VALUES ('%1T13:40:00.000', 999, 40, 46)")
+                               .arg(day)}
+            << false;
+        // Times with a blank for the T and no milliseconds, numbers as text, columns of no type.
+        QTest::newRow("this computer's rows stored as text")
+            << QStringLiteral("CREATE TABLE UserInformation (Id, Name, EMail, Token);"
+                              "CREATE TABLE ComputerUse (DateStart, DateStop, DeskPosition);"
+                              "CREATE TABLE DeskUse (Timestamp, EventType, Controller, Method, Position, "
+                              "PositionHeight);"
+                              "CREATE TABLE SettingChanges (Timestamp, Setting, OldValue, NewValue)")
+            << QString() << QString()
+            << QStringList{QStringLiteral("INSERT INTO ComputerUse VALUES ('%1 09:00:00', '%1 09:30:00.000', '1')")
+                               .arg(day),
+                           QStringLiteral("INSERT INTO DeskUse VALUES ('%1 09:10:00', '152', '1', '1', '2', '11000')")
+                               .arg(day),
+                           QStringLiteral("INSERT INTO SettingChanges VALUES ('%1 09:20:00', '301', '40', '45')")
+                               .arg(day)}
+            << false;
+    }
+
+    void collectedRowsThisProgramCannotHaveWrittenStayOut()
+    {
+        QFETCH(QString, schema);
+        QFETCH(QString, id);
+        QFETCH(QString, mail);
+        QFETCH(QStringList, rows);
+        QFETCH(bool, refused);
+        const QDate yesterday = QDate::currentDate().addDays(-1);
+        writeLocalDay(yesterday);
+        const QString dataFile = data::Database::dataFilePath();
+        const QStringList localRows = rawRows(dataFile);
+        QCOMPARE(localRows.size(), 3);
+        QFile::remove(collected());
+        {
+            if (schema.isEmpty()) {
+                data::Database db(collected());
+                QVERIFY(db.open());
+                db.close();
+                data::Database::releaseConnection(collected());
+            }
+            QSqlDatabase db = support::data::inspector(collected());
+            QStringList statements = schema.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+            if (id != QLatin1String("none"))
+                statements << QStringLiteral("INSERT INTO UserInformation (Id, Name, EMail, Token) VALUES ('%1', "
+                                             "'Eve', '%2', '')")
+                                  .arg(id.isEmpty() ? data::settings().UserId : id, mail);
+            for (const QString& statement : statements + rows) {
+                QSqlQuery query(db);
+                QVERIFY2(query.exec(statement), qPrintable(statement + ": " + query.lastError().text()));
+            }
+            support::data::closeInspector(collected());
+        }
+        const QByteArray collectedBefore = readFile(collected());
+
+        sync::Controller_ controller;
+        controller.onTimerTimeout();
+        QSignalSpy told(&controller, SIGNAL(collectedFileRefused(QString)));
+        QSignalSpy changed(&controller, &sync::Controller_::synchronized);
+        push(controller, sync::Controller_::kPassesPerDataCopy - 1);
+        push(controller);
+
+        QCOMPARE(rawRows(dataFile), localRows);
+        if (refused) {
+            QCOMPARE(readFile(collected()), collectedBefore);
+            QCOMPARE(changed.size(), 0);
+            // Said once, naming the file as the configuration does.
+            QCOMPARE(told.size(), 1);
+            QVERIFY2(told.first().first().toString().contains(
+                         QStringLiteral("//fileserver/postura/data/%1.ptad").arg(data::settings().UserId)),
+                     qPrintable(told.first().first().toString()));
+        } else {
+            QCOMPARE(rawRows(collected()), localRows);
+            QCOMPARE(changed.size(), 2);
+            QCOMPARE(told.size(), 0);
+        }
+        QFile::remove(collected());
+    }
+
+    // A remaker set: the figures of the days that received rows are made in the transaction that
+    // takes them in, and the file goes out in the same pass; one that fails leaves the data file
+    // and the collected file as they were.
+    void figuresOfTakenDaysAreMadeWithTheirRows_data()
+    {
+        QTest::addColumn<bool>("made");
+        QTest::newRow("figures made") << true;
+        QTest::newRow("figures that cannot be made") << false;
+    }
+
+    void figuresOfTakenDaysAreMadeWithTheirRows()
+    {
+        QFETCH(bool, made);
+        const QDate yesterday = QDate::currentDate().addDays(-1);
+        writeLocalDay(yesterday);
+        const QString dataFile = data::Database::dataFilePath();
+        const QStringList localRows = rawRows(dataFile);
+        QFile::remove(collected());
+        {
+            data::Database db(collected());
+            QVERIFY(db.open());
+            QVERIFY(db.insertUserInformation({data::settings().UserId, QStringLiteral("Ada"), QString(), QString()}));
+            QVERIFY(db.insertComputerUse({QDateTime(yesterday, QTime(14, 0)), QDateTime(yesterday, QTime(14, 45)), 2}));
+        }
+        data::Database::releaseConnection(collected());
+        const QByteArray collectedBefore = readFile(collected());
+
+        sync::Controller_ controller;
+        QList<QDate> remade;
+        // The day's seconds, as the rows it reads in the push's transaction give them.
+        controller.setFiguresRemaker([&remade, made](data::Database& db, const QList<QDate>& days) {
+            for (const QDate& day : days) {
+                QVector<data::record::ComputerUse> periods;
+                if (!db.selectComputerUse(day, periods))
+                    return false;
+                data::record::daily::Usage usage;
+                usage.Date = day;
+                for (const data::record::ComputerUse& period : qAsConst(periods))
+                    usage.Total += unsigned(period.DateStart.secsTo(period.DateStop));
+                if (!db.insertDailyUsage(usage))
+                    return false;
+            }
+            remade << days;
+            return made;
+        });
+        controller.onTimerTimeout();
+        QSignalSpy changed(&controller, &sync::Controller_::synchronized);
+        QSignalSpy taken(&controller, &sync::Controller_::rowsCollected);
+        push(controller, sync::Controller_::kPassesPerDataCopy - 1);
+
+        QCOMPARE(remade, QList<QDate>{yesterday});
+        QCOMPARE(taken.size(), 0);
+        const QString total = QStringLiteral("SELECT Total FROM DailyUsage");
+        if (made) {
+            QCOMPARE(changed.size(), 1);
+            for (const QString& file : {dataFile, collected()}) {
+                QCOMPARE(support::data::inspectRows(file, total), QStringList{QString::number(30 * 60 + 45 * 60)});
+                QCOMPARE(support::data::inspectRows(file, "SELECT COUNT(*) FROM ComputerUse"), QStringList{"2"});
+                support::data::closeInspector(file);
+            }
+        } else {
+            QCOMPARE(changed.size(), 0);
+            QCOMPARE(rawRows(dataFile), localRows);
+            QCOMPARE(support::data::inspectRows(dataFile, total), QStringList());
+            support::data::closeInspector(dataFile);
+            QCOMPARE(readFile(collected()), collectedBefore);
+        }
+        QFile::remove(collected());
+    }
+
+    // A collected file of a million rows, made here by SQLite itself: the push takes it in with the
+    // process's peak memory near where it stood, and a writer of the data file meanwhile, waiting
+    // no longer than a persist does, never fails.
+    void aMillionCollectedRowsTakeLittleMemoryAndHoldNoWriter()
+    {
+        const QString dataFile = data::Database::dataFilePath();
+        writeLocalDay(QDate::currentDate().addDays(-1));
+        QFile::remove(collected());
+        {
+            data::Database db(collected());
+            QVERIFY(db.open());
+            QVERIFY(db.insertUserInformation({data::settings().UserId, QStringLiteral("Ada"), QString(), QString()}));
+            db.close();
+        }
+        data::Database::releaseConnection(collected());
+        {
+            // A thousand days before today, a thousand periods of 30 s each from 4:00 on, away from
+            // the hours the clock changes in.
+            QSqlQuery query(support::data::inspector(collected()));
+            QVERIFY2(query.exec(QStringLiteral(
+                         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 999999), "
+                         "t(i, s) AS (SELECT i, datetime('now', 'localtime', 'start of day', '-' || (1 + i / 1000) || "
+                         "' days', '+' || ((240 + i % 1000) * 60) || ' seconds') FROM n) "
+                         "INSERT INTO ComputerUse SELECT strftime('%Y-%m-%dT%H:%M:%f', s), "
+                         "strftime('%Y-%m-%dT%H:%M:%f', s, '+30 seconds'), i % 8 FROM t")),
+                     qPrintable(query.lastError().text()));
+            support::data::closeInspector(collected());
+        }
+        const qint64 size = QFileInfo(collected()).size();
+        QVERIFY2(size > (qint64(40) << 20), qPrintable(QString::number(size)));
+
+        // What a persist does every few minutes, here twice a second.
+        int writes = 0;
+        int failedWrites = 0;
+        QTimer writer;
+        connect(&writer, &QTimer::timeout, this, [&]() {
+            data::Database db(dataFile);
+            db.setBusyTimeout(200);
+            const QDateTime now = QDateTime::currentDateTime();
+            const bool written = db.open() && db.insertComputerUse({now.addSecs(-1), now, 1});
+            ++writes;
+            failedWrites += written ? 0 : 1;
+        });
+        struct rusage usage;
+        QCOMPARE(::getrusage(RUSAGE_SELF, &usage), 0);
+        const qint64 peakBefore = qint64(usage.ru_maxrss) << 10;
+
+        sync::Controller_ controller;
+        // The figures are not what is looked at here: the file goes out in the same pass.
+        controller.setFiguresRemaker([](data::Database&, const QList<QDate>&) { return true; });
+        controller.onTimerTimeout();
+        QSignalSpy changed(&controller, &sync::Controller_::synchronized);
+        writer.start(500);
+        push(controller, sync::Controller_::kPassesPerDataCopy - 1);
+        writer.stop();
+
+        QCOMPARE(::getrusage(RUSAGE_SELF, &usage), 0);
+        const qint64 grown = (qint64(usage.ru_maxrss) << 10) - peakBefore;
+        qInfo("Collected file %lld bytes; peak memory grew by %lld bytes; %d writes meanwhile.", size, grown, writes);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(failedWrites, 0);
+        QVERIFY2(grown < size / 4, qPrintable(QString::number(grown)));
+        // Every row of the collected file, and this computer's morning of yesterday.
+        QCOMPARE(support::data::inspectRows(dataFile, "SELECT COUNT(*) FROM ComputerUse WHERE DateStart < date('now', "
+                                                      "'localtime')"),
+                 QStringList{QStringLiteral("1000001")});
+        support::data::closeInspector(dataFile);
+        QFile::remove(collected());
+        QFile::remove(dataFile);
     }
 
     // Linux reads "//tmp/x" as "/tmp/x": a share with no mount behind it is not found, and the local

@@ -30,6 +30,7 @@ void ComputerUse::handle(const EventPtr& event)
             appendPeriod(end);
             m_start = time;
         }
+        m_handedOver = false;
     } else {
         m_start = time;
     }
@@ -40,11 +41,18 @@ void ComputerUse::handle(const EventPtr& event)
 void ComputerUse::takeUsageData(QVector<data::record::ComputerUse>& rows)
 {
     if (m_last.isValid()) {
-        const qint64 sinceLast = m_last.msecsTo(core::Clock::currentDateTime());
-        appendPeriod(isIdleGap(sinceLast) ? m_last.addMSecs(kIdleGapMs) : m_last);
+        const bool paused = isIdleGap(m_last.msecsTo(core::Clock::currentDateTime()));
+        // Handed over up to the last input, the period goes on from there: a persist does not end
+        // the user's activity, so the time until the next input is still counted. A pause longer
+        // than the idle gap has ended it, as the next input would have. Without an input since the
+        // last hand-over there is nothing to add until then.
+        if (paused || !m_handedOver)
+            appendPeriod(paused ? m_last.addMSecs(kIdleGapMs) : m_last);
+        m_start = paused ? QDateTime() : m_last;
+        if (paused)
+            m_last = QDateTime();
+        m_handedOver = !paused;
     }
-    m_start = QDateTime();
-    m_last = QDateTime();
     rows += m_rows;
     m_rows.clear();
 }

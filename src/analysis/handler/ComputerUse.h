@@ -17,8 +17,9 @@ public:
     static constexpr qint64 kIdleGapMs = 30000;
 
     void handle(const EventPtr& event) override;
-    // Closes the open period as of now (core::Clock), appends every period to the caller's
-    // rows and forgets them; the next input opens a new period.
+    // Hands every period over to the caller's rows and forgets them. The open period is handed over
+    // up to its last input and goes on from there; after a pause longer than the idle gap (as of
+    // now, core::Clock) it is closed, and the next input opens a new one.
     void takeUsageData(QVector<data::record::ComputerUse>& rows);
 
 private:
@@ -28,6 +29,8 @@ private:
     QDateTime m_start;
     QDateTime m_last;
     int m_lastDeskPosition = 0;
+    // The open period starts at the end of the one last handed over, and no input came since.
+    bool m_handedOver = false;
 };
 
 } // namespace analysis::handler

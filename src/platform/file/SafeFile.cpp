@@ -322,8 +322,8 @@ struct NewFileOptions
 // nothing); elsewhere, or where it cannot be linked, it has its temporary name from the start.
 // Each step's failure keeps the errno of the call that failed: a network file system often
 // reports a failed write only at the close.
-Written writeNewFile(int dir, const QByteArray& name, const QByteArray& content, const NewFileOptions& options,
-                     bool withoutName = true)
+Written writeNewFile(int dir, const QByteArray& name, const std::function<bool(int)>& write,
+                     const NewFileOptions& options, bool withoutName = true)
 {
     Written result;
     QByteArray temporary;
@@ -337,7 +337,7 @@ Written writeNewFile(int dir, const QByteArray& name, const QByteArray& content,
         result = {Step::Write, error};
         return false;
     };
-    bool written = writeWhole(fd, content) || failed(errno);
+    bool written = write(fd) || failed(errno);
     if (written && options.modified.isValid()) {
         const qint64 ms = options.modified.toMSecsSinceEpoch();
         const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(ms / 1000), long(ms % 1000) * 1000000}};
@@ -350,7 +350,7 @@ Written writeNewFile(int dir, const QByteArray& name, const QByteArray& content,
     written = written && (::fsync(fd) == 0 || failed(errno));
     if (written && unnamed && !nameUnnamed(fd, dir, options.temporaryBase, temporary)) {
         ::close(fd);
-        return writeNewFile(dir, name, content, options, false);
+        return writeNewFile(dir, name, write, options, false);
     }
     if (::close(fd) != 0 && written)
         written = failed(errno);
@@ -392,7 +392,36 @@ bool writeWhole(int fd, const QByteArray& content)
     return true;
 }
 
+bool copyWhole(int from, int to)
+{
+    char buffer[65536];
+    for (off_t offset = 0;;) {
+        const ssize_t n = ::pread(from, buffer, sizeof buffer, offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n == 0;
+        if (!writeWhole(to, QByteArray::fromRawData(buffer, int(n))))
+            return false;
+        offset += n;
+    }
+}
+
 bool replaceInFolder(const QString& folder, const QString& name, const QByteArray& content,
+                     const QVector<FileIdentity>& forbidden, QString& error)
+{
+    return replaceInFolder(
+        folder, name, [&content](int fd) { return writeWhole(fd, content); }, forbidden, error);
+}
+
+bool replaceInFolder(const QString& folder, const QString& name, int source, const QVector<FileIdentity>& forbidden,
+                     QString& error)
+{
+    return replaceInFolder(
+        folder, name, [source](int fd) { return copyWhole(source, fd); }, forbidden, error);
+}
+
+bool replaceInFolder(const QString& folder, const QString& name, const std::function<bool(int)>& write,
                      const QVector<FileIdentity>& forbidden, QString& error)
 {
     if (name.isEmpty() || name.contains(QLatin1Char('/'))) {
@@ -432,7 +461,7 @@ bool replaceInFolder(const QString& folder, const QString& name, const QByteArra
     options.temporaryBase = "." + target;
     removeLeftoversIn(dir, options.temporaryBase);
     // rename replaces the name itself, never what a link there would point to.
-    const Written written = writeNewFile(dir, target, content, options);
+    const Written written = writeNewFile(dir, target, write, options);
     switch (written.step) {
     case Step::Made:
         ::close(dir);
@@ -476,7 +505,8 @@ bool replaceFile(const QString& path, const QByteArray& content, QString& error,
     struct stat info;
     if (::fstatat(dir, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0)
         options.mode = info.st_mode & 07777;
-    Written written = regularOrMissing() ? writeNewFile(dir, name, content, options) : Written{Step::Refused, 0};
+    const auto write = [&content](int fd) { return writeWhole(fd, content); };
+    Written written = regularOrMissing() ? writeNewFile(dir, name, write, options) : Written{Step::Refused, 0};
     ::close(dir);
     switch (written.step) {
     case Step::Made:

@@ -6,6 +6,8 @@
 #include <QVector>
 #include <QtGlobal>
 
+#include <functional>
+
 namespace platform {
 
 // What opening a file found. Only Opened hands out a descriptor.
@@ -77,6 +79,17 @@ bool isOwnFile(int fd);
 // reason (with the error of the call that failed) is in error and nothing at the name has changed.
 bool replaceInFolder(const QString& folder, const QString& name, const QByteArray& content,
                      const QVector<FileIdentity>& forbidden, QString& error);
+// The same with the content of the open file source, read from its start in pieces: a file of any
+// size is written without being held in memory.
+bool replaceInFolder(const QString& folder, const QString& name, int source, const QVector<FileIdentity>& forbidden,
+                     QString& error);
+// The same with the content written by write to the new file's descriptor; it may be asked more
+// than once, and then writes the whole content again each time.
+bool replaceInFolder(const QString& folder, const QString& name, const std::function<bool(int)>& write,
+                     const QVector<FileIdentity>& forbidden, QString& error);
+
+// Copies the whole open file from, from its start, to the open file to, in pieces of 64 KiB.
+bool copyWhole(int from, int to);
 
 // Replaces the file at the path with the content in one step, never opening what is there: the
 // content goes to a new private file beside it (as above, of the temporary name

@@ -137,19 +137,27 @@ void FakeReportingServer::onReadyRead(QTcpSocket* socket)
         const Reply reply = answer(request);
         if (reply.silent)
             continue;
-        QByteArray response = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason(reply.status) + "\r\n";
-        response += "Content-Type: application/json\r\nConnection: close\r\n";
-        response += reply.headers;
-        if (reply.declaresLength)
-            response += "Content-Length: " + QByteArray::number(reply.body.size() + reply.padding) + "\r\n";
-        response += "\r\n" + reply.body;
-        socket->write(response);
-        if (reply.trickleMs > 0)
-            tricklePadding(socket, reply.padding, reply.trickleMs);
+        if (reply.delayMs > 0)
+            QTimer::singleShot(reply.delayMs, socket, [this, socket, reply]() { respond(socket, reply); });
         else
-            writePadding(socket, reply.padding);
+            respond(socket, reply);
         return;
     }
+}
+
+void FakeReportingServer::respond(QTcpSocket* socket, const Reply& reply)
+{
+    QByteArray response = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason(reply.status) + "\r\n";
+    response += "Content-Type: application/json\r\nConnection: close\r\n";
+    response += reply.headers;
+    if (reply.declaresLength)
+        response += "Content-Length: " + QByteArray::number(reply.body.size() + reply.padding) + "\r\n";
+    response += "\r\n" + reply.body;
+    socket->write(response);
+    if (reply.trickleMs > 0)
+        tricklePadding(socket, reply.padding, reply.trickleMs);
+    else
+        writePadding(socket, reply.padding);
 }
 
 void FakeReportingServer::writePadding(QTcpSocket* socket, qint64 left)

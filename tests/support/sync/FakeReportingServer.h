@@ -41,6 +41,8 @@ struct Reply
     // When set, the padding comes one byte at a time with this many milliseconds between: a slow
     // server that never falls silent.
     int trickleMs = 0;
+    // The answer comes this many milliseconds after the request: a server that takes its time.
+    int delayMs = 0;
 
     static Reply json(int severity, const QJsonObject& data);
     static Reply text(int status, const QByteArray& body);
@@ -81,6 +83,7 @@ private slots:
 
 private:
     void onReadyRead(QTcpSocket* socket);
+    void respond(QTcpSocket* socket, const Reply& reply);
     void writePadding(QTcpSocket* socket, qint64 left);
     void tricklePadding(QTcpSocket* socket, qint64 left, int intervalMs);
     Reply answer(const RecordedRequest& request);

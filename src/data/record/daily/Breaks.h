@@ -31,6 +31,20 @@ struct Breaks
     bool Synchronized = false;
 };
 
+// The same day with the same figures, whether sent or not.
+inline bool sameFigures(const Breaks& a, const Breaks& b)
+{
+    return a.Date == b.Date && a.Breaks == b.Breaks && a.Prompts == b.Prompts &&
+           a.ChangesPrompted == b.ChangesPrompted && a.ChangesVoluntary == b.ChangesVoluntary &&
+           a.ChangesPostural == b.ChangesPostural && a.ChangesHardware == b.ChangesHardware &&
+           a.ChangesSoftware == b.ChangesSoftware && a.ChangesUnknown == b.ChangesUnknown &&
+           a.ChangesNoAutoMove == b.ChangesNoAutoMove && a.ChangesAutoMove == b.ChangesAutoMove &&
+           a.ChangesShortcut == b.ChangesShortcut && a.ChangesTotal == b.ChangesTotal &&
+           a.ChangesAvgPerHour == b.ChangesAvgPerHour && a.ChangesAvgTimeBetween == b.ChangesAvgTimeBetween &&
+           a.Calories == b.Calories && a.Ignores == b.Ignores && a.QuitCount == b.QuitCount &&
+           a.ReminderLevel == b.ReminderLevel;
+}
+
 class BreaksBuilder : public Builder
 {
 public:

@@ -30,6 +30,17 @@ struct Usage
     bool Synchronized = false;
 };
 
+// The same day with the same figures, whether sent or not.
+inline bool sameFigures(const Usage& a, const Usage& b)
+{
+    return a.Date == b.Date && a.BelowSitting == b.BelowSitting && a.ExactSitting == b.ExactSitting &&
+           a.AboveSitting == b.AboveSitting && a.InBetween == b.InBetween && a.BelowStanding == b.BelowStanding &&
+           a.ExactStanding == b.ExactStanding && a.AboveStanding == b.AboveStanding && a.Unknown == b.Unknown &&
+           a.Sitting == b.Sitting && a.Standing == b.Standing && a.StandbyRDP == b.StandbyRDP &&
+           a.Standby == b.Standby && a.ManualSitting == b.ManualSitting && a.ManualStanding == b.ManualStanding &&
+           a.TotalSitting == b.TotalSitting && a.TotalStanding == b.TotalStanding && a.Total == b.Total;
+}
+
 class UsageBuilder : public Builder
 {
 public:
