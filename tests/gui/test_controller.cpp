@@ -1385,7 +1385,11 @@ private slots:
         data::setSettings(settings, false);
         rig.log.clear();
         QSemaphore held;
-        const auto release = qScopeGuard([&held]() { held.release(2); });
+        // Let go, and done with, before the rig goes: the calls behind the holds use its services.
+        const auto release = qScopeGuard([&held]() {
+            held.release(2);
+            core::waitForAll(120000);
+        });
         core::run(core::Location::Settings, [&held]() { held.acquire(); });
         core::run(core::Location::Data, [&held]() { held.acquire(); });
 
