@@ -5,7 +5,6 @@
 #include <QFutureInterface>
 #include <QFutureWatcher>
 #include <QObject>
-#include <QRunnable>
 #include <QThreadPool>
 #include <QVector>
 
@@ -39,48 +38,23 @@ const char* locationName(Location location);
 // bound holds for all of them. Returns the locations whose calls still run.
 QVector<Location> waitForAll(int waitMs);
 
-namespace detail {
-
-// A call for a location's thread. Not QtConcurrent::run: a wait on its future (waitForFinished(),
-// result()) takes a call that has not started out of the queue and runs it on the waiting thread,
-// which would put a file call on the GUI thread and ahead of the calls asked before it.
-template <typename Result, typename Task>
-class Call : public QRunnable
-{
-public:
-    explicit Call(Task task)
-        : m_task(std::move(task))
-    {
-        m_promise.reportStarted();
-    }
-    QFuture<Result> future() { return m_promise.future(); }
-
-    void run() override
-    {
-        if constexpr (std::is_void_v<Result>) {
-            m_task();
-        } else {
-            const Result result = m_task();
-            m_promise.reportResult(result);
-        }
-        m_promise.reportFinished();
-    }
-
-private:
-    Task m_task;
-    QFutureInterface<Result> m_promise;
-};
-
-} // namespace detail
-
-// Runs task on the location's thread.
+// Runs task on the location's thread. The future is one that no wait for it can take the task
+// over from (QtConcurrent's would run a task not yet started on the waiting thread, out of order
+// and maybe on the GUI thread).
 template <typename Task>
 auto run(Location location, Task task) -> QFuture<decltype(task())>
 {
     using Result = decltype(task());
-    auto* call = new detail::Call<Result, Task>(std::move(task));
-    QFuture<Result> future = call->future();
-    executor(location).start(call);
+    QFutureInterface<Result> promise;
+    promise.reportStarted();
+    const QFuture<Result> future = promise.future();
+    executor(location).start([promise, task = std::move(task)]() mutable {
+        if constexpr (std::is_void_v<Result>)
+            task();
+        else
+            promise.reportResult(task());
+        promise.reportFinished();
+    });
     return future;
 }
 

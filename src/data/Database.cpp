@@ -5,7 +5,6 @@
 #include "core/Log.h"
 #include "core/Resources.h"
 #include "core/TraceScope.h"
-#include "core/Worker.h"
 #include "data/SettingsDataStore.h"
 #include "platform/file/DatabaseOpens.h"
 
@@ -233,18 +232,14 @@ std::shared_ptr<Database> Database::openDataFile(QString* failure)
     return nullptr;
 }
 
-void Database::readLater(const QString& path, std::function<void(Database&)> read,
-                         const std::shared_ptr<core::Mailbox>& mailbox, std::function<void()> done)
+void Database::withHandle(const QString& path, const std::function<void(Database&)>& work)
 {
-    core::Worker_::dataLocation().post([path, read = std::move(read), mailbox, done = std::move(done)]() {
-        {
-            Database database(path);
-            read(database);
-            database.close();
-        }
-        releaseConnection(path);
-        mailbox->deliver(done);
-    });
+    {
+        Database database(path);
+        work(database);
+        database.close();
+    }
+    releaseConnection(path);
 }
 
 QString Database::connectionName(const QString& path)

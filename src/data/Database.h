@@ -18,10 +18,6 @@
 
 #include <functional>
 
-namespace core {
-class Mailbox;
-}
-
 class QSqlDatabase;
 class QSqlError;
 class QSqlQuery;
@@ -52,11 +48,10 @@ public:
     // A handle on dataFilePath() that has been opened, or null with the reason when it cannot be.
     static std::shared_ptr<Database> openDataFile(QString* failure = nullptr);
 
-    // Runs read with a handle of its own on path, not yet opened, on the data location's worker,
-    // then done on the mailbox's receiver: no call into the data file's folder waits on the GUI
-    // thread. A read held by a share that does not answer delivers nothing until it answers.
-    static void readLater(const QString& path, std::function<void(Database&)> read,
-                          const std::shared_ptr<core::Mailbox>& mailbox, std::function<void()> done);
+    // Runs work with a handle of its own on path, not yet opened, and then removes the calling
+    // thread's connection: for work on the data location's executor, whose thread may end or
+    // serve the next file.
+    static void withHandle(const QString& path, const std::function<void(Database&)>& work);
 
     const QString& path() const { return m_path; }
     // Removes the calling thread's connection on the path once no handle on it is left, so that a

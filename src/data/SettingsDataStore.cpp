@@ -1,21 +1,19 @@
 #include "data/SettingsDataStore.h"
 
 #include "core/Environment.h"
+#include "core/Executor.h"
 #include "core/FileCheck.h"
 #include "core/IniText.h"
 #include "core/Log.h"
 #include "core/TraceScope.h"
-#include "core/Worker.h"
 #include "data/UserId.h"
 #include "platform/file/SafeFile.h"
 #include "platform/lock/FileLock.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QEvent>
 #include <QFileInfo>
 #include <QMutex>
-#include <QPointer>
+#include <QSet>
 #include <QSettings>
 #include <QTimer>
 #include <QUuid>
@@ -29,8 +27,8 @@ namespace {
 const core::Log log("data.SettingsDataStore");
 
 const QString kUserIdKey = QStringLiteral("Settings/UserId");
-// Another instance holds the lock only for one read and write of the file. Waited for on the file
-// worker, never on the GUI thread.
+// Another instance holds the lock only for one read and write of the file. Waited for on the
+// settings location's executor, never on the GUI thread.
 constexpr int kLockWaitMs = 2000;
 const QString kStateMachineKey = QStringLiteral("State/StateMachine");
 const QString kSurveysKey = QStringLiteral("State/Surveys");
@@ -105,23 +103,56 @@ struct Loader
     }
 };
 
-struct Saver
+// The record's stored fields by key, as they are written.
+struct Collector
 {
-    core::IniSettings& ini;
+    QHash<QString, QVariant>& values;
 
     void number(const char* key, unsigned int& value, void (Settings::*)(unsigned int), unsigned int) const
     {
-        ini.setValue(QLatin1String(key), value);
+        values.insert(QLatin1String(key), value);
     }
     void flag(const char* key, bool& value, void (Settings::*)(bool), bool) const
     {
-        ini.setValue(QLatin1String(key), value);
+        values.insert(QLatin1String(key), value);
     }
     void text(const char* key, QString& value, void (Settings::*)(const QString&)) const
     {
-        ini.setValue(QLatin1String(key), value);
+        values.insert(QLatin1String(key), value);
     }
 };
+
+// Puts the given fields' values into the record, as they were collected from one.
+struct Applier
+{
+    const QHash<QString, QVariant>& values;
+
+    void number(const char* key, unsigned int& value, void (Settings::*)(unsigned int), unsigned int) const
+    {
+        const auto found = values.constFind(QLatin1String(key));
+        if (found != values.cend())
+            value = found->toUInt();
+    }
+    void flag(const char* key, bool& value, void (Settings::*)(bool), bool) const
+    {
+        const auto found = values.constFind(QLatin1String(key));
+        if (found != values.cend())
+            value = found->toBool();
+    }
+    void text(const char* key, QString& value, void (Settings::*)(const QString&)) const
+    {
+        const auto found = values.constFind(QLatin1String(key));
+        if (found != values.cend())
+            value = found->toString();
+    }
+};
+
+QHash<QString, QVariant> recordValues(Settings settings)
+{
+    QHash<QString, QVariant> values;
+    visitKeys(settings, Collector{values});
+    return values;
+}
 
 const QString kLegacyTimeGoalKey = QStringLiteral("Settings/PosturaTimeGoal");
 const QString kLegacyPercentageGoalKey = QStringLiteral("Settings/StandPercentageGoal");
@@ -154,7 +185,7 @@ struct SettingsAnswer
         Write
     };
     Kind kind = Kind::Read;
-    // Read: the changes made in memory when it was asked for.
+    // Read: the number of the last change made in memory when it was asked for.
     quint64 changes = 0;
     // Read: the file was read. Write: everything that was handed over was written.
     bool done = false;
@@ -170,19 +201,24 @@ struct SettingsAnswer
     QString writeFailure;
 };
 
-// What waits to be written.
+// What waits to be written: the keys the program changed, each with its last value, and the
+// record's values for the keys that the file lacks.
 struct SettingsOutbox
 {
-    bool hasRecord = false;
-    Settings settings;
+    QHash<QString, QVariant> values;
+    QHash<QString, QVariant> record;
     bool dropLegacyGoals = false;
-    QHash<QString, QByteArray> bytes;
 
-    bool isEmpty() const { return !hasRecord && bytes.isEmpty(); }
+    bool isEmpty() const { return values.isEmpty() && record.isEmpty() && !dropLegacyGoals; }
+    bool hasRecord() const
+    {
+        return !record.isEmpty() ||
+               std::any_of(values.keyBegin(), values.keyEnd(), [](const QString& key) { return !isByteKey(key); });
+    }
 };
 
-// settings.ini itself. Used on the file worker only (and by the first load, before the worker has
-// any of its work): every call may wait as long as the file's share does.
+// settings.ini itself. Used on the settings location's executor only (and by the first load,
+// before the executor has any of its work): every call may wait as long as the file's share does.
 class SettingsFile
 {
 public:
@@ -198,22 +234,10 @@ public:
     SettingsAnswer read(const Settings& held);
     SettingsAnswer write();
 
-    // The outbox and whether a write that will take it is already posted.
+    // The outbox and whether a write that will take it is already asked for.
     QMutex mutex;
     SettingsOutbox outbox;
     bool writePosted = false;
-    // The store has gone: no answer goes to it.
-    bool orphaned = false;
-
-    // Hands the answer to the store on its thread, unless it has gone.
-    void deliver(SettingsDataStore_* store, const SettingsAnswer& answer)
-    {
-        const QMutexLocker locker(&mutex);
-        if (orphaned)
-            return;
-        QMetaObject::invokeMethod(
-            store, [store, answer]() { store->takeAnswerFromFile(answer); }, Qt::QueuedConnection);
-    }
 
 private:
     bool isShareGone() const;
@@ -315,7 +339,7 @@ bool SettingsFile::mayWrite(const platform::FileLock& lock)
         return false;
     if (lock.isLocked())
         return true;
-    // Where there is no place for locks of this user's own, the worker still keeps this process's
+    // Where there is no place for locks of this user's own, the executor still keeps this process's
     // writes apart, and each write replaces the file whole.
     if (lock.failure() == platform::FileLock::Failure::NoLocks) {
         if (!m_reportedNoLocks)
@@ -509,9 +533,10 @@ SettingsAnswer SettingsFile::write()
         answer.done = true;
         return answer;
     }
-    if (out.hasRecord)
+    if (out.hasRecord())
         log.debug("Saving settings.");
-    // The file is read again and only the keys handed over are replaced: the rest of it stays.
+    // The file is read again and only the keys the program changed are replaced: what another
+    // program wrote meanwhile stays.
     platform::FileLock lock(lockPath());
     takeLock(lock);
     QByteArray text;
@@ -519,33 +544,34 @@ SettingsAnswer SettingsFile::write()
     if (mayWrite(lock) && !reportUnusable(readFile(text))) {
         core::IniContent content(text);
         reportUnreadable(content.settings(), m_filePath);
-        if (out.hasRecord) {
-            Settings record = out.settings;
-            visitKeys(record, Saver{content.settings()});
-            if (out.dropLegacyGoals) {
-                content.settings().remove(kLegacyTimeGoalKey);
-                content.settings().remove(kLegacyPercentageGoalKey);
-            }
+        core::IniSettings& ini = content.settings();
+        for (auto it = out.record.cbegin(); it != out.record.cend(); ++it) {
+            if (!ini.contains(it.key()))
+                ini.setValue(it.key(), it.value());
         }
-        for (auto it = out.bytes.cbegin(); it != out.bytes.cend(); ++it)
-            content.settings().setValue(it.key(), it.value());
-        written = writeFile(content);
+        for (auto it = out.values.cbegin(); it != out.values.cend(); ++it)
+            ini.setValue(it.key(), it.value());
+        if (out.dropLegacyGoals) {
+            content.settings().remove(kLegacyTimeGoalKey);
+            content.settings().remove(kLegacyPercentageGoalKey);
+        }
+        // A save that changes nothing leaves the file as it is.
+        QByteArray unchanged;
+        written = (content.text(unchanged) && unchanged == text) || writeFile(content);
     }
     answer.retry = !written && !m_quitting && lock.failure() == platform::FileLock::Failure::Held;
     if (written) {
         answer.done = true;
-        answer.droppedLegacyGoals = out.hasRecord && out.dropLegacyGoals;
+        answer.droppedLegacyGoals = out.dropLegacyGoals;
     } else {
         // Back in the outbox, behind anything newer handed over meanwhile.
         const QMutexLocker locker(&mutex);
-        if (out.hasRecord && !outbox.hasRecord) {
-            outbox.hasRecord = true;
-            outbox.settings = out.settings;
-            outbox.dropLegacyGoals = out.dropLegacyGoals;
-        }
-        for (auto it = out.bytes.cbegin(); it != out.bytes.cend(); ++it) {
-            if (!outbox.bytes.contains(it.key()))
-                outbox.bytes.insert(it.key(), it.value());
+        outbox.dropLegacyGoals = outbox.dropLegacyGoals || out.dropLegacyGoals;
+        if (outbox.record.isEmpty())
+            outbox.record = out.record;
+        for (auto it = out.values.cbegin(); it != out.values.cend(); ++it) {
+            if (!outbox.values.contains(it.key()))
+                outbox.values.insert(it.key(), it.value());
         }
     }
     fillState(answer);
@@ -560,7 +586,7 @@ SettingsDataStore_& SettingsDataStore_::instance()
     static SettingsDataStore_ store(environment.settingsFilePath(), environment.dataLocation());
     // Once, with the store: the location is fixed for the run.
     [[maybe_unused]] static const bool shared =
-        (store.setShare(environment.settingsShare()), store.setWorker(&core::Worker_::instance()), true);
+        (store.setShare(environment.settingsShare()), store.setLocation(core::Location::Settings), true);
     return store;
 }
 
@@ -578,18 +604,11 @@ SettingsDataStore_::SettingsDataStore_(const QString& filePath, const QString& d
 
 SettingsDataStore_::~SettingsDataStore_()
 {
-    // The process's last write: nothing tries it again.
-    beginQuit();
-    // Only what waits for its write: a record never loaded holds defaults, and one loaded a while
-    // ago would undo changes made to the file since.
-    if (!isSaved())
-        scheduleSave(true);
-    else
-        postWrite();
-    // A quit that has already waited for a share that does not answer does not wait again.
-    waitForFile(m_quitWaitMissed ? 0 : kQuitWriteWaitMs);
-    const QMutexLocker locker(&m_file->mutex);
-    m_file->orphaned = true;
+    // The process's last write: nothing tries it again. A quit that has already waited for a
+    // share that does not answer does not wait again; answers that come later are dropped.
+    handOverWrites();
+    if (location())
+        core::executor(*location()).waitForDone(m_quitWaitMissed ? 0 : kQuitWriteWaitMs);
 }
 
 void SettingsDataStore_::setShare(const QString& share)
@@ -605,17 +624,31 @@ void SettingsDataStore_::beginQuit()
 
 Settings SettingsDataStore_::settings(bool force)
 {
-    const core::TraceScope scope(log, "settings");
+    const core::TraceScope trace(log, "settings");
     ensureLoaded(force);
     return m_settings;
 }
 
 void SettingsDataStore_::setSettings(const Settings& settings, bool immediate)
 {
-    const core::TraceScope scope(log, "setSettings");
+    const core::TraceScope trace(log, "setSettings");
+    // Only what differs from the record held is a change of the program's: the rest of the file
+    // stays as it is, whoever wrote it.
+    const QHash<QString, QVariant> before = recordValues(m_settings);
+    const QHash<QString, QVariant> after = recordValues(settings);
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (before.value(it.key()) != it.value())
+            noteChange(it.key());
+    }
     m_settings = settings;
-    ++m_changes;
     replaceContent(immediate);
+}
+
+void SettingsDataStore_::noteChange(const QString& key)
+{
+    m_changed.insert(key, ++m_changes);
+    if (!isByteKey(key))
+        m_unsent.insert(key);
 }
 
 core::FileCheck SettingsDataStore_::fileCheck() const
@@ -625,14 +658,14 @@ core::FileCheck SettingsDataStore_::fileCheck() const
 
 core::FileCheck SettingsDataStore_::writeCheck() const
 {
-    if (m_worker && m_writeCheck)
+    if (location() && m_writeCheck)
         return *m_writeCheck;
     return core::FileCheck(m_filePath, core::kTextFileLimit, true);
 }
 
 void SettingsDataStore_::load()
 {
-    if (!m_everLoaded || !m_worker) {
+    if (!m_everLoaded || !location()) {
         // The first read, at the start: nothing runs yet that the wait could hold up, and the rest
         // of the start needs the user id.
         m_everLoaded = true;
@@ -648,21 +681,25 @@ void SettingsDataStore_::load()
     const std::shared_ptr<detail::SettingsFile> file = m_file;
     const Settings held = m_settings;
     const quint64 changes = m_changes;
-    m_worker->post([this, file, held, changes]() {
-        detail::SettingsAnswer answer = file->read(held);
-        answer.changes = changes;
-        file->deliver(this, answer);
-    });
+    core::runThenCallback(
+        *location(), [file, held]() { return file->read(held); }, this,
+        [this, changes](detail::SettingsAnswer answer) {
+            answer.changes = changes;
+            takeAnswerFromFile(answer);
+        });
 }
 
 void SettingsDataStore_::save()
 {
     {
+        const QHash<QString, QVariant> values = recordValues(m_settings);
         const QMutexLocker locker(&m_file->mutex);
-        m_file->outbox.hasRecord = true;
-        m_file->outbox.settings = m_settings;
-        m_file->outbox.dropLegacyGoals = m_dropLegacyGoals;
+        for (const QString& key : qAsConst(m_unsent))
+            m_file->outbox.values.insert(key, values.value(key));
+        m_file->outbox.record = values;
+        m_file->outbox.dropLegacyGoals = m_file->outbox.dropLegacyGoals || m_dropLegacyGoals;
     }
+    m_unsent.clear();
     postWrite();
 }
 
@@ -677,12 +714,14 @@ void SettingsDataStore_::postWrite()
     ++m_writesOnTheirWay;
     if (!m_silence->isActive())
         m_silence->start();
-    if (!m_worker) {
+    if (!location()) {
         takeAnswerFromFile(m_file->write());
         return;
     }
     const std::shared_ptr<detail::SettingsFile> file = m_file;
-    m_worker->post([this, file]() { file->deliver(this, file->write()); });
+    core::runThenCallback(
+        *location(), [file]() { return file->write(); }, this,
+        [this](const detail::SettingsAnswer& answer) { takeAnswerFromFile(answer); });
 }
 
 void SettingsDataStore_::takeAnswerFromFile(const detail::SettingsAnswer& answer)
@@ -704,7 +743,7 @@ void SettingsDataStore_::takeAnswerFromFile(const detail::SettingsAnswer& answer
             return;
         }
         m_writeFailed = true;
-        // Within the save itself where the write ran at once, later where it ran on the worker.
+        // Within the save itself where the write ran at once, later where it ran off this thread.
         keepUnsaved();
         markUnsaved();
         emit notSaved();
@@ -714,20 +753,43 @@ void SettingsDataStore_::takeAnswerFromFile(const detail::SettingsAnswer& answer
         return;
     }
     m_reloadPosted = false;
-    // Changes made since the read was asked for, or still on their way to the file, are newer than
-    // what it read.
-    const bool current = answer.changes == m_changes && m_writesOnTheirWay == 0 && !m_writeFailed && isSaved();
-    if (!answer.done || !current) {
+    if (!answer.done) {
         if (!isUserId(m_settings.UserId))
             m_settings.UserId = answer.settings.UserId;
         return;
     }
-    m_settings = answer.settings;
-    m_bytes = answer.bytes;
-    // What the file holds now decides; the goals of a file read again are taken again.
-    m_legacyGoals = answer.legacyGoals;
-    m_hasLegacyGoals = answer.hasLegacyGoals;
-    m_legacyGoalsTaken = false;
+    // The file as it was read, with the program's own changes that it cannot hold yet: those made
+    // since the read was asked for, those not yet handed over, and those that wait for their write.
+    QSet<QString> own = m_unsent;
+    for (auto it = m_changed.cbegin(); it != m_changed.cend(); ++it) {
+        if (it.value() > answer.changes)
+            own.insert(it.key());
+    }
+    {
+        const QMutexLocker locker(&m_file->mutex);
+        for (auto it = m_file->outbox.values.keyBegin(); it != m_file->outbox.values.keyEnd(); ++it)
+            own.insert(*it);
+    }
+    QHash<QString, QVariant> kept;
+    const QHash<QString, QVariant> held = recordValues(m_settings);
+    QHash<QString, QByteArray> bytes = answer.bytes;
+    for (const QString& key : qAsConst(own)) {
+        if (!isByteKey(key))
+            kept.insert(key, held.value(key));
+        else if (m_bytes.contains(key))
+            bytes.insert(key, m_bytes.value(key));
+    }
+    Settings read = answer.settings;
+    visitKeys(read, Applier{kept});
+    m_settings = read;
+    m_bytes = bytes;
+    // What the file holds now decides; the goals of a file read again are taken again, unless
+    // their removal still waits for its write.
+    if (!m_dropLegacyGoals) {
+        m_legacyGoals = answer.legacyGoals;
+        m_hasLegacyGoals = answer.hasLegacyGoals;
+        m_legacyGoalsTaken = false;
+    }
 }
 
 void SettingsDataStore_::onSilenceTimeout()
@@ -741,29 +803,32 @@ void SettingsDataStore_::onSilenceTimeout()
     emit notSaved();
 }
 
-bool SettingsDataStore_::waitForFile(int waitMs)
-{
-    const bool idle = !m_worker || m_worker->waitUntilIdle(waitMs);
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    return idle;
-}
-
-bool SettingsDataStore_::finishWrites(int waitMs)
+void SettingsDataStore_::handOverWrites()
 {
     beginQuit();
     if (!isSaved())
         scheduleSave(true);
     else
         postWrite();
-    if (waitForFile(waitMs))
-        return !m_writeFailed;
+}
+
+bool SettingsDataStore_::reportUnwritten(bool answered)
+{
+    // A write that failed outright has said so itself, and its keys wait again.
+    if (answered) {
+        const QMutexLocker locker(&m_file->mutex);
+        return m_file->outbox.isEmpty();
+    }
     m_quitWaitMissed = true;
     QStringList unwritten;
     {
         const QMutexLocker locker(&m_file->mutex);
-        if (m_file->outbox.hasRecord)
+        if (m_file->outbox.hasRecord())
             unwritten << QStringLiteral("the settings");
-        unwritten << m_file->outbox.bytes.keys();
+        for (const QString& key : m_file->outbox.values.keys()) {
+            if (isByteKey(key))
+                unwritten << key;
+        }
     }
     if (unwritten.isEmpty())
         unwritten << QStringLiteral("the last changes");
@@ -784,10 +849,10 @@ void SettingsDataStore_::writeBytes(const QString& key, const QByteArray& bytes)
     if (!m_everLoaded)
         ensureLoaded(false);
     m_bytes.insert(key, bytes);
-    ++m_changes;
+    noteChange(key);
     {
         const QMutexLocker locker(&m_file->mutex);
-        m_file->outbox.bytes.insert(key, bytes);
+        m_file->outbox.values.insert(key, bytes);
     }
     postWrite();
 }

@@ -7,15 +7,12 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <memory>
 
 class QTimer;
-
-namespace core {
-class Worker_;
-}
 
 namespace data {
 
@@ -29,8 +26,9 @@ struct SettingsAnswer;
 // through the record, and every save leaves them in place.
 //
 // The file may lie on a share, whose server can stop answering: after the first load every read
-// and write of it runs on the file worker (core::Worker_). The program goes on with what was read
-// last, and changes wait in memory until the share answers.
+// and write of it runs on the settings location's executor. The program goes on with what was read
+// last, and changes wait in memory until the share answers. A write changes in the file only the
+// keys the program changed, so what another program wrote there stays.
 class SettingsDataStore_ : public StoreBase
 {
     Q_OBJECT
@@ -49,14 +47,11 @@ public:
     ~SettingsDataStore_() override;
 
     const QString& filePath() const { return m_filePath; }
-    // The file calls after the first load run on this worker; without one (a store of a test or a
-    // tool of its own) they run at once, on the caller's thread.
-    void setWorker(core::Worker_* worker) { m_worker = worker; }
     // Whether settings.ini can be read as it stands now; a missing file can (a first run). A look at
     // the file itself: for the start, which has just read it.
     core::FileCheck fileCheck() const;
-    // Whether changes can be written to it; a missing file can be made. With a worker, as its last
-    // look found it.
+    // Whether changes can be written to it; a missing file can be made. Off this thread, as the last
+    // look there found it.
     core::FileCheck writeCheck() const;
     // The file's folder is where this share was mounted when the program started; from then on
     // the file is read and written only while the share is mounted there. Set before the first read.
@@ -83,15 +78,14 @@ public:
     // The process is ending, and no later save tries again: a lock another process holds is waited
     // for once, and what is written after that goes without it.
     void beginQuit();
-    // Hands what waits to the worker and waits at most waitMs for it to be written; when it is not,
-    // one line says what could not be written. True when everything was written.
-    bool finishWrites(int waitMs);
+    // The quit: hands everything that waits to be written to the file's executor, without waiting.
+    void handOverWrites();
+    // After the quit's wait, whether its executor answered within it: when not, one line says what
+    // could not be written. True when everything was written.
+    bool reportUnwritten(bool answered);
     // Why the last write of the file failed, as the system says it (untranslated); empty when none
     // has failed since the last that worked.
     const QString& writeFailure() const { return m_writeFailure; }
-    // Waits at most waitMs until the worker has done every read and write asked for so far, and
-    // takes in their answers (for tests and the quit).
-    bool waitForFile(int waitMs);
 
 signals:
     // A change could not be written to the file (the record stays in memory and is tried again).
@@ -105,8 +99,10 @@ private slots:
     void onSilenceTimeout();
 
 private:
-    // Hands the outbox to the worker, unless a write of it is already on its way.
+    // Hands the outbox to the executor, unless a write of it is already on its way.
     void postWrite();
+    // The program changed the key: it goes into the next write.
+    void noteChange(const QString& key);
     friend class detail::SettingsFile;
     void takeAnswerFromFile(const detail::SettingsAnswer& answer);
     QByteArray readBytes(const QString& key);
@@ -115,7 +111,6 @@ private:
     const QString m_filePath;
     QString m_share;
     std::shared_ptr<detail::SettingsFile> m_file;
-    core::Worker_* m_worker = nullptr;
     Settings m_settings;
     // The byte-array keys as last read, with the changes made since.
     QHash<QString, QByteArray> m_bytes;
@@ -126,9 +121,13 @@ private:
     bool m_everLoaded = false;
     bool m_quitWaitMissed = false;
     bool m_reloadPosted = false;
-    // Changes made since the start; a reload asked for before the last of them is not taken.
+    // Changes made since the start, and the number of the last change of each key: a read asked for
+    // before a key's last change leaves that key as the program has it.
     quint64 m_changes = 0;
-    // Writes handed to the worker and not answered yet.
+    QHash<QString, quint64> m_changed;
+    // The record's keys changed since the last save handed them over.
+    QSet<QString> m_unsent;
+    // Writes handed to the executor and not answered yet.
     int m_writesOnTheirWay = 0;
     bool m_writeFailed = false;
     bool m_shareGone = false;

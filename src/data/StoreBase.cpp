@@ -1,14 +1,14 @@
 #include "data/StoreBase.h"
 
+#include "core/DebounceTimer.h"
+#include "core/Executor.h"
 #include "core/FileCheck.h"
-#include "core/Signal.h"
-#include "core/Worker.h"
 
 namespace data {
 
 StoreBase::StoreBase(int loadExpiryMs, int saveDebounceMs)
-    : m_loadExpiry(new core::Signal(this))
-    , m_saveDebounce(new core::Signal(this))
+    : m_loadExpiry(new core::DebounceTimer(this))
+    , m_saveDebounce(new core::DebounceTimer(this))
 {
     m_loadExpiry->setInterval(loadExpiryMs);
     m_loadExpiry->connect(this, SLOT(onLoad()));
@@ -20,15 +20,27 @@ StoreBase::~StoreBase() = default;
 
 void StoreBase::readWhole(const QString& path, qint64 sizeLimit, ReadFile apply)
 {
-    m_read.run(
-        [path, sizeLimit]() {
-            auto check = std::make_shared<core::FileCheck>(core::FileCheck::openForReading(path, sizeLimit));
-            QByteArray text;
-            if (check->isUsable())
-                check->readAll(text);
-            return std::make_pair(check, text);
-        },
-        [apply](const auto& found) { apply(*found.first, found.second); });
+    const auto read = [path, sizeLimit]() {
+        auto check = std::make_shared<core::FileCheck>(core::FileCheck::openForReading(path, sizeLimit));
+        QByteArray text;
+        if (check->isUsable())
+            check->readAll(text);
+        return std::make_pair(check, text);
+    };
+    // The first read at once: the start goes on with what it found.
+    if (!m_location || !m_everRead) {
+        m_everRead = true;
+        const auto found = read();
+        apply(*found.first, found.second);
+        return;
+    }
+    if (m_reading)
+        return;
+    m_reading = true;
+    core::runThenCallback(*m_location, read, this, [this, apply](const auto& found) {
+        m_reading = false;
+        apply(*found.first, found.second);
+    });
 }
 
 void StoreBase::ensureLoaded(bool force)

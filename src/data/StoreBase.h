@@ -1,16 +1,17 @@
 #pragma once
 
-#include "core/Worker.h"
+#include "core/Executor.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace core {
+class DebounceTimer;
 class FileCheck;
-class Signal;
 } // namespace core
 
 namespace data {
@@ -34,9 +35,10 @@ public:
 
     bool isLoaded() const { return m_loaded; }
     bool isSaved() const { return m_saved; }
-    // The reloads after the first read the file on this worker, as the file may lie on a share;
-    // what was read last serves until it answers. Without one they read at once.
-    void setReadWorker(core::Worker_* worker) { m_read.setWorker(worker); }
+    // The file's calls after the first read run on this location's executor, as the file may lie
+    // on a share; what was read last serves until it answers. Without one they run at once.
+    void setLocation(core::Location location) { m_location = location; }
+    const std::optional<core::Location>& location() const { return m_location; }
 
 protected:
     virtual void load() = 0;
@@ -62,12 +64,16 @@ private:
     // save(), and whether it wrote the content.
     bool write();
 
-    core::Signal* m_loadExpiry;
-    core::Signal* m_saveDebounce;
+    core::DebounceTimer* m_loadExpiry;
+    core::DebounceTimer* m_saveDebounce;
     bool m_loaded = false;
     bool m_saved = true;
     bool m_writeFailed = false;
-    core::LaterRead m_read{this};
+    std::optional<core::Location> m_location;
+    bool m_everRead = false;
+    // A reload asked of the executor whose answer has not come: a later one would only queue
+    // behind it.
+    bool m_reading = false;
 };
 
 } // namespace data

@@ -1,8 +1,8 @@
 #include "gui/Actions.h"
 
+#include "core/DebounceTimer.h"
 #include "core/Log.h"
 #include "core/Manager.h"
-#include "core/Signal.h"
 #include "gui/Controller.h"
 
 #include <QAction>

@@ -7,7 +7,6 @@
 #include "core/Environment.h"
 #include "core/Manager.h"
 #include "core/TraceScope.h"
-#include "core/Worker.h"
 #include "data/ConfigurationDataStore.h"
 #include "data/SettingsDataStore.h"
 #include "desk/Controller.h"
@@ -62,7 +61,6 @@ Controller_::Controller_(const Services& services, std::unique_ptr<ControllerSea
     , m_monitorOnlyDeskTracker(new QTimer(this))
     , m_takeOverTimer(new QTimer(this))
     , m_installedLocation(&platform::installedLocation)
-    , m_mailbox(std::make_shared<core::Mailbox>(this))
 {
     // The action registry must outlive the controller, whose destructor empties it.
     core::Manager<QAction*>::instance();
@@ -82,7 +80,6 @@ Controller_::Controller_(const Services& services, std::unique_ptr<ControllerSea
 
 Controller_::~Controller_()
 {
-    m_mailbox->close();
     forgetActions(this);
     if (QCoreApplication::instance()) {
         closeDialogs();

@@ -17,9 +17,6 @@ class QTimer;
 namespace analysis {
 class Listener_;
 }
-namespace core {
-class Mailbox;
-}
 namespace data {
 class Database;
 struct Settings;
@@ -85,6 +82,9 @@ public:
     static constexpr int kStartCompleteDelayMs = 100;
     static constexpr int kMonitorOnlyDeskTrackerMs = 2000;
     static constexpr int kQuitSynchronizationWaitMs = 60000;
+    // How long the quit waits, for every location at once, for what it hands them to write: time
+    // for the last persist to wait out another program's short hold on the data file.
+    static constexpr int kQuitWaitMs = 15000;
     // How long the start waits for another program to let go of the data file. No window waits
     // on the GUI thread yet, unlike the short waits of every later handle.
     static constexpr int kDataFileLockWaitMs = 10000;
@@ -306,7 +306,6 @@ private:
     QString m_restartProgram;
     int m_quitSynchronizationWaitMs = kQuitSynchronizationWaitMs;
     int m_dataFileLockWaitMs = kDataFileLockWaitMs;
-    std::shared_ptr<core::Mailbox> m_mailbox;
 };
 
 } // namespace gui

@@ -5,6 +5,7 @@
 #include "analysis/Listener.h"
 #include "analysis/Producers.h"
 #include "core/Clock.h"
+#include "core/Executor.h"
 #include "core/TraceScope.h"
 #include "data/ConfigurationDataStore.h"
 #include "data/Database.h"
@@ -21,6 +22,7 @@
 #include "state/postura/Types.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMenu>
 #include <QProcess>
 #include <QTimer>
@@ -135,13 +137,15 @@ void Controller_::onQuit()
     // account is read off the GUI thread, from a data file that may lie on a share that hangs.
     QTimer::singleShot(m_quitSynchronizationWaitMs, this, SLOT(onQuitApplication()));
     const auto user = std::make_shared<data::record::UserInformation>();
-    data::Database::readLater(
-        data::Database::dataFilePath(),
-        [user](data::Database& database) {
-            if (database.open())
-                database.selectUserInformation(*user);
+    core::runThenCallback(
+        core::Location::Data,
+        [path = data::Database::dataFilePath(), user]() {
+            data::Database::withHandle(path, [user](data::Database& database) {
+                if (database.open())
+                    database.selectUserInformation(*user);
+            });
         },
-        m_mailbox,
+        this,
         [this, user]() {
             if (user->Token.isEmpty()) {
                 onQuitApplication();
@@ -186,14 +190,20 @@ void Controller_::onRestart()
 void Controller_::onAboutToQuit()
 {
     const core::TraceScope trace(log, "onAboutToQuit");
+    // One bound for the whole quit: every location writes what it is handed side by side, so a
+    // share that does not answer costs the quit this once, however many locations lie on it.
+    const QDeadlineTimer deadline(kQuitWaitMs);
     m_takeOverTimer->stop();
     analysis::recordDeskUse(m_quitting ? analysis::DeskEvent::Quit : analysis::DeskEvent::Exit);
+    log.debug("Persisting state machine.");
+    data::SettingsDataStore_& settings = data::SettingsDataStore_::instance();
+    // A settings lock held elsewhere is waited for once in the quit, not at each of its writes.
+    settings.beginQuit();
+    settings.setStateMachineState(machine().toByteArray());
+    // On their way before the persist, so that the settings and the data file are written at once.
+    settings.handOverWrites();
     log.debug("Persisting analysis data.");
     m_analysis->persistAtQuit();
-    log.debug("Persisting state machine.");
-    // A settings lock held elsewhere is waited for once in the quit, not at each of its writes.
-    data::SettingsDataStore_::instance().beginQuit();
-    data::SettingsDataStore_::instance().setStateMachineState(machine().toByteArray());
     log.debug("Stopping state machine.");
     machine().setEnabled(false);
     log.debug("Closing all dialogs.");
@@ -208,7 +218,15 @@ void Controller_::onAboutToQuit()
     log.debug("Deactivating desk controller.");
     desk().deactivate();
     // The windows' places are among the last writes. A share that does not answer holds the quit
-    // no longer than this; the log names what is lost.
-    data::SettingsDataStore_::instance().finishWrites(data::SettingsDataStore_::kQuitWriteWaitMs);
+    // no longer than the bound; the log names what is lost.
+    settings.handOverWrites();
+    const QVector<core::Location> busy = core::waitForAll(int(qMax<qint64>(0, deadline.remainingTime())));
+    settings.reportUnwritten(!busy.contains(core::Location::Settings));
+    for (const core::Location location : busy) {
+        if (location != core::Location::Settings)
+            log.error("The quit waited %1 s for the %2 location, which has not answered; what it was still to write "
+                      "there is lost.",
+                      kQuitWaitMs / 1000, QString::fromLatin1(core::locationName(location)));
+    }
 }
 } // namespace gui

@@ -253,19 +253,21 @@ bool Controller_::checkDataFile()
 
 bool Controller_::waitForDataFile(const data::Database& database, const std::function<bool()>& usable, bool& opened)
 {
-    // The event loop runs between the tries, so that a SIGTERM, the end of the session or a quit
-    // message ends the program now rather than after the wait; each try is one short SQLite wait.
-    bool over = false;
+    // A nested event loop runs between the tries, so that a SIGTERM, the end of the session or a
+    // quit message ends the program now rather than after the wait (the quit ends every loop);
+    // each try is one short SQLite wait.
+    QEventLoop loop;
     QTimer retry;
     retry.setInterval(kDataFileRetryPauseMs);
     const QDeadlineTimer deadline(m_dataFileLockWaitMs);
-    connect(&retry, &QTimer::timeout, this, [&]() {
+    connect(&retry, &QTimer::timeout, &loop, [&]() {
         opened = usable();
-        over = opened || !database.isLocked() || deadline.hasExpired();
+        if (opened || !database.isLocked() || deadline.hasExpired())
+            loop.quit();
     });
     retry.start();
-    while (!over && !m_quitAsked)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (!m_quitAsked)
+        loop.exec();
     return !m_quitAsked;
 }
 

@@ -2,10 +2,10 @@
 
 #include "core/Clock.h"
 #include "core/Environment.h"
+#include "core/Executor.h"
 #include "core/FileCheck.h"
 #include "core/Log.h"
 #include "core/TraceScope.h"
-#include "core/Worker.h"
 #include "data/ConfigurationDataStore.h"
 #include "surveys/SurveysFile.h"
 
@@ -71,11 +71,25 @@ void Controller_::load()
     const QString path = m_filePath.isEmpty() ? core::Environment_::instance().surveysFilePath() : m_filePath;
     // The local copy lies beside settings.ini, maybe on a share: the surveys known go on being
     // offered until a later read answers.
-    m_read.run([path]() { return readSurveys(path); },
-               [this](const QMap<QString, Survey>& read) {
-                   m_timer->stop();
-                   merge(read);
-               });
+    const auto apply = [this](const QMap<QString, Survey>& read) {
+        m_timer->stop();
+        merge(read);
+    };
+    // The first read at once: the start goes on with the surveys known.
+    if (!m_location || !m_everRead) {
+        m_everRead = true;
+        apply(readSurveys(path));
+        return;
+    }
+    if (m_reading)
+        return;
+    m_reading = true;
+    core::runThenCallback(
+        *m_location, [path]() { return readSurveys(path); }, this,
+        [this, apply](const QMap<QString, Survey>& read) {
+            m_reading = false;
+            apply(read);
+        });
 }
 
 void Controller_::merge(const QMap<QString, Survey>& read)
@@ -209,8 +223,8 @@ void initialize()
     if (initialized)
         return;
     initialized = true;
-    // The first read at once: the start goes on with the surveys known.
-    Controller_::instance().setReadWorker(&core::Worker_::instance());
+    // The local copy lies beside settings.ini, in the settings location.
+    Controller_::instance().setLocation(core::Location::Settings);
     Controller_::instance().load();
 }
 

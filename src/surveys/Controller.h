@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Worker.h"
+#include "core/Executor.h"
 #include "surveys/Survey.h"
 
 #include <QByteArray>
@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+
+#include <optional>
 
 namespace surveys {
 
@@ -25,10 +27,10 @@ public:
     explicit Controller_(const QString& filePath = QString(), QObject* parent = nullptr);
     ~Controller_() override;
 
-    // Reads the file and merges it into the surveys already known. With a read worker, the reads
-    // after the first run there and merge once it answers.
+    // Reads the file and merges it into the surveys already known. With a location, the reads
+    // after the first run on its executor and merge once they answer.
     void load();
-    void setReadWorker(core::Worker_* worker) { m_read.setWorker(worker); }
+    void setLocation(core::Location location) { m_location = location; }
     void fromByteArray(const QByteArray& bytes);
     QByteArray toByteArray() const;
 
@@ -64,7 +66,10 @@ private:
     bool m_restored = false;
     QString m_offered;
     QString m_filePath;
-    core::LaterRead m_read{this};
+    std::optional<core::Location> m_location;
+    bool m_everRead = false;
+    // A read asked of the executor whose answer has not come: a later one would only queue behind it.
+    bool m_reading = false;
 };
 
 // Start-up step: the scheduler with the file loaded (it ticks once the controller restored its state).

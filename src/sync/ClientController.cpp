@@ -1,9 +1,9 @@
 #include "sync/ClientController.h"
 
 #include "core/Clock.h"
+#include "core/DebounceTimer.h"
 #include "core/Executor.h"
 #include "core/Log.h"
-#include "core/Signal.h"
 #include "core/TraceScope.h"
 #include "core/Version.h"
 #include "data/Configuration.h"

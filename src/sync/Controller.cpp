@@ -5,7 +5,6 @@
 #include "core/FileCheck.h"
 #include "core/Log.h"
 #include "core/TraceScope.h"
-#include "core/Worker.h"
 #include "data/ConfigurationDataStore.h"
 #include "data/Database.h"
 #include "data/SettingsDataStore.h"
@@ -81,7 +80,6 @@ Controller_& Controller_::instance()
 Controller_::Controller_(QObject* parent)
     : QObject(parent)
     , m_timer(new QTimer(this))
-    , m_mailbox(std::make_shared<core::Mailbox>(this))
 {
     m_timer->setSingleShot(true);
     connect(m_timer, SIGNAL(timeout()), this, SLOT(onTimerTimeout()));
@@ -90,7 +88,6 @@ Controller_::Controller_(QObject* parent)
 
 Controller_::~Controller_()
 {
-    m_mailbox->close();
     onAboutToQuit();
 }
 
@@ -131,10 +128,10 @@ void Controller_::initialize()
 void Controller_::onTimerTimeout()
 {
     const core::TraceScope trace(log, "onTimerTimeout");
-    runPass(m_worker != nullptr);
+    runPass(m_location.has_value());
 }
 
-void Controller_::runPass(bool onWorker)
+void Controller_::runPass(bool offThread)
 {
     m_timer->stop();
     const auto copy = []() {
@@ -142,36 +139,32 @@ void Controller_::runPass(bool onWorker)
         copied = synchronizePresetsFile() || copied;
         return synchronizeSurveysFile() || copied;
     };
-    if (!onWorker) {
+    if (!offThread) {
         finishPass(copy(), false);
         return;
     }
-    // A share that does not answer holds the worker: the pass already on its way ends it.
+    // A share that does not answer holds the executor: the pass already on its way ends it.
     if (m_copying)
         return;
     m_copying = true;
-    const std::shared_ptr<core::Mailbox> mailbox = m_mailbox;
-    m_worker->post([this, mailbox, copy]() {
-        const bool copied = copy();
-        mailbox->deliver([this, copied]() { finishPass(copied, true); });
-    });
+    core::runThenCallback(*m_location, copy, this, [this](bool copied) { finishPass(copied, true); });
 }
 
-void Controller_::finishPass(bool changed, bool onWorker)
+void Controller_::finishPass(bool changed, bool offThread)
 {
     changed = synchronizeDataFile() || changed;
     // During the baseline period every pass lets the controller check whether it has ended.
     if (!changed)
         changed = data::settings(true).ReminderLevel == 0;
-    if (!onWorker) {
+    if (!offThread) {
         endPass(changed);
         return;
     }
-    // Read again on the worker after the copies: the answers come before this one, so those who
+    // Read again on the executor after the copies: its answer comes before this one, so those who
     // hear of the pass find what it brought.
     data::configuration(true);
-    const std::shared_ptr<core::Mailbox> mailbox = m_mailbox;
-    m_worker->post([this, mailbox, changed]() { mailbox->deliver([this, changed]() { endPass(changed); }); });
+    core::runThenCallback(
+        *m_location, []() {}, this, [this, changed]() { endPass(changed); });
 }
 
 void Controller_::endPass(bool changed)

@@ -7,14 +7,12 @@
 #include <QObject>
 #include <QTimer>
 
+#include "core/Executor.h"
+
 #include <atomic>
 #include <functional>
 #include <memory>
-
-namespace core {
-class Mailbox;
-class Worker_;
-} // namespace core
+#include <optional>
 
 namespace data {
 class Database;
@@ -24,10 +22,10 @@ namespace sync {
 
 // Keeps the local copies of the configuration, presets and surveys files in step with a network
 // folder (a newer remote file replaces the local one) and pushes the data file to the collection
-// folder every sixth pass. A pass that changed something emits synchronized(). With a worker, the
-// copies of the three files, which reach the share, run on it and the pass ends when they are done.
-// The push runs on the collection folder's and the data file's executors, and emits synchronized()
-// when it has put the data file in place.
+// folder every sixth pass. A pass that changed something emits synchronized(). With a location, the
+// copies of the three files, which reach the share, run on its executor and the pass ends when they
+// are done. The push runs on the collection folder's and the data file's executors, and emits
+// synchronized() when it has put the data file in place.
 class Controller_ : public QObject
 {
     Q_OBJECT
@@ -41,7 +39,7 @@ public:
     ~Controller_() override;
 
     // Without one the copies run at once, on the caller's thread.
-    void setWorker(core::Worker_* worker) { m_worker = worker; }
+    void setLocation(core::Location location) { m_location = location; }
 
     // One pass at once when anything is to be synchronised; otherwise no pass ever runs.
     void initialize();
@@ -82,14 +80,14 @@ private:
     // The user's words for a refused collected file, with what to do.
     QString refusalMessage(Refusal refusal) const;
 
-    // On the worker: they use nothing of the controller's.
+    // Off the GUI thread: they use nothing of the controller's.
     static bool synchronizeConfigurationFile();
     static bool synchronizePresetsFile();
     static bool synchronizeSurveysFile();
     bool synchronizeDataFile();
-    void runPass(bool onWorker);
+    void runPass(bool offThread);
     // The rest of a pass, once the three files are done.
-    void finishPass(bool changed, bool onWorker);
+    void finishPass(bool changed, bool offThread);
     void endPass(bool changed);
 
     QTimer* m_timer;
@@ -105,8 +103,7 @@ private:
     std::shared_ptr<std::atomic<bool>> m_quitting = std::make_shared<std::atomic<bool>>(false);
     // The refusal the user has been told of since the last push that succeeded.
     Refusal m_toldRefusal = Refusal::None;
-    core::Worker_* m_worker = nullptr;
-    std::shared_ptr<core::Mailbox> m_mailbox;
+    std::optional<core::Location> m_location;
     bool m_copying = false;
 };
 

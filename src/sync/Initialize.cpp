@@ -3,7 +3,7 @@
 #include "sync/ClientController.h"
 #include "sync/Controller.h"
 
-#include "core/Worker.h"
+#include "core/Executor.h"
 #include "data/ConfigurationDataStore.h"
 #include "data/PresetsDataStore.h"
 
@@ -16,9 +16,9 @@ void initialize()
         return;
     initialized = true;
     // The local copies of the network folder's files lie beside settings.ini, which may be on a share.
-    data::ConfigurationDataStore_::instance().setReadWorker(&core::Worker_::instance());
-    data::PresetsDataStore_::instance().setReadWorker(&core::Worker_::instance());
-    Controller_::instance().setWorker(&core::Worker_::instance());
+    data::ConfigurationDataStore_::instance().setLocation(core::Location::Settings);
+    data::PresetsDataStore_::instance().setLocation(core::Location::Settings);
+    Controller_::instance().setLocation(core::Location::Settings);
     Controller_::instance().initialize();
     ClientController_::instance().initialize();
 }

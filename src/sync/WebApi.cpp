@@ -1,6 +1,6 @@
 #include "sync/WebApi.h"
 
-#include "core/Signal.h"
+#include "core/DebounceTimer.h"
 
 #include <QEventLoop>
 #include <QJsonDocument>
@@ -23,7 +23,7 @@ qint64 headerBytes(const QNetworkReply& reply)
 
 WebApi::WebApi(int timeoutMs, QObject* parent)
     : QObject(parent)
-    , m_timeoutTimer(new core::Signal(this))
+    , m_timeoutTimer(new core::DebounceTimer(this))
     , m_timeout(timeoutMs)
 {
     m_timeoutTimer->connect(this, SLOT(onTimeout()));

@@ -8,7 +8,7 @@
 class QNetworkReply;
 
 namespace core {
-class Signal;
+class DebounceTimer;
 }
 
 namespace sync {
@@ -52,7 +52,7 @@ private:
     void fail(int status, const QString& message);
 
     QNetworkReply* m_reply = nullptr;
-    core::Signal* m_timeoutTimer;
+    core::DebounceTimer* m_timeoutTimer;
     int m_timeout;
     int m_status = 0;
     QString m_message;

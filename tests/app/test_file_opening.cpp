@@ -87,7 +87,7 @@ void press(const gui::widget::Logs& page, const QString& text)
         if (button->text().trimmed() == text)
             button->click();
     }
-    // Its file calls run on the data location's worker, and what follows them back here.
+    // Its file calls run on the data location's executor, and what follows them back here.
     QTRY_VERIFY_WITH_TIMEOUT(!page.isBusy(), 60000);
 }
 

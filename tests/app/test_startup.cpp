@@ -1,6 +1,7 @@
 #include "core/FileCheck.h"
 #include "core/Resources.h"
 #include "data/Database.h"
+#include "data/StoreBase.h"
 #include "program_rig.h"
 #include "support/FolderWithoutNewFiles.h"
 #include "support/ProcessFaults.h"
@@ -1272,6 +1273,63 @@ private slots:
         QCOMPARE(ini.value("Settings/UserId").toString(), home.userId());
         QVERIFY2(home.logLines().filter(QStringLiteral("is written without its lock at the quit: ")).size() == 1,
                  qPrintable(log()));
+    }
+
+    // Another program edits settings.ini while the program runs, just after the start has first
+    // saved it; the program then saves its own changes: the start's, and past the settings' cache
+    // expiry the quit's (record and posture). What the other program wrote, and the program did not
+    // change, stays beside the program's own changes.
+    void anOutsideEditOfTheSettingsStays_data()
+    {
+        QTest::addColumn<bool>("terminated");
+        QTest::newRow("quit by a second start") << false;
+        QTest::newRow("ended by SIGTERM") << true;
+    }
+
+    void anOutsideEditOfTheSettingsStays()
+    {
+        QFETCH(bool, terminated);
+        const support::ProgramHome home;
+        const QString settings = home.settingsFilePath();
+        QProcess program;
+        program.setProcessEnvironment(home.environment());
+        program.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
+        QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
+        const auto log = [&home]() { return home.logLines().join(QLatin1Char('\n')); };
+        QTRY_VERIFY2_WITH_TIMEOUT(log().contains(QStringLiteral("core: language=")), qPrintable(log()), 60000);
+        // The start completes the record from the configuration and writes it.
+        QTRY_VERIFY_WITH_TIMEOUT(QSettings(settings, QSettings::IniFormat).contains("Settings/SittingDuration"),
+                                 apptest::kStepMs);
+        {
+            // Keys the program leaves as they are.
+            QSettings other(settings, QSettings::IniFormat);
+            QCOMPARE(other.value("Settings/UserWeight").toUInt(), 75U);
+            QCOMPARE(other.value("Settings/HotkeyEnabled").toBool(), false);
+            other.setValue("Settings/UserWeight", 99);
+            other.setValue("Settings/HotkeyEnabled", true);
+            other.setValue("Other/Key", QStringLiteral("kept"));
+        }
+        // Past the cache's expiry, so that the program's next access finds the file changed.
+        QTest::qWait(data::StoreBase::kLoadExpiryMs + 2000);
+        if (terminated)
+            QVERIFY(::kill(pid_t(program.processId()), SIGTERM) == 0);
+        else
+            apptest::askToQuit(home.environment());
+        QVERIFY(ended(program, apptest::kStepMs));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+
+        const QSettings ini(settings, QSettings::IniFormat);
+        const QByteArray text = support::data::readFile(settings);
+        QCOMPARE(ini.value("Settings/UserWeight").toUInt(), 99U);
+        QCOMPARE(ini.value("Settings/HotkeyEnabled").toBool(), true);
+        QCOMPARE(ini.value("Other/Key").toString(), QStringLiteral("kept"));
+        // The program's own: the configuration's durations and the posture of the quit.
+        const QSettings configuration(QFileInfo(QStringLiteral(POSTURA_EXECUTABLE)).dir().filePath("configuration.ini"),
+                                      QSettings::IniFormat);
+        QCOMPARE(ini.value("Settings/SittingDuration").toUInt(), configuration.value("SittingDuration").toUInt());
+        QVERIFY2(!ini.value("State/StateMachine").toByteArray().isEmpty(), text.constData());
+        QCOMPARE(ini.value("Settings/UserId").toString(), home.userId());
     }
 
     // An environment file saved by a Windows editor (a byte order mark, a comment, then the data

@@ -1,8 +1,8 @@
 #include "core/Clock.h"
 #include "core/Conversions.h"
+#include "core/DebounceTimer.h"
 #include "core/FileCheck.h"
 #include "core/Resources.h"
-#include "core/Signal.h"
 #include "support/FakeClock.h"
 #include "support/TestMain.h"
 
@@ -81,7 +81,7 @@ private slots:
     void signalDebounces()
     {
         QObject owner;
-        core::Signal signal(&owner);
+        core::DebounceTimer signal(&owner);
         Receiver receiver;
         QVERIFY(signal.connect(&receiver, SLOT(onFired())));
         signal.setInterval(150);
@@ -99,7 +99,7 @@ private slots:
     void signalStopCancels()
     {
         QObject owner;
-        core::Signal signal(&owner);
+        core::DebounceTimer signal(&owner);
         Receiver receiver;
         signal.connect(&receiver, SLOT(onFired()));
         signal.setInterval(20);

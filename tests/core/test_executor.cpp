@@ -20,6 +20,7 @@ private slots:
     void answerComesOnTheReceiversThread();
     void answerToAGoneReceiverIsDropped();
     void heldLocationHoldsNoOther();
+    void aWaitRunsNoCallOnTheWaitingThread();
     void waitForAllIsOneBound();
     void waitInLoopServesEvents();
 };
@@ -104,6 +105,32 @@ void TestExecutor::heldLocationHoldsNoOther()
     held.release();
     queued.waitForFinished();
     QCOMPARE(queued.result(), 8);
+}
+
+void TestExecutor::aWaitRunsNoCallOnTheWaitingThread()
+{
+    // A call queued behind a held one: a plain wait for it waits, and the call still runs on its
+    // location's thread, after the held one.
+    QSemaphore held;
+    QVector<int> order;
+    core::run(core::Location::Collection, [&]() {
+        held.acquire();
+        order.append(1);
+    });
+    QThread* ranOn = nullptr;
+    QFuture<void> queued = core::run(core::Location::Collection, [&]() {
+        order.append(2);
+        ranOn = QThread::currentThread();
+    });
+    std::unique_ptr<QThread> releaser(QThread::create([&held]() {
+        QThread::msleep(200);
+        held.release();
+    }));
+    releaser->start();
+    queued.waitForFinished();
+    releaser->wait();
+    QCOMPARE(order, (QVector<int>{1, 2}));
+    QVERIFY(ranOn != QThread::currentThread());
 }
 
 void TestExecutor::waitForAllIsOneBound()

@@ -1,11 +1,12 @@
 #include "core/Environment.h"
+#include "core/Executor.h"
 #include "core/FileCheck.h"
-#include "core/Worker.h"
 #include "data/SettingsDataStore.h"
 #include "data/UserId.h"
 #include "platform/lock/FileLock.h"
 #include "support/FifoWatchdog.h"
 #include "support/FolderWithoutNewFiles.h"
+#include "support/LocationWait.h"
 #include "support/LogCapture.h"
 #include "support/ProcessFaults.h"
 #include "support/TempInstall.h"
@@ -421,6 +422,49 @@ private slots:
         QCOMPARE(store.settings(false).SittingDuration, 30U);
         QMetaObject::invokeMethod(&store, "onSave");
         QCOMPARE(QSettings(m_path, QSettings::IniFormat).value("Settings/SittingDuration").toUInt(), 30U);
+    }
+
+    // Another program changes the file after the program read it; past the cache's expiry the
+    // program changes a key of its own: the other program's value stays, in the file and in what
+    // the program reads next, beside the program's change.
+    void outsideEditStaysBesideTheProgramsChange_data()
+    {
+        QTest::addColumn<bool>("offThread");
+        QTest::addColumn<bool>("immediate");
+        QTest::newRow("on the executor, at once") << true << true;
+        QTest::newRow("on the executor, debounced") << true << false;
+        QTest::newRow("at once, at once") << false << true;
+        QTest::newRow("at once, debounced") << false << false;
+    }
+
+    void outsideEditStaysBesideTheProgramsChange()
+    {
+        QFETCH(bool, offThread);
+        QFETCH(bool, immediate);
+        writeIni("[Settings]\nUserId=" + kUserId.toLatin1() + "\nSittingDuration=25\nUserWeight=80\n");
+        SettingsDataStore_ store(m_path, QString(), 50, 50);
+        if (offThread)
+            store.setLocation(core::Location::Settings);
+        QCOMPARE(store.settings(false).SittingDuration, 25U);
+        {
+            QSettings other(m_path, QSettings::IniFormat);
+            other.setValue("Settings/SittingDuration", 66);
+            other.setValue("Other/Key", "kept");
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!store.isLoaded(), 60000);
+        // On the executor this copy is the one held before the file answers.
+        Settings s = store.settings(false);
+        s.setUserWeight(99);
+        store.setSettings(s, immediate);
+        QTRY_VERIFY_WITH_TIMEOUT(store.isSaved(), 60000);
+        QVERIFY(support::waitForLocation(core::Location::Settings));
+
+        const QSettings ini(m_path, QSettings::IniFormat);
+        QCOMPARE(ini.value("Settings/SittingDuration").toUInt(), 66U);
+        QCOMPARE(ini.value("Settings/UserWeight").toUInt(), 99U);
+        QCOMPARE(ini.value("Other/Key").toString(), QStringLiteral("kept"));
+        QCOMPARE(store.settings(false).SittingDuration, 66U);
+        QCOMPARE(store.settings(false).UserWeight, 99U);
     }
 
     void destructionWritesThePendingChange()
@@ -1088,7 +1132,7 @@ private slots:
         QVERIFY(!QFile::exists(m_path + QStringLiteral(".lock")));
     }
 
-    // Another instance holds the lock for a while: the save goes to the file worker and waits there,
+    // Another instance holds the lock for a while: the save goes to the settings location's executor and waits there,
     // and once the holder is gone it is written without another change to bring it.
     void lockHeldByAnotherProcessHoldsNoSaveForGood()
     {
@@ -1097,9 +1141,8 @@ private slots:
         holder.start(QStringLiteral(POSTURA_SETTINGS_WRITER), {QStringLiteral("hold"), m_path});
         QVERIFY(holder.waitForReadyRead(60000));
         QCOMPARE(holder.readAllStandardOutput(), QByteArray("held\n"));
-        core::Worker_ worker;
         SettingsDataStore_ store(m_path);
-        store.setWorker(&worker);
+        store.setLocation(core::Location::Settings);
         Settings s = store.settings(false);
         s.setSittingDuration(45);
         store.setSettings(s, true);
@@ -1150,14 +1193,13 @@ private slots:
 
         QString id;
         {
-            core::Worker_ worker;
             SettingsDataStore_ store(path, dataFolder.path());
-            store.setWorker(&worker);
+            store.setLocation(core::Location::Settings);
             id = store.settings(false).UserId;
             Settings s = store.settings(false);
             s.setSittingDuration(45);
             store.setSettings(s, true);
-            QVERIFY(store.waitForFile(60000));
+            QVERIFY(support::waitForLocation(core::Location::Settings));
             QVERIFY(store.isSaved());
         }
         // The history the first run made under its id.
@@ -1186,8 +1228,8 @@ private slots:
         Settings s = data::settings();
         s.setPostpones(4);
         data::setSettings(s, true);
-        // The program's store writes on its file worker.
-        QVERIFY(SettingsDataStore_::instance().waitForFile(60000));
+        // The program's store writes on the settings location's executor.
+        QVERIFY(support::waitForLocation(core::Location::Settings));
         QCOMPARE(SettingsDataStore_::instance().filePath(), core::Environment_::instance().settingsFilePath());
         QCOMPARE(QSettings(core::Environment_::instance().settingsFilePath(), QSettings::IniFormat)
                      .value("Settings/Postpones")

@@ -11,6 +11,7 @@
 #include "gui/Resources.h"
 #include "state/postura/StateHost.h"
 #include "state/postura/Types.h"
+#include "support/LocationWait.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -127,13 +128,13 @@ void ControllerRig::storeSettings(const data::Settings& settings)
 void ControllerRig::reloadSettings()
 {
     data::settings(true);
-    // The read runs on the file worker; the start reads what it found.
+    // The read runs on the settings location's executor; the start reads what it found.
     waitForSettingsFile();
 }
 
 void ControllerRig::waitForSettingsFile()
 {
-    QVERIFY(data::SettingsDataStore_::instance().waitForFile(60000));
+    QVERIFY(support::waitForLocation(core::Location::Settings));
 }
 
 ::gui::Controller_& ControllerRig::make()

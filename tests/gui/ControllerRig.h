@@ -75,9 +75,9 @@ public:
     // Stores a fresh settings record: configured with a connected desk at 7200/11000 unless changed.
     static data::Settings configuredSettings();
     static void storeSettings(const data::Settings& settings);
-    // Reads settings.ini again as the program does, and waits for the file worker's answer.
+    // Reads settings.ini again as the program does, and waits for the settings location's answer.
     static void reloadSettings();
-    // Waits until the file worker has written what was handed to it.
+    // Waits until the settings location has written what was handed to it.
     static void waitForSettingsFile();
 
     ::gui::Controller_& make();

@@ -1,6 +1,7 @@
 #include "ControllerRig.h"
 
 #include "core/Environment.h"
+#include "core/Executor.h"
 #include "core/Logger.h"
 #include "data/ConfigurationDataStore.h"
 #include "data/Database.h"
@@ -25,6 +26,7 @@
 #include "state/postura/Types.h"
 #include "support/FakeClock.h"
 #include "support/FolderWithoutNewFiles.h"
+#include "support/LocationWait.h"
 #include "support/RecordingDesktop.h"
 #include "support/data/FileFixtures.h"
 #include "support/data/Inspector.h"
@@ -45,6 +47,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -588,7 +591,7 @@ private slots:
         data::Settings settings = data::settings(true);
         settings.setSittingDuration(43);
         data::setSettings(settings, true);
-        QVERIFY(data::SettingsDataStore_::instance().waitForFile(60000));
+        QVERIFY(support::waitForLocation(core::Location::Settings));
         QMetaObject::invokeMethod(&controller, "onSettingsNotSaved");
         QStringList texts;
         for (const QList<QVariant>& arguments : shown)
@@ -1374,6 +1377,42 @@ private slots:
         QVERIFY(!rig.desk->hasDriver());
         QVERIFY(!data::SettingsDataStore_::instance().stateMachineState().isEmpty());
         QCoreApplication::processEvents();
+    }
+
+    // The settings and the data location held both, as one share that stops answering holds
+    // them: the quit hands each its writes, ends while both are still held, and the log names
+    // what could not be written and the location that did not answer.
+    void quitEndsWhileEveryLocationIsHeld()
+    {
+        ControllerRig rig;
+        QVERIFY(rig.start());
+        data::Settings settings = data::settings();
+        settings.setUserWeight(settings.UserWeight == 99 ? 98 : 99);
+        data::setSettings(settings, false);
+        rig.log.clear();
+        QSemaphore held;
+        // Let go, and done with, before the rig goes: the calls behind the holds use its services.
+        const auto release = qScopeGuard([&held]() {
+            held.release(2);
+            core::waitForAll(120000);
+        });
+        core::run(core::Location::Settings, [&held]() { held.acquire(); });
+        core::run(core::Location::Data, [&held]() { held.acquire(); });
+
+        QMetaObject::invokeMethod(qApp, "aboutToQuit");
+        const QStringList said = rig.log.messages();
+        const QString text = said.join(QLatin1Char('\n'));
+        const QStringList unwritten =
+            said.filter(QStringLiteral("data.SettingsDataStore: The settings file %1 does not answer at the quit; the "
+                                       "settings, ")
+                            .arg(data::SettingsDataStore_::instance().filePath()));
+        QVERIFY2(unwritten.size() == 1 && unwritten.first().contains(QStringLiteral("State/StateMachine")),
+                 qPrintable(text));
+        QVERIFY2(said.filter(QStringLiteral("for the data location, which has not answered")).size() == 1,
+                 qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("for the settings location")), qPrintable(text));
+        QVERIFY(!rig.machine->isEnabled());
+        QVERIFY(!rig.controller().trayIcon());
     }
 };
 

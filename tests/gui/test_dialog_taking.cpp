@@ -1,4 +1,4 @@
-#include "core/Signal.h"
+#include "core/DebounceTimer.h"
 #include "data/Database.h"
 #include "desk/driver/Linak.h"
 #include "desk/driver/Manual.h"
@@ -216,7 +216,10 @@ private:
             tick();
             return cable->motion() != support::desk::SimulatedCable::Motion::Still;
         }
-        core::Signal* autoClose() { return dialog->findChild<core::Signal*>(QStringLiteral("autoClose")); }
+        core::DebounceTimer* autoClose()
+        {
+            return dialog->findChild<core::DebounceTimer*>(QStringLiteral("autoClose"));
+        }
 
         support::FakeClock clock;
         std::shared_ptr<support::desk::SimulatedHidBus> bus = std::make_shared<support::desk::SimulatedHidBus>();

@@ -3,6 +3,7 @@
 #include "data/SettingsDataStore.h"
 #include "gui/Languages.h"
 #include "gui/MessageBox.h"
+#include "support/LocationWait.h"
 #include "support/LogCapture.h"
 #include "support/TempInstall.h"
 #include "support/gui/AppTestMain.h"
@@ -56,8 +57,8 @@ private:
         data::Settings settings = data::settings(true);
         settings.setLanguage(language);
         data::setSettings(settings, true);
-        // Written by the file worker: the file holds it once the worker is done.
-        QVERIFY(data::SettingsDataStore_::instance().waitForFile(60000));
+        // Written on the settings location's executor: the file holds it once that is done.
+        QVERIFY(support::waitForLocation(core::Location::Settings));
     }
 
 private slots:
@@ -258,7 +259,7 @@ private slots:
         gui::Languages::installUserLanguage(QLocale::English, false);
         QCOMPARE(TestLanguages::yes(), QStringLiteral("Yes"));
         // A write it asked for would have reached the file by now.
-        QVERIFY(data::SettingsDataStore_::instance().waitForFile(60000));
+        QVERIFY(support::waitForLocation(core::Location::Settings));
         QCOMPARE(settingsFileContent(), before);
     }
 

@@ -2,9 +2,9 @@
 // message with its temporary files. The message files it writes are parsed back by Python's
 // email package in the next CTest step (check_support_mail.py).
 #include "core/Environment.h"
+#include "core/Executor.h"
 #include "core/Logger.h"
 #include "core/Resources.h"
-#include "core/Worker.h"
 #include "gui/Application.h"
 #include "gui/SupportMail.h"
 #include "gui/widget/Logs.h"
@@ -47,7 +47,7 @@ QPushButton* button(const Logs& page, const QString& text)
     return nullptr;
 }
 
-// The page's file calls run on the data location's worker; what follows them comes back here.
+// The page's file calls run on the data location's executor; what follows them comes back here.
 void waitForFiles(const Logs& page)
 {
     QTRY_VERIFY_WITH_TIMEOUT(!page.isBusy(), 60000);
@@ -298,14 +298,14 @@ private slots:
     }
 
     // The copy goes into the data location, which may be a share that does not answer: while its
-    // worker is held the click returns at once, and the copy opens once it answers.
+    // executor is held the click returns at once, and the copy opens once it answers.
     void aHeldDataLocationHoldsNoClick()
     {
         QVERIFY(writeFile(logPath(), "first\nsecond\n"));
         support::RecordingDesktop desktop;
         Logs page;
         QSemaphore held;
-        core::Worker_::dataLocation().post([&held]() { held.acquire(); });
+        core::run(core::Location::Data, [&held]() { held.acquire(); });
         QTest::mouseClick(button(page, QStringLiteral("Open")), Qt::LeftButton);
         QCoreApplication::processEvents();
         QVERIFY(page.isBusy());
@@ -352,7 +352,7 @@ private slots:
             click(page, QStringLiteral("Send to support"));
         }
         // The page's end removes them there too.
-        QVERIFY(core::Worker_::dataLocation().waitUntilIdle(60000));
+        QVERIFY(core::waitInLoop(core::run(core::Location::Data, []() {})));
         QVERIFY(!QFile::exists(Logs::messagePath()));
         QVERIFY(!QFile::exists(Logs::logCopyPath()));
     }

@@ -19,6 +19,7 @@
 #include "gui/widget/Statistics.h"
 #include "gui/wizard/SittingPosition.h"
 #include "gui/wizard/StandingPosition.h"
+#include "support/LocationWait.h"
 #include "support/RecordingDesktop.h"
 #include "support/TestMain.h"
 #include "support/analysis/FakeDeskDriver.h"
@@ -190,11 +191,11 @@ public:
     }
 };
 
-// The value as settings.ini holds it once the store's file worker has written what it was handed,
+// The value as settings.ini holds it once the settings location's executor has written what it was handed,
 // read past the settings store.
 unsigned int inSettingsFile(const char* key)
 {
-    data::SettingsDataStore_::instance().waitForFile(60000);
+    support::waitForLocation(core::Location::Settings);
     return QSettings(core::Environment_::instance().settingsFilePath(), QSettings::IniFormat)
         .value(QLatin1String(key))
         .toUInt();

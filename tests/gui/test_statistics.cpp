@@ -1,7 +1,7 @@
 // The statistics page: its figures as a pure function of the daily rows, the duration texts,
 // and the page's periods, navigation and five-second read cache on a seeded data file.
+#include "core/Executor.h"
 #include "core/Resources.h"
-#include "core/Worker.h"
 #include "data/Database.h"
 #include "data/SettingsDataStore.h"
 #include "gui/Colors.h"
@@ -369,7 +369,7 @@ private slots:
         seedDataFile();
         setStoredPeriod(0);
         QSemaphore held;
-        core::Worker_::dataLocation().post([&held]() { held.acquire(); });
+        core::run(core::Location::Data, [&held]() { held.acquire(); });
         Statistics page;
         page.loadData();
         QCoreApplication::processEvents();
@@ -380,7 +380,7 @@ private slots:
         QVERIFY(!shownTexts(page).contains(QStringLiteral("Reading the history...")));
         const QStringList read = shownTexts(page);
 
-        core::Worker_::dataLocation().post([&held]() { held.acquire(); });
+        core::run(core::Location::Data, [&held]() { held.acquire(); });
         QVERIFY(QMetaObject::invokeMethod(&page, "onTimerCacheTimeout"));
         page.loadData();
         QCoreApplication::processEvents();

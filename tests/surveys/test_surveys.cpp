@@ -1,6 +1,6 @@
 // "surveys.xml", the due rule, the stored state and the scheduler's ticks.
 #include "core/Environment.h"
-#include "core/Worker.h"
+#include "core/Executor.h"
 #include "data/ConfigurationDataStore.h"
 #include "support/FakeClock.h"
 #include "support/LogCapture.h"
@@ -253,26 +253,25 @@ private slots:
                  QStringLiteral("https://forms.example/a?u=") + core::Environment_::instance().userHash());
     }
 
-    // With a read worker the first read is at once, and a later one waits there: while the worker
-    // is held, the surveys read last stay, and the new file's are merged once it answers.
-    void reloadsWaitOnTheReadWorker()
+    // With a location the first read is at once, and a later one waits on its executor: while the
+    // executor is held, the surveys read last stay, and the new file's are merged once it answers.
+    void reloadsWaitOnTheExecutor()
     {
         support::FakeClock clock(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
-        core::Worker_ worker;
         surveys::Controller_ scheduler(writeSurveys(surveyXml("a", "2026-03-01", "2026-03-31")));
-        scheduler.setReadWorker(&worker);
+        scheduler.setLocation(core::Location::Settings);
         scheduler.load();
         QCOMPARE(scheduler.surveys().keys(), QStringList{"a"});
 
         QSemaphore held;
-        worker.post([&held]() { held.acquire(); });
+        core::run(core::Location::Settings, [&held]() { held.acquire(); });
         writeSurveys(surveyXml("a", "2026-03-01", "2026-03-31") + surveyXml("b", "2026-03-01", "2026-03-31"));
         scheduler.load();
         QCoreApplication::processEvents();
         QCOMPARE(scheduler.surveys().keys(), QStringList{"a"});
         held.release();
         QTRY_COMPARE_WITH_TIMEOUT(scheduler.surveys().keys(), (QStringList{"a", "b"}), 60000);
-        QVERIFY(worker.waitUntilIdle(60000));
+        QVERIFY(core::waitInLoop(core::run(core::Location::Settings, []() {})));
     }
 
     void timerWaitsForTheStoredState()

@@ -1,8 +1,8 @@
 #include "gui/dialog/Main.h"
 
 #include "core/Environment.h"
+#include "core/Executor.h"
 #include "core/Log.h"
-#include "core/Worker.h"
 #include "data/ConfigurationDataStore.h"
 #include "data/Database.h"
 #include "data/SettingsDataStore.h"
@@ -61,16 +61,12 @@ QString dateText(const QDate& date)
 Main::Main(MainHost& host, QWidget* parent)
     : Base(parent)
     , m_host(host)
-    , m_mailbox(std::make_shared<core::Mailbox>(this))
 {
     m_host.persistUsage();
     initialize(QStringLiteral("DialogMain"), StyleDialog);
 }
 
-Main::~Main()
-{
-    m_mailbox->close();
-}
+Main::~Main() = default;
 
 QString Main::stateText(ushort state, bool standby)
 {
@@ -244,9 +240,13 @@ void Main::loadWidgetData()
     // The name read last stays until the data file answers.
     const auto user = std::make_shared<data::record::UserInformation>();
     const auto read = std::make_shared<bool>(false);
-    data::Database::readLater(
-        data::Database::dataFilePath(),
-        [user, read](data::Database& db) { *read = db.open() && db.selectUserInformation(*user); }, m_mailbox,
+    core::runThenCallback(
+        core::Location::Data,
+        [path = data::Database::dataFilePath(), user, read]() {
+            data::Database::withHandle(
+                path, [user, read](data::Database& db) { *read = db.open() && db.selectUserInformation(*user); });
+        },
+        this,
         [this, user, read]() {
             if (!*read)
                 return;

@@ -13,10 +13,6 @@ class QTabWidget;
 class QTimer;
 class QToolBar;
 
-namespace core {
-class Mailbox;
-}
-
 namespace gui::widget {
 class DeskError;
 class Logs;
@@ -137,7 +133,6 @@ private:
     QRect m_area;
     // What the tabs asked for as the window was first shown; they never take less.
     QSize m_leastTabs;
-    std::shared_ptr<core::Mailbox> m_mailbox;
 };
 
 } // namespace gui::dialog

@@ -1,8 +1,8 @@
 #include "gui/dialog/Taking.h"
 
 #include "analysis/Producers.h"
+#include "core/DebounceTimer.h"
 #include "core/Log.h"
-#include "core/Signal.h"
 #include "core/TraceScope.h"
 #include "data/ConfigurationDataStore.h"
 #include "data/SettingsDataStore.h"
@@ -181,7 +181,7 @@ void Taking::createWidgets()
     m_settingsButton->setObjectName(QStringLiteral("settingsButton"));
     m_settingsButton->setToolTip(tr("Settings"));
     m_settingsButton->setCursor(Qt::PointingHandCursor);
-    m_autoClose = new core::Signal(this);
+    m_autoClose = new core::DebounceTimer(this);
     m_autoClose->setObjectName(QStringLiteral("autoClose"));
 
     m_showButtonsTimer = new QTimer(this);

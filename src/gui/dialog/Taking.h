@@ -14,7 +14,7 @@ class QTimer;
 class QVBoxLayout;
 
 namespace core {
-class Signal;
+class DebounceTimer;
 }
 namespace gui::widget {
 class DeskDirectionIndicator;
@@ -117,7 +117,7 @@ private:
     QPushButton* m_sittingButton;
     QPushButton* m_standingButton;
     widget::IconButton* m_settingsButton;
-    core::Signal* m_autoClose;
+    core::DebounceTimer* m_autoClose;
     unsigned int m_startPosture;
     bool m_moved;
     bool m_keyHeld;

@@ -1,10 +1,10 @@
 #include "gui/widget/Logs.h"
 
 #include "core/Environment.h"
+#include "core/Executor.h"
 #include "core/FileCheck.h"
 #include "core/Log.h"
 #include "core/Logger.h"
-#include "core/Worker.h"
 #include "data/ConfigurationDataStore.h"
 #include "gui/Actions.h"
 #include "gui/Application.h"
@@ -146,7 +146,6 @@ QByteArray logTail(bool* cut)
 
 Logs::Logs(QWidget* parent)
     : QWidget(parent)
-    , m_mailbox(std::make_shared<core::Mailbox>(this))
 {
     // Leftovers of an earlier run.
     inDataLocation(&Logs::removeTemporaryFiles, nullptr);
@@ -191,23 +190,18 @@ Logs::Logs(QWidget* parent)
 
 Logs::~Logs()
 {
-    m_mailbox->close();
-    core::Worker_::dataLocation().post(&Logs::removeTemporaryFiles);
+    core::run(core::Location::Data, &Logs::removeTemporaryFiles);
 }
 
 void Logs::inDataLocation(std::function<void()> calls, std::function<void()> done)
 {
     // The copies lie in the data location, which may be a share that does not answer: the calls
-    // wait on its worker, and what the page does with them follows when they are done.
+    // wait on its executor, and what the page does with them follows when they are done.
     ++m_pending;
-    const std::shared_ptr<core::Mailbox> mailbox = m_mailbox;
-    core::Worker_::dataLocation().post([this, mailbox, calls = std::move(calls), done = std::move(done)]() {
-        calls();
-        mailbox->deliver([this, done]() {
-            --m_pending;
-            if (done)
-                done();
-        });
+    core::runThenCallback(core::Location::Data, std::move(calls), this, [this, done = std::move(done)]() {
+        --m_pending;
+        if (done)
+            done();
     });
 }
 

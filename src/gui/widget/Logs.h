@@ -9,10 +9,6 @@ class QCheckBox;
 class QPushButton;
 class QTextEdit;
 
-namespace core {
-class Mailbox;
-}
-
 namespace gui::widget {
 
 // The program's log: shown as plain text, opened in the default editor, cleared, switched to
@@ -33,7 +29,7 @@ public:
 
     bool loadData();
     // The log copy and the support message: kept until the page's next action, the next start or
-    // quit. The page removes them on the data location's worker.
+    // quit. The page removes them on the data location's executor.
     static void removeTemporaryFiles();
     // Calls into the data location that the page has asked for and whose end it has not yet seen.
     bool isBusy() const { return m_pending > 0; }
@@ -48,7 +44,7 @@ private slots:
     void onCheckDetailedLogsStateChanged(int state);
 
 private:
-    // Runs calls on the data location's worker, then done (if any) on this page.
+    // Runs calls on the data location's executor, then done (if any) on this page.
     void inDataLocation(std::function<void()> calls, std::function<void()> done);
 
     QTextEdit* m_textLogs;
@@ -57,7 +53,6 @@ private:
     QPushButton* m_buttonSendLogs;
     QPushButton* m_buttonClearLogs;
     QCheckBox* m_checkDetailedLogs;
-    std::shared_ptr<core::Mailbox> m_mailbox;
     int m_pending = 0;
 };
 

@@ -1,6 +1,6 @@
 #include "gui/widget/Statistics.h"
 
-#include "core/Worker.h"
+#include "core/Executor.h"
 #include "data/Database.h"
 #include "data/SettingsDataStore.h"
 #include "gui/Colors.h"
@@ -73,7 +73,6 @@ QString figureText(const QString& value, const QString& what)
 
 Statistics::Statistics(QWidget* parent)
     : QWidget(parent)
-    , m_mailbox(std::make_shared<core::Mailbox>(this))
 {
     setFixedSize(320, 450);
 
@@ -194,10 +193,7 @@ Statistics::Statistics(QWidget* parent)
     connect(m_timerCache, &QTimer::timeout, this, &Statistics::onTimerCacheTimeout);
 }
 
-Statistics::~Statistics()
-{
-    m_mailbox->close();
-}
+Statistics::~Statistics() = default;
 
 QString Statistics::formatDuration(unsigned int seconds, unsigned int limitMinutes)
 {
@@ -264,22 +260,25 @@ void Statistics::read()
         db.selectDailyUsage(period, answer->usage);
         db.selectDailyBreaks(period, answer->breaks);
     };
-    data::Database::readLater(data::Database::dataFilePath(), readFile, m_mailbox, [this, answer, period]() {
-        m_reading = false;
-        m_firstDate = answer->firstDate;
-        m_numberOfDays = answer->numberOfDays;
-        // Read for a period the user has left meanwhile: only the next read is shown.
-        if (period == m_period) {
-            m_displayed = true;
-            display(computeStatistics(m_period, QDate::currentDate(), answer->usage, answer->breaks));
-            update();
-        }
-        emit figuresRead();
-        if (m_readAgain) {
-            m_readAgain = false;
-            read();
-        }
-    });
+    core::runThenCallback(
+        core::Location::Data,
+        [path = data::Database::dataFilePath(), readFile]() { data::Database::withHandle(path, readFile); }, this,
+        [this, answer, period]() {
+            m_reading = false;
+            m_firstDate = answer->firstDate;
+            m_numberOfDays = answer->numberOfDays;
+            // Read for a period the user has left meanwhile: only the next read is shown.
+            if (period == m_period) {
+                m_displayed = true;
+                display(computeStatistics(m_period, QDate::currentDate(), answer->usage, answer->breaks));
+                update();
+            }
+            emit figuresRead();
+            if (m_readAgain) {
+                m_readAgain = false;
+                read();
+            }
+        });
 }
 
 QString Statistics::periodName(unsigned int period)

@@ -9,10 +9,6 @@ class QHBoxLayout;
 class QLabel;
 class QTimer;
 
-namespace core {
-class Mailbox;
-}
-
 namespace gui {
 struct StatisticsFigures;
 }
@@ -105,7 +101,6 @@ private:
     bool m_readAgain = false;
     // Figures have been shown; before the first answer the page says that it reads.
     bool m_displayed = false;
-    std::shared_ptr<core::Mailbox> m_mailbox;
     int m_widestPeriod = 0;
     QMargins m_margins;
 };

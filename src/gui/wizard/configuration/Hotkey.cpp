@@ -1,7 +1,7 @@
 #include "gui/wizard/configuration/Hotkey.h"
 
 #include "analysis/Producers.h"
-#include "core/Signal.h"
+#include "core/DebounceTimer.h"
 #include "data/SettingsDataStore.h"
 #include "gui/Fonts.h"
 #include "gui/Resources.h"
@@ -42,7 +42,7 @@ Hotkey::Hotkey(QWidget* parent)
     , m_set(new QPushButton(tr("Set"), this))
     , m_reset(new QPushButton(tr("Reset"), this))
     , m_message(new QLabel(this))
-    , m_capture(new core::Signal(this))
+    , m_capture(new core::DebounceTimer(this))
 {
     QVBoxLayout* layout = createPageLayout();
     addText(layout, tr("Choose a keyboard shortcut for changing workstation position"), 20);

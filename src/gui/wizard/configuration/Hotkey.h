@@ -8,7 +8,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace core {
-class Signal;
+class DebounceTimer;
 }
 
 namespace gui::wizard::configuration {
@@ -52,7 +52,7 @@ private:
     QPushButton* m_set;
     QPushButton* m_reset;
     QLabel* m_message;
-    core::Signal* m_capture;
+    core::DebounceTimer* m_capture;
     bool m_capturing = false;
     // The key names of the shortcut, as stored and registered; the line edit shows them translated.
     QString m_hotkey;

@@ -8,12 +8,12 @@ namespace core {
 
 // A restartable single-shot timer: every start() restarts the full interval, so only the
 // last of a burst of starts fires (a debounce).
-class Signal : public QObject
+class DebounceTimer : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit Signal(QObject* parent);
+    explicit DebounceTimer(QObject* parent);
 
     // slot is a SLOT(...) signature.
     bool connect(const QObject* receiver, const char* slot);

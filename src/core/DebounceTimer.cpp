@@ -1,43 +1,43 @@
-#include "core/Signal.h"
+#include "core/DebounceTimer.h"
 
 #include <QTimer>
 
 namespace core {
 
-Signal::Signal(QObject* parent)
+DebounceTimer::DebounceTimer(QObject* parent)
     : QObject(parent)
     , m_timer(new QTimer(this))
 {
     m_timer->setSingleShot(true);
 }
 
-bool Signal::connect(const QObject* receiver, const char* slot)
+bool DebounceTimer::connect(const QObject* receiver, const char* slot)
 {
     return QObject::connect(m_timer, SIGNAL(timeout()), receiver, slot);
 }
 
-void Signal::setInterval(int milliseconds)
+void DebounceTimer::setInterval(int milliseconds)
 {
     m_timer->setInterval(milliseconds);
 }
 
-int Signal::interval() const
+int DebounceTimer::interval() const
 {
     return m_timer->interval();
 }
 
-void Signal::start()
+void DebounceTimer::start()
 {
     // A running timer restarts with the full interval.
     m_timer->start();
 }
 
-void Signal::stop()
+void DebounceTimer::stop()
 {
     m_timer->stop();
 }
 
-bool Signal::isActive() const
+bool DebounceTimer::isActive() const
 {
     return m_timer->isActive();
 }
