@@ -17,6 +17,7 @@
 #include "data/SettingsDataStore.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -365,7 +366,10 @@ void Listener_::runPersist(int busyTimeoutMs, bool last)
     const QString path = dataFilePath();
     const QString notAnswering =
         QStringLiteral("the folder of the file did not answer within %1 s").arg(kQuitPersistWaitMs / 1000);
-    if (isPersisting() && !finishJob(kQuitPersistWaitMs)) {
+    // The persist still running and the last one share the quit's one bound.
+    const QDeadlineTimer deadline(kQuitPersistWaitMs);
+    const auto remainingMs = [&deadline]() { return int(qMax<qint64>(0, deadline.remainingTime())); };
+    if (isPersisting() && !finishJob(remainingMs())) {
         takeRows();
         persistFailed(path, notAnswering, true, false);
         log.trace("Leaving persist.");
@@ -390,7 +394,7 @@ void Listener_::runPersist(int busyTimeoutMs, bool last)
     m_persisting = true;
     m_jobWatcher->setFuture(m_job);
     m_heldTimer->start();
-    if (last && !finishJob(kQuitPersistWaitMs))
+    if (last && !finishJob(remainingMs()))
         persistFailed(path, notAnswering, true, false);
     log.trace("Leaving persist.");
 }
