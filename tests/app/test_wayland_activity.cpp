@@ -441,8 +441,9 @@ private slots:
 
         const QVector<Period> periods = computerUse(home.dataFilePath());
         const QString shown = describe(periods);
-        // Nothing while idle, and only a moment of the start of the input later.
-        QVERIFY2(usedBetween(periods, idleStart, inputStart) < 2, qPrintable(shown));
+        // Nothing while idle once the idle gap after the start's last input has passed (a persist
+        // in between does not end that period early), and only a moment of the start of the input later.
+        QVERIFY2(usedBetween(periods, idleStart.addSecs(31), inputStart) < 2, qPrintable(shown));
         const double used = usedBetween(periods, inputStart, pauseStart.addSecs(5));
         const double pause = usedBetween(periods, pauseStart.addSecs(5), againStart);
         const double again = usedBetween(periods, againStart, againEnd.addSecs(5));

@@ -173,6 +173,9 @@ private slots:
 
         // Idle again: waiting for the user once more, then nothing.
         QTRY_VERIFY_WITH_TIMEOUT(fake.calls().count(QStringLiteral("AddUserActiveWatch")) > watchesBefore, kBoundMs);
+        // Watches that fire together are taken together a moment later: the look that follows the
+        // change to idle is part of it, not of the idle spell.
+        QTest::qWait(1000);
         const int atIdle = activity.count();
         const int callsAtIdle = fake.calls().size();
         QTest::qWait(3000);
