@@ -445,7 +445,8 @@ private slots:
         // in between does not end that period early), and only a moment of the start of the input later.
         QVERIFY2(usedBetween(periods, idleStart.addSecs(31), inputStart) < 2, qPrintable(shown));
         const double used = usedBetween(periods, inputStart, pauseStart.addSecs(5));
-        const double pause = usedBetween(periods, pauseStart.addSecs(5), againStart);
+        // The pause counts from the end of the idle gap after the last input.
+        const double pause = usedBetween(periods, pauseStart.addSecs(31), againStart);
         const double again = usedBetween(periods, againStart, againEnd.addSecs(5));
         const int posture = postureSeconds(home.settingsFilePath());
         if (followed) {
