@@ -2,7 +2,7 @@
 #include "core/Resources.h"
 #include "data/Database.h"
 #include "program_rig.h"
-#include "support/FolderWithoutNewFiles.h"
+#include "support/FuseView.h"
 #include "support/ProcessFaults.h"
 #include "support/ProgramHome.h"
 #include "support/ReadOnlyFolder.h"
@@ -229,107 +229,6 @@ private:
     QString m_standardError;
 };
 
-// A share as the desktop mounts it, under $XDG_RUNTIME_DIR/gvfs, shown through bindfs run in the
-// foreground, so that its process can be stopped (SIGSTOP): then every file call into the view
-// waits, as into a share whose server stops answering, until it is continued.
-class StoppableShare
-{
-public:
-    StoppableShare(const QString& source, const QString& mountPoint)
-        : m_mountPoint(mountPoint)
-    {
-        const QString bindfs = QStandardPaths::findExecutable(QStringLiteral("bindfs"));
-        if (bindfs.isEmpty()) {
-            m_failure = QStringLiteral("bindfs is needed (scripts/deps.sh installs it).");
-            return;
-        }
-        m_bindfs.start(bindfs, {QStringLiteral("-f"), source, mountPoint});
-        QElapsedTimer waited;
-        waited.start();
-        while (!isMounted() && m_bindfs.state() != QProcess::NotRunning && waited.elapsed() < 60000)
-            m_bindfs.waitForFinished(100);
-        if (!isMounted())
-            m_failure = QStringLiteral("bindfs could not mount a view (it needs /dev/fuse): %1")
-                            .arg(QString::fromLocal8Bit(m_bindfs.readAllStandardError()).trimmed());
-    }
-    ~StoppableShare()
-    {
-        if (m_bindfs.state() == QProcess::NotRunning)
-            return;
-        resume();
-        QProcess unmount;
-        unmount.start(QStringLiteral("fusermount3"), {QStringLiteral("-u"), QStringLiteral("-z"), m_mountPoint});
-        unmount.waitForFinished(60000);
-        if (!m_bindfs.waitForFinished(60000))
-            m_bindfs.kill();
-        m_bindfs.waitForFinished(10000);
-    }
-    StoppableShare(const StoppableShare&) = delete;
-    StoppableShare& operator=(const StoppableShare&) = delete;
-
-    // Empty when the view is mounted; else why it is not (for QSKIP).
-    const QString& failure() const { return m_failure; }
-    bool stop() { return ::kill(static_cast<pid_t>(m_bindfs.processId()), SIGSTOP) == 0; }
-    bool resume() { return ::kill(static_cast<pid_t>(m_bindfs.processId()), SIGCONT) == 0; }
-
-private:
-    // Read from the mount table: a look at the mount point itself would wait on a stopped view.
-    bool isMounted() const
-    {
-        QFile table(QStringLiteral("/proc/self/mountinfo"));
-        return table.open(QIODevice::ReadOnly) && table.readAll().contains(' ' + QFile::encodeName(m_mountPoint) + ' ');
-    }
-
-    QString m_mountPoint;
-    QString m_failure;
-    QProcess m_bindfs;
-};
-
-// The folder's files as they are, but none of them can be written for the life of the object, root
-// included: as root the folder is bound over itself read-only, otherwise its files and the folder
-// lose their write bits (which holds an ordinary user back, not root).
-class ReadOnlyInPlace
-{
-public:
-    explicit ReadOnlyInPlace(const QString& path)
-        : m_path(QFile::encodeName(path))
-    {
-        if (::geteuid() == 0) {
-            if (::mount(m_path.constData(), m_path.constData(), nullptr, MS_BIND, nullptr) != 0) {
-                m_failure =
-                    QStringLiteral("%1 cannot be bound: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-                return;
-            }
-            m_mounted = true;
-            if (::mount(nullptr, m_path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
-                m_failure = QStringLiteral("%1 cannot be made read-only: %2")
-                                .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-            return;
-        }
-        for (const QString& name : QDir(path).entryList(QDir::Files))
-            ::chmod(QFile::encodeName(QDir(path).filePath(name)).constData(), 0444);
-        m_chmodded = ::chmod(m_path.constData(), 0555) == 0;
-        if (!m_chmodded)
-            m_failure = QStringLiteral("%1 cannot be made read-only.").arg(path);
-    }
-    ~ReadOnlyInPlace()
-    {
-        if (m_mounted)
-            ::umount2(m_path.constData(), MNT_DETACH);
-        if (m_chmodded)
-            ::chmod(m_path.constData(), 0700);
-    }
-    ReadOnlyInPlace(const ReadOnlyInPlace&) = delete;
-    ReadOnlyInPlace& operator=(const ReadOnlyInPlace&) = delete;
-
-    const QString& failure() const { return m_failure; }
-
-private:
-    QByteArray m_path;
-    QString m_failure;
-    bool m_mounted = false;
-    bool m_chmodded = false;
-};
 } // namespace
 
 class TestStartup : public QObject
@@ -1313,7 +1212,7 @@ private slots:
         QFile log(home.logFilePath());
         QVERIFY(log.open(QIODevice::WriteOnly));
         log.close();
-        const support::FolderWithoutNewFiles noNewFiles(home.dataFolder());
+        const support::ReadOnlyFolder noNewFiles(home.dataFolder(), support::ReadOnlyFolder::Contents::KeptWritable);
         if (!noNewFiles.failure().isEmpty())
             QSKIP(qPrintable(noNewFiles.failure()));
 
@@ -1534,7 +1433,7 @@ private slots:
             QVERIFY(
                 support::data::writeFile(folder.filePath(QStringLiteral("environment.ini")), key + "=//srv/pub/p\n"));
         }
-        StoppableShare share(server.path(), mount);
+        support::FuseView share(server.path(), mount);
         if (!share.failure().isEmpty())
             QSKIP(qPrintable(share.failure()));
 
@@ -1634,12 +1533,13 @@ private slots:
             standardError += QString::fromLocal8Bit(program.readAllStandardError());
             return home.logLines().join(QLatin1Char('\n')) + QLatin1Char('\n') + standardError;
         };
-        std::unique_ptr<ReadOnlyInPlace> readOnly;
+        std::unique_ptr<support::ReadOnlyFolder> readOnly;
         if (!full) {
             // Written once as it should be, then the folder goes read-only under the program.
             const auto persisted = [&]() { return said().contains(QStringLiteral("Persisting daily usage")); };
             QTRY_VERIFY2_WITH_TIMEOUT(persisted(), qPrintable(said().right(3000)), apptest::kStepMs);
-            readOnly = std::make_unique<ReadOnlyInPlace>(dataFolder);
+            readOnly = std::make_unique<support::ReadOnlyFolder>(dataFolder,
+                                                                 support::ReadOnlyFolder::Contents::KeptUnwritable);
             if (!readOnly->failure().isEmpty())
                 QSKIP(qPrintable(readOnly->failure()));
         }
@@ -1681,9 +1581,10 @@ private slots:
         const QString dataFile = QStringLiteral("%1/%2.ptad").arg(dataFolder, home.userId());
         QVERIFY(data::Database(dataFile).open());
         data::Database(dataFile).close();
-        std::unique_ptr<ReadOnlyInPlace> readOnly;
+        std::unique_ptr<support::ReadOnlyFolder> readOnly;
         if (cause == QLatin1String("read-only")) {
-            readOnly = std::make_unique<ReadOnlyInPlace>(dataFolder);
+            readOnly = std::make_unique<support::ReadOnlyFolder>(dataFolder,
+                                                                 support::ReadOnlyFolder::Contents::KeptUnwritable);
             if (!readOnly->failure().isEmpty())
                 QSKIP(qPrintable(readOnly->failure()));
         } else {
