@@ -14,7 +14,6 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -22,6 +21,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTextCodec>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -91,20 +91,13 @@ QFuture<QString> firstLook(Location where, const QString& location,
     });
 }
 
-// Waits for a first look until the deadline. The start runs before the program's event loop;
-// what comes meanwhile from outside (a SIGTERM, another start's message) waits for the loop that
-// follows.
-bool answeredBy(const QFuture<QString>& look, const QDeadlineTimer& deadline)
+// Waits for a first look until the deadline. The start runs before the program's event loop, and
+// nothing but the look runs on the location's thread yet; what comes meanwhile from outside (a
+// SIGTERM, another start's message) waits for the loop that follows.
+bool answeredBy(Location where, const QFuture<QString>& look, const QDeadlineTimer& deadline)
 {
-    if (!look.isFinished() && !deadline.hasExpired()) {
-        QEventLoop loop;
-        QFutureWatcher<QString> watcher;
-        QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(int(deadline.remainingTime()), &loop, &QEventLoop::quit);
-        watcher.setFuture(look);
-        if (!look.isFinished())
-            loop.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
-    }
+    if (!look.isFinished())
+        executor(where).waitForDone(int(qMax<qint64>(0, deadline.remainingTime())));
     return look.isFinished();
 }
 
@@ -218,8 +211,8 @@ void Environment_::readLocations()
     const QDeadlineTimer deadline(kShareAnswerMs);
     const QFuture<QString> dataLook = firstLook(Location::Data, dataLocation, m_shareResolver);
     const QFuture<QString> settingsLook = firstLook(Location::Settings, settingsLocation, m_shareResolver);
-    const bool dataAnswered = answeredBy(dataLook, deadline);
-    const bool settingsAnswered = answeredBy(settingsLook, deadline);
+    const bool dataAnswered = answeredBy(Location::Data, dataLook, deadline);
+    const bool settingsAnswered = answeredBy(Location::Settings, settingsLook, deadline);
     bool dataReached = false;
     bool settingsReached = false;
     m_dataLocation =
