@@ -1281,7 +1281,8 @@ private slots:
     // A hand-over ("postura -q", a second start) reads and writes no settings, and with nothing
     // to hand over to, "postura -q" ends at once: with the settings on a share that is not
     // mounted, no folder of the share's spelling is made (Linux reads "//server/share" as
-    // "/server/share"), and every folder stays as it was.
+    // "/server/share"), and every folder stays as it was. "postura -q" ends a start whose box is
+    // up, as the end of the session does.
     void aHandOverMakesNothing_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -1342,10 +1343,17 @@ private slots:
         QVERIFY2(endedAlone, "it waited, as for the answer to a box");
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
+        const bool quitAsked = boxUp && arguments.contains(QStringLiteral("-q"));
+        if (quitAsked) {
+            QVERIFY2(first.waitForFinished(apptest::kStepMs), "the box stayed up");
+            QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+        }
         QCOMPARE(treeListing(server.path()), serverBefore);
-        QCOMPARE(treeListing(homeTree), homeBefore);
+        // The start that ends says so in its log and takes its instance socket with it.
+        if (!quitAsked)
+            QCOMPARE(treeListing(homeTree), homeBefore);
         QCOMPARE(treeListing(folder.path()), installBefore);
-        if (boxUp)
+        if (boxUp && !quitAsked)
             QCOMPARE(first.state(), QProcess::Running);
     }
 
