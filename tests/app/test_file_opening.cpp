@@ -31,8 +31,8 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QTextEdit>
+#include <QThreadPool>
 #include <QUuid>
 
 #include <functional>
