@@ -288,11 +288,12 @@ void Logger_::clearPreviousLog()
     QMutexLocker lock(&m_mutex);
     if (m_clearPending) {
         // Removed on the log's thread, before the run's first line: the file may be on a share.
-        {
-            QMutexLocker output(&m_output->mutex);
-            m_output->clear = true;
+        QMutexLocker output(&m_output->mutex);
+        m_output->clear = true;
+        if (!m_output->scheduled) {
+            m_output->scheduled = true;
+            run(Location::Log, [output = m_output]() { write(output); });
         }
-        run(Location::Log, [output = m_output]() { write(output); });
     }
     m_clearPending = false;
     m_undecided = false;
@@ -377,10 +378,11 @@ void Logger_::log(LogLevel level, const QString& category, const QString& messag
             reportError(entry);
         return;
     }
+    QString line = formatEntry(entry);
     {
         QMutexLocker output(&m_output->mutex);
         if (m_output->lines.size() < kKeptLines)
-            m_output->lines.push_back(formatEntry(entry));
+            m_output->lines.push_back(std::move(line));
         else
             ++m_output->lost;
     }
@@ -439,28 +441,39 @@ bool Logger_::flushLocked()
 void Logger_::write(const std::shared_ptr<Output>& output)
 {
     const InLogger inside;
+    // What comes while a write runs is taken by the next round, not by another call.
+    while (writeOnce(*output)) {
+    }
+}
+
+bool Logger_::writeOnce(Output& output)
+{
     std::vector<QString> lines;
     quint64 lost = 0;
     QString path;
     bool clear = false;
     {
-        QMutexLocker lock(&output->mutex);
-        output->scheduled = false;
-        lines.swap(output->lines);
-        lost = output->lost;
-        path = output->path;
-        clear = output->clear;
-        output->clear = false;
+        QMutexLocker lock(&output.mutex);
+        if (output.lines.empty() && output.lost == 0 && !output.clear) {
+            output.scheduled = false;
+            return false;
+        }
+        lines.swap(output.lines);
+        lost = output.lost;
+        path = output.path;
+        clear = output.clear;
+        output.clear = false;
     }
     if (clear && QFile::exists(path))
         QFile::remove(path);
     if (lines.empty() && lost == 0)
-        return;
+        return true;
     if (path.isEmpty()) {
         // No file is configured: nothing is ever written.
-        QMutexLocker lock(&output->mutex);
-        output->lastWriteOk = false;
-        return;
+        QMutexLocker lock(&output.mutex);
+        output.lastWriteOk = false;
+        output.lost = 0;
+        return true;
     }
     if (lost > 0) {
         const LogEntry entry{QDateTime::currentDateTime(), QStringLiteral("core"), LogLevel::Error,
@@ -485,27 +498,30 @@ void Logger_::write(const std::shared_ptr<Output>& output)
         written = out.status() == QTextStream::Ok && check.file()->error() == QFileDevice::NoError;
     }
 
-    QMutexLocker lock(&output->mutex);
-    output->lastWriteOk = written;
+    QMutexLocker lock(&output.mutex);
+    output.lastWriteOk = written;
     if (written) {
-        output->lost -= lost;
-        output->reportedUnusable = false;
-        return;
+        output.lost -= lost;
+        output.reportedUnusable = false;
+        return true;
     }
-    if (!output->reportedUnusable && !check.isUsable()) {
+    if (!output.reportedUnusable && !check.isUsable()) {
         reportUnusableLog(path, check.isMissing() ? QStringLiteral("its folder does not exist") : check.reason());
-        output->reportedUnusable = true;
+        output.reportedUnusable = true;
     }
     // Kept for the next write, before what came meanwhile; the count is made anew then.
     if (lost > 0)
         lines.pop_back();
-    lines.insert(lines.end(), std::make_move_iterator(output->lines.begin()),
-                 std::make_move_iterator(output->lines.end()));
+    lines.insert(lines.end(), std::make_move_iterator(output.lines.begin()),
+                 std::make_move_iterator(output.lines.end()));
     if (lines.size() > kKeptLines) {
-        output->lost += lines.size() - kKeptLines;
+        output.lost += lines.size() - kKeptLines;
         lines.resize(kKeptLines);
     }
-    output->lines.swap(lines);
+    output.lines.swap(lines);
+    // Tried again with the next batch, not at once.
+    output.scheduled = false;
+    return false;
 }
 
 void Logger_::setLevel(LogLevel level)

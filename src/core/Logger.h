@@ -87,6 +87,8 @@ private:
     struct Output;
     // What was written is still waited on before it is taken up again: the log's thread.
     static void write(const std::shared_ptr<Output>& output);
+    // One round of it: false once nothing waits or the file did not take the lines.
+    static bool writeOnce(Output& output);
     bool flushLocked();
     // One line on standard error for a log configuration that is not valid XML.
     void reportUnreadableConfiguration(const QXmlStreamReader& xml, bool configured) const;
