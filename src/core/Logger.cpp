@@ -227,6 +227,7 @@ QString Logger_::defaultConfigurationFilePath()
 
 void Logger_::configure()
 {
+    const InLogger inside;
     QMutexLocker lock(&m_mutex);
     m_features.clear();
     // Only the folder of the log in use is made, never that of a default the configuration replaces.
