@@ -164,6 +164,10 @@ struct Logger_::Output
     QMutex mutex;
     QString path;
     std::vector<QString> lines;
+    // The errors among them logged while the file took lines, as standard error would show them: a
+    // caller told that the log took its line says nothing there itself, so a write that fails says
+    // these there instead.
+    std::vector<QString> errors;
     // Lines not kept since the file last took lines.
     quint64 lost = 0;
     bool scheduled = false;
@@ -236,6 +240,7 @@ void Logger_::configure()
     {
         QMutexLocker output(&m_output->mutex);
         m_output->lines.clear();
+        m_output->errors.clear();
         m_output->lost = 0;
     }
     m_autoclear = false;
@@ -321,6 +326,7 @@ void Logger_::handOver()
     {
         QMutexLocker output(&m_output->mutex);
         m_output->lines.clear();
+        m_output->errors.clear();
         m_output->lost = 0;
     }
     m_clearPending = false;
@@ -386,6 +392,8 @@ void Logger_::log(LogLevel level, const QString& category, const QString& messag
             m_output->lines.push_back(std::move(line));
         else
             ++m_output->lost;
+        if (level == LogLevel::Error && m_output->lastWriteOk)
+            m_output->errors.push_back(QStringLiteral("postura: %1\n").arg(message));
     }
     // ">=" so that lowering the level below the current count cannot stop automatic flushing.
     if (++m_bufferedCount >= flushThreshold(m_level)) {
@@ -450,6 +458,7 @@ void Logger_::write(const std::shared_ptr<Output>& output)
 bool Logger_::writeOnce(Output& output)
 {
     std::vector<QString> lines;
+    std::vector<QString> errors;
     quint64 lost = 0;
     QString path;
     bool clear = false;
@@ -460,6 +469,7 @@ bool Logger_::writeOnce(Output& output)
             return false;
         }
         lines.swap(output.lines);
+        errors.swap(output.errors);
         lost = output.lost;
         path = output.path;
         clear = output.clear;
@@ -506,6 +516,9 @@ bool Logger_::writeOnce(Output& output)
         output.reportedUnusable = false;
         return true;
     }
+    for (const QString& error : errors)
+        std::fputs(error.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
     if (!output.reportedUnusable && !check.isUsable()) {
         reportUnusableLog(path, check.isMissing() ? QStringLiteral("its folder does not exist") : check.reason());
         output.reportedUnusable = true;
