@@ -16,6 +16,8 @@ void initialize()
     Environment_::instance().initializeIdentity();
     // The log file name may hold path variables, so the logger follows the environment.
     Logger_::instance().configure();
+    // Until now Qt's own messages went to standard error, the only place they could reach.
+    Logger_::instance().routeQtMessages();
     Environment_::instance().startSystemSignals();
     Resources_::instance().initialize();
 }

@@ -1,5 +1,6 @@
 #include "core/Environment.h"
 
+#include "core/Executor.h"
 #include "core/FileCheck.h"
 #include "core/IniText.h"
 #include "core/NativePaths.h"
@@ -11,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,18 +21,16 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTextCodec>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
-#include <chrono>
-#include <future>
-#include <thread>
 
 namespace core {
 
 namespace {
 constexpr int kPollIntervalMs = 2000;
-// How long the start waits for a share in the locations to answer its first look.
+// How long the start waits for the mounts of its locations to answer its first look.
 constexpr int kShareAnswerMs = 20000;
 
 QString firstLocation(QStandardPaths::StandardLocation type)
@@ -72,6 +72,33 @@ bool readAsPath(bool rawBytes, QString& value)
     }
     value = QFile::decodeName(bytes);
     return true;
+}
+
+// The first look at a location, on that location's thread: a share resolved to where it is
+// mounted (empty when no mount holds it), and a look into the folder, which a mount whose server
+// does not answer never returns from, whatever the location's spelling (NFS and sshfs mounts are
+// named by plain paths).
+QFuture<QString> firstLook(Location where, const QString& location,
+                           const std::shared_ptr<const platform::ShareResolver>& resolver)
+{
+    return run(where, [location, resolver]() {
+        QString local = location;
+        if (platform::isNetworkLocation(location))
+            local = resolver ? resolver->resolve(location) : QString();
+        if (!local.isEmpty())
+            QFileInfo::exists(local);
+        return local;
+    });
+}
+
+// Waits for a first look until the deadline. The start runs before the program's event loop, and
+// nothing but the look runs on the location's thread yet; what comes meanwhile from outside (a
+// SIGTERM, another start's message) waits for the loop that follows.
+bool answeredBy(Location where, const QFuture<QString>& look, const QDeadlineTimer& deadline)
+{
+    if (!look.isFinished())
+        executor(where).waitForDone(int(qMax<qint64>(0, deadline.remainingTime())));
+    return look.isFinished();
 }
 
 } // namespace
@@ -177,19 +204,33 @@ void Environment_::readLocations()
         return expandVariables(QString::fromLatin1(fallback), true);
     };
     m_appDataLocation = expandVariables(QStringLiteral("$AppData"), true);
-    m_dataLocation = localFolder(location("DataLocation", "$AppData"), "data");
+    const QString dataLocation = location("DataLocation", "$AppData");
     const QString settingsLocation = location("SettingsLocation", "$AppData");
     m_settingsShare = platform::isNetworkLocation(settingsLocation) ? settingsLocation : QString();
-    m_settingsLocation = localFolder(settingsLocation, "settings");
+    // Both looks run side by side, under one bound.
+    const QDeadlineTimer deadline(kShareAnswerMs);
+    const QFuture<QString> dataLook = firstLook(Location::Data, dataLocation, m_shareResolver);
+    const QFuture<QString> settingsLook = firstLook(Location::Settings, settingsLocation, m_shareResolver);
+    const bool dataAnswered = answeredBy(Location::Data, dataLook, deadline);
+    const bool settingsAnswered = answeredBy(Location::Settings, settingsLook, deadline);
+    bool dataReached = false;
+    bool settingsReached = false;
+    m_dataLocation =
+        localFolder(dataLocation, dataAnswered ? dataLook.result() : QString(), dataAnswered, "data", dataReached);
+    m_settingsLocation = localFolder(settingsLocation, settingsAnswered ? settingsLook.result() : QString(),
+                                     settingsAnswered, "settings", settingsReached);
     m_configurationLocation = location("ConfigurationLocation", "$AppInstall");
     m_presetsLocation = location("PresetsLocation", "$AppInstall");
     m_surveysLocation = location("SurveysLocation", "$AppInstall");
-    // Still a share path after localFolder: no mount holds it here. Named to the user as written.
-    const auto unreachable = [&ini](const QString& folder, const char* key) {
-        return platform::isNetworkLocation(folder) ? iniText(ini, QString::fromLatin1(key)) : QString();
+    // Named to the user as written, or as the standard location it stands for.
+    const auto unreachable = [&ini](bool reached, const QString& folder, const char* key) {
+        if (reached)
+            return QString();
+        const QString written = iniText(ini, QString::fromLatin1(key));
+        return written.isEmpty() ? folder : written;
     };
-    m_unreachableDataShare = unreachable(m_dataLocation, "DataLocation");
-    m_unreachableSettingsShare = unreachable(m_settingsLocation, "SettingsLocation");
+    m_unreachableDataShare = unreachable(dataReached, dataLocation, "DataLocation");
+    m_unreachableSettingsShare = unreachable(settingsReached, settingsLocation, "SettingsLocation");
     // The start ends on it: neither a local folder of the share's spelling (Linux reads "//" as
     // "/") nor the standard one in its place is made, cleaned or read.
     if (hasUnreachableShare())
@@ -257,34 +298,29 @@ QString Environment_::expandVariables(const QString& path, bool folder) const
     return result;
 }
 
-QString Environment_::localFolder(const QString& location, const char* name)
+QString Environment_::localFolder(const QString& location, const QString& looked, bool answered, const char* name,
+                                  bool& reached)
 {
-    if (!platform::isNetworkLocation(location))
-        return location;
-    // The first look at a share: one whose server does not answer would hold the start, before any
-    // window, for as long as it does not. A share heard from within the bound answers the start's
-    // other looks; one not heard from is taken as not mounted, and the start ends on it.
-    const auto look = std::make_shared<std::promise<QString>>();
-    std::future<QString> answer = look->get_future();
-    std::thread([look, resolver = m_shareResolver, location]() {
-        const QString local = resolver ? resolver->resolve(location) : QString();
-        // The share's own answer: a look into the folder it is mounted as.
-        if (!local.isEmpty())
-            QFileInfo::exists(local);
-        look->set_value(local);
-    }).detach();
-    if (answer.wait_for(std::chrono::milliseconds(kShareAnswerMs)) != std::future_status::ready) {
+    // A mount heard from within the bound answers the start's other looks; one not heard from is
+    // taken as not mounted, and the start ends on it.
+    reached = false;
+    if (!answered) {
         m_locationFailures << QStringLiteral("The %1 location %2 is on a share that does not answer within %3 s.")
                                   .arg(QLatin1String(name), location)
                                   .arg(kShareAnswerMs / 1000);
         return location;
     }
-    QString local = answer.get();
+    if (!platform::isNetworkLocation(location)) {
+        reached = true;
+        return location;
+    }
+    QString local = looked;
     if (local.isEmpty()) {
         m_locationFailures << QStringLiteral("The %1 location %2 is on a share that is not mounted on this computer.")
                                   .arg(QLatin1String(name), location);
         return location;
     }
+    reached = true;
     if (!endsInSeparator(local))
         local += QLatin1Char('/');
     return local;

@@ -70,7 +70,8 @@ public:
     const QString& remoteSurveysLocation() const { return m_remoteSurveysLocation; }
 
     // The DataLocation or SettingsLocation of environment.ini, as written there, when it is a share
-    // path that no mount holds here; empty otherwise. No folder is made for either then.
+    // path that no mount holds here, or a folder whose mount did not answer the start's first look;
+    // empty otherwise. No folder is made for either then.
     const QString& unreachableDataShare() const { return m_unreachableDataShare; }
     const QString& unreachableSettingsShare() const { return m_unreachableSettingsShare; }
     bool hasUnreachableShare() const
@@ -112,8 +113,9 @@ public slots:
 
 private:
     QString remoteFilePath(const QString& location, const char* fileName) const;
-    // A share path resolved to its mount, or kept with a failure noted when it is not mounted.
-    QString localFolder(const QString& location, const char* name);
+    // The folder a first look found (a share path resolved to its mount), or the location as it
+    // is with a failure noted when the look did not answer or found no mount; reached tells which.
+    QString localFolder(const QString& location, const QString& looked, bool answered, const char* name, bool& reached);
     void makeFolder(const QString& folder, const char* name);
     // A folder the program only reads from: a line when it is none or cannot be read.
     void checkReadFolder(const QString& folder, const char* name);
@@ -138,7 +140,7 @@ private:
     QString m_unreachableSettingsShare;
     QStringList m_locationFailures;
     std::unique_ptr<platform::RemoteSessionProbe> m_remoteSessionProbe;
-    // Shared with a look at a share that has not answered yet, which may outlive this object.
+    // Shared with a first look that has not answered yet, which may outlive this object.
     std::shared_ptr<const platform::ShareResolver> m_shareResolver;
 };
 

@@ -1,6 +1,7 @@
 #include "core/Logger.h"
 
 #include "core/Environment.h"
+#include "core/Executor.h"
 #include "core/FileCheck.h"
 #include "platform/file/SafeFile.h"
 
@@ -9,9 +10,11 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QTextStream>
+#include <QThreadPool>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 namespace core {
@@ -19,6 +22,12 @@ namespace core {
 namespace {
 constexpr const char* kDefaultLogFile = "$AppData/pta.log";
 constexpr const char* kSystemCategory = "system";
+// Lines kept while the log file does not take them (a share that does not answer, a full disk):
+// some hundred kilobytes. Those past it are counted, and the count is written once the file
+// takes lines again.
+constexpr std::size_t kKeptLines = 10000;
+// The last lines of a run wait this long for a log file that does not answer, the quit no longer.
+constexpr int kCloseWaitMs = 3000;
 
 unsigned flushThreshold(LogLevel level)
 {
@@ -81,7 +90,93 @@ QString formatEntry(const LogEntry& entry)
     return QStringLiteral("%1 [%2] ").arg(entry.timestamp.toString(Qt::ISODate), logLevelName(entry.level)) +
            QStringLiteral("%1: %2").arg(escapeControls(entry.category), escapeControls(entry.message));
 }
+
+void reportUnusableLog(const QString& path, const QString& reason)
+{
+    const QString line =
+        QStringLiteral("postura: the log file %1 is not used: %2; log entries are kept until it takes them.\n");
+    std::fputs(line.arg(path, reason).toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+}
+
+std::atomic<Logger_*> routedLogger{nullptr};
+QtMessageHandler qtHandler = nullptr;
+
+LogLevel qtMessageLevel(QtMsgType type)
+{
+    switch (type) {
+    case QtDebugMsg:
+        return LogLevel::Debug;
+    case QtInfoMsg:
+        return LogLevel::System;
+    case QtWarningMsg:
+    case QtCriticalMsg:
+    case QtFatalMsg:
+        return LogLevel::Error;
+    }
+    return LogLevel::Error;
+}
+
+// Set while this thread is in the logger: a message Qt gives from there (a warning of the log's
+// own file calls) must not come back into it.
+thread_local bool inLogger = false;
+
+struct InLogger
+{
+    InLogger() { inLogger = true; }
+    ~InLogger() { inLogger = false; }
+};
+
+QString qtCategory(const char* name)
+{
+    // Qt's unnamed category is "default": its messages are simply Qt's.
+    const QLatin1String category(name ? name : "");
+    if (category.isEmpty() || category == QLatin1String("default"))
+        return QStringLiteral("qt");
+    if (category.startsWith(QLatin1String("qt")))
+        return QString(category);
+    return QStringLiteral("qt.") + category;
+}
+
+void routeQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    Logger_* logger = routedLogger.load();
+    if (!logger || inLogger || logger->isClosed()) {
+        qtHandler(type, context, message);
+        return;
+    }
+    {
+        const InLogger inside;
+        logger->log(qtMessageLevel(type), qtCategory(context.category), message);
+    }
+    // Qt ends the process after this: the line goes to standard error as well, and the log gets
+    // its short chance.
+    if (type == QtFatalMsg) {
+        qtHandler(type, context, message);
+        logger->close();
+    }
+}
 } // namespace
+
+// What waits for the log's thread, and what that thread found at its last write.
+struct Logger_::Output
+{
+    QMutex mutex;
+    QString path;
+    std::vector<QString> lines;
+    // The errors among them logged while the file took lines, as standard error would show them: a
+    // caller told that the log took its line says nothing there itself, so a write that fails says
+    // these there instead.
+    std::vector<QString> errors;
+    // Lines not kept since the file last took lines.
+    quint64 lost = 0;
+    bool scheduled = false;
+    bool lastWriteOk = true;
+    // Said once until the log can be written again: every write would say it anew.
+    bool reportedUnusable = false;
+    // Removed before the first write: autoclear.
+    bool clear = false;
+};
 
 // The tags stay in English whatever the language: the messages beside them are English too.
 QString logLevelName(LogLevel level)
@@ -106,7 +201,8 @@ Logger_& Logger_::instance()
 }
 
 Logger_::Logger_(const QString& configurationFilePath)
-    : m_configurationFilePath(configurationFilePath)
+    : m_output(std::make_shared<Output>())
+    , m_configurationFilePath(configurationFilePath)
 {
     m_levelNames.insert(QStringLiteral("ERROR"), LogLevel::Error);
     m_levelNames.insert(QStringLiteral("SYSTEM"), LogLevel::System);
@@ -116,8 +212,13 @@ Logger_::Logger_(const QString& configurationFilePath)
 
 Logger_::~Logger_()
 {
-    keepPreviousLog();
-    flush();
+    Logger_* self = this;
+    if (routedLogger.compare_exchange_strong(self, nullptr))
+        qInstallMessageHandler(qtHandler);
+    if (!isClosed()) {
+        keepPreviousLog();
+        close();
+    }
 }
 
 QString Logger_::defaultConfigurationFilePath()
@@ -130,12 +231,18 @@ QString Logger_::defaultConfigurationFilePath()
 
 void Logger_::configure()
 {
+    const InLogger inside;
     QMutexLocker lock(&m_mutex);
     m_features.clear();
     // Only the folder of the log in use is made, never that of a default the configuration replaces.
     QString logFile = QString::fromLatin1(kDefaultLogFile);
     m_level = LogLevel::System;
-    m_buffer.clear();
+    {
+        QMutexLocker output(&m_output->mutex);
+        m_output->lines.clear();
+        m_output->errors.clear();
+        m_output->lost = 0;
+    }
     m_autoclear = false;
 
     // Opened so that a pipe cannot block the start, and read from what was checked; a missing file
@@ -177,15 +284,26 @@ void Logger_::configure()
 
     // Whether this process may clear the log is known only after the instance check.
     m_clearPending = m_autoclear && !m_logFilePath.isEmpty();
+    QMutexLocker output(&m_output->mutex);
+    m_output->path = m_logFilePath;
+    m_output->clear = false;
 }
 
 void Logger_::clearPreviousLog()
 {
     QMutexLocker lock(&m_mutex);
-    if (m_clearPending && QFile::exists(m_logFilePath))
-        QFile::remove(m_logFilePath);
+    if (m_clearPending) {
+        // Removed on the log's thread, before the run's first line: the file may be on a share.
+        QMutexLocker output(&m_output->mutex);
+        m_output->clear = true;
+        if (!m_output->scheduled) {
+            m_output->scheduled = true;
+            run(Location::Log, [output = m_output]() { write(output); });
+        }
+    }
     m_clearPending = false;
     m_undecided = false;
+    flushLocked();
 }
 
 void Logger_::keepPreviousLog()
@@ -205,7 +323,12 @@ void Logger_::handOver()
 {
     QMutexLocker lock(&m_mutex);
     // What the start found so far (the locations, say) the running instance has logged itself.
-    m_buffer.clear();
+    {
+        QMutexLocker output(&m_output->mutex);
+        m_output->lines.clear();
+        m_output->errors.clear();
+        m_output->lost = 0;
+    }
     m_clearPending = false;
     m_undecided = false;
     m_handedOver = true;
@@ -242,13 +365,6 @@ void Logger_::reportUnusableConfiguration(const QString& reason) const
     std::fflush(stderr);
 }
 
-void Logger_::reportUnusableLog(const QString& reason) const
-{
-    const QString line = QStringLiteral("postura: the log file %1 is not used: %2; log entries are dropped.\n");
-    std::fputs(line.arg(m_logFilePath, reason).toLocal8Bit().constData(), stderr);
-    std::fflush(stderr);
-}
-
 bool Logger_::accepts(LogLevel level, QLatin1String category) const
 {
     QMutexLocker lock(&m_mutex);
@@ -257,6 +373,7 @@ bool Logger_::accepts(LogLevel level, QLatin1String category) const
 
 void Logger_::log(LogLevel level, const QString& category, const QString& message)
 {
+    const InLogger inside;
     QMutexLocker lock(&m_mutex);
     if (m_closed || !passes(level, category, m_level, m_features))
         return;
@@ -268,8 +385,16 @@ void Logger_::log(LogLevel level, const QString& category, const QString& messag
             reportError(entry);
         return;
     }
-    entry.line = formatEntry(entry);
-    m_buffer.push_back(std::move(entry));
+    QString line = formatEntry(entry);
+    {
+        QMutexLocker output(&m_output->mutex);
+        if (m_output->lines.size() < kKeptLines)
+            m_output->lines.push_back(std::move(line));
+        else
+            ++m_output->lost;
+        if (level == LogLevel::Error && m_output->lastWriteOk)
+            m_output->errors.push_back(QStringLiteral("postura: %1\n").arg(message));
+    }
     // ">=" so that lowering the level below the current count cannot stop automatic flushing.
     if (++m_bufferedCount >= flushThreshold(m_level)) {
         m_bufferedCount = 0;
@@ -285,11 +410,20 @@ bool Logger_::flush()
 
 void Logger_::close()
 {
-    QMutexLocker lock(&m_mutex);
-    m_clearPending = false;
-    m_undecided = false;
-    flushLocked();
-    m_closed = true;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_clearPending = false;
+        m_undecided = false;
+        flushLocked();
+        m_closed = true;
+    }
+    // The only wait for the log's thread, at the end of a run, and a short one.
+    if (!executor(Location::Log).waitForDone(kCloseWaitMs)) {
+        const QString line = QStringLiteral("postura: the log file %1 does not answer; the last lines of the run are "
+                                            "not written to it.\n");
+        std::fputs(line.arg(logFilePath()).toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
+    }
 }
 
 bool Logger_::isClosed() const
@@ -300,30 +434,108 @@ bool Logger_::isClosed() const
 
 bool Logger_::flushLocked()
 {
+    QMutexLocker output(&m_output->mutex);
     // Until then the entries wait: written now, they would be cleared with the previous log, or
     // land in the log of the instance this process hands over to.
-    if (m_buffer.empty() || m_clearPending || m_undecided || m_handedOver)
-        return m_lastWriteOk;
-    m_lastWriteOk = false;
-    if (!m_logFilePath.isEmpty()) {
-        // A pipe or a device in the log's place would block this write or swallow it; a link
-        // there would have the log appended to whatever file it leads to.
-        FileCheck check = FileCheck::openForAppending(m_logFilePath, platform::Links::Refuse);
-        if (check.isMissing() && platform::makePrivateFolders(QFileInfo(m_logFilePath).absolutePath()))
-            check = FileCheck::openForAppending(m_logFilePath, platform::Links::Refuse);
-        if (check.isUsable()) {
-            QTextStream out(check.file());
-            for (const LogEntry& entry : m_buffer)
-                out << entry.line << '\n';
-            out.flush();
-            m_lastWriteOk = out.status() == QTextStream::Ok && check.file()->error() == QFileDevice::NoError;
-        } else if (!m_reportedUnusableLog) {
-            reportUnusableLog(check.isMissing() ? QStringLiteral("its folder does not exist") : check.reason());
-        }
-        m_reportedUnusableLog = !check.isUsable();
+    if (m_output->lines.empty() || m_clearPending || m_undecided || m_handedOver || m_closed)
+        return m_output->lastWriteOk;
+    // One write waits at most: it takes all that waits when it runs.
+    if (!m_output->scheduled) {
+        m_output->scheduled = true;
+        run(Location::Log, [output = m_output]() { write(output); });
     }
-    m_buffer.clear();
-    return m_lastWriteOk;
+    return m_output->lastWriteOk;
+}
+
+void Logger_::write(const std::shared_ptr<Output>& output)
+{
+    const InLogger inside;
+    // What comes while a write runs is taken by the next round, not by another call.
+    while (writeOnce(*output)) {
+    }
+}
+
+bool Logger_::writeOnce(Output& output)
+{
+    std::vector<QString> lines;
+    std::vector<QString> errors;
+    quint64 lost = 0;
+    QString path;
+    bool clear = false;
+    {
+        QMutexLocker lock(&output.mutex);
+        if (output.lines.empty() && output.lost == 0 && !output.clear) {
+            output.scheduled = false;
+            return false;
+        }
+        lines.swap(output.lines);
+        errors.swap(output.errors);
+        lost = output.lost;
+        path = output.path;
+        clear = output.clear;
+        output.clear = false;
+    }
+    if (clear && QFile::exists(path))
+        QFile::remove(path);
+    if (lines.empty() && lost == 0)
+        return true;
+    if (path.isEmpty()) {
+        // No file is configured: nothing is ever written.
+        QMutexLocker lock(&output.mutex);
+        output.lastWriteOk = false;
+        output.lost = 0;
+        return true;
+    }
+    if (lost > 0) {
+        const LogEntry entry{QDateTime::currentDateTime(), QStringLiteral("core"), LogLevel::Error,
+                             QStringLiteral("%1 log lines could not be written to %2 while it did not take them; "
+                                            "they are lost.")
+                                 .arg(lost)
+                                 .arg(path),
+                             QString()};
+        lines.push_back(formatEntry(entry));
+    }
+    // A pipe or a device in the log's place would block this write or swallow it; a link there
+    // would have the log appended to whatever file it leads to.
+    FileCheck check = FileCheck::openForAppending(path, platform::Links::Refuse);
+    if (check.isMissing() && platform::makePrivateFolders(QFileInfo(path).absolutePath()))
+        check = FileCheck::openForAppending(path, platform::Links::Refuse);
+    bool written = false;
+    if (check.isUsable()) {
+        QTextStream out(check.file());
+        for (const QString& line : lines)
+            out << line << '\n';
+        out.flush();
+        written = out.status() == QTextStream::Ok && check.file()->error() == QFileDevice::NoError;
+    }
+
+    QMutexLocker lock(&output.mutex);
+    output.lastWriteOk = written;
+    if (written) {
+        output.lost -= lost;
+        output.reportedUnusable = false;
+        return true;
+    }
+    for (const QString& error : errors)
+        std::fputs(error.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+    if (!output.reportedUnusable && !check.isUsable()) {
+        reportUnusableLog(path, check.isMissing() ? QStringLiteral("its folder does not exist") : check.reason());
+        output.reportedUnusable = true;
+    }
+    // Kept for the next write, before what came meanwhile; the count is made anew then.
+    if (lost > 0)
+        lines.pop_back();
+    lines.insert(lines.end(), std::make_move_iterator(output.lines.begin()),
+                 std::make_move_iterator(output.lines.end()));
+    if (lines.size() > kKeptLines) {
+        output.lost += lines.size() - kKeptLines;
+        lines.resize(kKeptLines);
+    }
+    output.lines.swap(lines);
+    // Tried again with the next batch, not at once.
+    output.scheduled = false;
+    return false;
 }
 
 void Logger_::setLevel(LogLevel level)
@@ -360,6 +572,13 @@ void Logger_::setConfigurationFilePath(const QString& path)
 {
     QMutexLocker lock(&m_mutex);
     m_configurationFilePath = path;
+}
+
+void Logger_::routeQtMessages()
+{
+    Logger_* none = nullptr;
+    if (routedLogger.compare_exchange_strong(none, this))
+        qtHandler = qInstallMessageHandler(routeQtMessage);
 }
 
 } // namespace core

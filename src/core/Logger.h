@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 class QXmlStreamReader;
@@ -34,7 +35,8 @@ struct LogEntry
 };
 
 // Process-wide logger: filters by level and category prefix, buffers accepted entries and appends
-// them to the log file in batches. Safe to call from any thread.
+// them to the log file in batches. Safe to call from any thread. The file is written on the log's
+// own thread, which no caller waits for: a log on a share that stops answering holds no one.
 class Logger_
 {
 public:
@@ -60,10 +62,10 @@ public:
     // and later errors go to standard error instead.
     void handOver();
     void log(LogLevel level, const QString& category, const QString& message);
-    // Writes what is buffered; false when the last write did not reach the log file.
+    // Has what is buffered written; false when the last write did not reach the log file.
     bool flush();
-    // Writes what is buffered and takes no entry after it: what static destructors log once the
-    // shutdown line is written must not follow it.
+    // Has what is buffered written and takes no entry after it: what static destructors log once
+    // the shutdown line is written must not follow it. Waits a moment for the write, no longer.
     void close();
     bool isClosed() const;
     void setLevel(LogLevel level);
@@ -77,31 +79,37 @@ public:
     QString configurationFilePath() const;
     void setConfigurationFilePath(const QString& path);
 
+    // Qt's own messages (the SQL driver's, a connection's that does not match) go to this log from
+    // now on, under "qt" and Qt's category; before, and once the log is closed, to standard error.
+    void routeQtMessages();
+
 private:
+    struct Output;
+    // What was written is still waited on before it is taken up again: the log's thread.
+    static void write(const std::shared_ptr<Output>& output);
+    // One round of it: false once nothing waits or the file did not take the lines.
+    static bool writeOnce(Output& output);
     bool flushLocked();
     // One line on standard error for a log configuration that is not valid XML.
     void reportUnreadableConfiguration(const QXmlStreamReader& xml, bool configured) const;
     void reportUnusableConfiguration(const QString& reason) const;
-    // Once until the log can be written again: every flush would say it anew.
-    void reportUnusableLog(const QString& reason) const;
     // An error of a process that writes no log.
     void reportError(const LogEntry& entry) const;
 
     mutable QMutex m_mutex;
-    bool m_lastWriteOk = true;
+    // Shared with the log's thread, whose write may outlast the logger.
+    std::shared_ptr<Output> m_output;
     QString m_logFilePath;
     QString m_configurationFilePath;
     QMap<QString, LogLevel> m_levelNames;
     LogLevel m_level = LogLevel::System;
     QStringList m_features;
-    std::vector<LogEntry> m_buffer;
     unsigned short m_bufferedCount = 0;
     bool m_autoclear = false;
     bool m_clearPending = false;
     bool m_undecided = false;
     bool m_handedOver = false;
     bool m_closed = false;
-    bool m_reportedUnusableLog = false;
 };
 
 } // namespace core

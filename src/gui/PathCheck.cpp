@@ -44,11 +44,22 @@ bool checkShareLocations()
     if (!Languages::loadLanguage(QLocale::system().language()))
         Languages::loadLanguage(QLocale::English);
     MessageBox::initialize();
-    // Nothing else listens yet: a SIGTERM or the end of the session closes the box and ends.
+    // Nothing else listens yet: a SIGTERM, the end of the session or a quit asked by another start
+    // closes the box and ends.
     const QMetaObject::Connection ending =
         QObject::connect(&core::Environment_::instance(), &core::Environment_::shutdown, QCoreApplication::instance(),
                          &QCoreApplication::quit);
-    const auto disconnect = qScopeGuard([&ending]() { QObject::disconnect(ending); });
+    QMetaObject::Connection quitAsked;
+    if (auto* application = qobject_cast<Application*>(QCoreApplication::instance())) {
+        quitAsked = QObject::connect(application, &Application::messageReceived, application, [](ushort id) {
+            if (id == Application::MessageQuit)
+                QCoreApplication::quit();
+        });
+    }
+    const auto disconnect = qScopeGuard([&ending, &quitAsked]() {
+        QObject::disconnect(ending);
+        QObject::disconnect(quitAsked);
+    });
     const auto tr = [](const char* text) { return QCoreApplication::translate("gui::PathCheck", text); };
     const bool data = !environment.unreachableDataShare().isEmpty();
     const QString folder = data ? environment.unreachableDataShare() : environment.unreachableSettingsShare();

@@ -5,6 +5,7 @@
 #include "data/Database.h"
 #include "data/SettingsDataStore.h"
 #include "support/FakeClock.h"
+#include "support/FuseView.h"
 #include "support/LogCapture.h"
 #include "support/StandardErrorCapture.h"
 #include "support/TempInstall.h"
@@ -39,66 +40,6 @@ void persisted(Listener_& listener)
     QTRY_VERIFY_WITH_TIMEOUT(!listener.isPersisting(), 30000);
 }
 
-// A bindfs view kept in the foreground, so that its process can be stopped (a share whose server
-// does not answer) and continued. Always continued and unmounted at the end.
-class StoppableView
-{
-public:
-    StoppableView(const QString& source, const QString& mountPoint)
-        : m_mountPoint(mountPoint)
-    {
-        const QString bindfs = QStandardPaths::findExecutable(QStringLiteral("bindfs"));
-        if (bindfs.isEmpty()) {
-            m_failure = QStringLiteral("bindfs is needed (scripts/deps.sh installs it).");
-            return;
-        }
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(bindfs, {QStringLiteral("-f"), source, mountPoint});
-        for (int i = 0; i < 600 && m_process.state() != QProcess::NotRunning && !isMounted(); ++i)
-            QThread::msleep(100);
-        if (!isMounted())
-            m_failure = QStringLiteral("bindfs could not mount a view (it needs /dev/fuse).");
-    }
-    ~StoppableView()
-    {
-        resume();
-        QProcess unmount;
-        unmount.start(QStringLiteral("fusermount3"), {QStringLiteral("-u"), QStringLiteral("-z"), m_mountPoint});
-        unmount.waitForFinished(60000);
-        if (!m_process.waitForFinished(30000)) {
-            m_process.kill();
-            m_process.waitForFinished(10000);
-        }
-    }
-    StoppableView(const StoppableView&) = delete;
-    StoppableView& operator=(const StoppableView&) = delete;
-
-    const QString& failure() const { return m_failure; }
-    void stop()
-    {
-        m_stopped = true;
-        ::kill(pid_t(m_process.processId()), SIGSTOP);
-    }
-    void resume()
-    {
-        ::kill(pid_t(m_process.processId()), SIGCONT);
-        m_stopped = false;
-    }
-    bool isStopped() const { return m_stopped; }
-
-private:
-    bool isMounted() const
-    {
-        QFile mounts(QStringLiteral("/proc/self/mountinfo"));
-        return mounts.open(QIODevice::ReadOnly) &&
-               mounts.readAll().contains(" " + QFile::encodeName(m_mountPoint) + " ");
-    }
-
-    QString m_mountPoint;
-    QString m_failure;
-    QProcess m_process;
-    std::atomic<bool> m_stopped{false};
-};
 } // namespace
 using support::analysis::at;
 
@@ -601,7 +542,7 @@ private slots:
         const QString view = m_dir.filePath(QStringLiteral("share%1").arg(m_counter));
         QVERIFY(QDir().mkpath(source));
         QVERIFY(QDir().mkpath(view));
-        StoppableView share(source, view);
+        support::FuseView share(source, view);
         if (!share.failure().isEmpty())
             QSKIP(qPrintable(share.failure()));
         const QString path = view + QStringLiteral("/data.ptad");

@@ -3,6 +3,7 @@
 // never ends, a file far too large, and a FIFO put there after the file was looked at. Each
 // reader returns within the usual time, takes nothing from it and names the file it refused.
 #include "core/Environment.h"
+#include "core/Executor.h"
 #include "core/FileCheck.h"
 #include "core/Logger.h"
 #include "data/ConfigurationDataStore.h"
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QThreadPool>
 #include <QUuid>
 
 #include <functional>
@@ -165,6 +167,9 @@ private:
             r.read = [logger, written] {
                 logger->configure();
                 logger->log(core::LogLevel::Error, QString(), QStringLiteral("a line"));
+                // Written on the log's thread: its answer is there once that thread is idle.
+                logger->flush();
+                core::executor(core::Location::Log).waitForDone(120000);
                 *written = logger->flush();
             };
             r.refused = [written] { return !*written; };

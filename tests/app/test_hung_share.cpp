@@ -200,25 +200,40 @@ private slots:
         QVERIFY(!QSettings(settingsPath, QSettings::IniFormat).value("State/StateMachine").toByteArray().isEmpty());
     }
 
-    // A start while the share of the settings or of the data file does not answer: the start hears
-    // nothing from it within its bound and ends as it does when the share is not mounted, with its
-    // box, which the end of the session closes; nothing is made in the share's place.
+    // A start while the share of the settings or of the data file does not answer, named as a share
+    // or, as NFS and sshfs mounts are, by a plain path: the start hears nothing from it within its
+    // bound and ends as it does when the share is not mounted, with its box, which the end of the
+    // session or a quit asked by another start closes; the GUI thread never waits for the share,
+    // and nothing is made in its place.
     void startWhileTheShareDoesNotAnswer_data()
     {
-        QTest::addColumn<QByteArray>("environment");
-        QTest::newRow("settings location, stopped at the start") << QByteArray("SettingsLocation=//srv/shr/p\n");
-        QTest::newRow("data location, stopped at the start") << QByteArray("DataLocation=//srv/shr/p\n");
+        QTest::addColumn<QString>("environment"); // MOUNT stands for where the view is mounted
+        QTest::addColumn<QString>("folder");      // as the refusal names it
+        QTest::addColumn<bool>("quitAsked");      // "postura -q" instead of SIGTERM
+        QTest::newRow("settings location, stopped at the start") << "SettingsLocation=//srv/shr/p\n"
+                                                                 << "//srv/shr/p" << false;
+        QTest::newRow("data location, stopped at the start") << "DataLocation=//srv/shr/p\n"
+                                                             << "//srv/shr/p" << false;
+        QTest::newRow("data location, stopped at the start, quit asked") << "DataLocation=//srv/shr/p\n"
+                                                                         << "//srv/shr/p" << true;
+        QTest::newRow("settings location as a plain path, stopped at the start") << "SettingsLocation=MOUNT/p\n"
+                                                                                 << "MOUNT/p" << false;
+        QTest::newRow("data location as a plain path, stopped at the start") << "DataLocation=MOUNT/p\n"
+                                                                             << "MOUNT/p" << false;
     }
 
     void startWhileTheShareDoesNotAnswer()
     {
-        QFETCH(QByteArray, environment);
+        QFETCH(QString, environment);
+        QFETCH(QString, folder);
+        QFETCH(bool, quitAsked);
         support::ProgramHome home;
         QTemporaryDir install;
-        const QString executable = copyProgram(install, environment);
-        QVERIFY(!executable.isEmpty());
         const QString source = shareFiles(home);
         const QString mount = shareMount(home);
+        const QString executable = copyProgram(install, environment.replace(QLatin1String("MOUNT"), mount).toUtf8());
+        folder.replace(QLatin1String("MOUNT"), mount);
+        QVERIFY(!executable.isEmpty());
         QVERIFY(QDir().mkpath(source + QStringLiteral("/p")));
         QVERIFY(QDir().mkpath(mount));
         support::FuseView view(source, mount, kViewOptions);
@@ -232,14 +247,101 @@ private slots:
         program.start(executable, QStringList());
         QVERIFY2(program.waitForStarted(apptest::kStepMs), qPrintable(program.errorString()));
         const auto log = [&home]() { return home.logLines().join(QLatin1Char('\n')); };
-        QTRY_VERIFY2_WITH_TIMEOUT(log().contains(QStringLiteral("Start refused: the network folder //srv/shr/p")),
-                                  qPrintable(log()), apptest::kStepMs);
+        const QString refused = QStringLiteral("Start refused: the network folder %1 ").arg(folder);
+        QByteArray waited;
+        QElapsedTimer started;
+        started.start();
+        while (!log().contains(refused) && program.state() == QProcess::Running &&
+               started.elapsed() < apptest::kStepMs) {
+            const QByteArray where = mainThreadWait(program.processId());
+            if (where.startsWith("fuse") || where.contains("request_wait_answer"))
+                waited = where;
+            QTest::qWait(100);
+        }
+        QVERIFY2(log().contains(refused), qPrintable(log() + '\n' + threadWaits(program.processId())));
+        QVERIFY2(waited.isEmpty(), waited.constData());
         QVERIFY2(log().contains(QStringLiteral("is on a share that does not answer")), qPrintable(log()));
-        QVERIFY(::kill(pid_t(program.processId()), SIGTERM) == 0);
-        QVERIFY(program.waitForFinished(apptest::kStepMs));
+        if (quitAsked)
+            apptest::askToQuit(home.environment());
+        else
+            QVERIFY(::kill(pid_t(program.processId()), SIGTERM) == 0);
+        QVERIFY2(program.waitForFinished(apptest::kStepMs), threadWaits(program.processId()).constData());
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QVERIFY(view.resume());
         QVERIFY(QDir(source + QStringLiteral("/p")).isEmpty());
+    }
+
+    // The log file (ptalog.xml's filename) on a share that stops answering: while it does not
+    // answer, the GUI thread never waits for it, another start (which opens the main window, whose
+    // logs page shows the log) and a quit asked by one are answered, and the running program ends
+    // within its bound.
+    void logOnAShareThatStopsAnswering_data()
+    {
+        QTest::addColumn<bool>("anotherStart");
+        QTest::newRow("quit asked") << false;
+        QTest::newRow("another start, then quit asked") << true;
+    }
+
+    void logOnAShareThatStopsAnswering()
+    {
+        QFETCH(bool, anotherStart);
+        support::ProgramHome home;
+        QTemporaryDir install;
+        const QString executable = copyProgram(install, QByteArray());
+        QVERIFY(!executable.isEmpty());
+        const QString source = shareFiles(home);
+        const QString mount = home.path() + QStringLiteral("/logs");
+        QVERIFY(QDir().mkpath(source));
+        QVERIFY(QDir().mkpath(mount));
+        const QString logFile = mount + QStringLiteral("/pta.log");
+        // Every component's lines, the debug ones too: the log is written all the time.
+        QFile configuration(install.filePath(QStringLiteral("ptalog.xml")));
+        QVERIFY(configuration.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(configuration.write(QStringLiteral("<configuration><logging filename=\"%1\" level=\"DEBUG\"/>"
+                                                   "<feature name=\"c\"/><feature name=\"d\"/>"
+                                                   "<feature name=\"g\"/><feature name=\"s\"/><feature name=\"r\"/>"
+                                                   "<feature name=\"a\"/><feature name=\"q\"/></configuration>")
+                                        .arg(logFile)
+                                        .toUtf8()) > 0);
+        configuration.close();
+        support::FuseView view(source, mount, kViewOptions);
+        if (!view.failure().isEmpty())
+            QSKIP(qPrintable(view.failure()));
+
+        QProcess program;
+        program.setProcessEnvironment(home.environment());
+        QProcess second;
+        second.setProcessEnvironment(home.environment());
+        const auto cleanup = endedBeforeTheView(view, {&second, &program});
+        program.start(executable, QStringList());
+        QVERIFY2(program.waitForStarted(apptest::kStepMs), qPrintable(program.errorString()));
+        const auto log = [&logFile]() {
+            QFile file(logFile);
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(log().contains(kTraySetUp), qPrintable(log()), apptest::kStepMs);
+
+        QVERIFY(view.stop());
+        if (anotherStart) {
+            second.start(executable, QStringList());
+            QVERIFY2(second.waitForStarted(apptest::kStepMs), qPrintable(second.errorString()));
+        }
+        const QByteArray waited = shareWaitWhileStopped(program);
+        QCOMPARE(program.state(), QProcess::Running);
+        QVERIFY2(waited.isEmpty(), waited.constData());
+        if (anotherStart) {
+            QVERIFY2(second.state() == QProcess::NotRunning || second.waitForFinished(apptest::kStepMs),
+                     "the second start was not answered");
+            QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(second.exitCode(), 0);
+        }
+
+        // Still stopped: the quit gives the last lines a short chance and ends.
+        apptest::askToQuit(home.environment());
+        QVERIFY2(program.waitForFinished(apptest::kStepMs),
+                 qPrintable("the running program did not end: " + threadWaits(program.processId())));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QVERIFY(view.resume());
     }
 
     // The data file's folder, or the collection folder, on a share that stops answering: while it

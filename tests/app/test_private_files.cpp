@@ -149,7 +149,7 @@ private slots:
         QVERIFY(program.waitForStarted(10000));
         const QString line =
             QStringLiteral("postura: the log file %1 is not used: it is a link, and this file is never "
-                           "written through a link; log entries are dropped.")
+                           "written through a link; log entries are kept until it takes them.")
                 .arg(home.logFilePath());
         QByteArray errors;
         QElapsedTimer waited;

@@ -3,7 +3,7 @@
 #include "data/Database.h"
 #include "data/StoreBase.h"
 #include "program_rig.h"
-#include "support/FolderWithoutNewFiles.h"
+#include "support/FuseView.h"
 #include "support/ProcessFaults.h"
 #include "support/ProgramHome.h"
 #include "support/ReadOnlyFolder.h"
@@ -230,107 +230,6 @@ private:
     QString m_standardError;
 };
 
-// A share as the desktop mounts it, under $XDG_RUNTIME_DIR/gvfs, shown through bindfs run in the
-// foreground, so that its process can be stopped (SIGSTOP): then every file call into the view
-// waits, as into a share whose server stops answering, until it is continued.
-class StoppableShare
-{
-public:
-    StoppableShare(const QString& source, const QString& mountPoint)
-        : m_mountPoint(mountPoint)
-    {
-        const QString bindfs = QStandardPaths::findExecutable(QStringLiteral("bindfs"));
-        if (bindfs.isEmpty()) {
-            m_failure = QStringLiteral("bindfs is needed (scripts/deps.sh installs it).");
-            return;
-        }
-        m_bindfs.start(bindfs, {QStringLiteral("-f"), source, mountPoint});
-        QElapsedTimer waited;
-        waited.start();
-        while (!isMounted() && m_bindfs.state() != QProcess::NotRunning && waited.elapsed() < 60000)
-            m_bindfs.waitForFinished(100);
-        if (!isMounted())
-            m_failure = QStringLiteral("bindfs could not mount a view (it needs /dev/fuse): %1")
-                            .arg(QString::fromLocal8Bit(m_bindfs.readAllStandardError()).trimmed());
-    }
-    ~StoppableShare()
-    {
-        if (m_bindfs.state() == QProcess::NotRunning)
-            return;
-        resume();
-        QProcess unmount;
-        unmount.start(QStringLiteral("fusermount3"), {QStringLiteral("-u"), QStringLiteral("-z"), m_mountPoint});
-        unmount.waitForFinished(60000);
-        if (!m_bindfs.waitForFinished(60000))
-            m_bindfs.kill();
-        m_bindfs.waitForFinished(10000);
-    }
-    StoppableShare(const StoppableShare&) = delete;
-    StoppableShare& operator=(const StoppableShare&) = delete;
-
-    // Empty when the view is mounted; else why it is not (for QSKIP).
-    const QString& failure() const { return m_failure; }
-    bool stop() { return ::kill(static_cast<pid_t>(m_bindfs.processId()), SIGSTOP) == 0; }
-    bool resume() { return ::kill(static_cast<pid_t>(m_bindfs.processId()), SIGCONT) == 0; }
-
-private:
-    // Read from the mount table: a look at the mount point itself would wait on a stopped view.
-    bool isMounted() const
-    {
-        QFile table(QStringLiteral("/proc/self/mountinfo"));
-        return table.open(QIODevice::ReadOnly) && table.readAll().contains(' ' + QFile::encodeName(m_mountPoint) + ' ');
-    }
-
-    QString m_mountPoint;
-    QString m_failure;
-    QProcess m_bindfs;
-};
-
-// The folder's files as they are, but none of them can be written for the life of the object, root
-// included: as root the folder is bound over itself read-only, otherwise its files and the folder
-// lose their write bits (which holds an ordinary user back, not root).
-class ReadOnlyInPlace
-{
-public:
-    explicit ReadOnlyInPlace(const QString& path)
-        : m_path(QFile::encodeName(path))
-    {
-        if (::geteuid() == 0) {
-            if (::mount(m_path.constData(), m_path.constData(), nullptr, MS_BIND, nullptr) != 0) {
-                m_failure =
-                    QStringLiteral("%1 cannot be bound: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-                return;
-            }
-            m_mounted = true;
-            if (::mount(nullptr, m_path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
-                m_failure = QStringLiteral("%1 cannot be made read-only: %2")
-                                .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-            return;
-        }
-        for (const QString& name : QDir(path).entryList(QDir::Files))
-            ::chmod(QFile::encodeName(QDir(path).filePath(name)).constData(), 0444);
-        m_chmodded = ::chmod(m_path.constData(), 0555) == 0;
-        if (!m_chmodded)
-            m_failure = QStringLiteral("%1 cannot be made read-only.").arg(path);
-    }
-    ~ReadOnlyInPlace()
-    {
-        if (m_mounted)
-            ::umount2(m_path.constData(), MNT_DETACH);
-        if (m_chmodded)
-            ::chmod(m_path.constData(), 0700);
-    }
-    ReadOnlyInPlace(const ReadOnlyInPlace&) = delete;
-    ReadOnlyInPlace& operator=(const ReadOnlyInPlace&) = delete;
-
-    const QString& failure() const { return m_failure; }
-
-private:
-    QByteArray m_path;
-    QString m_failure;
-    bool m_mounted = false;
-    bool m_chmodded = false;
-};
 } // namespace
 
 class TestStartup : public QObject
@@ -1371,7 +1270,7 @@ private slots:
         QFile log(home.logFilePath());
         QVERIFY(log.open(QIODevice::WriteOnly));
         log.close();
-        const support::FolderWithoutNewFiles noNewFiles(home.dataFolder());
+        const support::ReadOnlyFolder noNewFiles(home.dataFolder(), support::ReadOnlyFolder::Contents::KeptWritable);
         if (!noNewFiles.failure().isEmpty())
             QSKIP(qPrintable(noNewFiles.failure()));
 
@@ -1440,7 +1339,8 @@ private slots:
     // A hand-over ("postura -q", a second start) reads and writes no settings, and with nothing
     // to hand over to, "postura -q" ends at once: with the settings on a share that is not
     // mounted, no folder of the share's spelling is made (Linux reads "//server/share" as
-    // "/server/share"), and every folder stays as it was.
+    // "/server/share"), and every folder stays as it was. "postura -q" ends a start whose box is
+    // up, as the end of the session does.
     void aHandOverMakesNothing_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -1501,10 +1401,17 @@ private slots:
         QVERIFY2(endedAlone, "it waited, as for the answer to a box");
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
+        const bool quitAsked = boxUp && arguments.contains(QStringLiteral("-q"));
+        if (quitAsked) {
+            QVERIFY2(first.waitForFinished(apptest::kStepMs), "the box stayed up");
+            QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+        }
         QCOMPARE(treeListing(server.path()), serverBefore);
-        QCOMPARE(treeListing(homeTree), homeBefore);
+        // The start that ends says so in its log and takes its instance socket with it.
+        if (!quitAsked)
+            QCOMPARE(treeListing(homeTree), homeBefore);
         QCOMPARE(treeListing(folder.path()), installBefore);
-        if (boxUp)
+        if (boxUp && !quitAsked)
             QCOMPARE(first.state(), QProcess::Running);
     }
 
@@ -1592,7 +1499,7 @@ private slots:
             QVERIFY(
                 support::data::writeFile(folder.filePath(QStringLiteral("environment.ini")), key + "=//srv/pub/p\n"));
         }
-        StoppableShare share(server.path(), mount);
+        support::FuseView share(server.path(), mount);
         if (!share.failure().isEmpty())
             QSKIP(qPrintable(share.failure()));
 
@@ -1692,12 +1599,13 @@ private slots:
             standardError += QString::fromLocal8Bit(program.readAllStandardError());
             return home.logLines().join(QLatin1Char('\n')) + QLatin1Char('\n') + standardError;
         };
-        std::unique_ptr<ReadOnlyInPlace> readOnly;
+        std::unique_ptr<support::ReadOnlyFolder> readOnly;
         if (!full) {
             // Written once as it should be, then the folder goes read-only under the program.
             const auto persisted = [&]() { return said().contains(QStringLiteral("Persisting daily usage")); };
             QTRY_VERIFY2_WITH_TIMEOUT(persisted(), qPrintable(said().right(3000)), apptest::kStepMs);
-            readOnly = std::make_unique<ReadOnlyInPlace>(dataFolder);
+            readOnly = std::make_unique<support::ReadOnlyFolder>(dataFolder,
+                                                                 support::ReadOnlyFolder::Contents::KeptUnwritable);
             if (!readOnly->failure().isEmpty())
                 QSKIP(qPrintable(readOnly->failure()));
         }
@@ -1739,9 +1647,10 @@ private slots:
         const QString dataFile = QStringLiteral("%1/%2.ptad").arg(dataFolder, home.userId());
         QVERIFY(data::Database(dataFile).open());
         data::Database(dataFile).close();
-        std::unique_ptr<ReadOnlyInPlace> readOnly;
+        std::unique_ptr<support::ReadOnlyFolder> readOnly;
         if (cause == QLatin1String("read-only")) {
-            readOnly = std::make_unique<ReadOnlyInPlace>(dataFolder);
+            readOnly = std::make_unique<support::ReadOnlyFolder>(dataFolder,
+                                                                 support::ReadOnlyFolder::Contents::KeptUnwritable);
             if (!readOnly->failure().isEmpty())
                 QSKIP(qPrintable(readOnly->failure()));
         } else {

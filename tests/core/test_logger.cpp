@@ -1,4 +1,5 @@
 #include "core/Environment.h"
+#include "core/Executor.h"
 #include "core/Log.h"
 #include "core/Logger.h"
 #include "support/StandardErrorCapture.h"
@@ -8,9 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThreadPool>
 #include <QTranslator>
 #include <thread>
 
@@ -52,8 +56,12 @@ private:
         Logger_::instance().configure();
     }
 
+    // What the log's thread has written of what it was given so far.
+    static void waitForTheLog() { QVERIFY(core::executor(core::Location::Log).waitForDone(120000)); }
+
     QStringList logLines() const
     {
+        waitForTheLog();
         QFile file(logPath());
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
             return {};
@@ -329,6 +337,87 @@ private slots:
         QCOMPARE(standardError.text(), handsOver ? QByteArray("postura: core: failed\n") : QByteArray());
     }
 
+    // While the log file does not take lines (its folder cannot be made; a share whose write does
+    // not return, which holds the log's thread), they are kept, in order, up to a bound; those past
+    // it are counted, and the count is written once the file takes lines again. No caller waits.
+    void linesAreKeptWhileTheFileDoesNotTakeThem_data()
+    {
+        QTest::addColumn<bool>("threadHeld");
+        QTest::newRow("file refused") << false;
+        QTest::newRow("log's thread held") << true;
+    }
+
+    void linesAreKeptWhileTheFileDoesNotTakeThem()
+    {
+        QFETCH(bool, threadHeld);
+        const QString blocker = path(QStringLiteral("blocker"));
+        QFile::remove(blocker);
+        QDir(blocker).removeRecursively();
+        const QString logFile = blocker + QStringLiteral("/pta.log");
+        if (!threadHeld) {
+            QFile file(blocker);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("where the log's folder would be") > 0);
+        }
+        auto logger = makeLogger(
+            QStringLiteral("<c><logging filename=\"%1\" level=\"ERROR\"/><feature name=\"core\"/></c>").arg(logFile));
+        QSemaphore held;
+        if (threadHeld)
+            core::run(core::Location::Log, [&held]() { held.acquire(); });
+        constexpr int kept = 10000;
+        constexpr int past = 12;
+        support::StandardErrorCapture standardError;
+        for (int i = 1; i <= kept + past; ++i)
+            logger->log(LogLevel::Error, QStringLiteral("core"), QString::number(i));
+        QVERIFY(!logger->flush() || threadHeld);
+        if (threadHeld)
+            held.release();
+        waitForTheLog();
+        if (!threadHeld) {
+            QVERIFY(!QFile::exists(logFile));
+            QVERIFY(!logger->flush());
+            QVERIFY(QFile::remove(blocker));
+            logger->flush();
+            waitForTheLog();
+        }
+        logger->log(LogLevel::Error, QStringLiteral("core"), QStringLiteral("after"));
+        logger->flush();
+        waitForTheLog();
+        QVERIFY(logger->flush());
+        QFile file(logFile);
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), kept + 2);
+        QVERIFY(lines.first().endsWith(QLatin1String("[ERROR] core: 1")));
+        QVERIFY(lines.at(kept - 1).endsWith(QStringLiteral("[ERROR] core: %1").arg(kept)));
+        QVERIFY2(lines.at(kept).endsWith(QStringLiteral("[ERROR] core: %1 log lines could not be written to %2 while "
+                                                        "it did not take them; they are lost.")
+                                             .arg(past)
+                                             .arg(logFile)),
+                 qPrintable(lines.at(kept)));
+        QVERIFY(lines.last().endsWith(QLatin1String("[ERROR] core: after")));
+        // Said once on standard error, not at every write.
+        QCOMPARE(standardError.text().count("is not used"), threadHeld ? 0 : 1);
+    }
+
+    // Qt's own warnings reach the log under "qt" and their category, once the logger takes them.
+    void qtMessagesReachTheLog()
+    {
+        auto logger =
+            makeLogger(QStringLiteral("<c><logging filename=\"LOG\" level=\"DEBUG\"/><feature name=\"qt\"/></c>"));
+        qWarning("before the logger takes them");
+        logger->routeQtMessages();
+        qWarning("the driver said %d", 7);
+        qCDebug(QLoggingCategory("sql.test"), "a debug line");
+        logger->flush();
+        QCOMPARE(messages(),
+                 QStringList({QStringLiteral("qt: the driver said 7"), QStringLiteral("qt.sql.test: a debug line")}));
+        QVERIFY(logLines().first().contains(QLatin1String(" [ERROR] qt: ")));
+        // Back to where they went before.
+        logger.reset();
+        qWarning("after the logger is gone");
+        QCOMPARE(messages().size(), 2);
+    }
+
     void loggingWithoutFileNameWritesNothing()
     {
         auto logger = makeLogger(QStringLiteral("<c><logging level=\"TRACE\"/><feature name=\"core\"/></c>"));
@@ -392,6 +481,7 @@ private slots:
         QVERIFY(!folder.exists());
         logger->log(core::LogLevel::Error, QString(), QStringLiteral("first"));
         QVERIFY(logger->flush());
+        waitForTheLog();
         QVERIFY(folder.exists());
         QFile file(logger->logFilePath());
         QVERIFY(file.open(QIODevice::ReadOnly));

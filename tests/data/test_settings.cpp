@@ -5,10 +5,10 @@
 #include "data/UserId.h"
 #include "platform/lock/FileLock.h"
 #include "support/FifoWatchdog.h"
-#include "support/FolderWithoutNewFiles.h"
 #include "support/LocationWait.h"
 #include "support/LogCapture.h"
 #include "support/ProcessFaults.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/TempInstall.h"
 #include "support/TestMain.h"
 #include "support/data/FileFixtures.h"
@@ -769,10 +769,11 @@ private slots:
         // The load wrote the id; a missing file is missing for the save.
         if (!fileExists)
             QVERIFY(QFile::remove(file));
-        std::unique_ptr<support::FolderWithoutNewFiles> noNewFiles;
+        std::unique_ptr<support::ReadOnlyFolder> noNewFiles;
         std::unique_ptr<support::data::ReadOnlyFile> readOnlyFile;
         if (readOnly == QLatin1String("folder")) {
-            noNewFiles = std::make_unique<support::FolderWithoutNewFiles>(folder);
+            noNewFiles =
+                std::make_unique<support::ReadOnlyFolder>(folder, support::ReadOnlyFolder::Contents::KeptWritable);
             if (!noNewFiles->failure().isEmpty())
                 QSKIP(qPrintable(noNewFiles->failure()));
         } else if (readOnly == QLatin1String("file")) {

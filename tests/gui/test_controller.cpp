@@ -25,8 +25,8 @@
 #include "platform/lock/FileLock.h"
 #include "state/postura/Types.h"
 #include "support/FakeClock.h"
-#include "support/FolderWithoutNewFiles.h"
 #include "support/LocationWait.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/RecordingDesktop.h"
 #include "support/data/FileFixtures.h"
 #include "support/data/Inspector.h"
@@ -553,7 +553,7 @@ private slots:
         };
         data::Settings settings = data::settings(true);
         {
-            const support::FolderWithoutNewFiles noNewFiles(folder);
+            const support::ReadOnlyFolder noNewFiles(folder, support::ReadOnlyFolder::Contents::KeptWritable);
             if (!noNewFiles.failure().isEmpty())
                 QSKIP(qPrintable(noNewFiles.failure()));
             for (unsigned int minutes : {41U, 42U}) {

@@ -6,7 +6,7 @@
 #include "support/TestHome.h"
 #include "support/desk/SimulatedCable.h"
 #include "support/desk/SimulatedHidBus.h"
-#include "support/recorder/PrivateDisplay.h"
+#include "support/recorder/PrivateDisplayMain.h"
 #include "test_dialog_rig.h"
 
 #include <QKeyEvent>
@@ -24,23 +24,13 @@ using gui::dialog::Taking;
 using namespace state::postura;
 
 namespace {
+using support::displayName;
+using support::noDisplayReason;
 
 constexpr int kSitting = 7000;
 constexpr int kStanding = 11000;
 const QString kCablePath = QStringLiteral("/dev/hidraw3");
 const QString kStop = QStringLiteral("05 01 80");
-
-QString& noDisplayReason()
-{
-    static QString reason;
-    return reason;
-}
-
-QByteArray& displayName()
-{
-    static QByteArray name;
-    return name;
-}
 
 // Counts the Space presses and releases that reach the dialog, flagged as repeats or not, and
 // notes the release of a marker key.
@@ -226,22 +216,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    support::TestHome home;
-    support::PrivateDisplay display;
-    QString reason;
-    if (display.start(&reason)) {
-        displayName() = display.name();
-        qputenv("DISPLAY", display.name());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    } else {
-        noDisplayReason() = reason.isEmpty() ? QStringLiteral("No private X server.") : reason;
-    }
-    QApplication app(argc, argv);
-    support::setApplicationIdentity();
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    TestDialogTakingKeys tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
+    return support::runOnPrivateDisplay<TestDialogTakingKeys>(argc, argv);
 }
 
 #include "test_dialog_taking_keys.moc"

@@ -17,7 +17,7 @@
 #include "gui/wizard/configuration/SettingsPresets.h"
 #include "state/postura/Types.h"
 #include "support/TestHome.h"
-#include "support/recorder/PrivateDisplay.h"
+#include "support/recorder/PrivateDisplayMain.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -30,12 +30,7 @@ using namespace state::postura;
 using support::gui::ControllerRig;
 
 namespace {
-QString& noDisplayReason()
-{
-    static QString reason;
-    return reason;
-}
-
+using support::noDisplayReason;
 template <typename Page>
 Page* page(Base* wizard)
 {
@@ -144,21 +139,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    support::TestHome home;
-    support::PrivateDisplay display;
-    QString reason;
-    if (display.start(&reason)) {
-        qputenv("DISPLAY", display.name());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    } else {
-        noDisplayReason() = reason.isEmpty() ? QStringLiteral("No private X server.") : reason;
-    }
-    gui::Application app(argc, argv);
-    support::setApplicationIdentity();
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    TestFirstStart tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
+    return support::runOnPrivateDisplay<TestFirstStart, gui::Application>(argc, argv);
 }
 
 #include "test_first_start.moc"

@@ -9,10 +9,11 @@
 #include "gui/widget/Statistics.h"
 #include "gui/wizard/Configuration.h"
 #include "support/TestHome.h"
-#include "support/recorder/PrivateDisplay.h"
+#include "support/recorder/PrivateDisplayMain.h"
 #include "test_dialog_rig.h"
 #include "test_main_window_rig.h"
 #include "test_wizard_rig.h"
+#include <QScopeGuard>
 
 #include <QApplication>
 #include <QProcess>
@@ -23,6 +24,7 @@
 using namespace state::postura;
 
 namespace {
+using support::noDisplayReason;
 
 // The frame the window manager draws: left, right, title bar, bottom.
 const QMargins kFrame(1, 21, 1, 1);
@@ -30,12 +32,6 @@ const QMargins kFrame(1, 21, 1, 1);
 const QRect kFree(0, 24, 800, 576);
 // How long the window manager may take to frame and place a window.
 constexpr int kFrameWaitMs = 30000;
-
-QString& noDisplayReason()
-{
-    static QString reason;
-    return reason;
-}
 
 QString rect(const QRect& r)
 {
@@ -165,40 +161,27 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    support::TestHome home;
-    support::PrivateDisplay display;
     QProcess windowManager;
-    QString reason;
-    if (display.start(&reason, {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24")})) {
-        qputenv("DISPLAY", display.name());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        windowManager.start(
-            QStringLiteral(POSTURA_TEST_WM),
-            {QStringLiteral("--frame"),
-             QStringLiteral("%1,%2,%3,%4")
-                 .arg(kFrame.left())
-                 .arg(kFrame.right())
-                 .arg(kFrame.top())
-                 .arg(kFrame.bottom()),
-             QStringLiteral("--workarea"),
-             QStringLiteral("%1,%2,%3,%4").arg(kFree.x()).arg(kFree.y()).arg(kFree.width()).arg(kFree.height())});
-        if (!windowManager.waitForReadyRead(10000) || !windowManager.readAllStandardOutput().startsWith("ready"))
-            noDisplayReason() = QStringLiteral("The window manager did not start.");
-    } else {
-        noDisplayReason() = reason.isEmpty() ? QStringLiteral("No private X server.") : reason;
-    }
-    int result = 0;
-    {
-        QApplication app(argc, argv);
-        support::setApplicationIdentity();
-        app.setAttribute(Qt::AA_Use96Dpi, true);
-        TestWindowFrames tc;
-        QTEST_SET_MAIN_SOURCE_PATH
-        result = QTest::qExec(&tc, argc, argv);
-    }
-    windowManager.terminate();
-    windowManager.waitForFinished(5000);
-    return result;
+    const auto stopped = qScopeGuard([&windowManager]() {
+        windowManager.terminate();
+        windowManager.waitForFinished(5000);
+    });
+    return support::runOnPrivateDisplay<TestWindowFrames>(
+        argc, argv, {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24")}, [&windowManager]() {
+            windowManager.start(
+                QStringLiteral(POSTURA_TEST_WM),
+                {QStringLiteral("--frame"),
+                 QStringLiteral("%1,%2,%3,%4")
+                     .arg(kFrame.left())
+                     .arg(kFrame.right())
+                     .arg(kFrame.top())
+                     .arg(kFrame.bottom()),
+                 QStringLiteral("--workarea"),
+                 QStringLiteral("%1,%2,%3,%4").arg(kFree.x()).arg(kFree.y()).arg(kFree.width()).arg(kFree.height())});
+            if (!windowManager.waitForReadyRead(10000) || !windowManager.readAllStandardOutput().startsWith("ready"))
+                return QStringLiteral("The window manager did not start.");
+            return QString();
+        });
 }
 
 #include "test_window_frames.moc"

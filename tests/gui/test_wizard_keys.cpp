@@ -4,7 +4,7 @@
 #include "gui/wizard/Types.h"
 #include "gui/wizard/configuration/CalibrateDeskOtherPosition.h"
 #include "support/TestHome.h"
-#include "support/recorder/PrivateDisplay.h"
+#include "support/recorder/PrivateDisplayMain.h"
 #include "test_wizard_rig.h"
 
 #include <QKeyEvent>
@@ -22,18 +22,8 @@ using namespace gui::wizard;
 using wizardtest::DeskKind;
 
 namespace {
-
-QString& noDisplayReason()
-{
-    static QString reason;
-    return reason;
-}
-
-QByteArray& displayName()
-{
-    static QByteArray name;
-    return name;
-}
+using support::displayName;
+using support::noDisplayReason;
 
 // Counts the presses of one key that reach a widget, and notes the release of another key.
 class KeyWatch : public QObject
@@ -151,22 +141,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    support::TestHome home;
-    support::PrivateDisplay display;
-    QString reason;
-    if (display.start(&reason)) {
-        displayName() = display.name();
-        qputenv("DISPLAY", display.name());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    } else {
-        noDisplayReason() = reason.isEmpty() ? QStringLiteral("No private X server.") : reason;
-    }
-    QApplication app(argc, argv);
-    support::setApplicationIdentity();
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    TestWizardKeys tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
+    return support::runOnPrivateDisplay<TestWizardKeys>(argc, argv);
 }
 
 #include "test_wizard_keys.moc"

@@ -1,8 +1,7 @@
 #include "support/FuseView.h"
 
-#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <csignal>
@@ -18,51 +17,55 @@ FuseView::FuseView(const QString& source, const QString& mountPoint, const QStri
         m_failure = QStringLiteral("bindfs is needed (scripts/deps.sh installs it).");
         return;
     }
-    QProcess mount;
-    mount.start(bindfs, options + QStringList{source, mountPoint});
-    // bindfs goes to the background once the view is mounted.
-    if (!mount.waitForFinished(60000) || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0) {
-        mount.kill();
-        mount.waitForFinished(10000);
+    m_bindfs.start(bindfs, QStringList{QStringLiteral("-f")} + options + QStringList{source, mountPoint});
+    QElapsedTimer waited;
+    waited.start();
+    while (!isMounted() && m_bindfs.state() != QProcess::NotRunning && waited.elapsed() < 60000)
+        m_bindfs.waitForFinished(100);
+    if (!isMounted()) {
         m_failure = QStringLiteral("bindfs could not mount a view (it needs /dev/fuse): %1")
-                        .arg(QString::fromLocal8Bit(mount.readAllStandardError()).trimmed());
+                        .arg(QString::fromLocal8Bit(m_bindfs.readAllStandardError()).trimmed());
         return;
     }
-    // The daemon bindfs left behind: the one whose last argument is the mount point.
-    const QByteArray point = QFile::encodeName(mountPoint);
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool number = false;
-        const qint64 pid = entry.toLongLong(&number);
-        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
-        if (!number || !cmdline.open(QIODevice::ReadOnly))
-            continue;
-        const QList<QByteArray> arguments = cmdline.readAll().split('\0');
-        const int last = arguments.size() >= 2 && arguments.last().isEmpty() ? arguments.size() - 2 : -1;
-        if (last > 0 && arguments.first().endsWith("bindfs") && arguments.at(last) == point)
-            m_pid = pid;
-    }
-}
-
-bool FuseView::stop()
-{
-    return m_pid > 0 && ::kill(pid_t(m_pid), SIGSTOP) == 0;
-}
-
-bool FuseView::resume()
-{
-    return m_pid > 0 && ::kill(pid_t(m_pid), SIGCONT) == 0;
+    m_pid = m_bindfs.processId();
 }
 
 FuseView::~FuseView()
 {
-    if (!m_failure.isEmpty())
+    if (m_bindfs.state() == QProcess::NotRunning)
         return;
     // A stopped view would hold the unmount, and every process that touches it, for good.
-    if (m_pid > 0)
-        ::kill(pid_t(m_pid), SIGCONT);
-    QProcess unmount;
-    unmount.start(QStringLiteral("fusermount3"), {QStringLiteral("-u"), QStringLiteral("-z"), m_mountPoint});
-    unmount.waitForFinished(60000);
+    resume();
+    if (m_pid > 0) {
+        QProcess unmount;
+        unmount.start(QStringLiteral("fusermount3"), {QStringLiteral("-u"), QStringLiteral("-z"), m_mountPoint});
+        unmount.waitForFinished(60000);
+    }
+    if (!m_bindfs.waitForFinished(60000))
+        m_bindfs.kill();
+    m_bindfs.waitForFinished(10000);
+}
+
+bool FuseView::stop()
+{
+    if (m_pid <= 0 || ::kill(pid_t(m_pid), SIGSTOP) != 0)
+        return false;
+    m_stopped = true;
+    return true;
+}
+
+bool FuseView::resume()
+{
+    if (m_pid <= 0 || ::kill(pid_t(m_pid), SIGCONT) != 0)
+        return false;
+    m_stopped = false;
+    return true;
+}
+
+bool FuseView::isMounted() const
+{
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    return table.open(QIODevice::ReadOnly) && table.readAll().contains(' ' + QFile::encodeName(m_mountPoint) + ' ');
 }
 
 } // namespace support

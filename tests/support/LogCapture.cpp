@@ -1,10 +1,12 @@
 #include "support/LogCapture.h"
 
+#include "core/Executor.h"
 #include "core/Logger.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <QThreadPool>
 
 namespace support {
 
@@ -26,10 +28,19 @@ LogCapture::LogCapture(const QString& level, const QStringList& features)
     logger.configure();
 }
 
+namespace {
+// The log is written on its own thread: what was logged is in the file once that thread is idle.
+void written()
+{
+    core::Logger_::instance().flush();
+    core::executor(core::Location::Log).waitForDone(120000);
+}
+} // namespace
+
 LogCapture::~LogCapture()
 {
     core::Logger_& logger = core::Logger_::instance();
-    logger.flush();
+    written();
     logger.setConfigurationFilePath(m_previousConfiguration);
     logger.configure();
 }
@@ -41,7 +52,7 @@ QString LogCapture::logFilePath() const
 
 QStringList LogCapture::rawLines() const
 {
-    core::Logger_::instance().flush();
+    written();
     QFile file(logFilePath());
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
@@ -68,7 +79,7 @@ bool LogCapture::contains(const QString& categoryAndMessage) const
 
 void LogCapture::clear()
 {
-    core::Logger_::instance().flush();
+    written();
     QFile::remove(logFilePath());
 }
 

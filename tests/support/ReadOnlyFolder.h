@@ -4,13 +4,20 @@
 
 namespace support {
 
-// A folder nobody may write in for the life of the object, root included: as root an empty
-// read-only file system is laid over it, otherwise its mode becomes 0555 (which holds an
-// ordinary user back, not root). Whatever was in the folder is hidden or kept as it was.
+// A folder that cannot be written as asked for the life of the object, root included. Mode bits
+// do not hold root back, so as root a mount or the immutable flag does it; an ordinary user gets
+// the folder's mode 0555 (and 0444 on its files where they are kept unwritable).
 class ReadOnlyFolder
 {
 public:
-    explicit ReadOnlyFolder(const QString& path);
+    enum class Contents
+    {
+        Hidden,         // an empty read-only file system is laid over it; whatever was in it is hidden
+        KeptUnwritable, // its files as they are, none of them writable; nothing new can be made
+        KeptWritable,   // its files stay writable; only no new entry can be made in it
+    };
+
+    explicit ReadOnlyFolder(const QString& path, Contents contents = Contents::Hidden);
     ~ReadOnlyFolder();
     ReadOnlyFolder(const ReadOnlyFolder&) = delete;
     ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
@@ -19,16 +26,13 @@ public:
     const QString& failure() const { return m_failure; }
 
 private:
+    bool setImmutable(bool on);
+
     QString m_path;
     QString m_failure;
     bool m_mounted = false;
+    bool m_immutable = false;
     bool m_chmodded = false;
 };
-
-// Shared by the folder doubles. The folder's mode becomes 0555, which holds back an ordinary
-// user only; false with the reason in failure when it cannot.
-bool makeUnwritableForUser(const QString& path, QString& failure);
-// Sets failure when a new entry can be made in the folder even so.
-void proveNothingCanBeMade(const QString& path, QString& failure);
 
 } // namespace support
