@@ -9,6 +9,7 @@
 #include "gui/SupportMail.h"
 #include "gui/widget/Logs.h"
 #include "platform/desktop/Desktop.h"
+#include "support/LocationWait.h"
 #include "support/RecordingDesktop.h"
 #include "support/TempInstall.h"
 #include "support/TestMain.h"
@@ -201,7 +202,9 @@ private slots:
 
     void init()
     {
+        // What an earlier test logged is in the file before this one writes a log of its own.
         core::Logger_::instance().flush();
+        QVERIFY(support::waitForLocation(core::Location::Log));
         core::Logger_::instance().setLevel(core::LogLevel::System);
         Logs::removeTemporaryFiles();
         // A failed look for a program leaves no busy cursor to the next test.
@@ -229,6 +232,7 @@ private slots:
         QVERIFY(writeFile(logPath(), content));
         Logs page;
         page.loadData();
+        QVERIFY(support::waitForLocation(core::Location::Log));
         const QString text = page.findChild<QTextEdit*>()->toPlainText();
         QCOMPARE(text.startsWith(QStringLiteral("The log file is too large to display.")), !shown);
         if (shown)
@@ -252,6 +256,7 @@ private slots:
         core::Logger_::instance().setLevel(core::LogLevel(level));
         Logs page;
         page.loadData();
+        QVERIFY(support::waitForLocation(core::Location::Log));
         auto* check = page.findChild<QCheckBox*>();
         QCOMPARE(check->isEnabled(), enabled);
         if (!enabled)
@@ -277,6 +282,7 @@ private slots:
         QVERIFY(writeFile(logPath(), "one line\n"));
         Logs page;
         page.loadData();
+        QVERIFY(support::waitForLocation(core::Location::Log));
         support::MessageBoxRecorder boxes;
         boxes.setNextAnswer(QMessageBox::StandardButton(answer));
         click(page, QStringLiteral("Clear"));
@@ -343,6 +349,7 @@ private slots:
             QVERIFY(QFile::exists(Logs::messagePath()));
             // A reload keeps it for the mail program.
             page.loadData();
+            QVERIFY(support::waitForLocation(core::Location::Log));
             QVERIFY(QFile::exists(Logs::messagePath()));
             const QByteArray first = readFile(Logs::messagePath());
             click(page, QStringLiteral("Send to support"));
@@ -366,6 +373,7 @@ private slots:
         support::RecordingDesktop desktop;
         Logs page;
         page.loadData();
+        QVERIFY(support::waitForLocation(core::Location::Log));
         click(page, QStringLiteral("Send to support"));
         QCOMPARE(readFile(victim), QByteArray("untouched"));
         QVERIFY(!QFileInfo(Logs::messagePath()).isSymLink());

@@ -27,6 +27,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace gui::widget {
 
 namespace {
@@ -235,15 +237,24 @@ bool Logs::loadData()
     // The temporary files stay: a mail program may not have read them yet.
     core::Logger_& logger = core::Logger_::instance();
     logger.flush();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const core::FileCheck check = openLog("nothing of it is shown");
-    if (!check.file() || check.file()->size() <= kMaxShownBytes)
-        m_textLogs->setPlainText(QString::fromUtf8(logLines(check.file())));
-    else
-        m_textLogs->setPlainText(tr("The log file is too large to display. Click 'Open' to display the log file in "
-                                    "your default text editor."));
     m_checkDetailedLogs->setEnabled(logger.level() <= core::LogLevel::Debug);
-    QApplication::restoreOverrideCursor();
+    // The log may lie on a share that does not answer: it is read on its own location, after the
+    // lines just flushed, and shown once read.
+    core::runThenCallback(
+        core::Location::Log,
+        []() {
+            const core::FileCheck check = openLog("nothing of it is shown");
+            const bool shown = !check.file() || check.file()->size() <= kMaxShownBytes;
+            return std::make_pair(shown, shown ? QString::fromUtf8(logLines(check.file())) : QString());
+        },
+        this,
+        [this](const std::pair<bool, QString>& read) {
+            if (read.first)
+                m_textLogs->setPlainText(read.second);
+            else
+                m_textLogs->setPlainText(tr("The log file is too large to display. Click 'Open' to display the "
+                                            "log file in your default text editor."));
+        });
     return true;
 }
 
