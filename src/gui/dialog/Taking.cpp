@@ -660,12 +660,32 @@ void Taking::mouseMoveEvent(QMouseEvent* event)
 
 void Taking::onLabelImageMousePressed()
 {
-    moveDesk(directionByToggle());
+    if (m_autoMode == 0) {
+        moveDesk(directionByToggle());
+        return;
+    }
+    m_pressPaused = isDeskMoving();
+    if (m_pressPaused)
+        stopDesk();
 }
 
 void Taking::onLabelImageMouseReleased()
 {
-    stopDesk();
+    if (m_autoMode == 0) {
+        stopDesk();
+        return;
+    }
+    if (!m_pressPaused)
+        startMoveAfterInput();
+    m_pressPaused = false;
+}
+
+void Taking::startMoveAfterInput()
+{
+    // The click that starts the move reaches the desktop's input listener too, possibly after
+    // our window has had it: taken in first, it cannot count as input that pauses the move.
+    promptHost().recorder().deliverPending();
+    moveDesk(directionByToggle());
 }
 
 void Taking::onHotkey()
@@ -699,7 +719,7 @@ void Taking::startAutoAdjust()
     widget::BalloonTip::hideBalloon();
     if (data::settings().DeskAutoAdjustNoticeDisplay && promptHost().showDialogDeskAutoAdjustNotice() == 0)
         return;
-    moveDesk(directionByToggle());
+    startMoveAfterInput();
 }
 
 void Taking::onDeskPositionChanged()
