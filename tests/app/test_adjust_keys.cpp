@@ -9,6 +9,7 @@
 #include "support/ProgramHome.h"
 #include "support/TestMain.h"
 #include "support/recorder/PrivateDisplay.h"
+#include "support/recorder/WindowPicture.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -99,28 +100,6 @@ public:
         event.keycode = XKeysymToKeycode(m_display, key);
         XSendEvent(m_display, window, False, down ? KeyPressMask : KeyReleaseMask, reinterpret_cast<XEvent*>(&event));
         XFlush(m_display);
-    }
-
-    // The window's picture and where it is on the screen.
-    QImage picture(Window window, QPoint* topLeft)
-    {
-        XWindowAttributes attributes{};
-        if (!XGetWindowAttributes(m_display, window, &attributes))
-            return QImage();
-        Window child = 0;
-        int x = 0, y = 0;
-        XTranslateCoordinates(m_display, window, DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
-        *topLeft = QPoint(x, y);
-        XImage* image = XGetImage(m_display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-        if (!image)
-            return QImage();
-        QImage result(attributes.width, attributes.height, QImage::Format_RGB32);
-        for (int row = 0; row < attributes.height; ++row) {
-            for (int column = 0; column < attributes.width; ++column)
-                result.setPixel(column, row, QRgb(XGetPixel(image, column, row)) | 0xff000000u);
-        }
-        XDestroyImage(image);
-        return result;
     }
 
     // The window that has the keyboard when it is a window of the program larger than its status
@@ -506,8 +485,9 @@ private slots:
         QImage picture;
         QPoint ok;
         // Painted once it shows a button.
-        QTRY_VERIFY_WITH_TIMEOUT((picture = keyboard.picture(notice, &topLeft), ok = okButton(picture), !ok.isNull()),
-                                 apptest::kStepMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (picture = support::windowPicture(display.name(), notice, &topLeft), ok = okButton(picture), !ok.isNull()),
+            apptest::kStepMs);
         picture.save(QDir::temp().filePath(QStringLiteral("postura-auto-adjust-notice.png")));
 
         const auto xdotool = [&](const QStringList& arguments) {
