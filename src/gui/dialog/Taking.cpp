@@ -180,6 +180,7 @@ void Taking::createWidgets()
     m_settingsButton = new widget::IconButton(this, resourcePath(ResourceButtonSettings16), 16);
     m_settingsButton->setObjectName(QStringLiteral("settingsButton"));
     m_settingsButton->setToolTip(tr("Settings"));
+    m_settingsButton->setAccessibleName(tr("Settings"));
     m_settingsButton->setCursor(Qt::PointingHandCursor);
     m_autoClose = new core::Signal(this);
     m_autoClose->setObjectName(QStringLiteral("autoClose"));
