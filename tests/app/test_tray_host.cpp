@@ -1413,6 +1413,58 @@ private slots:
         apptest::quit(environment, program);
     }
 
+    // The gear of the posture question opens the main window's settings where they can be used:
+    // taking clicks while the question waits (the question holds every other window's input).
+    void theQuestionsGearOpensSettingsThatCanBeUsed()
+    {
+        ReadableDesktop desktop(false, Tray::NoneWithoutNotifications, QSize(800, 600));
+        const QString unavailable = desktop.start();
+        if (!unavailable.isEmpty())
+            QSKIP(qPrintable(unavailable));
+        support::ProgramHome home(QStringLiteral("xcb"));
+        {
+            // The notice of the missing area is not the point here.
+            QSettings settings(home.settingsFilePath(), QSettings::IniFormat);
+            settings.setValue(QStringLiteral("State/NotificationAreaNoticeDisplay"), false);
+        }
+        QVERIFY(desktop.enter(home));
+        const QProcessEnvironment& environment = desktop.environment;
+        QProcess program;
+        QVERIFY(desktop.startProgram(program));
+        const qint64 pid = program.processId();
+        QVERIFY(desktop.shownButton(pid, QStringLiteral("I'm sitting")).isValid());
+        // The gear: the one object of the question named so (the main window is not shown yet).
+        const auto gearIn = [](const QStringList& objects) {
+            for (const QString& object : objects) {
+                const QStringList fields = object.split('\t');
+                if (fields.size() == 6 && fields.at(1) == QLatin1String("Settings"))
+                    return QRect(fields.at(2).toInt(), fields.at(3).toInt(), fields.at(4).toInt(),
+                                 fields.at(5).toInt());
+            }
+            return QRect();
+        };
+        QRect gear;
+        QStringList objects;
+        QTRY_VERIFY_WITH_TIMEOUT((objects = accessible(environment, pid), gear = gearIn(objects), gear.isValid()),
+                                 apptest::kStepMs);
+        clickAt(environment, gear.center(), 1);
+        QRect system;
+        QTRY_VERIFY2_WITH_TIMEOUT((objects = accessible(environment, pid),
+                                   system = shownRect(objects, QStringLiteral("page tab"), QStringLiteral("System")),
+                                   system.isValid()),
+                                  qPrintable(objects.join('\n')), apptest::kStepMs);
+        support::windowPicture(desktop.displayName())
+            .save(QDir::temp().filePath(QStringLiteral("postura-settings-from-the-question.png")));
+        clickAt(environment, system.center(), 1);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            shownRect(accessible(environment, pid), QStringLiteral("check box"), QStringLiteral("Enable debug logging"))
+                .isValid(),
+            qPrintable(accessible(environment, pid).join('\n')), apptest::kStepMs);
+        QVERIFY(shownRect(accessible(environment, pid), QStringLiteral("push button"), QStringLiteral("I'm sitting"))
+                    .isValid());
+        apptest::quit(environment, program);
+    }
+
     // A restart starts the new instance with -m while the old one still runs; once the old one
     // is gone the new one answers the next start.
     void restartedInstanceTakesOverTheInstanceName()

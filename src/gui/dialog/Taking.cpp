@@ -839,8 +839,9 @@ void Taking::onButtonSettingsClicked()
     const core::TraceScope trace(log, "onSettingsPressed");
     PromptHost& host = promptHost();
     host.hideDialogMain();
-    host.showDialogMainSettings();
+    // The look at the desk may show this question again, raised: the settings come after it, in front.
     host.checkDeskPosition();
+    host.showDialogMainSettings();
 }
 
 void Taking::onButtonSitClicked()
