@@ -100,8 +100,11 @@ MessageWindow::MessageWindow(const QString& title, const QString& text, const st
     layout->addWidget(heading);
     layout->addWidget(body);
     layout->addLayout(buttons);
-    // A wrapped text needs the height that fits its lines at the window's width.
-    setFixedSize(kWidth, layout->totalHeightForWidth(kWidth));
+    // Wide enough for the button row in every language; a wrapped text needs the height that fits
+    // its lines at the window's width.
+    const QMargins margins = layout->contentsMargins();
+    const int width = qMax(kWidth, buttons->sizeHint().width() + margins.left() + margins.right());
+    setFixedSize(width, layout->totalHeightForWidth(width));
     open().append(this);
 }
 
