@@ -556,8 +556,8 @@ private slots:
         rig.open(true);
         rig.dialog->onButtonSettingsClicked();
         QCOMPARE(rig.host.calls,
-                 (QStringList{QStringLiteral("hideDialogMain"), QStringLiteral("showDialogMainSettings"),
-                              QStringLiteral("checkDeskPosition")}));
+                 (QStringList{QStringLiteral("hideDialogMain"), QStringLiteral("checkDeskPosition"),
+                              QStringLiteral("showDialogMainSettings")}));
     }
 
     void keyboardHelpUntilTheUserDeclinesIt()

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -152,7 +153,7 @@ private slots:
         dialogtest::configure({});
     }
 
-    // The program's own message with its check box, beside the status panel on a small screen, in
+    // The program's own message with its check box, beside the status panel's strip on a small screen, in
     // each language: the check box's text and OK show whole, and the window stands clear of the panel.
     void messageWindowShowsItsCheckBoxWhole_data()
     {
@@ -166,8 +167,12 @@ private slots:
         const support::Language translation(dialogtest::installation(), QLocale::Language(language));
         QVERIFY(translation.loaded());
         const support::ScreenArea screen(QSize(800, 600));
-        gui::dialog::StatusPanel panel;
+        // A strip where the status panel stands, at the bottom right.
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget panel(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        panel.setGeometry(area.right() - 300, area.bottom() - 30, 280, 24);
         panel.show();
+        gui::widget::MessageWindow::keepClearOf(&panel);
         bool ticked = false;
         gui::widget::MessageWindow::showMessage(
             QStringLiteral("Korvane Postura"),
@@ -193,6 +198,7 @@ private slots:
         box->click();
         QVERIFY(ticked);
         window->close();
+        gui::widget::MessageWindow::keepClearOf(nullptr);
     }
 
     void isAPanelThatStaysOnTop()
