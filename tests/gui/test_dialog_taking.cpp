@@ -555,9 +555,8 @@ private slots:
         Rig rig(Rig::Kind::Electric, kSitting, STATE_SITTING);
         rig.open(true);
         rig.dialog->onButtonSettingsClicked();
-        QCOMPARE(rig.host.calls,
-                 (QStringList{QStringLiteral("hideDialogMain"), QStringLiteral("checkDeskPosition"),
-                              QStringLiteral("showDialogMainSettings")}));
+        QCOMPARE(rig.host.calls, (QStringList{QStringLiteral("hideDialogMain"), QStringLiteral("checkDeskPosition"),
+                                              QStringLiteral("showDialogMainSettings")}));
     }
 
     void keyboardHelpUntilTheUserDeclinesIt()
