@@ -1613,6 +1613,10 @@ Ik stuur dit omdat ik de volgende problemen met de software heb gehad, die ik gr
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>Don&apos;t show this message again</source>
+        <translation>Dit bericht niet meer weergeven</translation>
+    </message>
 </context>
 <context>
     <name>gui::widget::Settings</name>

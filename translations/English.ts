@@ -1570,6 +1570,10 @@ I&apos;m sending this because I&apos;ve had the following issues with the softwa
         <source>OK</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Don&apos;t show this message again</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>gui::widget::Settings</name>

@@ -41,6 +41,8 @@ struct Settings
     bool HotkeyEnabled = false;
     QString Hotkey;
     bool DeskAutoAdjustNoticeDisplay = true;
+    // The notice at the start that the desktop has no notification area.
+    bool NotificationAreaNoticeDisplay = true;
     unsigned int ConfigurationVersion = 0;
     unsigned int Language = 0;
 
@@ -78,6 +80,7 @@ struct Settings
     void setHotkeyEnabled(bool value) { HotkeyEnabled = value; }
     void setHotkey(const QString& value);
     void setDeskAutoAdjustNoticeDisplay(bool value) { DeskAutoAdjustNoticeDisplay = value; }
+    void setNotificationAreaNoticeDisplay(bool value) { NotificationAreaNoticeDisplay = value; }
     void setConfigurationVersion(unsigned int value) { ConfigurationVersion = value; }
     void setLanguage(unsigned int value) { Language = value; }
 };

@@ -79,6 +79,8 @@ void visitKeys(Settings& s, Visitor&& v)
     v.number("State/WarningHelpDisplayCount", s.WarningHelpDisplayCount, &Settings::setWarningHelpDisplayCount, 3);
     v.flag("State/DeskAutoAdjustNoticeDisplay", s.DeskAutoAdjustNoticeDisplay,
            &Settings::setDeskAutoAdjustNoticeDisplay, true);
+    v.flag("State/NotificationAreaNoticeDisplay", s.NotificationAreaNoticeDisplay,
+           &Settings::setNotificationAreaNoticeDisplay, true);
     v.number("State/ReminderLevel", s.ReminderLevel, &Settings::setReminderLevel, 1);
 }
 

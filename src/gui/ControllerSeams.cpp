@@ -2,6 +2,7 @@
 
 #include "analysis/DailyFigures.h"
 #include "data/SettingsDataStore.h"
+#include "gui/AboveModal.h"
 #include "gui/dialog/Main.h"
 #include "gui/dialog/Survey.h"
 #include "gui/wizard/Base.h"
@@ -41,6 +42,8 @@ void ControllerSeams::showMainWindow(int tab)
         return;
     if (tab >= 0)
         m_main->setCurrentTab(tab);
+    // Asked for from the question's gear, say: usable in front of it.
+    standAboveModal(m_main);
     m_main->show();
     m_main->raise();
     m_main->activateWindow();

@@ -388,16 +388,22 @@ void Controller_::tellNoNotificationArea()
 {
     const bool waiting = m_trayWanted && m_trayWaiting;
     if ((!m_startCompleted && !waiting) || m_toldNoNotificationArea || !m_notificationArea->isKnown() ||
-        m_trayMessages->holdsIcon())
+        m_trayMessages->holdsIcon() || !data::settings().NotificationAreaNoticeDisplay)
         return;
     m_toldNoNotificationArea = true;
+    // The user who has read it once may say so.
+    const auto dontShowAgain = [] {
+        data::Settings settings = data::settings();
+        settings.setNotificationAreaNoticeDisplay(false);
+        data::setSettings(settings);
+    };
     if (waiting) {
         m_trayMessages->showMessage(applicationTitle(),
                                     tr("This desktop has no notification area, so the %1 icon is not shown. %1 "
                                        "waits for the desk to be connected: start it again (from the applications "
                                        "menu, for instance) to continue the setup or to exit.")
                                         .arg(applicationTitle()),
-                                    QSystemTrayIcon::Information);
+                                    QSystemTrayIcon::Information, dontShowAgain);
         return;
     }
     m_trayMessages->showMessage(applicationTitle(),
@@ -406,7 +412,7 @@ void Controller_::tellNoNotificationArea()
                                    "open its window, whose toolbar and tabs, like the right-click menu of its status "
                                    "panel, offer all that the icon's menu does, Exit too.")
                                     .arg(applicationTitle()),
-                                QSystemTrayIcon::Information);
+                                QSystemTrayIcon::Information, dontShowAgain);
 }
 
 void Controller_::waitForConfiguration()

@@ -55,14 +55,14 @@ bool TrayMessages::holdsIcon() const
     return m_statusNotifierItem ? m_area.hasStatusNotifierHost() : m_area.hasXEmbedArea();
 }
 
-void TrayMessages::showMessage(const QString& title, const QString& text, QSystemTrayIcon::MessageIcon icon)
+void TrayMessages::showMessage(const QString& title, const QString& text, QSystemTrayIcon::MessageIcon icon,
+                               const std::function<void()>& dontShowAgain)
 {
-    const Message message{title, text, icon, now()};
-    if (!holdsIcon()) {
+    const Message message{title, text, icon, now(), dontShowAgain};
+    if (!holdsIcon() || m_statusNotifierItem) {
+        // A StatusNotifierItem panel shows no balloons: its messages go to the notification
+        // service as well, where Qt's own call would lose them without a word when none answers.
         showWithoutArea(message);
-    } else if (m_statusNotifierItem) {
-        // Qt hands it to the notification service itself.
-        m_icon->showMessage(title, text, icon);
     } else {
         m_waiting.append(message);
         showWaiting();
@@ -127,7 +127,7 @@ void TrayMessages::showWithoutArea(const Message& message)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        widget::MessageWindow::showMessage(message.title, message.text);
+        widget::MessageWindow::showMessage(message.title, message.text, message.dontShowAgain);
         return;
     }
     QDBusMessage notify = QDBusMessage::createMethodCall(
@@ -145,7 +145,7 @@ void TrayMessages::showWithoutArea(const Message& message)
             return;
         log.system("The notification service did not take a message (%1); it is shown in a window.",
                    call->error().message());
-        widget::MessageWindow::showMessage(message.title, message.text);
+        widget::MessageWindow::showMessage(message.title, message.text, message.dontShowAgain);
     });
 }
 

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <functional>
 
 namespace platform {
 class NotificationArea;
@@ -34,7 +35,9 @@ public:
     void setIcon(widget::SystemTrayIcon* icon, bool statusNotifierItem);
     // True while a notification area holds the icon.
     bool holdsIcon() const;
-    void showMessage(const QString& title, const QString& text, QSystemTrayIcon::MessageIcon icon);
+    // With `dontShowAgain`, a message in a window of our own offers not to show it again.
+    void showMessage(const QString& title, const QString& text, QSystemTrayIcon::MessageIcon icon,
+                     const std::function<void()>& dontShowAgain = nullptr);
 
 signals:
     // Every message, wherever it went.
@@ -56,6 +59,7 @@ private:
         QString text;
         QSystemTrayIcon::MessageIcon icon = QSystemTrayIcon::NoIcon;
         qint64 since = 0;
+        std::function<void()> dontShowAgain;
     };
 
     void showWithoutArea(const Message& message);

@@ -2,18 +2,25 @@
 // adjusted by hand behind the tests' hidapi shim (a desk that moves as it is told and notes every
 // report it gets): the shortcut opens the adjust-workstation dialog, and Space held through XTEST
 // moves the desk in one go until the release stops it, once. So on a loaded machine too, and where
-// the repeats reach the program unflagged, as a busy machine gives them.
+// the repeats reach the program unflagged, as a busy machine gives them. With the automatic move
+// on, its notice's OK clicked as the pointer arrives on it starts the move, as a key does.
 #include "program_rig.h"
 #include "support/BusyLoad.h"
 #include "support/ProgramHome.h"
 #include "support/TestMain.h"
 #include "support/recorder/PrivateDisplay.h"
+#include "support/recorder/WindowPicture.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPair>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QThread>
+#include <algorithm>
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -111,6 +118,50 @@ public:
         return focus;
     }
 
+    // True once a window manager has said the free area on the root window.
+    bool managed()
+    {
+        const Atom workArea = XInternAtom(m_display, "_NET_WORKAREA", True);
+        if (workArea == None)
+            return false;
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, left = 0;
+        unsigned char* data = nullptr;
+        const bool said = XGetWindowProperty(m_display, DefaultRootWindow(m_display), workArea, 0, 4, False,
+                                             XA_CARDINAL, &type, &format, &items, &left, &data) == Success &&
+                          items == 4;
+        if (data)
+            XFree(data);
+        return said;
+    }
+
+    // The shown windows of the program larger than its status panel, with their sizes; in a
+    // window manager's frames too.
+    QList<QPair<Window, QSize>> dialogs(qint64 pid, Window under = 0)
+    {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        QList<QPair<Window, QSize>> found;
+        if (!XQueryTree(m_display, under ? under : DefaultRootWindow(m_display), &root, &parent, &children, &count))
+            return found;
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attributes{};
+            if (!XGetWindowAttributes(m_display, children[i], &attributes) || attributes.map_state != IsViewable)
+                continue;
+            if (windowPid(children[i]) == pid) {
+                if (attributes.height > 40)
+                    found << qMakePair(children[i], QSize(attributes.width, attributes.height));
+            } else if (!under) {
+                found << dialogs(pid, children[i]);
+            }
+        }
+        if (children)
+            XFree(children);
+        return found;
+    }
+
 private:
     qint64 windowPid(Window window)
     {
@@ -189,6 +240,127 @@ QString fault(const QStringList& reports)
     return QString();
 }
 
+// The built program in a home of its own after the setup: an electric desk at its sitting height
+// behind the shim, which notes every report the desk gets, and the shortcut F8 on.
+class DeskProgram
+{
+public:
+    explicit DeskProgram(const QByteArray& display, int autoAdjust)
+        : m_home(QStringLiteral("xcb"))
+        , m_reports(m_home.path() + QStringLiteral("/cable-reports"))
+    {
+        {
+            QSettings settings(m_home.settingsFilePath(), QSettings::IniFormat);
+            settings.setValue(QStringLiteral("Settings/DeskControllerId"), 1);
+            settings.setValue(QStringLiteral("Settings/ConnectedDesk"), true);
+            settings.setValue(QStringLiteral("Settings/DeskAutoAdjust"), autoAdjust);
+            settings.setValue(QStringLiteral("Settings/SittingPosition"), kSitting);
+            settings.setValue(QStringLiteral("Settings/StandingPosition"), kStanding);
+            settings.setValue(QStringLiteral("Settings/HotkeyEnabled"), true);
+            settings.setValue(QStringLiteral("Settings/Hotkey"), QStringLiteral("F8"));
+            // This desktop has no notification area: its notice, said once, would stand among the dialogs.
+            settings.setValue(QStringLiteral("State/NotificationAreaNoticeDisplay"), false);
+        }
+        const QString power = m_home.path() + QStringLiteral("/desk-power");
+        QFile height(power);
+        if (height.open(QIODevice::WriteOnly))
+            height.write(QByteArray::number(kSitting));
+        height.close();
+        m_home.setEnvironmentValue(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+        m_home.setEnvironmentValue(QStringLiteral("LD_PRELOAD"), QStringLiteral(POSTURA_HIDAPI_SHIM));
+        m_home.setEnvironmentValue(QStringLiteral("POSTURA_TEST_CABLE"), power);
+        m_home.setEnvironmentValue(QStringLiteral("POSTURA_TEST_CABLE_LOG"), m_reports);
+    }
+
+    QStringList deskLog() const
+    {
+        QFile file(m_reports);
+        QStringList lines = file.open(QIODevice::ReadOnly)
+                                ? QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'))
+                                : QStringList();
+        lines.removeAll(QString());
+        return lines;
+    }
+
+    bool isRunning() const { return m_program.state() == QProcess::Running; }
+    qint64 processId() const { return m_program.processId(); }
+    QProcessEnvironment environment() const { return m_home.environment(); }
+    QString log() const { return m_home.logLines().join(QLatin1Char('\n')); }
+
+    // Starts it and waits until it has found the desk: the driver halts a desk just found, which
+    // may still be running.
+    void start()
+    {
+        m_program.setProcessEnvironment(m_home.environment());
+        m_program.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_program.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
+        QVERIFY2(m_program.waitForStarted(apptest::kStepMs), qPrintable(m_program.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(deskLog().contains(kStop) || !isRunning(), apptest::kStepMs);
+        QVERIFY(isRunning());
+    }
+
+    // The shortcut, pressed again until a dialog has the keyboard, or with `focused` false until
+    // one shows: the program takes it only once it has registered it. 0 when none came.
+    Window pressShortcut(Keyboard& keyboard, bool focused = true)
+    {
+        Window dialog = 0;
+        const QDeadlineTimer deadline(apptest::kStepMs);
+        while (!dialog && !deadline.hasExpired() && isRunning()) {
+            keyboard.press(XK_F8, true);
+            keyboard.press(XK_F8, false);
+            for (int i = 0; i < 40 && !dialog; ++i) {
+                QTest::qWait(50);
+                const auto shown = keyboard.dialogs(m_program.processId());
+                dialog = focused ? keyboard.dialogWithFocus(m_program.processId())
+                                 : (shown.isEmpty() ? 0 : shown.first().first);
+            }
+        }
+        return dialog;
+    }
+
+    void quit()
+    {
+        QVERIFY(isRunning());
+        apptest::quit(m_home.environment(), m_program);
+    }
+
+private:
+    support::ProgramHome m_home;
+    QString m_reports;
+    QProcess m_program;
+};
+
+// Where the notice's OK is in its picture: its buttons are the only framed boxes in its bottom
+// row, their sides the only columns there dark over most of a button's height (a letter or the
+// check box is smaller) in its bottom third; OK is the box left of the last. Null while no such boxes are painted.
+QPoint okButton(const QImage& window)
+{
+    const int background = qGray(window.pixel(window.width() / 2, window.height() - 3));
+    const int top = window.height() * 2 / 3;
+    QList<int> sides;
+    int middle = 0;
+    bool inSide = false;
+    for (int x = 0; x < window.width(); ++x) {
+        int dark = 0, first = -1, last = -1;
+        for (int y = top; y < window.height(); ++y) {
+            if (qGray(window.pixel(x, y)) + 40 < background) {
+                ++dark;
+                first = first < 0 ? y : first;
+                last = y;
+            }
+        }
+        const bool side = dark >= 18;
+        if (side && !inSide) {
+            sides << x;
+            middle = (first + last) / 2;
+        }
+        inSide = side;
+    }
+    if (sides.size() < 4)
+        return QPoint();
+    return QPoint((sides.at(sides.size() - 4) + sides.at(sides.size() - 3)) / 2, middle);
+}
+
 } // namespace
 
 class TestAdjustKeys : public QObject
@@ -217,68 +389,21 @@ private slots:
         QVERIFY(keyboard.isOpen());
         QVERIFY(keyboard.repeatHeldKeys());
 
-        support::ProgramHome home(QStringLiteral("xcb"));
-        {
-            // A finished setup with an electric desk at its sitting height, adjusted by hand, and the
-            // shortcut on.
-            QSettings settings(home.settingsFilePath(), QSettings::IniFormat);
-            settings.setValue(QStringLiteral("Settings/DeskControllerId"), 1);
-            settings.setValue(QStringLiteral("Settings/ConnectedDesk"), true);
-            settings.setValue(QStringLiteral("Settings/DeskAutoAdjust"), 0);
-            settings.setValue(QStringLiteral("Settings/SittingPosition"), kSitting);
-            settings.setValue(QStringLiteral("Settings/StandingPosition"), kStanding);
-            settings.setValue(QStringLiteral("Settings/HotkeyEnabled"), true);
-            settings.setValue(QStringLiteral("Settings/Hotkey"), QStringLiteral("F8"));
-        }
-        const QString power = home.path() + QStringLiteral("/desk-power");
-        const QString reports = home.path() + QStringLiteral("/cable-reports");
-        QFile height(power);
-        QVERIFY(height.open(QIODevice::WriteOnly));
-        height.write(QByteArray::number(kSitting));
-        height.close();
-        home.setEnvironmentValue(QStringLiteral("DISPLAY"), QString::fromLatin1(display.name()));
-        home.setEnvironmentValue(QStringLiteral("LD_PRELOAD"), QStringLiteral(POSTURA_HIDAPI_SHIM));
-        home.setEnvironmentValue(QStringLiteral("POSTURA_TEST_CABLE"), power);
-        home.setEnvironmentValue(QStringLiteral("POSTURA_TEST_CABLE_LOG"), reports);
-        const auto deskLog = [&reports] {
-            QFile file(reports);
-            QStringList lines = file.open(QIODevice::ReadOnly)
-                                    ? QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'))
-                                    : QStringList();
-            lines.removeAll(QString());
-            return lines;
-        };
-
-        QProcess program;
-        program.setProcessEnvironment(home.environment());
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
-        QVERIFY2(program.waitForStarted(apptest::kStepMs), qPrintable(program.errorString()));
-        // The desk is found: the driver halts a desk just found, which may still be running.
-        QTRY_VERIFY_WITH_TIMEOUT(deskLog().contains(kStop) || program.state() != QProcess::Running, apptest::kStepMs);
-        QCOMPARE(program.state(), QProcess::Running);
-
-        // The shortcut, pressed again until the dialog has the keyboard: the program takes it only
-        // once it has registered it.
-        Window dialog = 0;
-        const QDeadlineTimer deadline(apptest::kStepMs);
-        while (!dialog && !deadline.hasExpired() && program.state() == QProcess::Running) {
-            keyboard.press(XK_F8, true);
-            keyboard.press(XK_F8, false);
-            for (int i = 0; i < 40 && !dialog; ++i) {
-                QTest::qWait(50);
-                dialog = keyboard.dialogWithFocus(program.processId());
-            }
-        }
-        QVERIFY2(dialog, qPrintable(home.logLines().join(QLatin1Char('\n'))));
+        // Adjusted by hand.
+        DeskProgram program(display.name(), 0);
+        program.start();
+        if (QTest::currentTestFailed())
+            return;
+        const Window dialog = program.pressShortcut(keyboard);
+        QVERIFY2(dialog, qPrintable(program.log()));
 
         QStringList fromFirstMove;
         {
             // Busy processes on every core.
             const support::BusyLoad load(loaded ? QThread::idealThreadCount() : 0);
-            const int before = deskLog().size();
+            const int before = program.deskLog().size();
             keyboard.press(XK_space, true);
-            QTRY_VERIFY_WITH_TIMEOUT(deskLog().indexOf(kMove, before) >= 0 || program.state() != QProcess::Running,
+            QTRY_VERIFY_WITH_TIMEOUT(program.deskLog().indexOf(kMove, before) >= 0 || !program.isRunning(),
                                      apptest::kStepMs);
             // Two seconds held, the server's repeats coming all the while; with a release and a
             // press of their own in between, as Qt reports them on a busy machine: unflagged, while
@@ -294,22 +419,97 @@ private slots:
             // Everything before the release has reached the desk once its stop has and the desk has
             // been read well beyond the driver's quiet reads since the last command.
             const auto settled = [&] {
-                const QStringList log = deskLog();
+                const QStringList log = program.deskLog();
                 const QStringList seen = log.mid(log.indexOf(kMove, before));
                 int reads = 0;
                 while (reads < seen.size() && seen.at(seen.size() - 1 - reads) == kRead)
                     ++reads;
                 return seen.contains(kStop) && reads > 3 * kQuietReads;
             };
-            QTRY_VERIFY_WITH_TIMEOUT(settled() || program.state() != QProcess::Running, apptest::kStepMs);
-            const QStringList log = deskLog();
+            QTRY_VERIFY_WITH_TIMEOUT(settled() || !program.isRunning(), apptest::kStepMs);
+            const QStringList log = program.deskLog();
             fromFirstMove = log.mid(log.indexOf(kMove, before));
         }
-        QCOMPARE(program.state(), QProcess::Running);
-        apptest::quit(home.environment(), program);
+        program.quit();
 
         const QString wrong = fault(fromFirstMove);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong + QStringLiteral("; the desk got: ") + told(fromFirstMove)));
+    }
+
+    // A hand clicks as the pointer arrives, in one go (xdotool's "mousemove X Y click 1"): the
+    // move the notice's OK starts is not taken for input that pauses it.
+    void okClickedAsThePointerArrivesStartsTheMove_data()
+    {
+        QTest::addColumn<bool>("framed");
+        QTest::newRow("no window manager") << false;
+        QTest::newRow("openbox") << true;
+    }
+
+    void okClickedAsThePointerArrivesStartsTheMove()
+    {
+        QFETCH(bool, framed);
+        for (const char* tool : {"xdotool", "openbox"}) {
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+                QSKIP(qPrintable(QStringLiteral("%1 is needed (scripts/deps.sh installs it).").arg(tool)));
+        }
+        support::PrivateDisplay display;
+        QString reason;
+        QVERIFY2(display.start(&reason), qPrintable(reason));
+        Keyboard keyboard(display.name());
+        QVERIFY(keyboard.isOpen());
+        QProcess windowManager;
+        if (framed) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display.name()));
+            windowManager.setProcessEnvironment(environment);
+            windowManager.start(QStandardPaths::findExecutable(QStringLiteral("openbox")), QStringList());
+            QVERIFY(windowManager.waitForStarted(apptest::kStepMs));
+            // Openbox says the free area on the root window once it manages the screen.
+            QTRY_VERIFY_WITH_TIMEOUT(keyboard.managed(), apptest::kStepMs);
+        }
+
+        // The desk moves on its own, after the notice.
+        DeskProgram program(display.name(), 1);
+        program.start();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(program.pressShortcut(keyboard, false), qPrintable(program.log()));
+        // The notice comes over the dialog, the smaller of the two.
+        QList<QPair<Window, QSize>> shown;
+        QTRY_VERIFY_WITH_TIMEOUT((shown = keyboard.dialogs(program.processId())).size() >= 2, apptest::kStepMs);
+        std::sort(shown.begin(), shown.end(), [](const QPair<Window, QSize>& a, const QPair<Window, QSize>& b) {
+            return a.second.width() * a.second.height() < b.second.width() * b.second.height();
+        });
+        const Window notice = shown.first().first;
+        QPoint topLeft;
+        QImage picture;
+        QPoint ok;
+        // Painted once it shows a button.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (picture = support::windowPicture(display.name(), notice, &topLeft), ok = okButton(picture), !ok.isNull()),
+            apptest::kStepMs);
+        picture.save(QDir::temp().filePath(QStringLiteral("postura-auto-adjust-notice.png")));
+
+        const auto xdotool = [&](const QStringList& arguments) {
+            QProcess tool;
+            tool.setProcessEnvironment(program.environment());
+            tool.start(QStringLiteral("xdotool"), arguments);
+            return tool.waitForFinished(apptest::kStepMs) && tool.exitCode() == 0;
+        };
+        // The pointer comes from the far corner.
+        QVERIFY(xdotool({QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")}));
+        QTest::qWait(500);
+        const int before = program.deskLog().size();
+        const QPoint at = topLeft + ok;
+        QVERIFY(xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                         QStringLiteral("click"), QStringLiteral("1")}));
+        // The desk goes up to the standing height: it gets the go-to again and again until it is there.
+        QTRY_VERIFY2_WITH_TIMEOUT(program.deskLog().mid(before).count(kMove) > 3 || !program.isRunning(),
+                                  qPrintable(QStringLiteral("the desk got: ") + told(program.deskLog().mid(before))),
+                                  apptest::kStepMs);
+        program.quit();
+        windowManager.kill();
+        windowManager.waitForFinished();
     }
 };
 

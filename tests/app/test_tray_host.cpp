@@ -19,6 +19,7 @@
 #include "support/data/Inspector.h"
 #include "support/data/ReadOnlyFile.h"
 #include "support/recorder/PrivateDisplay.h"
+#include "support/recorder/WindowPicture.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -261,6 +262,18 @@ QRect shownRect(const QStringList& objects, const QString& role, const QString& 
     return QRect();
 }
 
+// The screen rectangles of every shown object of that role and name.
+QList<QRect> shownRects(const QStringList& objects, const QString& role, const QString& name)
+{
+    QList<QRect> rects;
+    for (const QString& object : objects) {
+        const QStringList fields = object.split('\t');
+        if (fields.size() == 6 && fields.at(0) == role && fields.at(1) == name)
+            rects << QRect(fields.at(2).toInt(), fields.at(3).toInt(), fields.at(4).toInt(), fields.at(5).toInt());
+    }
+    return rects;
+}
+
 // Reads the program's windows until a label with the text is shown: a reading of the tree takes a
 // while, so the wait is bounded by time, not by tries, and by far more than a loaded machine needs.
 // objects keeps the last reading, for the message of a failure.
@@ -316,9 +329,11 @@ namespace {
 class ReadableDesktop
 {
 public:
-    explicit ReadableDesktop(bool framed = false, Tray tray = Tray::XEmbed)
+    // Without a screen size, Xvfb's own.
+    explicit ReadableDesktop(bool framed = false, Tray tray = Tray::XEmbed, const QSize& screen = QSize())
         : m_framed(framed)
         , m_tray(tray)
+        , m_screen(screen)
     {
     }
 
@@ -345,7 +360,9 @@ public:
             return QStringLiteral("at-spi-bus-launcher and pyatspi are needed (scripts/deps.sh installs them).");
         QString reason;
         // The server keeps the bus address on its root window between programs.
-        if (!m_display.start(&reason))
+        const QStringList size{QStringLiteral("-screen"), QStringLiteral("0"),
+                               QStringLiteral("%1x%2x24").arg(m_screen.width()).arg(m_screen.height())};
+        if (!m_display.start(&reason, m_screen.isValid() ? size : QStringList()))
             return reason;
         return QString();
     }
@@ -493,6 +510,7 @@ public:
 
     // The StatusNotifierItem area's side: the icon's menu and clicks as a panel gives them.
     support::StatusNotifierDesktop& notificationArea() { return m_notificationArea; }
+    QByteArray displayName() const { return m_display.name(); }
     QString item() const { return m_item; }
 
     // On this desktop: starts the program at a manual desk, answers its question with "I'm sitting"
@@ -613,6 +631,7 @@ private:
     QRect m_icon;
     QString m_item;
     QTemporaryDir m_reports;
+    QSize m_screen;
     support::PrivateDisplay m_display;
     AccessibilityBus m_bus;
     support::StatusNotifierDesktop m_notificationArea;
@@ -1344,6 +1363,106 @@ private slots:
                                             QStringLiteral("SELECT COUNT(*) FROM DeskUse WHERE EventType = 100")),
                  QStringList{"1"});
         support::data::closeInspector(home.dataFilePath());
+    }
+
+    // Without a notification service, on a small screen, at the first start: each of the
+    // program's own messages can be read and dismissed as it comes, the notice of the missing
+    // area over the posture question too (the question holds every other window's input), each
+    // wholly on the screen and none over another.
+    void ownMessagesCanBeDismissedAsTheyCome()
+    {
+        const QSize screen(800, 600);
+        ReadableDesktop desktop(true, Tray::NoneWithoutNotifications, screen);
+        const QString unavailable = desktop.start();
+        if (!unavailable.isEmpty())
+            QSKIP(qPrintable(unavailable));
+        support::ProgramHome home(QStringLiteral("xcb"));
+        QVERIFY(desktop.enter(home));
+        const QProcessEnvironment& environment = desktop.environment;
+        QProcess program;
+        QVERIFY(desktop.startProgram(program));
+        const qint64 pid = program.processId();
+        const QString notice = desktop.messageWithoutArea(kNoAreaNotice, pid);
+        QVERIFY2(notice.isEmpty(), qPrintable(notice));
+        QVERIFY(desktop.shownButton(pid, QStringLiteral("I'm sitting")).isValid());
+
+        // Each message window's text and OK, once the window manager has placed them.
+        QStringList objects;
+        QList<QRect> oks;
+        QTRY_VERIFY_WITH_TIMEOUT((objects = accessible(environment, pid),
+                                  oks = shownRects(objects, QStringLiteral("push button"), QStringLiteral("OK")),
+                                  !oks.isEmpty()),
+                                 apptest::kStepMs);
+        support::windowPicture(desktop.displayName())
+            .save(QDir::temp().filePath(QStringLiteral("postura-messages-at-the-first-start.png")));
+        const QRect onScreen(QPoint(0, 0), screen);
+        const QRect text = shownRect(objects, QStringLiteral("label"), kNoAreaNotice);
+        QVERIFY2(onScreen.contains(text), qPrintable(objects.join('\n')));
+        for (const QRect& ok : oks)
+            QVERIFY2(onScreen.contains(ok), qPrintable(objects.join('\n')));
+        for (int i = 0; i < oks.size(); ++i) {
+            for (int j = i + 1; j < oks.size(); ++j)
+                QVERIFY2(!oks.at(i).intersects(oks.at(j)), qPrintable(objects.join('\n')));
+        }
+
+        // Dismissed one by one while the question is still up.
+        for (int i = 0; i < oks.size(); ++i)
+            QVERIFY2(desktop.clickButton(pid, QStringLiteral("OK")), qPrintable(objects.join('\n')));
+        QVERIFY(shownRect(accessible(environment, pid), QStringLiteral("push button"), QStringLiteral("I'm sitting"))
+                    .isValid());
+        apptest::quit(environment, program);
+    }
+
+    // The gear of the posture question opens the main window's settings where they can be used:
+    // taking clicks while the question waits (the question holds every other window's input).
+    void theQuestionsGearOpensSettingsThatCanBeUsed()
+    {
+        ReadableDesktop desktop(false, Tray::NoneWithoutNotifications, QSize(800, 600));
+        const QString unavailable = desktop.start();
+        if (!unavailable.isEmpty())
+            QSKIP(qPrintable(unavailable));
+        support::ProgramHome home(QStringLiteral("xcb"));
+        {
+            // The notice of the missing area is not the point here.
+            QSettings settings(home.settingsFilePath(), QSettings::IniFormat);
+            settings.setValue(QStringLiteral("State/NotificationAreaNoticeDisplay"), false);
+        }
+        QVERIFY(desktop.enter(home));
+        const QProcessEnvironment& environment = desktop.environment;
+        QProcess program;
+        QVERIFY(desktop.startProgram(program));
+        const qint64 pid = program.processId();
+        QVERIFY(desktop.shownButton(pid, QStringLiteral("I'm sitting")).isValid());
+        // The gear: the one object of the question named so (the main window is not shown yet).
+        const auto gearIn = [](const QStringList& objects) {
+            for (const QString& object : objects) {
+                const QStringList fields = object.split('\t');
+                if (fields.size() == 6 && fields.at(1) == QLatin1String("Settings"))
+                    return QRect(fields.at(2).toInt(), fields.at(3).toInt(), fields.at(4).toInt(),
+                                 fields.at(5).toInt());
+            }
+            return QRect();
+        };
+        QRect gear;
+        QStringList objects;
+        QTRY_VERIFY_WITH_TIMEOUT((objects = accessible(environment, pid), gear = gearIn(objects), gear.isValid()),
+                                 apptest::kStepMs);
+        clickAt(environment, gear.center(), 1);
+        QRect system;
+        QTRY_VERIFY2_WITH_TIMEOUT((objects = accessible(environment, pid),
+                                   system = shownRect(objects, QStringLiteral("page tab"), QStringLiteral("System")),
+                                   system.isValid()),
+                                  qPrintable(objects.join('\n')), apptest::kStepMs);
+        support::windowPicture(desktop.displayName())
+            .save(QDir::temp().filePath(QStringLiteral("postura-settings-from-the-question.png")));
+        clickAt(environment, system.center(), 1);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            shownRect(accessible(environment, pid), QStringLiteral("check box"), QStringLiteral("Enable debug logging"))
+                .isValid(),
+            qPrintable(accessible(environment, pid).join('\n')), apptest::kStepMs);
+        QVERIFY(shownRect(accessible(environment, pid), QStringLiteral("push button"), QStringLiteral("I'm sitting"))
+                    .isValid());
+        apptest::quit(environment, program);
     }
 
     // A restart starts the new instance with -m while the old one still runs; once the old one

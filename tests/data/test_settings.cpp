@@ -396,7 +396,7 @@ private slots:
         for (const char* other : {"Settings/UserId", "Settings/PosturaTimeGoal", "Other/Key", "DialogMain/geometry",
                                   "State/StateMachine", "State/Surveys"})
             QVERIFY2(keys.removeOne(QLatin1String(other)), other);
-        QCOMPARE(keys.size(), 34);
+        QCOMPARE(keys.size(), 35);
         QCOMPARE(ini.value("Settings/UserId").toString(), kUserId);
         QCOMPARE(ini.value("Other/Key").toString(), QStringLiteral("value"));
         QCOMPARE(ini.value("Settings/SittingDuration").toString(), QStringLiteral("45"));

@@ -26,6 +26,7 @@
 #include "state/postura/Types.h"
 #include "support/FakeClock.h"
 #include "support/LocationWait.h"
+#include "support/LogCapture.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/RecordingDesktop.h"
 #include "support/data/FileFixtures.h"
@@ -93,6 +94,18 @@ QString settingsText()
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 } // namespace
+
+// The check box of a shown message window of the program's own that has one.
+QCheckBox* ownMessageCheckBox()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String("messageWindow") && window->isVisible()) {
+            if (auto* box = window->findChild<QCheckBox*>())
+                return box;
+        }
+    }
+    return nullptr;
+}
 
 class TestController : public QObject
 {
@@ -254,6 +267,42 @@ private slots:
                               "contact IT</a> for further assistance.<br /><br />Keep waiting for the desk?"}));
         QCOMPARE(ControllerRig::runUntilQuit(500), leave ? 0 : 1);
         QCOMPARE(shown.size(), 1);
+    }
+
+    // The notice that the desktop has no notification area, in the program's own window, offers
+    // not to show it again: ticked, it is stored, and the next start says nothing.
+    void theNoAreaNoticeCanBeTurnedOff()
+    {
+        // Messages of earlier cases go first.
+        while (QCheckBox* earlier = ownMessageCheckBox())
+            earlier->window()->close();
+        {
+            ControllerRig rig(false);
+            rig.notificationArea.set(false, false);
+            ControllerRig::storeSettings(ControllerRig::configuredSettings());
+            gui::Controller_& controller = rig.make();
+            QSignalSpy shown(&controller.trayMessages(), SIGNAL(messageShown(QString)));
+            QVERIFY(controller.initialize(app()));
+            QTRY_COMPARE(shown.size(), 1);
+            QVERIFY(shown.first().first().toString().contains(QStringLiteral("has no notification area")));
+            QCheckBox* dontShow = nullptr;
+            QTRY_VERIFY((dontShow = ownMessageCheckBox()) != nullptr);
+            QCOMPARE(dontShow->text(), QStringLiteral("Don't show this message again"));
+            dontShow->click();
+            QVERIFY(!data::settings().NotificationAreaNoticeDisplay);
+            dontShow->window()->close();
+        }
+        ControllerRig rig(false);
+        rig.notificationArea.set(false, false);
+        gui::Controller_& controller = rig.make();
+        const support::LogCapture log;
+        QSignalSpy shown(&controller.trayMessages(), SIGNAL(messageShown(QString)));
+        QVERIFY(controller.initialize(app()));
+        // The program has seen that no area holds the icon: the notice would have come with that.
+        QTRY_VERIFY(
+            !log.messages().filter(QStringLiteral("gui.Controller: No notification area holds the icon")).isEmpty());
+        QCoreApplication::processEvents();
+        QCOMPARE(shown.size(), 0);
     }
 
     void forcedConfigurationRunsTheWizard_data()

@@ -558,9 +558,8 @@ private slots:
         Rig rig(Rig::Kind::Electric, kSitting, STATE_SITTING);
         rig.open(true);
         rig.dialog->onButtonSettingsClicked();
-        QCOMPARE(rig.host.calls,
-                 (QStringList{QStringLiteral("hideDialogMain"), QStringLiteral("showDialogMainSettings"),
-                              QStringLiteral("checkDeskPosition")}));
+        QCOMPARE(rig.host.calls, (QStringList{QStringLiteral("hideDialogMain"), QStringLiteral("checkDeskPosition"),
+                                              QStringLiteral("showDialogMainSettings")}));
     }
 
     void keyboardHelpUntilTheUserDeclinesIt()
@@ -624,6 +623,29 @@ private slots:
         QVERIFY(!balloonWithNotice);
         QVERIFY(!balloonShown());
         QCOMPARE(rig.deskMoving(), moves);
+    }
+
+    // In automatic mode a click on the arrow starts the move, press and release together, and a
+    // further click pauses it; adjusted by hand the desk moves only while the button is held.
+    void arrowClickInAutomaticMode_data()
+    {
+        QTest::addColumn<unsigned int>("autoAdjust");
+        QTest::addColumn<bool>("movingAfterClick");
+        QTest::newRow("automatic") << 1u << true;
+        QTest::newRow("by hand") << 0u << false;
+    }
+    void arrowClickInAutomaticMode()
+    {
+        QFETCH(unsigned int, autoAdjust);
+        QFETCH(bool, movingAfterClick);
+        Rig rig(Rig::Kind::Electric, kSitting, STATE_SITTING, autoAdjust);
+        rig.open(true);
+        auto* arrow = rig.dialog->findChild<gui::widget::DeskDirectionIndicator*>();
+        QVERIFY(arrow);
+        QTest::mouseClick(arrow, Qt::LeftButton);
+        QCOMPARE(rig.deskMoving(), movingAfterClick);
+        QTest::mouseClick(arrow, Qt::LeftButton);
+        QVERIFY(!rig.deskMoving());
     }
 
     void todaysFiguresShowBesideTheArrow()

@@ -963,6 +963,40 @@ private slots:
         window->close();
     }
 
+    // On a small screen, once the status panel is closed and its action is in the toolbar too,
+    // Exit still shows whole in the window: where no notification area shows the icon it is the
+    // one way out besides the panel.
+    void exitStaysInViewOnASmallScreen_data()
+    {
+        QTest::addColumn<int>("language");
+        for (const auto& [language, name] : support::kLayoutLanguages)
+            QTest::newRow(name) << int(language);
+    }
+    void exitStaysInViewOnASmallScreen()
+    {
+        QFETCH(int, language);
+        const support::Language translation(dialogtest::installation(), QLocale::Language(language));
+        QVERIFY(translation.loaded());
+        const support::ScreenArea screen(QSize(800, 600));
+        Rig rig;
+        const support::ToolbarActions actions;
+        gui::showAction(gui::ActionDisplayStatusPanel);
+        auto* window = new Main(rig.host);
+        window->show();
+        QCoreApplication::processEvents();
+        QWidget* exit = nullptr;
+        for (QToolBar* bar : window->findChildren<QToolBar*>()) {
+            if (QWidget* button = bar->widgetForAction(gui::action(gui::ActionExit)))
+                exit = button;
+        }
+        QVERIFY(exit);
+        dialogtest::grab(window, QStringLiteral("main-window-800x600-%1").arg(language));
+        QVERIFY(exit->isVisible());
+        QVERIFY(QRect(QPoint(), window->size()).contains(QRect(exit->mapTo(window, QPoint()), exit->size())));
+        QVERIFY(exit->width() >= exit->sizeHint().width());
+        window->close();
+    }
+
     // Closing the status panel puts its action into the toolbar, and standby turns the standby
     // action into Resume: the shown window keeps its size and its banner its place, and every
     // action of the toolbar shows whole.

@@ -4,6 +4,7 @@
 #include "gui/dialog/StatusPanel.h"
 #include "gui/dialog/Warning.h"
 #include "gui/widget/IconButton.h"
+#include "gui/widget/MessageWindow.h"
 #include "gui/widget/ProgressBar.h"
 #include "support/TestMain.h"
 #include "support/analysis/FakeDeskDriver.h"
@@ -13,6 +14,9 @@
 #include "test_dialog_rig.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
@@ -77,6 +81,12 @@ public:
         return false;
     }
 };
+
+// The notice of a desktop without a notification area, as the controller words it.
+const char* const kNoAreaNotice =
+    "This desktop has no notification area, so the %1 icon is not shown. %1 runs all the same: start it again "
+    "(from the applications menu, for instance) to open its window, whose toolbar and tabs, like the right-click "
+    "menu of its status panel, offer all that the icon's menu does, Exit too.";
 
 class TestStatusPanel : public QObject
 {
@@ -143,6 +153,54 @@ private slots:
     {
         dialogtest::installation();
         dialogtest::configure({});
+    }
+
+    // The program's own message with its check box, beside the status panel's strip on a small screen, in
+    // each language: the check box's text and OK show whole, and the window stands clear of the panel.
+    void messageWindowShowsItsCheckBoxWhole_data()
+    {
+        QTest::addColumn<int>("language");
+        for (const auto& [language, name] : support::kLayoutLanguages)
+            QTest::newRow(name) << int(language);
+    }
+    void messageWindowShowsItsCheckBoxWhole()
+    {
+        QFETCH(int, language);
+        const support::Language translation(dialogtest::installation(), QLocale::Language(language));
+        QVERIFY(translation.loaded());
+        const support::ScreenArea screen(QSize(800, 600));
+        // A strip where the status panel stands, at the bottom right.
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget panel(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        panel.setGeometry(area.right() - 300, area.bottom() - 30, 280, 24);
+        panel.show();
+        gui::widget::MessageWindow::keepClearOf(&panel);
+        bool ticked = false;
+        gui::widget::MessageWindow::showMessage(
+            QStringLiteral("Korvane Postura"),
+            QCoreApplication::translate("gui::Controller_", kNoAreaNotice).arg(QStringLiteral("Korvane Postura")),
+            [&ticked] { ticked = true; });
+        QWidget* window = nullptr;
+        for (QWidget* shown : QApplication::topLevelWidgets()) {
+            if (shown->objectName() == QLatin1String("messageWindow") && shown->isVisible())
+                window = shown;
+        }
+        QVERIFY(window);
+        auto* box = window->findChild<QCheckBox*>();
+        auto* ok = window->findChild<QPushButton*>();
+        QVERIFY(box && ok);
+        QCoreApplication::processEvents();
+        dialogtest::grab(window, QStringLiteral("message-window-800x600-%1").arg(language));
+        for (QWidget* part : {static_cast<QWidget*>(box), static_cast<QWidget*>(ok)}) {
+            QVERIFY(part->isVisible() && part->width() >= part->sizeHint().width());
+            QVERIFY(QRect(QPoint(), window->size()).contains(QRect(part->mapTo(window, QPoint()), part->size())));
+        }
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(window->frameGeometry()));
+        QVERIFY(!window->frameGeometry().intersects(panel.frameGeometry()));
+        box->click();
+        QVERIFY(ticked);
+        window->close();
+        gui::widget::MessageWindow::keepClearOf(nullptr);
     }
 
     void isAPanelThatStaysOnTop()

@@ -27,6 +27,7 @@
 #include <QCursor>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QScreen>
@@ -134,13 +135,14 @@ void Main::createLayout()
         if (QAction* a = action(id))
             m_toolBar->addAction(a);
     }
-    auto* spacer = new QWidget(m_toolBar);
-    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_toolBar->addWidget(spacer);
     // Exit too: where no notification area shows the icon, its menu is not there to end the program.
+    // A bar of their own at the right end, so that a narrow window puts the other actions behind
+    // the toolbar's extension button, never these.
+    m_endBar = new QToolBar(this);
+    m_endBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     for (const ActionId id : {ActionAbout, ActionExit}) {
         if (QAction* a = action(id))
-            m_toolBar->addAction(a);
+            m_endBar->addAction(a);
     }
     // Room for the longer of the standby action's two texts, so the actions after it keep their
     // place when it turns into "Resume".
@@ -185,7 +187,12 @@ void Main::createLayout()
 
     auto* layout = new QVBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_toolBar);
+    auto* bars = new QHBoxLayout;
+    bars->setContentsMargins(0, 0, 0, 0);
+    bars->setSpacing(0);
+    bars->addWidget(m_toolBar, 1);
+    bars->addWidget(m_endBar);
+    layout->addLayout(bars);
     layout->addWidget(m_tabs, 1);
     layout->addWidget(m_statusBar);
     setContentLayout(layout);
@@ -582,7 +589,7 @@ int Main::toolBarWidth() const
 {
     // With room for the actions that are hidden now as well: one that turns up while the window is
     // shown (the status panel's, once the panel is closed) then fits, and the window keeps its size.
-    int width = m_toolBar->sizeHint().width();
+    int width = m_toolBar->sizeHint().width() + m_endBar->sizeHint().width();
     const int spacing = m_toolBar->layout() ? m_toolBar->layout()->spacing() : 0;
     for (QAction* a : m_toolBar->actions()) {
         if (a->isVisible())
@@ -609,7 +616,7 @@ void Main::fitTabs()
     const QSize room = roomForTabs();
     m_tabs->setFixedSize(wanted.boundedTo(room));
     // A toolbar wider than the screen shows the actions it has no room for behind its extension button.
-    m_toolBar->setMaximumWidth(qMax(0, room.width()));
+    m_toolBar->setMaximumWidth(qMax(0, room.width() - m_endBar->sizeHint().width()));
 }
 
 void Main::closeEvent(QCloseEvent* event)

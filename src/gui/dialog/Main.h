@@ -123,6 +123,7 @@ private:
     QLabel* m_labelBaseline = nullptr;
     QStatusBar* m_statusBar = nullptr;
     QToolBar* m_toolBar = nullptr;
+    QToolBar* m_endBar = nullptr;
     QTimer* m_timerSwitchToHistory = nullptr;
     // Where the window's frame was when it was last hidden; it reopens there.
     QPoint m_lastPosition;

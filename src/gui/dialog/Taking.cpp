@@ -180,6 +180,7 @@ void Taking::createWidgets()
     m_settingsButton = new widget::IconButton(this, resourcePath(ResourceButtonSettings16), 16);
     m_settingsButton->setObjectName(QStringLiteral("settingsButton"));
     m_settingsButton->setToolTip(tr("Settings"));
+    m_settingsButton->setAccessibleName(tr("Settings"));
     m_settingsButton->setCursor(Qt::PointingHandCursor);
     m_autoClose = new core::DebounceTimer(this);
     m_autoClose->setObjectName(QStringLiteral("autoClose"));
@@ -660,12 +661,32 @@ void Taking::mouseMoveEvent(QMouseEvent* event)
 
 void Taking::onLabelImageMousePressed()
 {
-    moveDesk(directionByToggle());
+    if (m_autoMode == 0) {
+        moveDesk(directionByToggle());
+        return;
+    }
+    m_pressPaused = isDeskMoving();
+    if (m_pressPaused)
+        stopDesk();
 }
 
 void Taking::onLabelImageMouseReleased()
 {
-    stopDesk();
+    if (m_autoMode == 0) {
+        stopDesk();
+        return;
+    }
+    if (!m_pressPaused)
+        startMoveAfterInput();
+    m_pressPaused = false;
+}
+
+void Taking::startMoveAfterInput()
+{
+    // The click that starts the move reaches the desktop's input listener too, possibly after
+    // our window has had it: taken in first, it cannot count as input that pauses the move.
+    promptHost().recorder().deliverPending();
+    moveDesk(directionByToggle());
 }
 
 void Taking::onHotkey()
@@ -699,7 +720,7 @@ void Taking::startAutoAdjust()
     widget::BalloonTip::hideBalloon();
     if (data::settings().DeskAutoAdjustNoticeDisplay && promptHost().showDialogDeskAutoAdjustNotice() == 0)
         return;
-    moveDesk(directionByToggle());
+    startMoveAfterInput();
 }
 
 void Taking::onDeskPositionChanged()
@@ -818,8 +839,9 @@ void Taking::onButtonSettingsClicked()
     const core::TraceScope trace(log, "onSettingsPressed");
     PromptHost& host = promptHost();
     host.hideDialogMain();
-    host.showDialogMainSettings();
+    // The look at the desk may show this question again, raised: the settings come after it, in front.
     host.checkDeskPosition();
+    host.showDialogMainSettings();
 }
 
 void Taking::onButtonSitClicked()

@@ -95,6 +95,8 @@ protected:
 
 private:
     void stopDesk();
+    // Moves the desk by the direction toggle once the input that asked for it has been taken in.
+    void startMoveAfterInput();
     bool isDeskMoving() const;
     void logDirection() const;
     void standby();
@@ -130,6 +132,9 @@ private:
     widget::FitArea* m_topArea = nullptr;
     QTimer* m_showButtonsTimer = nullptr;
     bool m_moveRequested = false;
+    // In automatic mode a click on the direction picture starts the move, or pauses it when it
+    // was moving as the button went down.
+    bool m_pressPaused = false;
     // Where the dialog opens: the free area, or the part of it beside the status panel.
     QRect m_area;
     widget::HeldKey m_heldKey;

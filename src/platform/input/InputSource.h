@@ -81,6 +81,10 @@ public:
 
     // A note on what this source cannot see in the current session (empty when nothing).
     virtual QString limitation() const { return QString(); }
+
+    // Delivers at once the input the desktop has had up to now and not yet delivered: input that
+    // reached the program's own windows first is then known before what comes after it.
+    virtual void deliverPending() {}
 };
 
 // Whether the desktop session is a Wayland one (the program itself then runs through XWayland).

@@ -68,6 +68,11 @@ QString WaylandInputSource::limitation() const
     return QStringLiteral("Wayland session: the shortcut works only while an X11 program (XWayland) has the focus.");
 }
 
+void WaylandInputSource::deliverPending()
+{
+    m_x11->deliverPending();
+}
+
 void WaylandInputSource::onActivity()
 {
     if (m_sink)

@@ -582,6 +582,15 @@ void X11InputSource::processPendingEvents()
     } while (!d->broken && XEventsQueued(d->display, QueuedAlready) > 0);
 }
 
+void X11InputSource::deliverPending()
+{
+    if (!isOpen() || d->broken)
+        return;
+    // The server answers the round trip after every event it had made before it, ours included.
+    XSync(d->display, False);
+    processPendingEvents();
+}
+
 void X11InputSource::onSocketActivated()
 {
     processPendingEvents();

@@ -31,6 +31,8 @@ public:
     // The key code an X keycode stands for on the current keyboard mapping; 0 when none.
     quint16 keyCodeForKeycode(int keycode) const;
 
+    void deliverPending() override;
+
     // Reads and delivers everything the connection holds now; the event loop does this on its own.
     void processPendingEvents();
 

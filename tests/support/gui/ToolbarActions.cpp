@@ -17,7 +17,8 @@ ToolbarActions::ToolbarActions()
          "Display status panel",
          {gui::ResourceStatusPanel16, gui::ResourceStatusPanel21}},
         {gui::ActionFeedback, "Questions or Feedback?", {gui::ResourceFeedback21}},
-        {gui::ActionAbout, "About", {gui::ResourceAbout21}}};
+        {gui::ActionAbout, "About", {gui::ResourceAbout21}},
+        {gui::ActionExit, "Exit", {}}};
     for (const auto& [id, text, pictures] : entries) {
         gui::ActionId ids = id;
         core::Manager<QAction*>::instance().add(
