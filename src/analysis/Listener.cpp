@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVector>
 #include <algorithm>
@@ -406,8 +407,9 @@ bool Listener_::isPersisting() const
 
 bool Listener_::finishJob(int waitMs)
 {
-    // The quit: whatever else waits for its location is waited for within the same bound.
-    core::waitForAll(waitMs);
+    // The quit: what else waits for the data location is waited for within the same bound; the
+    // other locations are the quit's own last wait.
+    core::executor(core::Location::Data).waitForDone(waitMs);
     if (!m_job.isFinished())
         return false;
     onPersistJobFinished();

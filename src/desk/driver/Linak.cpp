@@ -282,7 +282,10 @@ void Linak::release()
     m_stopOwed = false;
     m_calling = false;
     m_waitingCommand.reset();
-    m_commandWaits->storeRelease(0);
+    // A status read still retrying for the session that ends gives up at its next try, so that the
+    // stop and the release queued behind it reach the cable; the next session has a flag of its own.
+    m_commandWaits->storeRelease(1);
+    m_commandWaits = std::make_shared<QAtomicInt>(0);
 }
 
 void Linak::callCable(Call call, std::function<void(const Answer&)> done)
