@@ -57,7 +57,7 @@ const char* computerUseFault(const record::ComputerUse& period, const QDateTime&
         return "its desk position is unknown.";
     const qint64 start = moment(period.DateStart);
     const qint64 stop = moment(period.DateStop);
-    if (latestMoment(period.DateStop) < start)
+    if (stop < start && latestMoment(period.DateStop) < start)
         return "it ends before it starts.";
     if (stop > moment(now))
         return "it ends after the present.";
