@@ -1231,6 +1231,58 @@ private slots:
         window->close();
     }
 
+    // Each tab and the presets' detail keep the window at its size and place: a page that needs more
+    // room scrolls or wraps within it. With the desk not connected, so the Status tab is there too.
+    void keepsItsSizeAndPlaceFromTabToTab_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QSize>("screen");
+        for (const auto& [language, name] : support::kLayoutLanguages) {
+            for (const QSize screen : {QSize(1280, 800), QSize(800, 600)})
+                QTest::addRow("%s, %dx%d", name, screen.width(), screen.height()) << int(language) << screen;
+        }
+    }
+    void keepsItsSizeAndPlaceFromTabToTab()
+    {
+        QFETCH(int, language);
+        QFETCH(QSize, screen);
+        const support::Language translation(dialogtest::installation(), QLocale::Language(language));
+        QVERIFY(translation.loaded());
+        const support::ScreenArea area(screen);
+        Rig rig;
+        const support::ToolbarActions actions;
+        gui::showAction(gui::ActionDisplayStatusPanel);
+        auto* window = new Main(rig.host);
+        window->show();
+        QCoreApplication::processEvents();
+        const QRect frame = window->frameGeometry();
+        const auto check = [&](const QString& step) {
+            QCoreApplication::processEvents();
+            QVERIFY2(window->frameGeometry() == frame, qPrintable(QStringLiteral("%1: %2,%3 %4x%5, was %6,%7 %8x%9")
+                                                                      .arg(step)
+                                                                      .arg(window->frameGeometry().x())
+                                                                      .arg(window->frameGeometry().y())
+                                                                      .arg(window->frameGeometry().width())
+                                                                      .arg(window->frameGeometry().height())
+                                                                      .arg(frame.x())
+                                                                      .arg(frame.y())
+                                                                      .arg(frame.width())
+                                                                      .arg(frame.height())));
+        };
+        for (int tab = 0; tab < window->tabs()->count() && !QTest::currentTestFailed(); ++tab) {
+            window->setCurrentTab(tab);
+            check(window->tabs()->tabText(tab));
+        }
+        window->setCurrentTab(Main::TAB_SETTINGS);
+        auto* presets = window->settingsPage()->findChild<gui::widget::SettingsPresets*>();
+        QVERIFY(presets);
+        for (int toggle = 0; toggle < 2 && !QTest::currentTestFailed(); ++toggle) {
+            QMetaObject::invokeMethod(presets, "onButtonPresetsClicked");
+            check(presets->isDetailVisible() ? QStringLiteral("presets open") : QStringLiteral("presets closed"));
+        }
+        window->close();
+    }
+
     void reopensWhereItWasLeft()
     {
         Rig rig;

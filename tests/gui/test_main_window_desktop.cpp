@@ -13,6 +13,7 @@
 #include "support/TestHome.h"
 #include "support/analysis/FakeDeskDriver.h"
 #include "support/gui/Language.h"
+#include "support/gui/ToolbarActions.h"
 #include "support/recorder/PrivateDisplay.h"
 #include "test_dialog_rig.h"
 #include "test_main_window_rig.h"
@@ -87,7 +88,7 @@ struct Rig
     ~Rig() { host.deskController.setDriver(nullptr, QString()); }
 
     mainwindowtest::Host host;
-    dialogtest::Actions actions;
+    support::ToolbarActions actions;
 };
 
 } // namespace
