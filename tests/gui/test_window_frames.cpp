@@ -1,11 +1,12 @@
 // The windows on a private X server of 800 × 600 whose window manager draws a frame with a title
 // bar around them and leaves a panel at the top: the adjust-workstation dialog opens centred in the
 // free area on its first showing as on later ones, and the setup on its showing, though the frame
-// is known only once the window is on the screen; and neither the dialog nor the main window leaves
-// a button off the screen.
+// is known only once the window is on the screen; the first reminder of a run rests at the bottom
+// right of the free area; and neither the dialog nor the main window leaves a button off the screen.
 #include "desk/driver/Manual.h"
 #include "gui/dialog/Main.h"
 #include "gui/dialog/Taking.h"
+#include "gui/dialog/Warning.h"
 #include "gui/widget/Statistics.h"
 #include "gui/wizard/Configuration.h"
 #include "support/TestHome.h"
@@ -136,6 +137,46 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(rig.dialog.get()));
         rig.dialog->onTimerShowPosturaButtonTimeout();
         QTRY_COMPARE_WITH_TIMEOUT(dialogtest::firstOutOfReach(rig.dialog.get()), QString(), kFrameWaitMs);
+    }
+
+    // The first reminder of a run, at the bottom right of the free area once the window is on the
+    // screen, a stand prompt and a sit prompt alike.
+    void firstReminderRestsAtTheBottomRight_data()
+    {
+        QTest::addColumn<ushort>("posture");
+        QTest::addColumn<bool>("leftBefore");
+        QTest::newRow("stand prompt") << ushort(DESK_POSITION_SITTING) << false;
+        QTest::newRow("sit prompt") << ushort(DESK_POSITION_STANDING) << false;
+        QTest::newRow("stand prompt, dragged left in the run before") << ushort(DESK_POSITION_SITTING) << true;
+    }
+    void firstReminderRestsAtTheBottomRight()
+    {
+        QFETCH(ushort, posture);
+        QFETCH(bool, leftBefore);
+        data::Settings settings = dialogtest::storedSettings();
+        settings.setWarningHelpDisplayCount(0);
+        dialogtest::storeSettings(settings);
+        dialogtest::Host host;
+        dialogtest::Actions actions;
+        host.menu = &actions.menu;
+        host.machine().setDeskPosition(posture);
+        if (leftBefore) {
+            gui::dialog::Warning before;
+            before.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&before));
+            before.move(kFree.left(), kFree.bottom() - before.height());
+            QTRY_COMPARE_WITH_TIMEOUT(before.frameGeometry().left(), kFree.left(), kFrameWaitMs);
+            before.hide();
+        }
+        gui::dialog::Warning reminder;
+        reminder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&reminder));
+        const auto frame = [&reminder] { return reminder.frameGeometry(); };
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            frame().right() == kFree.right() && frame().bottom() == kFree.bottom() - 10,
+            qPrintable(QStringLiteral("the reminder at %1 in a free area %2").arg(rect(frame()), rect(kFree))),
+            kFrameWaitMs);
+        reminder.hide();
     }
 
     void mainWindowButtonsInReach_data()
