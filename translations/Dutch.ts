@@ -2106,16 +2106,16 @@ Klik op het pictogram van %1 om de installatie te voltooien.
         <source>Current height</source>
         <translation>Huidige hoogte</translation>
     </message>
+    <message>
+        <source>cm or inches, as on your desk&apos;s display</source>
+        <translation>cm of inch, zoals op het display</translation>
+    </message>
 </context>
 <context>
     <name>gui::wizard::configuration::CalibrateDeskOtherPosition</name>
     <message>
         <source>Move your workstation up or down a few centimetres until you see a green tick appear.</source>
         <translation>Zet uw werkplek enkele centimeters hoger of lager totdat er een groen vinkje verschijnt.</translation>
-    </message>
-    <message>
-        <source>Current height</source>
-        <translation>Huidige hoogte</translation>
     </message>
     <message>
         <source>Enter the number displayed on your desk control. If you need to, briefly press the up or down button on the desk control to show the number again.</source>

@@ -2052,15 +2052,15 @@ Click on the %1 icon to complete setup.
         <source>Current height</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>cm or inches, as on your desk&apos;s display</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>gui::wizard::configuration::CalibrateDeskOtherPosition</name>
     <message>
         <source>Move your workstation up or down a few centimetres until you see a green tick appear.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Current height</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

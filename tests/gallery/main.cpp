@@ -565,9 +565,10 @@ void panelAndReminderOnTheScreen(const support::TempInstall& install)
     }
 }
 
-// Real windows on the X server in each language: the setup's height and calibration pages while
-// the desk moves, the pictured desk control, the cable question, the setup's cancel box, the
-// language box, the main window before the first save and on its 7-day period, and the about box.
+// Real windows on the X server in each language: the setup's height pages while the desk moves,
+// the two calibration readings (the second also with the first's number again), the pictured desk
+// control, the cable question, the setup's cancel box, the language box, the main window before
+// the first save and on its 7-day period, and the about box.
 void setupAndHistoryOnTheScreen(const support::TempInstall& install)
 {
     for (const auto& [language, code] : kLanguages) {
@@ -611,12 +612,18 @@ void setupAndHistoryOnTheScreen(const support::TempInstall& install)
             wizard.restart();
             wizard.show();
             wizard.currentPage()->findChild<QSpinBox*>()->setValue(65);
+            settle();
+            saveRealScreen(QStringLiteral("screen-setup-first-reading") + suffix);
             wizard.next();
             settle();
             saveRealScreen(QStringLiteral("screen-setup-second-reading-before-move") + suffix);
             moveDesk(8500);
             settle();
             saveRealScreen(QStringLiteral("screen-setup-second-reading-after-move") + suffix);
+            // The first reading's number again: the row's widest, with the note why Next waits.
+            wizard.currentPage()->findChild<QSpinBox*>()->setValue(65);
+            settle();
+            saveRealScreen(QStringLiteral("screen-setup-second-reading-same-number") + suffix);
             QTimer::singleShot(1500, [suffix] {
                 saveRealScreen(QStringLiteral("screen-setup-cancel-box") + suffix);
                 if (QWidget* box = QApplication::activeModalWidget())

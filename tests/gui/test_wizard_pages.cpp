@@ -535,6 +535,52 @@ private slots:
         QCOMPARE(wizardtest::isEnabled(wizard, QWizard::FinishButton), shown);
     }
 
+    // A reading's row says what its number counts: the desk display's unit, which the program
+    // learns only from the two readings, so both pages name both units whatever is stored.
+    void readingRowNamesTheDisplaysUnit_data()
+    {
+        QTest::addColumn<bool>("second");
+        QTest::addColumn<uint>("stored");
+        for (const bool second : {false, true}) {
+            for (const uint stored : {0u, 1u})
+                QTest::addRow("%s reading, %s stored", second ? "second" : "first", stored ? "inches" : "cm")
+                    << second << stored;
+        }
+    }
+    void readingRowNamesTheDisplaysUnit()
+    {
+        QFETCH(bool, second);
+        QFETCH(uint, stored);
+        wizardtest::Rig rig(DeskKind::Electric, 7000);
+        storeFresh([&](data::Settings& s) { s.setDisplayUnitDesk(stored); });
+        CalibrateDesk wizard;
+        wizard.show();
+        QSpinBox* box = wizardtest::page<page::CalibrateDeskCurrentPosition>(wizard, wizard.currentId())->displaySpin();
+        if (second) {
+            wizard.next();
+            rig.moveDesk(8000);
+            box = wizardtest::page<page::CalibrateDeskOtherPosition>(wizard, PAGE_CALIBRATE_DESK_OTHER_POSITION)
+                      ->displaySpin();
+            box->setValue(wizard.field(QStringLiteral("CurrentPositionDisplay")).toInt() + 5);
+        }
+        QVERIFY(box->isVisible());
+        // What reads beside the box, left to right: the texts in its line, its own suffix included.
+        QWidget* shownPage = wizard.currentPage();
+        const QRect boxOnPage(box->mapTo(shownPage, QPoint()), box->size());
+        QMap<int, QString> line;
+        for (QLabel* label : shownPage->findChildren<QLabel*>()) {
+            const QRect onPage(label->mapTo(shownPage, QPoint()), label->size());
+            if (label->isVisible() && !label->text().isEmpty() && onPage.top() < boxOnPage.bottom() &&
+                onPage.bottom() > boxOnPage.top())
+                line.insert(onPage.left(), label->text());
+        }
+        if (!box->suffix().isEmpty())
+            line.insert(boxOnPage.left(), box->suffix());
+        QCOMPARE(line.values(), (QStringList{QStringLiteral("Current height"),
+                                             QStringLiteral("cm or inches, as on your desk's display")}));
+        QVERIFY(line.lastKey() > boxOnPage.right());
+    }
+
     // While the second number is still the first one, the page says so beside the box.
     void secondReadingSaysWhyItWaits_data()
     {
@@ -556,9 +602,11 @@ private slots:
         auto* other = wizardtest::page<page::CalibrateDeskOtherPosition>(wizard, PAGE_CALIBRATE_DESK_OTHER_POSITION);
         rig.moveDesk(8000);
         other->displaySpin()->setValue(wizard.field(QStringLiteral("CurrentPositionDisplay")).toInt() + change);
+        const QStringList rowTexts = {QStringLiteral("Current height"),
+                                      QStringLiteral("cm or inches, as on your desk's display")};
         QStringList shown;
         for (QLabel* label : other->numberRow()->findChildren<QLabel*>()) {
-            if (label->isVisible() && !label->text().isEmpty() && label->text() != QLatin1String("Current height"))
+            if (label->isVisible() && !label->text().isEmpty() && !rowTexts.contains(label->text()))
                 shown << label->text();
         }
         QCOMPARE(shown, hint.isEmpty() ? QStringList() : QStringList{hint});
@@ -1435,7 +1483,7 @@ private slots:
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("scene");
         for (const auto& [language, name] : support::kLayoutLanguages) {
-            for (const char* scene : {"second reading", "connection help", "typed height"})
+            for (const char* scene : {"first reading", "second reading", "connection help", "typed height"})
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name), QLatin1String(scene))))
                     << int(language) << QString::fromLatin1(scene);
         }
@@ -1449,7 +1497,8 @@ private slots:
         dialogtest::configure({QStringLiteral("ConnectedDesk=true"), QStringLiteral("SupportContact=Desk Support"),
                                QStringLiteral("SupportURL=https://help.example/")});
         const bool secondReading = scene == QLatin1String("second reading");
-        wizardtest::Rig rig(secondReading ? DeskKind::Electric : DeskKind::None, 7000);
+        const bool reading = secondReading || scene == QLatin1String("first reading");
+        wizardtest::Rig rig(reading ? DeskKind::Electric : DeskKind::None, 7000);
         storeFresh([](data::Settings& s) {
             s.setDeskHasDisplay(true);
             s.setDisplayUnitDesk(1);
@@ -1465,6 +1514,10 @@ private slots:
                 wizardtest::page<page::CalibrateDeskOtherPosition>(*wizard, PAGE_CALIBRATE_DESK_OTHER_POSITION);
             other->displaySpin()->setValue(wizard->field(QStringLiteral("CurrentPositionDisplay")).toInt());
             words = other->numberRow();
+        } else if (reading) {
+            wizard = std::make_unique<CalibrateDesk>();
+            wizard->show();
+            words = wizard->currentPage();
         } else if (scene == QLatin1String("connection help")) {
             wizard = std::make_unique<DeskError>();
             wizard->setStartId(PAGE_TEST_CONNECTION);

@@ -20,6 +20,15 @@ int displayedDeskHeight()
     return int(data::settings().DisplayUnitDesk != 0 ? desk.heightInInches() : desk.heightInCentimetres());
 }
 
+QHBoxLayout* readingRow(QWidget* parent, QSpinBox* box)
+{
+    QHBoxLayout* row = PageBase::createHBoxLayout(0, 0, 0, 0);
+    row->addWidget(new QLabel(CalibrateDeskCurrentPosition::tr("Current height"), parent));
+    row->addWidget(box);
+    row->addWidget(new QLabel(CalibrateDeskCurrentPosition::tr("cm or inches, as on your desk's display"), parent));
+    return row;
+}
+
 QString CalibrateDeskCurrentPosition::displayField()
 {
     return QStringLiteral("CurrentPositionDisplay");
@@ -41,9 +50,7 @@ CalibrateDeskCurrentPosition::CalibrateDeskCurrentPosition(QWidget* parent)
     m_display->setRange(0, 200);
     m_desk->setRange(0, 20000);
     m_desk->hide();
-    QHBoxLayout* row = createHBoxLayout(0, 0, 0, 0);
-    row->addWidget(new QLabel(tr("Current height"), this));
-    row->addWidget(m_display);
+    QHBoxLayout* row = readingRow(this, m_display);
     row->addStretch(1);
     layout->addLayout(row);
     layout->addStretch(1);

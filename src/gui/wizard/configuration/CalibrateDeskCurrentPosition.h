@@ -2,6 +2,7 @@
 
 #include "gui/wizard/PageBase.h"
 
+class QHBoxLayout;
 class QSpinBox;
 
 namespace gui::wizard::configuration {
@@ -34,5 +35,9 @@ private:
 
 // The desk's height as its display would show it, in the stored unit, in whole numbers.
 int displayedDeskHeight();
+
+// The row a display reading is typed in: its label, the box and what the number counts. The
+// display's unit is learnt only from the two readings, so the row names both instead of a guess.
+QHBoxLayout* readingRow(QWidget* parent, QSpinBox* box);
 
 } // namespace gui::wizard::configuration

@@ -37,12 +37,13 @@ CalibrateDeskOtherPosition::CalibrateDeskOtherPosition(QWidget* parent)
     m_instruction = addText(layout, QString());
     m_display->setRange(0, 200);
     m_statusIcon->setPixmap(gui::pixmap(ResourceNo21));
-    QHBoxLayout* numbers = createHBoxLayout(0, 0, 0, 0);
-    numbers->addWidget(new QLabel(tr("Current height"), m_numberRow));
-    numbers->addWidget(m_display);
+    QHBoxLayout* numbers = readingRow(m_numberRow, m_display);
     numbers->addWidget(m_statusIcon);
     m_sameNumber->setWordWrap(true);
     numbers->addWidget(m_sameNumber, 1);
+    // While the note about the first reading is hidden the spare room goes here: the row keeps its
+    // parts together, as on the first reading's page.
+    numbers->addStretch();
     m_numberRow->setLayout(numbers);
     layout->addWidget(m_numberRow);
     layout->addStretch(1);
