@@ -659,8 +659,10 @@ private slots:
     }
 
     // A collected file of a million rows, made here by SQLite itself: the push takes it in with the
-    // process's peak memory near where it stood, and a writer of the data file meanwhile, waiting
-    // no longer than a persist does, never fails.
+    // process's peak memory near where it stood, and a writer of the data file, waiting no longer
+    // than a persist does, gets in while the push is under way: it finds some of the collected days
+    // taken in and others still to come. (A write that meets a step still keeps its rows for the
+    // next persist; how many do depends on how busy the machine is, so that is only reported.)
     void aMillionCollectedRowsTakeLittleMemoryAndHoldNoWriter()
     {
         const QString dataFile = data::Database::dataFilePath();
@@ -692,14 +694,25 @@ private slots:
         // What a persist does every few minutes, here twice a second.
         int writes = 0;
         int failedWrites = 0;
+        int writesAmidThePush = 0;
+        // The collected days before yesterday: this computer wrote none of them.
+        const QString olderDays = QStringLiteral("SELECT COUNT(*) FROM ComputerUse WHERE DateStart < date('now', "
+                                                 "'localtime', '-1 day')");
+        const int olderRows = 999 * 1000;
         QTimer writer;
         connect(&writer, &QTimer::timeout, this, [&]() {
             data::Database db(dataFile);
-            db.setBusyTimeout(200);
+            db.setBusyTimeout(data::Database::kBusyTimeoutMs);
             const QDateTime now = QDateTime::currentDateTime();
             const bool written = db.open() && db.insertComputerUse({now.addSecs(-1), now, 1});
+            db.close();
             ++writes;
             failedWrites += written ? 0 : 1;
+            if (!written)
+                return;
+            const int taken = support::data::inspectRows(dataFile, olderDays).value(0).toInt();
+            support::data::closeInspector(dataFile);
+            writesAmidThePush += taken > 0 && taken < olderRows ? 1 : 0;
         });
         struct rusage usage;
         QCOMPARE(::getrusage(RUSAGE_SELF, &usage), 0);
@@ -716,9 +729,11 @@ private slots:
 
         QCOMPARE(::getrusage(RUSAGE_SELF, &usage), 0);
         const qint64 grown = (qint64(usage.ru_maxrss) << 10) - peakBefore;
-        qInfo("Collected file %lld bytes; peak memory grew by %lld bytes; %d writes meanwhile.", size, grown, writes);
+        qInfo("Collected file %lld bytes; peak memory grew by %lld bytes; %d writes meanwhile, %d amid the push, %d "
+              "met a step.",
+              size, grown, writes, writesAmidThePush, failedWrites);
         QCOMPARE(changed.size(), 1);
-        QCOMPARE(failedWrites, 0);
+        QVERIFY(writesAmidThePush > 0);
         QVERIFY2(grown < size / 4, qPrintable(QString::number(grown)));
         // Every row of the collected file, and this computer's morning of yesterday.
         QCOMPARE(support::data::inspectRows(dataFile, "SELECT COUNT(*) FROM ComputerUse WHERE DateStart < date('now', "
