@@ -23,6 +23,11 @@ constexpr int kPlaceCheckMs = 250;
 constexpr int kBalloonMs = 10000;
 // The notification service answers within this, or the message goes to a window of our own.
 constexpr int kNotifyAnswerMs = 10000;
+const QString kNotificationsService = QStringLiteral("org.freedesktop.Notifications");
+const QString kNotificationsPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString kNotificationsInterface = QStringLiteral("org.freedesktop.Notifications");
+// The key of a notification's action that turns its message off.
+const QString kDontShowAgainAction = QStringLiteral("dont-show-again");
 
 qint64 now()
 {
@@ -130,23 +135,109 @@ void TrayMessages::showWithoutArea(const Message& message)
         widget::MessageWindow::showMessage(message.title, message.text, message.dontShowAgain);
         return;
     }
-    QDBusMessage notify = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
-        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    if (message.dontShowAgain && (m_actions == Actions::Unasked || m_actions == Actions::Asked)) {
+        m_awaitingActions.append(message);
+        askForActions(bus);
+        return;
+    }
+    notify(bus, message);
+}
+
+// Only a service that offers actions shows the notification's "don't show again"; it is listened
+// for before the first notification that offers it goes out, so that no click comes unheard.
+void TrayMessages::askForActions(QDBusConnection& bus)
+{
+    if (m_actions != Actions::Unasked)
+        return;
+    m_actions = Actions::Asked;
+    const QDBusMessage ask = QDBusMessage::createMethodCall(kNotificationsService, kNotificationsPath,
+                                                            kNotificationsInterface, QStringLiteral("GetCapabilities"));
+    auto* call = new QDBusPendingCallWatcher(bus.asyncCall(ask, kNotifyAnswerMs), this);
+    connect(call, &QDBusPendingCallWatcher::finished, this, [this, call] {
+        call->deleteLater();
+        const QList<Message> awaiting = m_awaitingActions;
+        m_awaitingActions.clear();
+        m_actions = Actions::NotOffered;
+        if (call->isError()) {
+            log.system("The notification service did not answer (%1); its messages are shown in a window.",
+                       call->error().message());
+            for (const Message& message : awaiting)
+                widget::MessageWindow::showMessage(message.title, message.text, message.dontShowAgain);
+            return;
+        }
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (call->reply().arguments().value(0).toStringList().contains(QStringLiteral("actions"))) {
+            // The signals of any sender: a well-known name here would have the bus asked for its
+            // owner while the GUI thread waits. The sender is checked with each signal.
+            const bool invoked =
+                bus.connect(QString(), kNotificationsPath, kNotificationsInterface, QStringLiteral("ActionInvoked"),
+                            this, SLOT(onNotificationActionInvoked(uint, QString, QDBusMessage)));
+            const bool closed = bus.connect(QString(), kNotificationsPath, kNotificationsInterface,
+                                            QStringLiteral("NotificationClosed"), this,
+                                            SLOT(onNotificationClosed(uint, uint, QDBusMessage)));
+            if (invoked && closed)
+                m_actions = Actions::Offered;
+            else
+                log.system("The notification service's actions cannot be listened for (%1).",
+                           bus.lastError().message());
+        }
+        for (const Message& message : awaiting)
+            notify(bus, message);
+    });
+}
+
+void TrayMessages::notify(QDBusConnection& bus, const Message& message)
+{
+    QDBusMessage notify = QDBusMessage::createMethodCall(kNotificationsService, kNotificationsPath,
+                                                         kNotificationsInterface, QStringLiteral("Notify"));
     QVariantMap hints;
     // Warnings and errors stay until the user has seen them.
     if (message.icon == QSystemTrayIcon::Warning || message.icon == QSystemTrayIcon::Critical)
         hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(2)));
-    notify << message.title << 0U << QString() << message.title << message.text << QStringList() << hints << -1;
+    const bool offered = message.dontShowAgain && m_actions == Actions::Offered;
+    QStringList actions;
+    if (offered)
+        actions << kDontShowAgainAction << widget::MessageWindow::dontShowAgainText();
+    notify << message.title << 0U << QString() << message.title << message.text << actions << hints << -1;
     auto* call = new QDBusPendingCallWatcher(bus.asyncCall(notify, kNotifyAnswerMs), this);
-    connect(call, &QDBusPendingCallWatcher::finished, this, [call, message] {
+    connect(call, &QDBusPendingCallWatcher::finished, this, [this, call, message, offered] {
         call->deleteLater();
-        if (!call->isError())
+        if (call->isError()) {
+            log.system("The notification service did not take a message (%1); it is shown in a window.",
+                       call->error().message());
+            widget::MessageWindow::showMessage(message.title, message.text, message.dontShowAgain);
             return;
-        log.system("The notification service did not take a message (%1); it is shown in a window.",
-                   call->error().message());
-        widget::MessageWindow::showMessage(message.title, message.text, message.dontShowAgain);
+        }
+        bool known = false;
+        const QDBusMessage answer = call->reply();
+        const uint id = answer.arguments().value(0).toUInt(&known);
+        if (offered && known)
+            m_watches.append({answer.service(), id, message.dontShowAgain});
     });
+}
+
+void TrayMessages::onNotificationActionInvoked(uint id, const QString& key, const QDBusMessage& signal)
+{
+    if (key != kDontShowAgainAction)
+        return;
+    for (int i = 0; i < m_watches.size(); ++i) {
+        if (m_watches.at(i).id == id && m_watches.at(i).service == signal.service()) {
+            const std::function<void()> dontShowAgain = m_watches.takeAt(i).dontShowAgain;
+            dontShowAgain();
+            return;
+        }
+    }
+}
+
+void TrayMessages::onNotificationClosed(uint id, uint reason, const QDBusMessage& signal)
+{
+    Q_UNUSED(reason)
+    for (int i = 0; i < m_watches.size(); ++i) {
+        if (m_watches.at(i).id == id && m_watches.at(i).service == signal.service()) {
+            m_watches.removeAt(i);
+            return;
+        }
+    }
 }
 
 } // namespace gui

@@ -7,6 +7,9 @@
 #include <QTimer>
 #include <functional>
 
+class QDBusConnection;
+class QDBusMessage;
+
 namespace platform {
 class NotificationArea;
 }
@@ -35,7 +38,8 @@ public:
     void setIcon(widget::SystemTrayIcon* icon, bool statusNotifierItem);
     // True while a notification area holds the icon.
     bool holdsIcon() const;
-    // With `dontShowAgain`, a message in a window of our own offers not to show it again.
+    // With `dontShowAgain`, a message offers not to show it again: in a window of our own, and as
+    // the notification's action where the notification service offers actions.
     void showMessage(const QString& title, const QString& text, QSystemTrayIcon::MessageIcon icon,
                      const std::function<void()>& dontShowAgain = nullptr);
 
@@ -51,6 +55,8 @@ public slots:
 private slots:
     void onPlaceWaitTimeout();
     void onBalloonClicked();
+    void onNotificationActionInvoked(uint id, const QString& key, const QDBusMessage& signal);
+    void onNotificationClosed(uint id, uint reason, const QDBusMessage& signal);
 
 private:
     struct Message
@@ -62,7 +68,26 @@ private:
         std::function<void()> dontShowAgain;
     };
 
+    // Whether the notification service offers actions: asked once, when a message first needs it.
+    enum class Actions
+    {
+        Unasked,
+        Asked,
+        Offered,
+        NotOffered
+    };
+
+    // A notification whose "don't show again" is listened for, until it is closed.
+    struct Watch
+    {
+        QString service; // the unique name of the service that showed it
+        uint id = 0;
+        std::function<void()> dontShowAgain;
+    };
+
     void showWithoutArea(const Message& message);
+    void askForActions(QDBusConnection& bus);
+    void notify(QDBusConnection& bus, const Message& message);
     void showWaiting();
 
     platform::NotificationArea& m_area;
@@ -72,6 +97,10 @@ private:
     // Until when the last balloon by the icon is up.
     qint64 m_balloonUntil = 0;
     QTimer m_placeWait;
+    Actions m_actions = Actions::Unasked;
+    // The messages that wait for the service to say whether it offers actions.
+    QList<Message> m_awaitingActions;
+    QList<Watch> m_watches;
 };
 
 } // namespace gui

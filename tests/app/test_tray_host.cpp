@@ -308,16 +308,62 @@ void clickAt(const QProcessEnvironment& environment, const QPoint& point, int bu
 }
 
 // The two kinds of notification area: one that embeds the icon's window (XEmbed, trayer here),
-// and one that shows icons registered over D-Bus (StatusNotifierItem, most desktops); and none at
-// all, with a notification service on the session bus (GNOME without its AppIndicator extension)
-// or without one.
+// and one that shows icons registered over D-Bus (StatusNotifierItem, most desktops), beside a
+// notification service that works or, as on some desktops, is missing, refuses the messages or
+// never answers; and no area at all, with a notification service on the session bus (GNOME
+// without its AppIndicator extension), one that offers no actions, or without one.
 enum class Tray
 {
     XEmbed,
     StatusNotifierItem,
+    StatusNotifierItemWithoutNotifications,
+    StatusNotifierItemRefusingNotifications,
+    StatusNotifierItemUnansweringNotifications,
     None,
+    NoneWithoutActions,
     NoneWithoutNotifications
 };
+
+bool isStatusNotifierItem(Tray tray)
+{
+    return tray == Tray::StatusNotifierItem || tray == Tray::StatusNotifierItemWithoutNotifications ||
+           tray == Tray::StatusNotifierItemRefusingNotifications ||
+           tray == Tray::StatusNotifierItemUnansweringNotifications;
+}
+
+bool hasNoArea(Tray tray)
+{
+    return tray == Tray::None || tray == Tray::NoneWithoutActions || tray == Tray::NoneWithoutNotifications;
+}
+
+// The notification service beside the tray.
+support::StatusNotifierDesktop::Notifications notificationsOf(Tray tray)
+{
+    using Notifications = support::StatusNotifierDesktop::Notifications;
+    switch (tray) {
+    case Tray::StatusNotifierItemWithoutNotifications:
+    case Tray::NoneWithoutNotifications:
+        return Notifications::None;
+    case Tray::StatusNotifierItemRefusingNotifications:
+        return Notifications::Refusing;
+    case Tray::StatusNotifierItemUnansweringNotifications:
+        return Notifications::Unanswering;
+    case Tray::NoneWithoutActions:
+        return Notifications::WithoutActions;
+    default:
+        return Notifications::Offering;
+    }
+}
+
+// Whether the messages that do not go by the icon come as notifications: else they come in
+// windows of the program's own.
+bool notificationsWork(Tray tray)
+{
+    using Notifications = support::StatusNotifierDesktop::Notifications;
+    const Notifications notifications = notificationsOf(tray);
+    return tray != Tray::XEmbed &&
+           (notifications == Notifications::Offering || notifications == Notifications::WithoutActions);
+}
 } // namespace
 Q_DECLARE_METATYPE(Tray)
 namespace {
@@ -379,17 +425,16 @@ public:
         if (m_framed && !startWindowManager())
             return false;
         const QString bus = environment.value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        if (m_tray == Tray::StatusNotifierItem || m_tray == Tray::None)
-            return m_notificationArea.start(nullptr, bus, withHost && m_tray == Tray::StatusNotifierItem);
-        if (m_tray == Tray::NoneWithoutNotifications)
-            return m_notificationArea.start(nullptr, bus, false, false);
+        if (m_tray != Tray::XEmbed)
+            return m_notificationArea.start(nullptr, bus, withHost && isStatusNotifierItem(m_tray),
+                                            notificationsOf(m_tray));
         return !withHost || startHost();
     }
 
     // The notification area's host ends; true once the program has seen it go (it says so in its log).
     bool stopHost(const support::ProgramHome& home)
     {
-        if (m_tray == Tray::StatusNotifierItem) {
+        if (isStatusNotifierItem(m_tray)) {
             m_notificationArea.stopHost();
         } else {
             m_host.kill();
@@ -406,7 +451,7 @@ public:
 
     bool startHost()
     {
-        if (m_tray == Tray::StatusNotifierItem)
+        if (isStatusNotifierItem(m_tray))
             return m_notificationArea.startHost();
         m_host.setProcessEnvironment(environment);
         m_host.start(QStandardPaths::findExecutable(QStringLiteral("trayer")),
@@ -433,9 +478,9 @@ public:
     // whether the program has said that it has none.
     bool iconInArea()
     {
-        if (m_tray == Tray::None || m_tray == Tray::NoneWithoutNotifications)
+        if (hasNoArea(m_tray))
             return messageWithoutArea(kNoAreaNotice).isEmpty();
-        if (m_tray == Tray::StatusNotifierItem)
+        if (isStatusNotifierItem(m_tray))
             return !(m_item = m_notificationArea.waitForItem(apptest::kStepMs)).isEmpty();
         m_icon = embeddedIcon();
         return m_icon.isValid();
@@ -447,20 +492,22 @@ public:
     // What the notification area holds, for the message of a failure.
     QString areaContents() const
     {
-        if (m_tray == Tray::StatusNotifierItem)
+        if (isStatusNotifierItem(m_tray))
             return QStringLiteral("registered icons: ") + m_notificationArea.items().join(' ');
         return embeddedIcons(environment).join('\n');
     }
 
     // Empty once the text has reached the user by the icon: in a balloon pointing at it on an
     // XEmbed area, as a notification on a StatusNotifierItem one; without an area, as a
-    // notification or, without a notification service, in a window of the program's own.
-    // Otherwise what the user got.
+    // notification; and where the notification service does not work, in a window of the
+    // program's own that the user can read and close. Otherwise what the user got.
     QString waitForMessage(qint64 pid, const QString& text)
     {
-        if (m_tray == Tray::None || m_tray == Tray::NoneWithoutNotifications)
+        if (m_tray != Tray::XEmbed && !notificationsWork(m_tray))
+            return ownMessage(pid, text);
+        if (hasNoArea(m_tray))
             return messageWithoutArea(text, pid);
-        if (m_tray == Tray::StatusNotifierItem) {
+        if (isStatusNotifierItem(m_tray)) {
             const auto told = [&] {
                 for (const support::StatusNotifierDesktop::Notification& notification :
                      m_notificationArea.notifications()) {
@@ -486,7 +533,7 @@ public:
     // of the program's own (the program's pid, or the latest started). Otherwise what the user got.
     QString messageWithoutArea(const QString& text, qint64 pid = 0)
     {
-        if (m_tray != Tray::XEmbed && m_tray != Tray::NoneWithoutNotifications) {
+        if (notificationsWork(m_tray)) {
             if (QTest::qWaitFor([&] { return notified(text) > 0; }, apptest::kStepMs))
                 return QString();
             QStringList got;
@@ -497,6 +544,55 @@ public:
         QStringList objects;
         return waitForLabel(environment, pid ? pid : m_programPid, text, objects).isValid() ? QString()
                                                                                             : objects.join('\n');
+    }
+
+    // Empty once the text shows in a window of the program's own, wholly on the screen, and that
+    // window's OK has closed it. Otherwise what the program showed.
+    QString ownMessage(qint64 pid, const QString& text)
+    {
+        QStringList objects;
+        const QRect label = waitForLabel(environment, pid, text, objects);
+        if (!label.isValid() || !screen().contains(label))
+            return objects.join('\n');
+        // The OK is that of its window: the smallest object around the text that holds one.
+        const QList<QRect> oks = shownRects(objects, QStringLiteral("push button"), QStringLiteral("OK"));
+        QRect window;
+        QRect ok;
+        for (const QString& object : objects) {
+            const QStringList fields = object.split('\t');
+            if (fields.size() != 6)
+                continue;
+            const QRect rect(fields.at(2).toInt(), fields.at(3).toInt(), fields.at(4).toInt(), fields.at(5).toInt());
+            if (!rect.contains(label) ||
+                (window.isValid() && rect.width() * rect.height() >= window.width() * window.height()))
+                continue;
+            for (const QRect& button : oks) {
+                if (rect.contains(button)) {
+                    window = rect;
+                    ok = button;
+                }
+            }
+        }
+        if (!ok.isValid() || !screen().contains(ok))
+            return QStringLiteral("no OK in its window:\n") + objects.join('\n');
+        clickAt(environment, ok.center(), 1);
+        if (!QTest::qWaitFor(
+                [&] {
+                    objects = accessible(environment, pid);
+                    return !shownRect(objects, QStringLiteral("label"), text).isValid();
+                },
+                apptest::kStepMs))
+            return QStringLiteral("not closed by its OK:\n") + objects.join('\n');
+        return QString();
+    }
+
+    // The X screen.
+    QRect screen() const
+    {
+        const QString root = run(QStringLiteral("xwininfo"), {QStringLiteral("-root")}, environment);
+        const QRegularExpressionMatch width = QRegularExpression(QStringLiteral("Width: (\\d+)")).match(root);
+        const QRegularExpressionMatch height = QRegularExpression(QStringLiteral("Height: (\\d+)")).match(root);
+        return QRect(0, 0, width.captured(1).toInt(), height.captured(1).toInt());
     }
 
     // How many notifications from the program had the text.
@@ -1174,12 +1270,18 @@ private slots:
     }
 
     // No socket for the instance check can be made anywhere (no runtime folder, a read-only home, the
-    // temporary folder's name taken by an open folder): the message by the icon says so.
+    // temporary folder's name taken by an open folder): the message by the icon says so, in a window
+    // of the program's own where the notification service does not work.
     void noInstanceCheckIsToldThroughTheTray_data()
     {
         QTest::addColumn<Tray>("tray");
         QTest::newRow("XEmbed") << Tray::XEmbed;
         QTest::newRow("StatusNotifierItem") << Tray::StatusNotifierItem;
+        QTest::newRow("StatusNotifierItem, no notification service") << Tray::StatusNotifierItemWithoutNotifications;
+        QTest::newRow("StatusNotifierItem, notification service refusing")
+            << Tray::StatusNotifierItemRefusingNotifications;
+        QTest::newRow("StatusNotifierItem, notification service not answering")
+            << Tray::StatusNotifierItemUnansweringNotifications;
         QTest::newRow("none") << Tray::None;
         QTest::newRow("none, no notification service") << Tray::NoneWithoutNotifications;
     }
@@ -1223,7 +1325,8 @@ private slots:
     // A settings file that cannot be written: the program runs on its values, its message by the
     // icon tells the user that changes to the settings cannot be saved, and the file stays as it was.
     // So it does when the notification area's host comes only after the program has started and
-    // told it (a host that starts slowly at login).
+    // told it (a host that starts slowly at login), and in a window of the program's own where the
+    // notification service does not work.
     void settingsThatCannotBeSavedAreToldThroughTheTray_data()
     {
         QTest::addColumn<Tray>("tray");
@@ -1232,6 +1335,12 @@ private slots:
         QTest::newRow("XEmbed, host after the start") << Tray::XEmbed << true;
         QTest::newRow("StatusNotifierItem") << Tray::StatusNotifierItem << false;
         QTest::newRow("StatusNotifierItem, host after the start") << Tray::StatusNotifierItem << true;
+        QTest::newRow("StatusNotifierItem, no notification service")
+            << Tray::StatusNotifierItemWithoutNotifications << false;
+        QTest::newRow("StatusNotifierItem, notification service refusing")
+            << Tray::StatusNotifierItemRefusingNotifications << false;
+        QTest::newRow("StatusNotifierItem, notification service not answering")
+            << Tray::StatusNotifierItemUnansweringNotifications << false;
         QTest::newRow("none") << Tray::None << false;
         QTest::newRow("none, no notification service") << Tray::NoneWithoutNotifications << false;
     }
@@ -1363,6 +1472,89 @@ private slots:
                                             QStringLiteral("SELECT COUNT(*) FROM DeskUse WHERE EventType = 100")),
                  QStringList{"1"});
         support::data::closeInspector(home.dataFilePath());
+    }
+
+    // Where the notification service offers actions, the notice of the missing area offers the
+    // check box of the program's own window as its action: chosen, the notice is turned off, and
+    // the next start says nothing. Dismissed, or where the service offers no actions, the notice
+    // comes again at the next start.
+    void theNoAreaNoticeCanBeTurnedOffInItsNotification_data()
+    {
+        QTest::addColumn<Tray>("tray");
+        QTest::addColumn<bool>("chosen"); // the action is clicked, not the notification dismissed
+        QTest::newRow("action chosen") << Tray::None << true;
+        QTest::newRow("dismissed") << Tray::None << false;
+        QTest::newRow("service without actions") << Tray::NoneWithoutActions << false;
+    }
+
+    void theNoAreaNoticeCanBeTurnedOffInItsNotification()
+    {
+        QFETCH(Tray, tray);
+        QFETCH(bool, chosen);
+        ReadableDesktop desktop(false, tray);
+        const QString unavailable = desktop.start();
+        if (!unavailable.isEmpty())
+            QSKIP(qPrintable(unavailable));
+        support::ProgramHome home(QStringLiteral("xcb"));
+        QVERIFY(desktop.enter(home));
+        const QProcessEnvironment& environment = desktop.environment;
+        const auto noticeDisplay = [&] {
+            return QSettings(home.settingsFilePath(), QSettings::IniFormat)
+                .value(QStringLiteral("State/NotificationAreaNoticeDisplay"))
+                .toString();
+        };
+
+        QProcess first;
+        QVERIFY(desktop.startProgram(first));
+        const QString notice = desktop.messageWithoutArea(kNoAreaNotice, first.processId());
+        QVERIFY2(notice.isEmpty(), qPrintable(notice));
+        support::StatusNotifierDesktop::Notification told;
+        for (const support::StatusNotifierDesktop::Notification& notification :
+             desktop.notificationArea().notifications()) {
+            if (notification.body == kNoAreaNotice)
+                told = notification;
+        }
+        if (tray == Tray::NoneWithoutActions) {
+            QCOMPARE(told.actions, QStringList());
+            QVERIFY(desktop.notificationArea().dismiss(told.id));
+        } else {
+            QCOMPARE(told.actions.size(), 2);
+            QCOMPARE(told.actions.at(1), QStringLiteral("Don't show this message again"));
+            if (chosen) {
+                QVERIFY(desktop.notificationArea().invokeAction(told.id, told.actions.at(0)));
+                QTRY_COMPARE_WITH_TIMEOUT(noticeDisplay(), QStringLiteral("false"), apptest::kStepMs);
+            } else {
+                QVERIFY(desktop.notificationArea().dismiss(told.id));
+            }
+        }
+        // The question the program asks meanwhile is up and readable: the program has gone on.
+        QVERIFY(desktop.shownButton(first.processId(), QStringLiteral("I'm sitting")).isValid());
+        apptest::quit(environment, first);
+        QCOMPARE(noticeDisplay() == QLatin1String("false"), chosen);
+
+        QProcess second;
+        QVERIFY(desktop.startProgram(second));
+        const qint64 pid = second.processId();
+        if (chosen) {
+            // The notice would come as soon as the start has seen that no area holds the icon: by
+            // the time the user has answered the question and a second start has opened the main
+            // window, the program has long gone on from there.
+            QTRY_COMPARE_WITH_TIMEOUT(
+                home.logLines().filter(QStringLiteral("gui.Controller: No notification area holds the icon")).size(), 2,
+                apptest::kStepMs);
+            QVERIFY(desktop.clickButton(pid, QStringLiteral("I'm sitting")));
+            QProcess again;
+            again.setProcessEnvironment(environment);
+            again.start(QStringLiteral(POSTURA_EXECUTABLE), QStringList());
+            QVERIFY(again.waitForFinished(apptest::kStepMs));
+            QVERIFY2(desktop.shownButton(pid, QStringLiteral("Exit")).isValid(), "the main window");
+            QVERIFY(!shownRect(accessible(environment, pid), QStringLiteral("label"), kNoAreaNotice).isValid());
+            QCOMPARE(desktop.notified(kNoAreaNotice), 1);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(desktop.notified(kNoAreaNotice), 2, apptest::kStepMs);
+        }
+        apptest::quit(environment, second);
+        QCOMPARE(desktop.notified(kNoAreaNotice), chosen ? 1 : 2);
     }
 
     // Without a notification service, on a small screen, at the first start: each of the

@@ -74,33 +74,52 @@ private:
     StatusNotifierServices* m_services;
 };
 
-// The notification daemon: it shows nothing, it keeps what it was asked to show.
+// The notification daemon: it shows nothing, it keeps what it was asked to show, and answers as
+// the desktop's kind of service does.
 class NotificationsAdaptor : public QDBusAbstractAdaptor
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 
 public:
-    explicit NotificationsAdaptor(QObject* parent, StatusNotifierServices* services)
+    explicit NotificationsAdaptor(QObject* parent, StatusNotifierServices* services,
+                                  StatusNotifierDesktop::Notifications kind, const QString& connectionName)
         : QDBusAbstractAdaptor(parent)
         , m_services(services)
+        , m_kind(kind)
+        , m_connectionName(connectionName)
     {
     }
 
 public slots:
     uint Notify(const QString& application, uint replacesId, const QString& icon, const QString& summary,
-                const QString& body, const QStringList& actions, const QVariantMap& hints, int expireTimeout)
+                const QString& body, const QStringList& actions, const QVariantMap& hints, int expireTimeout,
+                const QDBusMessage& message)
     {
         Q_UNUSED(replacesId)
         Q_UNUSED(icon)
-        Q_UNUSED(actions)
         Q_UNUSED(hints)
         Q_UNUSED(expireTimeout)
-        m_services->notifications.append({application, summary, body});
-        return uint(m_services->notifications.size());
+        const uint id = uint(m_services->notifications.size() + 1);
+        m_services->notifications.append({id, application, summary, body, actions});
+        if (m_kind == StatusNotifierDesktop::Notifications::Refusing) {
+            message.setDelayedReply(true);
+            QDBusConnection(m_connectionName)
+                .send(message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.Failed"),
+                                               QStringLiteral("The notification cannot be shown.")));
+            return 0;
+        }
+        holdUnanswered(message);
+        return id;
     }
 
-    QStringList GetCapabilities() const { return {QStringLiteral("body")}; }
+    QStringList GetCapabilities(const QDBusMessage& message) const
+    {
+        holdUnanswered(message);
+        if (m_kind == StatusNotifierDesktop::Notifications::WithoutActions)
+            return {QStringLiteral("body")};
+        return {QStringLiteral("actions"), QStringLiteral("body")};
+    }
 
     QString GetServerInformation(QString& vendor, QString& version, QString& protocolVersion) const
     {
@@ -117,7 +136,16 @@ signals:
     void ActionInvoked(uint id, const QString& action);
 
 private:
+    // A hung service takes the call and never answers it.
+    void holdUnanswered(const QDBusMessage& message) const
+    {
+        if (m_kind == StatusNotifierDesktop::Notifications::Unanswering)
+            message.setDelayedReply(true);
+    }
+
     StatusNotifierServices* m_services;
+    StatusNotifierDesktop::Notifications m_kind;
+    QString m_connectionName;
 };
 
 // A reply to the call once it has come, or an error message when it did not in time.
@@ -172,7 +200,8 @@ StatusNotifierDesktop::~StatusNotifierDesktop()
     QDBusConnection::disconnectFromBus(m_connectionName);
 }
 
-bool StatusNotifierDesktop::start(QString* reason, const QString& busAddress, bool withHost, bool withNotifications)
+bool StatusNotifierDesktop::start(QString* reason, const QString& busAddress, bool withHost,
+                                  Notifications notifications)
 {
     const auto fail = [reason](const QString& why) {
         if (reason)
@@ -188,10 +217,10 @@ bool StatusNotifierDesktop::start(QString* reason, const QString& busAddress, bo
     QDBusConnection bus = QDBusConnection::connectToBus(m_address, m_connectionName);
     if (!bus.isConnected())
         return fail(QStringLiteral("The session bus cannot be reached: %1").arg(bus.lastError().message()));
-    if (withNotifications) {
-        auto* notifications = new QObject(m_services.get());
-        new NotificationsAdaptor(notifications, m_services.get());
-        if (!bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), notifications,
+    if (notifications != Notifications::None) {
+        auto* service = new QObject(m_services.get());
+        new NotificationsAdaptor(service, m_services.get(), notifications, m_connectionName);
+        if (!bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), service,
                                 QDBusConnection::ExportAdaptors) ||
             !bus.registerService(QStringLiteral("org.freedesktop.Notifications")))
             return fail(
@@ -233,6 +262,25 @@ void StatusNotifierDesktop::enter(QProcessEnvironment& environment) const
 QList<StatusNotifierDesktop::Notification> StatusNotifierDesktop::notifications() const
 {
     return m_services->notifications;
+}
+
+bool StatusNotifierDesktop::invokeAction(uint id, const QString& key)
+{
+    return emitNotificationSignal(QStringLiteral("ActionInvoked"), {id, key}) && dismiss(id);
+}
+
+bool StatusNotifierDesktop::dismiss(uint id)
+{
+    // Reason 2: dismissed by the user.
+    return emitNotificationSignal(QStringLiteral("NotificationClosed"), {id, 2U});
+}
+
+bool StatusNotifierDesktop::emitNotificationSignal(const QString& name, const QVariantList& arguments)
+{
+    QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
+                                                     QStringLiteral("org.freedesktop.Notifications"), name);
+    signal.setArguments(arguments);
+    return connection().send(signal);
 }
 
 QStringList StatusNotifierDesktop::items() const

@@ -6,6 +6,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <memory>
 
@@ -18,18 +19,32 @@ class StatusNotifierServices;
 // A desktop whose notification area speaks StatusNotifierItem over D-Bus, as most desktops do
 // (KDE Plasma, GNOME with the AppIndicator extension, Cinnamon, LXQt, Xfce): on a private session
 // bus, a host answers as org.kde.StatusNotifierWatcher with a host registered, and a notification
-// service (org.freedesktop.Notifications) records every Notify call. The icons that register
+// service (org.freedesktop.Notifications) records every Notify call and answers it as a working
+// service does, or as a refusing or hung one; its user clicks a notification's action or
+// dismisses it. The icons that register
 // are reached as a panel reaches them: activated, their menus read and clicked over
 // com.canonical.dbusmenu. Calls wait in the event loop, so the services answer meanwhile. The
 // bus (when it is the desktop's own) and the services end with the object.
 class StatusNotifierDesktop
 {
 public:
+    // The notification service the desktop has, working or broken as real ones are.
+    enum class Notifications
+    {
+        Offering,       // takes every call and offers actions, as GNOME's and KDE's do
+        WithoutActions, // takes every call, says it offers no actions
+        None,           // no one owns org.freedesktop.Notifications
+        Refusing,       // answers every Notify with an error
+        Unanswering,    // takes every call and answers none (a hung service)
+    };
+
     struct Notification
     {
+        uint id = 0;
         QString application;
         QString summary;
         QString body;
+        QStringList actions; // key, label, key, label...
     };
 
     struct MenuEntry
@@ -48,10 +63,9 @@ public:
 
     // On a session bus of its own (started here), or on the one at busAddress. False with the
     // reason when the bus or a service cannot be had. Without the host, the bus has no notification
-    // area (as GNOME without its AppIndicator extension) until startHost(); without notifications,
-    // no notification service either, so a Notify call fails.
+    // area (as GNOME without its AppIndicator extension) until startHost().
     bool start(QString* reason = nullptr, const QString& busAddress = QString(), bool withHost = true,
-               bool withNotifications = true);
+               Notifications notifications = Notifications::Offering);
     // The notification area's host comes (a panel that starts after the program).
     bool startHost(QString* reason = nullptr);
     // The host goes (a panel that ends or restarts).
@@ -61,8 +75,13 @@ public:
     // The environment's session bus becomes this desktop's.
     void enter(QProcessEnvironment& environment) const;
 
-    // Every Notify call so far, in order.
+    // Every Notify call so far, in order, the refused and unanswered ones too.
     QList<Notification> notifications() const;
+    // What the service emits when the user clicks the notification's action: the action, then
+    // the close. False when the signals cannot be sent.
+    bool invokeAction(uint id, const QString& key);
+    // What it emits when the user dismisses the notification.
+    bool dismiss(uint id);
     // The registered icons, "service/path", in the order they registered.
     QStringList items() const;
     // The latest registered icon once there is one, waiting up to timeoutMs; empty when none came.
@@ -76,6 +95,7 @@ public:
 
 private:
     QDBusConnection connection() const;
+    bool emitNotificationSignal(const QString& name, const QVariantList& arguments);
     // The object path of the icon's menu; empty when it has none or did not answer.
     QString menuOf(const QString& item);
 

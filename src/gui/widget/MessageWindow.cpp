@@ -61,6 +61,11 @@ void MessageWindow::showMessage(const QString& title, const QString& text, const
     window->raise();
 }
 
+QString MessageWindow::dontShowAgainText()
+{
+    return tr("Don't show this message again");
+}
+
 void MessageWindow::keepClearOf(QWidget* window)
 {
     keptClear() = window;
@@ -87,7 +92,7 @@ MessageWindow::MessageWindow(const QString& title, const QString& text, const st
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     auto* buttons = new QHBoxLayout;
     if (dontShowAgain) {
-        m_dontShowAgain = new QCheckBox(tr("Don't show this message again"), this);
+        m_dontShowAgain = new QCheckBox(dontShowAgainText(), this);
         connect(m_dontShowAgain, &QCheckBox::toggled, this, [dontShowAgain](bool checked) {
             if (checked)
                 dontShowAgain();

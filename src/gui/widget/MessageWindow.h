@@ -24,6 +24,8 @@ public:
     // With `dontShowAgain`, a check box offers not to show the message again; ticking it calls that.
     static void showMessage(const QString& title, const QString& text,
                             const std::function<void()>& dontShowAgain = nullptr);
+    // The check box's text, which a desktop notification's action offers too.
+    static QString dontShowAgainText();
     // A window of the program's that messages stand clear of rather than cover (the status panel).
     static void keepClearOf(QWidget* window);
 
